@@ -1,0 +1,11 @@
+# Project-wide compile flags, applied to our own targets through client_apply_flags().
+add_library(client_flags INTERFACE)
+target_compile_options(client_flags INTERFACE -Wall -Wextra -Wno-unused-parameter)
+if(CLIENT_WERROR)
+  target_compile_options(client_flags INTERFACE -Werror)
+endif()
+if(CLIENT_SANITIZE)
+  target_compile_options(client_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                                -fno-sanitize-recover=undefined)
+  target_link_options(client_flags INTERFACE -fsanitize=address,undefined)
+endif()
