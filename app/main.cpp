@@ -1,7 +1,236 @@
-// The client executable. Placeholder until the platform backends land.
-#include <cstdio>
+// The client executable: reads the options, sets up the platform services, opens the first scene and runs
+// the frame loop until the window closes, the application quits, or the asked number of frames has run.
+// Exit codes: 0 done, 1 a start-up or screenshot failure, 2 bad options.
 
-int main() {
-  std::puts("skarde client");
-  return 0;
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "platform/Log.h"
+#include "platform/Runtime.h"
+#include "platform/backend/Backend.h"
+#include "platform/core/Application.h"
+#include "platform/core/SceneManager.h"
+#include "platform/resources/Resources.h"
+#include "platform/storage/FileSettingsStore.h"
+#include "platform/storage/PlayerPrefs.h"
+
+namespace {
+
+constexpr int kDefaultFrameRate = 60;           // the desktop client runs the editor's rate
+constexpr double kMaxDeltaSeconds = 1.0 / 3.0;  // a stall (debugger, drag) must not leap game time ahead
+
+constexpr std::string_view kUsage =
+    "Usage: skarde_client [options]\n"
+    "  --help              show this text\n"
+    "  --headless          run without a window (frames are not drawn unless --screenshot asks)\n"
+    "  --frames N          stop after N frames\n"
+    "  --screenshot FILE   save the last frame as PNG (offscreen when headless)\n"
+    "  --size WxH          window / screen size in pixels (default 1280x720)\n"
+    "  --settings PATH     settings file (default $XDG_CONFIG_HOME/skarde-client/settings.json)\n"
+    "  --assets PATH       assets folder (default $CLIENT_ASSETS, <exe>/../assets or ./assets)\n";
+
+struct Options {
+  bool help = false;
+  bool headless = false;
+  std::optional<long> frames;
+  std::string screenshot;
+  std::string settings;
+  std::string assets;
+  int width = 1280;
+  int height = 720;
+};
+
+bool ParseInt(std::string_view text, long& out) {
+  auto result = std::from_chars(text.data(), text.data() + text.size(), out);
+  return result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
+bool ParseSize(std::string_view text, int& width, int& height) {
+  auto x = text.find('x');
+  if (x == std::string_view::npos) return false;
+  long w = 0;
+  long h = 0;
+  if (!ParseInt(text.substr(0, x), w) || !ParseInt(text.substr(x + 1), h)) return false;
+  if (w < 1 || h < 1 || w > 16384 || h > 16384) return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return true;
+}
+
+// Accepts "--name value" and "--name=value". False, with the reason, on anything it does not know.
+bool Parse(int argc, char** argv, Options& options, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    std::string_view name = arg;
+    std::optional<std::string_view> inlineValue;
+    if (auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+      name = arg.substr(0, eq);
+      inlineValue = arg.substr(eq + 1);
+    }
+    auto value = [&](std::string_view& out) {
+      if (inlineValue) {
+        out = *inlineValue;
+        return true;
+      }
+      if (i + 1 >= argc) {
+        error = std::string(name) + " needs a value";
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    auto flag = [&] {
+      if (!inlineValue) return true;
+      error = std::string(name) + " takes no value";
+      return false;
+    };
+    std::string_view v;
+    if (name == "--help" || name == "-h") {
+      if (!flag()) return false;
+      options.help = true;
+    } else if (name == "--headless") {
+      if (!flag()) return false;
+      options.headless = true;
+    } else if (name == "--frames") {
+      long n = 0;
+      if (!value(v)) return false;
+      if (!ParseInt(v, n) || n < 1) {
+        error = "--frames needs a whole number of at least 1, not \"" + std::string(v) + "\"";
+        return false;
+      }
+      options.frames = n;
+    } else if (name == "--screenshot") {
+      if (!value(v)) return false;
+      if (v.empty()) {
+        error = "--screenshot needs a file name";
+        return false;
+      }
+      options.screenshot = v;
+    } else if (name == "--size") {
+      if (!value(v)) return false;
+      if (!ParseSize(v, options.width, options.height)) {
+        error = "--size needs WIDTHxHEIGHT in pixels, not \"" + std::string(v) + "\"";
+        return false;
+      }
+    } else if (name == "--settings") {
+      if (!value(v)) return false;
+      options.settings = v;
+    } else if (name == "--assets") {
+      if (!value(v)) return false;
+      options.assets = v;
+    } else {
+      error = "unknown option \"" + std::string(arg) + "\"";
+      return false;
+    }
+  }
+  return true;
+}
+
+void RegisterScenes() {
+  // The first scene; the loader and the game's scenes come with the features that need them.
+  platform::SceneManager::RegisterScene("Loader", [] {});
+}
+
+int Run(const Options& options) {
+  using Clock = std::chrono::steady_clock;
+
+  if (!options.assets.empty()) platform::Resources::SetRoot(options.assets);
+  std::filesystem::path settingsPath = options.settings.empty() ? platform::FileSettingsStore::DefaultPath()
+                                                                : std::filesystem::path(options.settings);
+  platform::PlayerPrefs::SetStore(std::make_shared<platform::FileSettingsStore>(settingsPath));
+
+  // Headless runs draw nothing, unless a picture is wanted: then SDL draws offscreen.
+  bool wantPicture = !options.screenshot.empty();
+  platform::BackendOptions backendOptions;
+  backendOptions.width = options.width;
+  backendOptions.height = options.height;
+  backendOptions.offscreen = options.headless;
+  std::string error;
+  auto kind =
+      options.headless && !wantPicture ? platform::Backend::Kind::Headless : platform::Backend::Kind::Sdl;
+  std::unique_ptr<platform::Backend> backend = platform::Backend::Create(kind, backendOptions, error);
+  if (!backend) {
+    platform::Log::Error(error);
+    return 1;
+  }
+  platform::Log::Info(std::string("Client: running on the ") + backend->name() + " backend");
+
+  platform::Application::SetPlaying(true);
+  RegisterScenes();
+  platform::SceneManager::LoadSceneAsync("Loader");
+
+  // Headless runs step a fixed delta as fast as they can; windowed runs keep the target rate in real time.
+  bool paced = !options.headless;
+  // The game may change the target rate while it runs: read it every frame.
+  auto frameTime = [] {
+    int fps = platform::Application::targetFrameRate();
+    return std::chrono::duration<double>(1.0 / (fps > 0 ? fps : kDefaultFrameRate));
+  };
+  // Without a frame count the last frame is the one in which a quit arrives.
+  if (wantPicture && !options.frames) backend->RequestScreenshot(options.screenshot, /*onQuitOnly=*/true);
+
+  auto previous = Clock::now();
+  auto deadline = previous;
+  for (long frame = 1;; ++frame) {
+    bool last = options.frames && frame >= *options.frames;
+    if (wantPicture && last) backend->RequestScreenshot(options.screenshot);
+    double delta = frameTime().count();
+    if (paced) {
+      auto now = Clock::now();
+      delta = std::min(std::chrono::duration<double>(now - previous).count(), kMaxDeltaSeconds);
+      if (frame == 1) delta = frameTime().count();
+      previous = now;
+    }
+    platform::Runtime::Step(delta);
+    if (backend->closeRequested() && !platform::Application::quitRequested()) platform::Application::Quit();
+    if (last || platform::Application::quitRequested()) break;
+    if (paced) {
+      deadline += std::chrono::duration_cast<Clock::duration>(frameTime());
+      auto now = Clock::now();
+      if (deadline < now) deadline = now;  // fell behind: don't rush to catch up
+      std::this_thread::sleep_until(deadline);
+    }
+  }
+  if (!platform::Application::quitRequested()) platform::Application::Quit();
+
+  int code = 0;
+  if (wantPicture) {
+    if (backend->screenshotState() == platform::Backend::ScreenshotState::Saved) {
+      platform::Log::Info("Client: saved the last frame as " + options.screenshot);
+    } else {
+      if (backend->screenshotState() == platform::Backend::ScreenshotState::Pending) {
+        platform::Log::Error("Client: no frame was drawn for " + options.screenshot);
+      }
+      code = 1;
+    }
+  }
+  platform::PlayerPrefs::Save();  // stored settings are written on quit, as the engine does
+  backend.reset();                // leaves the frame loop before the runtime forgets its hooks
+  platform::Runtime::Reset();
+  return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  std::string error;
+  if (!Parse(argc, argv, options, error)) {
+    std::fprintf(stderr, "skarde_client: %s\n\n%.*s", error.c_str(), static_cast<int>(kUsage.size()),
+                 kUsage.data());
+    return 2;
+  }
+  if (options.help) {
+    std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
+    return 0;
+  }
+  return Run(options);
 }

@@ -1,0 +1,17 @@
+#pragma once
+// The one place where the type-key decoders are filled: RegisterAllDecoders() runs each subsystem's
+// registration function in turn. It is called once at start-up, before the first answer is decoded (tests
+// call it too; registering again replaces the same entries). No decoder entry registers itself through a
+// static initialiser: the linker drops unreferenced objects of a static library.
+//
+// A subsystem adds its function here and one call in RegisterAllDecoders.cpp.
+
+namespace Engine {
+void RegisterAllDecoders();
+}  // namespace Engine
+
+// Foundation: TaskTranslations, TaskUpdateSchemas, TovSchemaObject, TovSchemaEnum, TovSchemasResponse.
+void RegisterFoundationDecoders();
+// Server link and task engine: "Error" (ErrorException), the task kinds, TaskContainerModel, PingRequest,
+// SetupRequest.
+void RegisterServerLinkDecoders();

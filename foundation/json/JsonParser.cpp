@@ -1,0 +1,460 @@
+// The JSON text reader: one pass over the text, a state machine with an explicit stack of open containers
+// (never recursion, so nesting depth costs heap, not stack), no allocation per character. It works on the
+// UTF-8 bytes; only the error path converts byte offsets into the UTF-16 positions that messages show.
+//
+// The open containers live on the parser's own stack rather than behind JsonValue::Parent links: the values
+// stored in a parsed tree carry no parent either way, and this saves one node per container.
+
+#include <charconv>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "foundation/json/JsonValue.h"
+#include "foundation/utils/Utf16.h"
+#include "platform/Log.h"
+
+namespace Engine {
+
+class JsonParser {
+ public:
+  explicit JsonParser(std::string_view text) : s_(text.data()), n_(text.size()), text_(text) {}
+
+  JsonObjectPtr Run();
+  static std::size_t SkipWhitespace(const char* s, std::size_t n, std::size_t pos);
+
+ private:
+  enum class State { Object, Array, Key, KeyValueSeparator, Value, String, Number, Boolean, Null, ValueSeparator,
+                     EndObject, EndArray };
+
+  struct Frame {
+    JsonObjectPtr obj;  // set for an object
+    JsonArrayPtr arr;   // set for an array
+  };
+
+  bool ReadString(std::size_t& pos, std::string& out) const;
+  bool ReadNumber(std::size_t start, std::size_t end, JsonValuePtr& out) const;
+  void Store(JsonValuePtr value);
+  JsonObjectPtr Fail(std::string_view expected, std::size_t pos, std::string_view shown = {}) const;
+  JsonObjectPtr UnexpectedEnd() const;
+  bool Holds(std::size_t pos, std::string_view word) const {
+    return n_ - pos >= word.size() && std::memcmp(s_ + pos, word.data(), word.size()) == 0;
+  }
+
+  const char* s_;
+  std::size_t n_;
+  std::string_view text_;
+  std::vector<Frame> stack_;
+  std::vector<std::string> keys_;
+};
+
+namespace {
+
+inline bool IsAsciiSpace(unsigned char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
+
+// The byte length of a multi-byte Unicode white-space character at s[pos], or 0.
+inline std::size_t UnicodeSpaceLength(const unsigned char* s, std::size_t n, std::size_t pos) {
+  const unsigned char c = s[pos];
+  if (c == 0xC2 && pos + 1 < n && (s[pos + 1] == 0x85 || s[pos + 1] == 0xA0)) return 2;  // U+0085, U+00A0
+  if (pos + 2 >= n) return 0;
+  const unsigned char c1 = s[pos + 1], c2 = s[pos + 2];
+  if (c == 0xE1 && c1 == 0x9A && c2 == 0x80) return 3;  // U+1680
+  if (c == 0xE2 && c1 == 0x80 && ((c2 >= 0x80 && c2 <= 0x8A) || c2 == 0xA8 || c2 == 0xA9 || c2 == 0xAF))
+    return 3;                                            // U+2000..U+200A, U+2028, U+2029, U+202F
+  if (c == 0xE2 && c1 == 0x81 && c2 == 0x9F) return 3;  // U+205F
+  if (c == 0xE3 && c1 == 0x80 && c2 == 0x80) return 3;  // U+3000
+  return 0;
+}
+
+inline bool IsNumberSpace(char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
+
+inline int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+inline void AppendReplacement(std::string& out) { out.append("\xEF\xBF\xBD", 3); }
+
+inline void FlushHigh(std::string& out, char16_t& pendingHigh) {
+  if (pendingHigh != 0) {
+    AppendReplacement(out);
+    pendingHigh = 0;
+  }
+}
+
+// The double grammar: sign? (digits ('.' digits*)? | '.' digits) ([eE] sign? digits)?
+bool IsDecimalFloat(std::string_view t) {
+  std::size_t i = 0;
+  if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
+  std::size_t intDigits = 0, fracDigits = 0;
+  while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i, ++intDigits;
+  if (i < t.size() && t[i] == '.') {
+    ++i;
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i, ++fracDigits;
+  }
+  if (intDigits + fracDigits == 0) return false;
+  if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+    ++i;
+    if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
+    std::size_t expDigits = 0;
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i, ++expDigits;
+    if (expDigits == 0) return false;
+  }
+  return i == t.size();
+}
+
+// A valid decimal text that does not fit a double: infinity when its magnitude is large, else zero.
+double OutOfRange(std::string_view t) {
+  const bool negative = !t.empty() && t[0] == '-';
+  const std::size_t e = t.find_first_of("eE");
+  const bool hugeExponent = e != std::string_view::npos && e + 1 < t.size() && t[e + 1] != '-';
+  const bool big = hugeExponent || e == std::string_view::npos;
+  const double magnitude = big ? std::numeric_limits<double>::infinity() : 0.0;
+  return negative ? -magnitude : magnitude;
+}
+
+}  // namespace
+
+std::size_t JsonParser::SkipWhitespace(const char* text, std::size_t n, std::size_t pos) {
+  const auto* s = reinterpret_cast<const unsigned char*>(text);
+  while (pos < n) {
+    const unsigned char c = s[pos];
+    if (IsAsciiSpace(c)) {
+      ++pos;
+    } else if (c == '/' && pos + 1 < n && s[pos + 1] == '*') {
+      // A comment without its end runs to the end of the text.
+      const void* end = nullptr;
+      std::size_t from = pos + 2;
+      while (from + 1 < n) {
+        end = std::memchr(s + from, '*', n - from - 1);
+        if (!end) break;
+        const std::size_t star = static_cast<const unsigned char*>(end) - s;
+        if (s[star + 1] == '/') {
+          from = star + 2;
+          break;
+        }
+        from = star + 1;
+        end = nullptr;
+      }
+      pos = end ? from : n;
+    } else if (c >= 0xC2) {
+      const std::size_t len = UnicodeSpaceLength(s, n, pos);
+      if (len == 0) break;
+      pos += len;
+    } else {
+      break;
+    }
+  }
+  return pos;
+}
+
+// Reads a string whose opening quote (any character) is at or after `pos`; leaves `pos` on the closing quote.
+bool JsonParser::ReadString(std::size_t& pos, std::string& out) const {
+  while (pos < n_ && (s_[pos] == ' ' || s_[pos] == '\t' || s_[pos] == '\n' || s_[pos] == '\r')) ++pos;
+  if (pos >= n_) return false;
+  // The opening "quote" is taken as it stands, whatever it is (a multi-byte character counts as one).
+  if (static_cast<unsigned char>(s_[pos]) >= 0x80) {
+    Utf16::DecodeUtf8(text_, pos);
+  } else {
+    ++pos;
+  }
+  char16_t pendingHigh = 0;
+  while (pos < n_) {
+    // The longest run of plain ASCII in one append.
+    std::size_t run = pos;
+    while (run < n_) {
+      const auto c = static_cast<unsigned char>(s_[run]);
+      if (c == '"' || c == '\\' || c >= 0x80) break;
+      ++run;
+    }
+    if (run > pos) {
+      FlushHigh(out, pendingHigh);
+      out.append(s_ + pos, run - pos);
+      pos = run;
+      if (pos >= n_) break;
+    }
+    const auto c = static_cast<unsigned char>(s_[pos]);
+    if (c == '"') {
+      FlushHigh(out, pendingHigh);
+      return true;
+    }
+    if (c >= 0x80) {
+      FlushHigh(out, pendingHigh);
+      const std::size_t start = pos;
+      const char32_t cp = Utf16::DecodeUtf8(text_, pos);
+      if (cp == Utf16::kReplacement && pos - start != 3) {
+        AppendReplacement(out);
+      } else {
+        out.append(s_ + start, pos - start);
+      }
+      continue;
+    }
+    // A backslash.
+    if (pos + 1 >= n_) return false;
+    const char e = s_[pos + 1];
+    if (e == 'u') {
+      if (n_ - (pos + 2) < 4) return false;
+      unsigned unit = 0;
+      for (int k = 0; k < 4; ++k) {
+        const int h = HexValue(s_[pos + 2 + k]);
+        if (h < 0) return false;
+        unit = (unit << 4) | static_cast<unsigned>(h);
+      }
+      pos += 6;
+      if (pendingHigh != 0 && Utf16::IsLowSurrogate(unit)) {
+        const char32_t cp = 0x10000 + ((static_cast<char32_t>(pendingHigh) - 0xD800) << 10) + (unit - 0xDC00);
+        pendingHigh = 0;
+        Utf16::AppendUtf8(out, cp);
+      } else {
+        FlushHigh(out, pendingHigh);
+        if (Utf16::IsHighSurrogate(unit)) {
+          pendingHigh = static_cast<char16_t>(unit);
+        } else {
+          Utf16::AppendUtf8(out, unit);  // a lone low surrogate becomes U+FFFD
+        }
+      }
+      continue;
+    }
+    FlushHigh(out, pendingHigh);
+    switch (e) {
+      case '"': out += '"'; break;
+      case '\\': out += '\\'; break;
+      case '/': out += '/'; break;
+      case 'b': out += '\b'; break;
+      case 'f': out += '\f'; break;
+      case 'n': out += '\n'; break;
+      case 'r': out += '\r'; break;
+      case 't': out += '\t'; break;
+      default: break;  // an unknown escape drops both characters
+    }
+    // The escaped character may itself be multi-byte: step over all of it.
+    pos += 1;
+    if (static_cast<unsigned char>(s_[pos]) >= 0x80) {
+      Utf16::DecodeUtf8(text_, pos);
+    } else {
+      pos += 1;
+    }
+  }
+  return false;
+}
+
+// The token s_[start, end) tried as uint64, int64 and double, in that order.
+bool JsonParser::ReadNumber(std::size_t start, std::size_t end, JsonValuePtr& out) const {
+  std::size_t b = start, e = end;
+  while (b < e && IsNumberSpace(s_[b])) ++b;
+  while (e > b && IsNumberSpace(s_[e - 1])) --e;
+  if (b == e) return false;
+  const char* first = s_ + b;
+  const char* last = s_ + e;
+  if (*first != '-') {
+    std::uint64_t u;
+    auto r = std::from_chars(first, last, u);
+    if (r.ec == std::errc() && r.ptr == last) {
+      out = std::make_shared<JsonValue>(u);
+      return true;
+    }
+  }
+  if (*first == '-' && last - first > 1 && first[1] >= '0' && first[1] <= '9') {
+    std::int64_t l;
+    auto r = std::from_chars(first, last, l);
+    if (r.ec == std::errc() && r.ptr == last) {
+      out = std::make_shared<JsonValue>(l);
+      return true;
+    }
+  }
+  const std::string_view token(first, static_cast<std::size_t>(last - first));
+  if (!IsDecimalFloat(token)) return false;
+  const char* from = first + (*first == '+' ? 1 : 0);
+  double d;
+  auto r = std::from_chars(from, last, d, std::chars_format::general);
+  if (r.ec == std::errc::result_out_of_range) {
+    d = OutOfRange(token);
+  } else if (r.ec != std::errc() || r.ptr != last) {
+    return false;
+  }
+  out = std::make_shared<JsonValue>(d);
+  return true;
+}
+
+void JsonParser::Store(JsonValuePtr value) {
+  Frame& top = stack_.back();
+  if (top.arr) {
+    top.arr->values.push_back(std::move(value));
+  } else {
+    top.obj->values_.Set(std::move(keys_.back()), std::move(value));
+    keys_.pop_back();
+  }
+}
+
+JsonObjectPtr JsonParser::UnexpectedEnd() const {
+  platform::Log::Error("Unexpected end of string");
+  return nullptr;
+}
+
+JsonObjectPtr JsonParser::Fail(std::string_view expected, std::size_t pos, std::string_view shown) const {
+  std::string got;
+  if (!shown.empty()) {
+    got = shown;
+  } else if (pos < n_) {
+    std::size_t end = pos;
+    Utf16::AppendUtf8(got, Utf16::DecodeUtf8(text_, end));
+  }
+  std::string message;
+  message.reserve(text_.size() + expected.size() + 64);
+  message += "Invalid json string, expecting \"";
+  message += expected;
+  message += "\" at position ";
+  message += std::to_string(Utf16::UnitIndexOfByte(text_, pos));
+  message += ". Got \"";
+  message += got;
+  message += "\" in \"";
+  message += Utf16::Sanitize(text_);
+  message += '"';
+  platform::Log::Error(message);
+  return nullptr;
+}
+
+JsonObjectPtr JsonParser::Run() {
+  State state = State::Object;
+  std::size_t pos = 0;
+  std::string scratch;
+  for (;; ++pos) {
+    pos = SkipWhitespace(s_, n_, pos);
+    if (pos >= n_) return UnexpectedEnd();
+    const char c = s_[pos];
+    switch (state) {
+      case State::Object: {
+        if (c != '{') return Fail("{", pos);
+        stack_.push_back({std::make_shared<JsonObject>(), nullptr});
+        state = State::Key;
+        break;
+      }
+      case State::Array: {
+        if (c != '[') return Fail("[", pos);
+        stack_.push_back({nullptr, std::make_shared<JsonArray>()});
+        state = State::Value;
+        break;
+      }
+      case State::Key: {
+        if (c == '}') {
+          --pos;
+          state = State::EndObject;
+          break;
+        }
+        const std::size_t at = pos;
+        keys_.emplace_back();
+        if (!ReadString(pos, keys_.back())) return Fail("key string", at, "?");
+        state = State::KeyValueSeparator;
+        break;
+      }
+      case State::KeyValueSeparator:
+        if (c != ':') return Fail(":", pos);
+        state = State::Value;
+        break;
+      case State::Value:
+        --pos;
+        switch (c) {
+          case '"': state = State::String; break;
+          case '-':
+          case '0': case '1': case '2': case '3': case '4':
+          case '5': case '6': case '7': case '8': case '9': state = State::Number; break;
+          case 't':
+          case 'f': state = State::Boolean; break;
+          case 'n': state = State::Null; break;
+          case '{': state = State::Object; break;
+          case '[': state = State::Array; break;
+          case ']':
+            if (!stack_.back().arr) return Fail("valid array", pos + 1, "]");
+            state = State::EndArray;
+            break;
+          default: return Fail("beginning of value", pos + 1);
+        }
+        break;
+      case State::String: {
+        const std::size_t at = pos;
+        scratch.clear();
+        if (!ReadString(pos, scratch)) return Fail("string value", at, "?");
+        Store(std::make_shared<JsonValue>(std::string(scratch)));
+        state = State::ValueSeparator;
+        break;
+      }
+      case State::Number: {
+        std::size_t end = pos;
+        while (end < n_ && s_[end] != ',' && s_[end] != ']' && s_[end] != '}') ++end;
+        JsonValuePtr value;
+        std::size_t lastChar = end - 1;
+        // The token's last character starts where its continuation bytes end.
+        while (lastChar > pos && (static_cast<unsigned char>(s_[lastChar]) & 0xC0) == 0x80) --lastChar;
+        if (!ReadNumber(pos, end, value)) return Fail("valid number", lastChar);
+        Store(std::move(value));
+        pos = end - 1;
+        state = State::ValueSeparator;
+        break;
+      }
+      case State::Boolean:
+        if (c == 't') {
+          if (!Holds(pos, "true")) return Fail("true", pos);
+          Store(std::make_shared<JsonValue>(true));
+          pos += 3;
+        } else {
+          if (!Holds(pos, "false")) return Fail("false", pos);
+          Store(std::make_shared<JsonValue>(false));
+          pos += 4;
+        }
+        state = State::ValueSeparator;
+        break;
+      case State::Null:
+        if (!Holds(pos, "null")) return Fail("null", pos);
+        Store(std::make_shared<JsonValue>(JsonValueType::Null));
+        pos += 3;
+        state = State::ValueSeparator;
+        break;
+      case State::ValueSeparator:
+        if (c == ',') {
+          state = stack_.back().obj ? State::Key : State::Value;
+        } else if (c == '}') {
+          --pos;
+          state = State::EndObject;
+        } else if (c == ']') {
+          --pos;
+          state = State::EndArray;
+        } else {
+          return Fail(", } ]", pos);
+        }
+        break;
+      case State::EndObject:
+      case State::EndArray: {
+        const bool closesObject = state == State::EndObject;
+        if (c != (closesObject ? '}' : ']')) return Fail(closesObject ? "}" : "]", pos);
+        // A bracket that does not match the innermost open container is refused.
+        if (closesObject != static_cast<bool>(stack_.back().obj)) return Fail(closesObject ? "]" : "}", pos);
+        Frame closed = std::move(stack_.back());
+        stack_.pop_back();
+        if (stack_.empty()) return std::move(closed.obj);  // the rest of the text is not read
+        if (closed.obj) {
+          Store(std::make_shared<JsonValue>(std::move(closed.obj)));
+        } else {
+          Store(std::make_shared<JsonValue>(std::move(closed.arr)));
+        }
+        state = State::ValueSeparator;
+        break;
+      }
+    }
+  }
+}
+
+JsonObjectPtr JsonObject::Parse(std::string_view text) {
+  if (text.empty()) return std::make_shared<JsonObject>();
+  JsonParser parser(text);
+  return parser.Run();
+}
+
+bool JsonObject::IsArray(std::string_view text) {
+  const std::size_t pos = JsonParser::SkipWhitespace(text.data(), text.size(), 0);
+  return pos < text.size() && text[pos] == '[';
+}
+
+}  // namespace Engine

@@ -1,0 +1,516 @@
+#include "foundation/json/JsonValue.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+#include "foundation/utils/Utf16.h"
+#include "platform/Log.h"
+
+namespace Engine {
+
+std::string_view ToString(JsonValueType type) {
+  switch (type) {
+    case JsonValueType::String: return "String";
+    case JsonValueType::Number: return "Number";
+    case JsonValueType::Ulong: return "Ulong";
+    case JsonValueType::Long: return "Long";
+    case JsonValueType::Object: return "Object";
+    case JsonValueType::Array: return "Array";
+    case JsonValueType::Boolean: return "Boolean";
+    case JsonValueType::Null: return "Null";
+  }
+  return "Unknown";
+}
+
+// ---- JsonValue ----
+
+JsonValue::JsonValue(const JsonValue& other) : Type(other.Type) {
+  switch (other.Type) {
+    case JsonValueType::String:
+    case JsonValueType::Number:
+    case JsonValueType::Ulong:
+    case JsonValueType::Long:
+    case JsonValueType::Boolean:
+      Str = other.Str;
+      Boolean = other.Boolean;
+      Number = other.Number;
+      Ulong = other.Ulong;
+      Long = other.Long;
+      break;
+    case JsonValueType::Object:
+      if (other.Obj) Obj = std::make_shared<JsonObject>(*other.Obj);
+      break;
+    case JsonValueType::Array:
+      if (other.Array) Array = std::make_shared<JsonArray>(*other.Array);
+      break;
+    case JsonValueType::Null: break;
+  }
+}
+
+std::string JsonValue::ToString() const {
+  std::string out;
+  AppendTo(out, 0);
+  return out;
+}
+
+void JsonValue::AppendTo(std::string& out, int depth) const { PrintTree(out, this, nullptr, nullptr, depth); }
+
+namespace {
+
+constexpr char kHex[] = "0123456789abcdef";
+
+void AppendUnitEscape(std::string& out, unsigned unit) {
+  char e[6] = {'\\', 'u', kHex[(unit >> 12) & 0xF], kHex[(unit >> 8) & 0xF], kHex[(unit >> 4) & 0xF], kHex[unit & 0xF]};
+  out.append(e, 6);
+}
+
+// The short escape of an ASCII unit, or 0 when it has none.
+inline char ShortEscape(unsigned char c) {
+  switch (c) {
+    case '"': return '"';
+    case '\\': return '\\';
+    case 0x08: return 'b';
+    case 0x09: return 't';
+    case 0x0A: return 'n';
+    case 0x0C: return 'f';
+    case 0x0D: return 'r';
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+std::string JsonValue::SerializeString(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 2);
+  AppendSerializedString(out, text);
+  return out;
+}
+
+void JsonValue::AppendSerializedString(std::string& out, std::string_view text) {
+  out += '"';
+  const std::size_t n = text.size();
+  std::size_t pos = 0;
+  while (pos < n) {
+    // Copy the longest run that needs no escape in one go.
+    std::size_t run = pos;
+    while (run < n) {
+      const auto c = static_cast<unsigned char>(text[run]);
+      if (c < 0x20 || c > 0x7E || c == '"' || c == '\\') break;
+      ++run;
+    }
+    out.append(text.data() + pos, run - pos);
+    pos = run;
+    if (pos >= n) break;
+    const auto c = static_cast<unsigned char>(text[pos]);
+    if (c < 0x80) {
+      if (char e = ShortEscape(c)) {
+        out += '\\';
+        out += e;
+      } else {
+        AppendUnitEscape(out, c);
+      }
+      ++pos;
+      continue;
+    }
+    char32_t cp = Utf16::DecodeUtf8(text, pos);
+    if (cp > 0xFFFF) {
+      cp -= 0x10000;
+      AppendUnitEscape(out, 0xD800 + static_cast<unsigned>(cp >> 10));
+      AppendUnitEscape(out, 0xDC00 + static_cast<unsigned>(cp & 0x3FF));
+    } else {
+      AppendUnitEscape(out, static_cast<unsigned>(cp));
+    }
+  }
+  out += '"';
+}
+
+std::string JsonValue::NumberText(double d) {
+  std::string out;
+  AppendNumberText(out, d);
+  return out;
+}
+
+void JsonValue::AppendNumberText(std::string& out, double d) {
+  if (std::isnan(d)) {
+    out += "NaN";
+    return;
+  }
+  if (std::isinf(d)) {
+    out += d > 0 ? "Infinity" : "-Infinity";
+    return;
+  }
+  if (d == 0) {
+    out += '0';
+    return;
+  }
+  // 15 significant digits in scientific form: "-d.ddddddddddddddde+XX". The shortest round-trip form is
+  // much cheaper to make, and when it has at most 15 digits it is exactly the value rounded to 15 digits
+  // (a double is closer to it than half a unit of the 15th digit), so the precise form is only made for
+  // values that need 16 or 17 digits. Subnormals hold fewer bits, so they always take the precise form.
+  char buf[40];
+  auto r = std::isnormal(d) ? std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific)
+                            : std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific, 14);
+  if (std::isnormal(d)) {
+    int significant = 0;
+    for (const char* q = buf; q < r.ptr && *q != 'e'; ++q) significant += (*q >= '0' && *q <= '9');
+    if (significant > 15) r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific, 14);
+  }
+  const char* p = buf;
+  const bool negative = *p == '-';
+  if (negative) ++p;
+  char digits[16];
+  int count = 0;
+  for (; p < r.ptr && *p != 'e'; ++p)
+    if (*p != '.') digits[count++] = *p;
+  int exponent = 0;
+  std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), r.ptr, exponent);
+  while (count > 1 && digits[count - 1] == '0') --count;
+
+  if (negative) out += '-';
+  if (exponent >= 15 || exponent <= -5) {
+    out += digits[0];
+    if (count > 1) {
+      out += '.';
+      out.append(digits + 1, static_cast<std::size_t>(count - 1));
+    }
+    out += 'E';
+    out += exponent < 0 ? '-' : '+';
+    const int magnitude = exponent < 0 ? -exponent : exponent;
+    if (magnitude < 10) out += '0';
+    char eb[8];
+    auto er = std::to_chars(eb, eb + sizeof eb, magnitude);
+    out.append(eb, er.ptr);
+    return;
+  }
+  if (exponent < 0) {
+    out += "0.";
+    out.append(static_cast<std::size_t>(-exponent - 1), '0');
+    out.append(digits, static_cast<std::size_t>(count));
+    return;
+  }
+  const int integerDigits = exponent + 1;
+  if (count <= integerDigits) {
+    out.append(digits, static_cast<std::size_t>(count));
+    out.append(static_cast<std::size_t>(integerDigits - count), '0');
+  } else {
+    out.append(digits, static_cast<std::size_t>(integerDigits));
+    out += '.';
+    out.append(digits + integerDigits, static_cast<std::size_t>(count - integerDigits));
+  }
+}
+
+// ---- The printer ----
+// One loop over an explicit stack of open containers, so printing a deep tree costs no call stack. Layout:
+// an object at depth d writes (when it has entries and d >= 1) a line feed, then d tabs, "{", each entry on
+// its own line at d+1 tabs, a line feed, d tabs and "}"; an array writes its items on one line, each at
+// the depth of the entry that holds the array.
+
+namespace {
+
+void AppendScalar(std::string& out, const JsonValue& v) {
+  switch (v.Type) {
+    case JsonValueType::String:
+      // A String value without text does not come from this system's writers; "null" keeps the output JSON.
+      if (v.Str) {
+        JsonValue::AppendSerializedString(out, *v.Str);
+      } else {
+        out += "null";
+      }
+      return;
+    case JsonValueType::Number: JsonValue::AppendNumberText(out, v.Number); return;
+    case JsonValueType::Ulong: {
+      char buf[24];
+      auto r = std::to_chars(buf, buf + sizeof buf, v.Ulong);
+      out.append(buf, r.ptr);
+      return;
+    }
+    case JsonValueType::Long: {
+      char buf[24];
+      auto r = std::to_chars(buf, buf + sizeof buf, v.Long);
+      out.append(buf, r.ptr);
+      return;
+    }
+    case JsonValueType::Boolean: out += v.Boolean ? "true" : "false"; return;
+    default: out += "null"; return;  // Null, and an Object or Array value without its container
+  }
+}
+
+struct PrintFrame {
+  const JsonObject* obj;
+  const JsonArray* arr;
+  std::size_t next;
+  int depth;
+};
+
+void OpenObject(std::string& out, std::vector<PrintFrame>& stack, const JsonObject* obj, int depth) {
+  if (!obj->values().empty() && depth >= 1) out += '\n';
+  out.append(static_cast<std::size_t>(depth), '\t');
+  out += '{';
+  stack.push_back({obj, nullptr, 0, depth});
+}
+
+void OpenArray(std::string& out, std::vector<PrintFrame>& stack, const JsonArray* arr, int depth) {
+  out += '[';
+  stack.push_back({nullptr, arr, 0, depth});
+}
+
+// Writes a value at a depth: scalars at once, containers by opening a frame.
+void AppendNode(std::string& out, std::vector<PrintFrame>& stack, const JsonValue* v, int depth) {
+  if (!v) {
+    out += "null";
+  } else if (v->Type == JsonValueType::Object && v->Obj) {
+    OpenObject(out, stack, v->Obj.get(), depth);
+  } else if (v->Type == JsonValueType::Array && v->Array) {
+    OpenArray(out, stack, v->Array.get(), depth);
+  } else {
+    AppendScalar(out, *v);
+  }
+}
+
+}  // namespace
+
+void PrintTree(std::string& out, const JsonValue* value, const JsonObject* object, const JsonArray* array, int depth) {
+  std::vector<PrintFrame> stack;
+  if (value) {
+    AppendNode(out, stack, value, depth);
+  } else if (object) {
+    OpenObject(out, stack, object, depth);
+  } else {
+    OpenArray(out, stack, array, depth);
+  }
+  while (!stack.empty()) {
+    PrintFrame& top = stack.back();
+    if (top.obj) {
+      const auto& values = top.obj->values();
+      if (top.next == values.size()) {
+        const int d = top.depth;
+        const bool hasEntries = !values.empty();
+        stack.pop_back();
+        if (hasEntries) out += '\n';
+        out.append(static_cast<std::size_t>(d), '\t');
+        out += '}';
+        continue;
+      }
+      const auto& entry = values.EntryAt(top.next);
+      if (top.next++ > 0) out += ',';
+      const int inner = top.depth + 1;
+      out += '\n';
+      out.append(static_cast<std::size_t>(inner), '\t');
+      JsonObject::AppendKeyText(out, entry.first);
+      out += ':';
+      AppendNode(out, stack, entry.second.get(), inner);  // may invalidate `top`
+    } else {
+      const auto& items = top.arr->values;
+      if (top.next == items.size()) {
+        stack.pop_back();
+        out += ']';
+        continue;
+      }
+      const JsonValue* item = items[top.next].get();
+      if (top.next++ > 0) out += ',';
+      AppendNode(out, stack, item, top.depth);
+    }
+  }
+}
+
+// ---- Release of deep trees ----
+// Dropping a tree would otherwise recurse once per nesting level (object -> value -> object ...), which a
+// hostile 100,000-level text turns into a stack overflow. The outermost container destructor of a thread
+// keeps a list; nested destructors only move their uniquely held child containers onto it.
+
+namespace detail {
+namespace {
+thread_local std::vector<std::shared_ptr<void>>* tReleases = nullptr;
+}
+
+bool InsideRelease() { return tReleases != nullptr; }
+
+void ReleaseLater(JsonValuePtr& value) {
+  if (!value || value.use_count() != 1) return;
+  if (value->Obj && value->Obj.use_count() == 1) tReleases->push_back(std::move(value->Obj));
+  if (value->Array && value->Array.use_count() == 1) tReleases->push_back(std::move(value->Array));
+}
+
+void RunReleases() {
+  while (!tReleases->empty()) {
+    std::shared_ptr<void> next = std::move(tReleases->back());
+    tReleases->pop_back();
+    next.reset();  // its destructor appends its own children
+  }
+}
+
+template <class Body>
+void Release(Body&& moveChildren) {
+  if (tReleases != nullptr) {
+    moveChildren();
+    return;
+  }
+  std::vector<std::shared_ptr<void>> releases;
+  tReleases = &releases;
+  moveChildren();
+  RunReleases();
+  tReleases = nullptr;
+}
+
+}  // namespace detail
+
+JsonObject::~JsonObject() {
+  if (values_.empty()) return;
+  detail::Release([this] {
+    for (std::size_t i = 0; i < values_.size(); ++i) detail::ReleaseLater(values_.ValueAt(i));
+  });
+}
+
+JsonArray::~JsonArray() {
+  if (values.empty()) return;
+  detail::Release([this] {
+    for (auto& item : values) detail::ReleaseLater(item);
+  });
+}
+
+// ---- JsonObject ----
+
+JsonObject::JsonObject(const JsonObject& other) {
+  values_.reserve(other.values_.size());
+  for (const auto& [key, value] : other.values_)
+    values_.Set(key, value ? std::make_shared<JsonValue>(*value) : nullptr);
+}
+
+JsonObject::JsonObject(const std::vector<std::pair<std::string, std::string>>& map) {
+  for (const auto& [key, text] : map) values_.Set(key, std::make_shared<JsonValue>(text));
+}
+
+JsonObjectPtr JsonObject::CopyOf(const JsonObjectPtr& other) {
+  return other ? std::make_shared<JsonObject>(*other) : std::make_shared<JsonObject>();
+}
+
+std::vector<std::string> JsonObject::GetKeys() const {
+  std::vector<std::string> keys;
+  keys.reserve(values_.size());
+  for (const auto& entry : values_) keys.push_back(entry.first);
+  return keys;
+}
+
+std::string JsonObject::GetString(std::string_view key) const {
+  const JsonValue* v = FindValue(key);
+  return v && v->Str ? *v->Str : std::string();
+}
+
+double JsonObject::GetNumber(std::string_view key) const {
+  const JsonValue* v = FindValue(key);
+  return v ? v->Number : std::numeric_limits<double>::quiet_NaN();
+}
+
+std::int64_t JsonObject::GetLong(std::string_view key) const {
+  const JsonValue* v = FindValue(key);
+  return v ? v->Long : 0;
+}
+
+std::uint64_t JsonObject::GetUlong(std::string_view key) const {
+  const JsonValue* v = FindValue(key);
+  return v ? v->Ulong : 0;
+}
+
+bool JsonObject::GetBoolean(std::string_view key) const {
+  const JsonValue* v = FindValue(key);
+  return v ? v->Boolean : false;
+}
+
+JsonObjectPtr JsonObject::GetObject(std::string_view key) const {
+  const JsonValue* v = FindValue(key);
+  return v ? v->Obj : nullptr;
+}
+
+JsonArrayPtr JsonObject::GetArray(std::string_view key) const {
+  const JsonValue* v = FindValue(key);
+  return v ? v->Array : nullptr;
+}
+
+namespace {
+
+template <std::size_t N>
+std::array<float, N> VectorOf(const JsonValue* v) {
+  std::array<float, N> out{};
+  if (!v || !v->Array) return out;
+  const auto& items = v->Array->values;
+  for (std::size_t i = 0; i < N && i < items.size(); ++i)
+    if (items[i]) out[i] = static_cast<float>(items[i]->Number);
+  return out;
+}
+
+}  // namespace
+
+std::array<float, 2> JsonObject::GetVector2(std::string_view key) const { return VectorOf<2>(FindValue(key)); }
+std::array<float, 3> JsonObject::GetVector3(std::string_view key) const { return VectorOf<3>(FindValue(key)); }
+
+std::string JsonObject::ToString() const {
+  std::string out;
+  AppendTo(out, 0);
+  return out;
+}
+
+void JsonObject::AppendKeyText(std::string& out, std::string_view key) {
+  out += '"';
+  for (char ch : key) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c >= 0x20 && c != '"' && c != '\\') {
+      out += ch;
+    } else if (char e = ShortEscape(c)) {
+      out += '\\';
+      out += e;
+    } else {
+      AppendUnitEscape(out, c);
+    }
+  }
+  out += '"';
+}
+
+void JsonObject::AppendTo(std::string& out, int depth) const { PrintTree(out, nullptr, this, nullptr, depth); }
+
+// ---- JsonArray ----
+
+JsonArray::JsonArray(const JsonArray& other) {
+  values.reserve(other.values.size());
+  for (const auto& item : other.values) values.push_back(item ? std::make_shared<JsonValue>(*item) : nullptr);
+}
+
+void JsonArray::Remove(int index) {
+  if (index < 0 || index >= Length()) {
+    platform::Log::Error("index out of range: " + std::to_string(index) + " (Expected 0 <= index < " +
+                         std::to_string(Length()) + ")");
+    return;
+  }
+  values.erase(values.begin() + index);
+}
+
+std::string JsonArray::ToString() const {
+  std::string out;
+  AppendTo(out, 0);
+  return out;
+}
+
+void JsonArray::AppendTo(std::string& out, int depth) const { PrintTree(out, nullptr, nullptr, this, depth); }
+
+JsonArrayPtr JsonArray::Parse(std::string_view text) {
+  std::string wrapped;
+  wrapped.reserve(text.size() + 16);
+  wrapped += "{ \"array\" :";
+  wrapped += text;
+  wrapped += '}';
+  auto object = JsonObject::Parse(wrapped);
+  if (!object) return nullptr;
+  const JsonValue* v = object->FindValue("array");
+  return v && v->Type == JsonValueType::Array ? v->Array : nullptr;
+}
+
+JsonArrayPtr operator+(const JsonArrayPtr& left, const JsonArrayPtr& right) {
+  if (!left || !right) throw std::invalid_argument("JsonArray operator+: both arrays must be present");
+  auto result = std::make_shared<JsonArray>(*left);
+  result->values.insert(result->values.end(), right->values.begin(), right->values.end());
+  return result;
+}
+
+}  // namespace Engine

@@ -1,0 +1,110 @@
+#pragma once
+// A map from key text to value that keeps the order in which keys were first added, with fast lookup:
+// setting a present key replaces its value in its place. Small maps search linearly; from kIndexFrom
+// entries on, an open-addressing index of entry numbers is kept beside the entries.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace Engine {
+
+template <class V>
+class OrderedMap {
+ public:
+  using Entry = std::pair<std::string, V>;
+  using const_iterator = typename std::vector<Entry>::const_iterator;
+
+  static constexpr std::size_t kIndexFrom = 12;
+  static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
+  std::size_t size() const { return entries_.size(); }
+  bool empty() const { return entries_.empty(); }
+  const_iterator begin() const { return entries_.begin(); }
+  const_iterator end() const { return entries_.end(); }
+  const Entry& EntryAt(std::size_t i) const { return entries_[i]; }
+  V& ValueAt(std::size_t i) { return entries_[i].second; }
+  void reserve(std::size_t n) { entries_.reserve(n); }
+
+  std::size_t IndexOf(std::string_view key) const {
+    if (index_.empty()) {
+      for (std::size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].first == key) return i;
+      return npos;
+    }
+    const std::size_t mask = index_.size() - 1;
+    for (std::size_t slot = Hash(key) & mask;; slot = (slot + 1) & mask) {
+      const std::uint32_t e = index_[slot];
+      if (e == 0) return npos;
+      if (entries_[e - 1].first == key) return e - 1;
+    }
+  }
+
+  const V* Find(std::string_view key) const {
+    const std::size_t i = IndexOf(key);
+    return i == npos ? nullptr : &entries_[i].second;
+  }
+  bool Contains(std::string_view key) const { return IndexOf(key) != npos; }
+
+  // Stores the value under the key; a present key keeps its place. True when the key was new.
+  bool Set(std::string key, V value) {
+    const std::size_t i = IndexOf(key);
+    if (i != npos) {
+      entries_[i].second = std::move(value);
+      return false;
+    }
+    entries_.emplace_back(std::move(key), std::move(value));
+    if (!index_.empty()) {
+      if (entries_.size() * 2 > index_.size()) {
+        Rebuild();
+      } else {
+        Insert(entries_.size() - 1);
+      }
+    } else if (entries_.size() >= kIndexFrom) {
+      Rebuild();
+    }
+    return true;
+  }
+
+  bool Remove(std::string_view key) {
+    const std::size_t i = IndexOf(key);
+    if (i == npos) return false;
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
+    if (entries_.size() < kIndexFrom) {
+      index_.clear();
+    } else {
+      Rebuild();
+    }
+    return true;
+  }
+
+  void clear() {
+    entries_.clear();
+    index_.clear();
+  }
+
+ private:
+  static std::size_t Hash(std::string_view key) { return std::hash<std::string_view>{}(key); }
+
+  void Insert(std::size_t entry) {
+    const std::size_t mask = index_.size() - 1;
+    std::size_t slot = Hash(entries_[entry].first) & mask;
+    while (index_[slot] != 0) slot = (slot + 1) & mask;
+    index_[slot] = static_cast<std::uint32_t>(entry + 1);
+  }
+
+  void Rebuild() {
+    std::size_t capacity = 32;
+    while (capacity < entries_.size() * 2 + 2) capacity *= 2;
+    index_.assign(capacity, 0);
+    for (std::size_t i = 0; i < entries_.size(); ++i) Insert(i);
+  }
+
+  std::vector<Entry> entries_;
+  std::vector<std::uint32_t> index_;  // 0 = free slot, otherwise entry number + 1
+};
+
+}  // namespace Engine

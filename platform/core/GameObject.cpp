@@ -1,0 +1,54 @@
+#include "platform/core/GameObject.h"
+
+#include <string>
+
+#include "platform/Log.h"
+#include "platform/core/Lifecycle.h"
+
+namespace platform {
+
+GameObject* GameObject::CreateWith(std::string name, std::shared_ptr<Transform> transform) {
+  auto object = std::make_shared<GameObject>(std::move(name), transform);
+  GameObject* raw = detail::Lifecycle::AddObject(std::move(object));
+  // The transform is a component like any other, first in the list: it gets its hooks too.
+  detail::Lifecycle::Attach(raw, std::move(transform));
+  return raw;
+}
+
+GameObject::GameObject(std::string name, std::shared_ptr<Transform> transform) {
+  SetName(std::move(name));
+  transform_ = transform.get();  // attached by CreateWith
+}
+
+GameObject::~GameObject() = default;
+
+void GameObject::SetActive(bool active) {
+  detail::Lifecycle::SetActive(this, active);
+}
+
+void GameObject::SetLayer(int layer) {
+  if (layer < 0 || layer > 31) {
+    Log::Error("A game object's layer must be between 0 and 31 (got " + std::to_string(layer) + ")");
+    return;
+  }
+  layer_ = layer;
+}
+
+Scene GameObject::scene() const {
+  return detail::Lifecycle::SceneOf(this);
+}
+
+void GameObject::Attach(std::shared_ptr<Component> component) {
+  detail::Lifecycle::Attach(this, std::move(component));
+}
+
+const std::vector<std::shared_ptr<GameObject>>& GameObject::childObjects() const {
+  return transform_->children_;
+}
+
+GameObject* GameObject::parentObject() const {
+  Transform* parent = transform_->parent();
+  return parent != nullptr ? parent->gameObject() : nullptr;
+}
+
+}  // namespace platform

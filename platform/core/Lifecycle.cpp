@@ -1,0 +1,529 @@
+#include "platform/core/Lifecycle.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+#include <unordered_map>
+
+#include "platform/Log.h"
+#include "platform/core/RoutineScheduler.h"
+
+namespace platform::detail {
+namespace {
+
+// The frame loop's per-hook lists. Removal leaves a hole (so a pass in progress never shifts), additions go
+// to the end (so a pass in progress never sees them); holes are closed after each pass.
+enum ListKind { kStartList = 0, kUpdateList = 1, kLateList = 2, kGuiList = 3 };
+
+struct World {
+  std::vector<std::shared_ptr<GameObject>> roots;  // every scene, in creation order
+  std::vector<std::shared_ptr<Object>> graveyard;  // destroyed this frame; freed at its end
+  std::vector<std::weak_ptr<Object>> pendingDestroy;
+  std::vector<Component*> lists[4];
+  int holes[4] = {0, 0, 0, 0};
+  std::unordered_map<int, Scene> scenes;  // loaded scenes by handle
+  int activeScene = 0;
+  int persistentScene = 0;
+  int nextSceneHandle = 1;
+  int buildDepth = 0;
+  std::vector<std::weak_ptr<GameObject>> built;
+};
+
+World& W() {
+  static World world;
+  return world;
+}
+
+void EnsureScenes() {
+  World& w = W();
+  if (w.activeScene != 0) return;
+  Scene persistent{w.nextSceneHandle++, "DontDestroyOnLoad", "", -1};
+  Scene untitled{w.nextSceneHandle++, "", "", -1};
+  w.persistentScene = persistent.handle;
+  w.activeScene = untitled.handle;
+  w.scenes[persistent.handle] = persistent;
+  w.scenes[untitled.handle] = untitled;
+}
+
+void ListAdd(ListKind kind, Component* c, int& slot) {
+  if (slot >= 0) return;
+  auto& list = W().lists[kind];
+  slot = static_cast<int>(list.size());
+  list.push_back(c);
+}
+
+void ListRemove(ListKind kind, int& slot) {
+  if (slot < 0) return;
+  W().lists[kind][static_cast<size_t>(slot)] = nullptr;
+  ++W().holes[kind];
+  slot = -1;
+}
+
+template <typename SlotOf>
+void ListCompact(ListKind kind, SlotOf slotOf) {
+  World& w = W();
+  if (w.holes[kind] == 0) return;
+  auto& list = w.lists[kind];
+  size_t out = 0;
+  for (Component* c : list) {
+    if (c == nullptr) continue;
+    slotOf(c) = static_cast<int>(out);
+    list[out++] = c;
+  }
+  list.resize(out);
+  w.holes[kind] = 0;
+}
+
+// Runs one hook; an exception escaping it is logged and the frame goes on, as the engine does.
+template <typename F>
+void Invoke(const Component* c, const char* hook, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    Log::Write(LogType::Exception, std::string(hook) + " of '" + c->name() + "' threw: " + e.what());
+  } catch (...) {
+    Log::Write(LogType::Exception,
+               std::string(hook) + " of '" + c->name() + "' threw a non-standard exception");
+  }
+}
+
+void CollectSubtree(GameObject* object, std::vector<GameObject*>& out) {
+  out.push_back(object);
+  for (const auto& child : object->childObjects()) CollectSubtree(child.get(), out);
+}
+
+std::vector<std::shared_ptr<Component>> SnapshotAll() {
+  std::vector<std::shared_ptr<Component>> out;
+  std::vector<GameObject*> objects;
+  for (const auto& root : W().roots) CollectSubtree(root.get(), objects);
+  for (GameObject* o : objects) out.insert(out.end(), o->components().begin(), o->components().end());
+  return out;
+}
+
+}  // namespace
+
+// The slots of Component are private; Lifecycle is its friend, so the list helpers take them from here.
+#define SLOT(c, kind) ((c)->slots_[kind])
+
+GameObject* Lifecycle::AddObject(std::shared_ptr<GameObject> object) {
+  EnsureScenes();
+  World& w = W();
+  GameObject* raw = object.get();
+  raw->sceneHandle_ = w.activeScene;
+  if (w.buildDepth > 0) {
+    raw->dormant_ = true;
+    w.built.push_back(object);
+  }
+  w.roots.push_back(std::move(object));
+  return raw;
+}
+
+void Lifecycle::Attach(GameObject* object, std::shared_ptr<Component> component) {
+  if (object->destroyed() || IsDestroying(object)) {
+    Log::Error("AddComponent refused: the object '" + object->name() + "' is destroyed");
+    // The caller holds the raw pointer: keep it valid, and reading as destroyed, until the frame ends.
+    component->MarkDestroyed();
+    W().graveyard.push_back(std::move(component));
+    return;
+  }
+  Component* raw = component.get();
+  raw->owner_ = object;
+  object->components_.push_back(std::move(component));
+  Sync(raw);
+}
+
+void Lifecycle::Sync(Component* c) {
+  GameObject* o = c->owner_;
+  if (o == nullptr || o->dormant_ || c->destroyed()) return;
+  if (o->activeInHierarchy_ && !c->awoken_ && !c->destroying_) {
+    c->awoken_ = true;
+    Invoke(c, "Awake", [c] { c->Awake(); });
+  }
+  // Re-read: Awake may have changed anything.
+  bool desired = c->awoken_ && !c->destroying_ && !c->destroyed() && c->enabled_ &&
+                 c->owner_->activeInHierarchy_ && !c->owner_->dormant_;
+  if (desired && !c->enabledState_) {
+    c->enabledState_ = true;
+    if (!c->started_) ListAdd(kStartList, c, SLOT(c, kStartList));
+    if (!(c->defaultHooks_ & kDefaultUpdate)) ListAdd(kUpdateList, c, SLOT(c, kUpdateList));
+    if (!(c->defaultHooks_ & kDefaultLateUpdate)) ListAdd(kLateList, c, SLOT(c, kLateList));
+    if (!(c->defaultHooks_ & kDefaultGUI)) ListAdd(kGuiList, c, SLOT(c, kGuiList));
+    Invoke(c, "OnEnable", [c] { c->OnEnable(); });
+  } else if (!desired && c->enabledState_) {
+    c->enabledState_ = false;
+    for (int k = 0; k < 4; ++k) ListRemove(static_cast<ListKind>(k), SLOT(c, k));
+    Invoke(c, "OnDisable", [c] { c->OnDisable(); });
+  }
+}
+
+void Lifecycle::SetEnabled(Component* c, bool enabled) {
+  if (c->enabled_ == enabled) return;
+  c->enabled_ = enabled;
+  Sync(c);
+}
+
+void Lifecycle::SetActive(GameObject* object, bool active) {
+  if (object->destroyed() || object->activeSelf_ == active) return;
+  object->activeSelf_ = active;
+  RefreshActivation(object);
+}
+
+void Lifecycle::RefreshActivation(GameObject* object) {
+  std::vector<GameObject*> objects;
+  CollectSubtree(object, objects);
+  std::vector<std::shared_ptr<GameObject>> changed;
+  for (GameObject* o : objects) {
+    GameObject* parent = o->parentObject();
+    bool now = o->activeSelf_ && (parent == nullptr || parent->activeInHierarchy_);
+    if (now != o->activeInHierarchy_) {
+      o->activeInHierarchy_ = now;
+      changed.push_back(std::static_pointer_cast<GameObject>(o->shared_from_this()));
+    }
+  }
+  for (const auto& o : changed) {
+    if (o->destroyed()) continue;
+    std::vector<std::shared_ptr<Component>> components = o->components_;
+    for (const auto& c : components) {
+      if (!o->activeInHierarchy_ && c->routineCount_ > 0) StopRoutinesOf(c.get());
+      if (c->owner_ == o.get()) Sync(c.get());
+    }
+  }
+}
+
+void Lifecycle::Reparent(Transform* child, Transform* parent) {
+  World& w = W();
+  GameObject* childObject = child->owner_;
+  std::shared_ptr<GameObject> owned = std::static_pointer_cast<GameObject>(childObject->shared_from_this());
+  int scene = SceneOf(childObject).handle;
+  if (child->parent_ != nullptr) {
+    auto& siblings = child->parent_->children_;
+    siblings.erase(std::find(siblings.begin(), siblings.end(), owned));
+  } else {
+    auto it = std::find(w.roots.begin(), w.roots.end(), owned);
+    if (it != w.roots.end()) w.roots.erase(it);
+  }
+  child->parent_ = parent;
+  if (parent != nullptr) {
+    parent->children_.push_back(std::move(owned));
+  } else {
+    childObject->sceneHandle_ = scene;
+    w.roots.push_back(std::move(owned));
+  }
+  child->MarkWorldDirty();
+  RefreshActivation(childObject);
+}
+
+void Lifecycle::SetSiblingIndex(Transform* child, int index) {
+  World& w = W();
+  std::shared_ptr<GameObject> owned = std::static_pointer_cast<GameObject>(child->owner_->shared_from_this());
+  auto& list = child->parent_ != nullptr ? child->parent_->children_ : w.roots;
+  auto it = std::find(list.begin(), list.end(), owned);
+  if (it == list.end()) return;
+  list.erase(it);
+  index = std::clamp(index, 0, static_cast<int>(list.size()));
+  list.insert(list.begin() + index, std::move(owned));
+}
+
+bool Lifecycle::IsDestroying(const GameObject* object) {
+  return object->destroying_;
+}
+
+void Lifecycle::Destroy(Object* object) {
+  if (object == nullptr || object->destroyed() || object->destroyQueued_) return;
+  if (dynamic_cast<Transform*>(object) != nullptr) {
+    Log::Error("Destroying the transform component is not permitted; destroy the game object instead");
+    return;
+  }
+  object->destroyQueued_ = true;
+  W().pendingDestroy.push_back(object->weak_from_this());
+}
+
+void Lifecycle::DestroyImmediate(Object* object) {
+  if (object == nullptr || object->destroyed()) return;
+  if (auto* go = dynamic_cast<GameObject*>(object)) {
+    DestroyObjectNow(go);
+  } else if (auto* c = dynamic_cast<Component*>(object)) {
+    if (dynamic_cast<Transform*>(c) != nullptr) {
+      Log::Error("Destroying the transform component is not permitted; destroy the game object instead");
+      return;
+    }
+    DestroyComponentNow(c);
+  } else {
+    object->MarkDestroyed();
+  }
+}
+
+void Lifecycle::DestroyComponentNow(Component* c) {
+  if (c->destroying_) return;
+  std::shared_ptr<Component> keep = std::static_pointer_cast<Component>(c->shared_from_this());
+  if (c->routineCount_ > 0) StopRoutinesOf(c);
+  c->destroying_ = true;
+  Sync(c);
+  if (c->awoken_) Invoke(c, "OnDestroy", [c] { c->OnDestroy(); });
+  c->MarkDestroyed();
+  if (GameObject* o = c->owner_) {
+    auto& list = o->components_;
+    auto it = std::find(list.begin(), list.end(), keep);
+    if (it != list.end()) list.erase(it);
+  }
+  W().graveyard.push_back(std::move(keep));
+}
+
+void Lifecycle::DestroyObjectNow(GameObject* object) {
+  if (object->destroying_) return;
+  World& w = W();
+  std::shared_ptr<GameObject> keep = std::static_pointer_cast<GameObject>(object->shared_from_this());
+  std::vector<GameObject*> raw;
+  CollectSubtree(object, raw);
+  std::vector<std::shared_ptr<GameObject>> objects;
+  for (GameObject* o : raw) {
+    o->destroying_ = true;
+    objects.push_back(std::static_pointer_cast<GameObject>(o->shared_from_this()));
+  }
+  // Disable everything first (parents first), then destroy (children first), as the engine does.
+  for (const auto& o : objects) {
+    std::vector<std::shared_ptr<Component>> components = o->components_;
+    for (const auto& c : components) {
+      if (c->routineCount_ > 0) StopRoutinesOf(c.get());
+      c->destroying_ = true;
+      Sync(c.get());
+    }
+  }
+  for (auto o = objects.rbegin(); o != objects.rend(); ++o) {
+    std::vector<std::shared_ptr<Component>> components = (*o)->components_;
+    for (auto c = components.rbegin(); c != components.rend(); ++c) {
+      Component* raw_c = c->get();
+      if (raw_c->awoken_ && !raw_c->destroyed()) Invoke(raw_c, "OnDestroy", [raw_c] { raw_c->OnDestroy(); });
+    }
+  }
+  for (const auto& o : objects) {
+    for (const auto& c : o->components_) {
+      for (int k = 0; k < 4; ++k) ListRemove(static_cast<ListKind>(k), SLOT(c.get(), k));
+      if (c->routineCount_ > 0) StopRoutinesOf(c.get());
+      c->MarkDestroyed();
+    }
+    o->MarkDestroyed();
+  }
+  Transform* t = object->transform();
+  if (t->parent_ != nullptr) {
+    auto& siblings = t->parent_->children_;
+    auto it = std::find(siblings.begin(), siblings.end(), keep);
+    if (it != siblings.end()) siblings.erase(it);
+    t->parent_ = nullptr;
+  } else {
+    auto it = std::find(w.roots.begin(), w.roots.end(), keep);
+    if (it != w.roots.end()) w.roots.erase(it);
+  }
+  w.graveyard.push_back(std::move(keep));
+}
+
+void Lifecycle::DontDestroyOnLoad(Object* object) {
+  GameObject* go = dynamic_cast<GameObject*>(object);
+  if (go == nullptr)
+    if (auto* c = dynamic_cast<Component*>(object)) go = c->gameObject();
+  if (go == nullptr || go->destroyed()) return;
+  if (go->parentObject() != nullptr) {
+    Log::Warning("DontDestroyOnLoad only works for root objects or components on root objects ('" +
+                 go->name() + "')");
+    return;
+  }
+  EnsureScenes();
+  go->sceneHandle_ = W().persistentScene;
+}
+
+void Lifecycle::BeginBuild() {
+  ++W().buildDepth;
+}
+
+void Lifecycle::EndBuild() {
+  World& w = W();
+  if (--w.buildDepth > 0) return;
+  std::vector<std::weak_ptr<GameObject>> built;
+  built.swap(w.built);
+  std::vector<std::shared_ptr<GameObject>> objects;
+  for (const auto& weak : built) {
+    if (auto o = weak.lock(); o && !o->destroyed()) {
+      o->dormant_ = false;
+      objects.push_back(std::move(o));
+    }
+  }
+  for (const auto& o : objects) {
+    if (o->destroyed()) continue;
+    std::vector<std::shared_ptr<Component>> components = o->components_;
+    for (const auto& c : components)
+      if (c->owner_ == o.get()) Sync(c.get());
+  }
+}
+
+Scene Lifecycle::SceneOf(const GameObject* object) {
+  EnsureScenes();
+  const GameObject* root = object;
+  while (GameObject* p = root->parentObject()) root = p;
+  if (root->destroyed()) return {};
+  auto it = W().scenes.find(root->sceneHandle_);
+  return it != W().scenes.end() ? it->second : Scene{};
+}
+
+Scene Lifecycle::ActiveScene() {
+  EnsureScenes();
+  return W().scenes[W().activeScene];
+}
+
+Scene Lifecycle::PersistentScene() {
+  EnsureScenes();
+  return W().scenes[W().persistentScene];
+}
+
+void Lifecycle::ReplaceActiveScene(const Scene& scene) {
+  EnsureScenes();
+  World& w = W();
+  std::vector<std::shared_ptr<GameObject>> doomed;
+  for (const auto& root : w.roots)
+    if (root->sceneHandle_ != w.persistentScene) doomed.push_back(root);
+  for (const auto& root : doomed) DestroyObjectNow(root.get());
+  w.scenes.erase(w.activeScene);
+  Scene next = scene;
+  next.handle = w.nextSceneHandle++;
+  w.scenes[next.handle] = next;
+  w.activeScene = next.handle;
+}
+
+const std::vector<std::shared_ptr<GameObject>>& Lifecycle::Roots() {
+  return W().roots;
+}
+
+void Lifecycle::RunStartAndUpdate() {
+  World& w = W();
+  {
+    auto& list = w.lists[kStartList];
+    size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+      Component* c = list[i];
+      if (c == nullptr) continue;
+      ListRemove(kStartList, SLOT(c, kStartList));
+      if (c->started_ || !c->enabledState_) continue;
+      c->started_ = true;
+      Invoke(c, "Start", [c] { c->Start(); });
+    }
+    ListCompact(kStartList, [](Component* c) -> int& { return SLOT(c, kStartList); });
+  }
+  auto& list = w.lists[kUpdateList];
+  size_t n = list.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = list[i];
+    if (c == nullptr || !c->started_) continue;
+    Invoke(c, "Update", [c] { c->Update(); });
+    if (c->defaultHooks_ & kDefaultUpdate) ListRemove(kUpdateList, SLOT(c, kUpdateList));
+  }
+  ListCompact(kUpdateList, [](Component* c) -> int& { return SLOT(c, kUpdateList); });
+}
+
+void Lifecycle::RunLateUpdate() {
+  auto& list = W().lists[kLateList];
+  size_t n = list.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = list[i];
+    if (c == nullptr || !c->started_) continue;
+    Invoke(c, "LateUpdate", [c] { c->LateUpdate(); });
+    if (c->defaultHooks_ & kDefaultLateUpdate) ListRemove(kLateList, SLOT(c, kLateList));
+  }
+  ListCompact(kLateList, [](Component* c) -> int& { return SLOT(c, kLateList); });
+}
+
+void Lifecycle::RunGUI() {
+  auto& list = W().lists[kGuiList];
+  size_t n = list.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = list[i];
+    if (c == nullptr || !c->started_) continue;
+    Invoke(c, "OnGUI", [c] { c->OnGUI(); });
+    if (c->defaultHooks_ & kDefaultGUI) ListRemove(kGuiList, SLOT(c, kGuiList));
+  }
+  ListCompact(kGuiList, [](Component* c) -> int& { return SLOT(c, kGuiList); });
+}
+
+void Lifecycle::RunEndOfFrame() {
+  World& w = W();
+  // Destroys queued by OnDestroy hooks run in the same pass.
+  while (!w.pendingDestroy.empty()) {
+    std::vector<std::weak_ptr<Object>> pending;
+    pending.swap(w.pendingDestroy);
+    for (const auto& weak : pending)
+      if (auto o = weak.lock()) {
+        o->destroyQueued_ = false;
+        DestroyImmediate(o.get());
+      }
+  }
+  std::vector<std::shared_ptr<Object>> graveyard;
+  graveyard.swap(w.graveyard);
+  graveyard.clear();  // destructors may not touch the world, but keep them off its vectors anyway
+}
+
+void Lifecycle::BroadcastQuit() {
+  for (const auto& c : SnapshotAll())
+    if (!c->destroyed()) Invoke(c.get(), "OnApplicationQuit", [&c] { c->OnApplicationQuit(); });
+}
+
+void Lifecycle::BroadcastPause(bool paused) {
+  for (const auto& c : SnapshotAll())
+    if (!c->destroyed())
+      Invoke(c.get(), "OnApplicationPause", [&c, paused] { c->OnApplicationPause(paused); });
+}
+
+void Lifecycle::BroadcastFocus(bool focused) {
+  for (const auto& c : SnapshotAll())
+    if (!c->destroyed())
+      Invoke(c.get(), "OnApplicationFocus", [&c, focused] { c->OnApplicationFocus(focused); });
+}
+
+void Lifecycle::Reset() {
+  World& w = W();
+  w.buildDepth = 0;
+  w.built.clear();
+  // Objects destroyed by others' OnDestroy leave the roots list; take a fresh look each time round.
+  while (!w.roots.empty()) DestroyObjectNow(w.roots.back().get());
+  RunEndOfFrame();
+  ResetRoutines();
+  for (int k = 0; k < 4; ++k) {
+    w.lists[k].clear();
+    w.holes[k] = 0;
+  }
+  w.pendingDestroy.clear();
+  w.graveyard.clear();
+  w.scenes.clear();
+  w.activeScene = 0;
+  w.persistentScene = 0;
+  EnsureScenes();
+}
+
+#undef SLOT
+
+// Lookups over the loaded scenes.
+namespace {
+Component* FindIn(GameObject* o, bool includeInactive, ComponentMatch match) {
+  if (!includeInactive && !o->activeInHierarchy()) return nullptr;
+  for (const auto& c : o->components())
+    if (match(c.get())) return c.get();
+  for (const auto& child : o->childObjects())
+    if (Component* c = FindIn(child.get(), includeInactive, match)) return c;
+  return nullptr;
+}
+void CollectIn(GameObject* o, bool includeInactive, ComponentMatch match, std::vector<Component*>& out) {
+  if (!includeInactive && !o->activeInHierarchy()) return;
+  for (const auto& c : o->components())
+    if (match(c.get())) out.push_back(c.get());
+  for (const auto& child : o->childObjects()) CollectIn(child.get(), includeInactive, match, out);
+}
+}  // namespace
+
+Component* FindLoadedComponent(bool includeInactive, ComponentMatch match) {
+  for (const auto& root : W().roots)
+    if (Component* c = FindIn(root.get(), includeInactive, match)) return c;
+  return nullptr;
+}
+
+void CollectLoadedComponents(bool includeInactive, ComponentMatch match, std::vector<Component*>& out) {
+  for (const auto& root : W().roots) CollectIn(root.get(), includeInactive, match, out);
+}
+
+}  // namespace platform::detail

@@ -1,0 +1,118 @@
+#pragma once
+// The root of the scene object model: a name, an instance id, and the destroyed state that Ref<T> reads.
+//
+// Ownership: the object model owns every GameObject (scenes own their roots, a Transform owns its children's
+// objects) and a GameObject owns its components; everyone else holds Ref<T>. A raw pointer handed out by a
+// lookup stays valid until the end of the frame even if its target is destroyed meanwhile (destroyed objects
+// are kept until then), so a hook may always finish what it was doing.
+//
+// Destroy is deferred: the target keeps answering (Ref non-null, lookups find it) until the end of the
+// current frame, as the engine does. DestroyImmediate destroys at once. Either way a Ref reads null
+// afterwards.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace platform {
+
+class GameObject;
+class Component;
+class Transform;
+class Template;
+struct Vector3;
+struct Quaternion;
+
+namespace detail {
+class Lifecycle;
+}
+
+class Object : public std::enable_shared_from_this<Object> {
+ public:
+  Object();
+  virtual ~Object();
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  virtual const std::string& name() const { return name_; }
+  virtual void SetName(std::string name) { name_ = std::move(name); }
+  // Unique among all objects of the process; never reused.
+  int GetInstanceID() const { return instanceId_; }
+  // True once the object has really been destroyed (not merely queued for the end of the frame).
+  bool destroyed() const { return destroyed_; }
+
+  // Destroys the object (a GameObject with its children, or one component) at the end of the frame.
+  static void Destroy(Object* object);
+  static void DestroyImmediate(Object* object);
+  // Keeps a root object (and its children) alive across scene loads.
+  static void DontDestroyOnLoad(Object* object);
+
+  // The first / every component of type T on an active object of the loaded scenes (persistent ones
+  // included), in scene order, each object before its children.
+  template <typename T>
+  static T* FindObjectOfType(bool includeInactive = false);
+  template <typename T>
+  static std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+
+  // Builds a fresh copy of the template; the creation hooks of its components run before this returns.
+  // With a parent the copy keeps its local placement under it; with a position and rotation it is placed
+  // there.
+  static GameObject* Instantiate(const Template& original, Transform* parent = nullptr);
+  static GameObject* Instantiate(const Template& original, const Vector3& position,
+                                 const Quaternion& rotation, Transform* parent = nullptr);
+
+ protected:
+  // For the object model: marks the object destroyed.
+  void MarkDestroyed() { destroyed_ = true; }
+
+ private:
+  friend class detail::Lifecycle;
+  std::string name_;
+  int instanceId_;
+  bool destroyed_ = false;
+  bool destroyQueued_ = false;
+};
+
+// A handle to a scene object that reads as null once its target is destroyed (also when it was never set).
+// Compares by target identity; two handles of destroyed targets are both null and compare equal.
+template <typename T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}  // NOLINT: a null handle converts implicitly, as a null reference does
+  Ref(T* target) {        // NOLINT: so lookups can be stored directly
+    if (target != nullptr) {
+      weak_ = std::static_pointer_cast<T>(std::static_pointer_cast<Object>(target->shared_from_this()));
+      raw_ = target;
+    }
+  }
+  Ref(const std::shared_ptr<T>& target) : weak_(target), raw_(target.get()) {}  // NOLINT
+  template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>>>
+  Ref(const Ref<U>& other) : Ref(other.get()) {}  // NOLINT: a derived handle converts to a base one
+
+  T* get() const {
+    if (raw_ == nullptr || weak_.expired() || static_cast<const Object*>(raw_)->destroyed()) return nullptr;
+    return raw_;
+  }
+  // The shared owner, or null when the target is gone.
+  std::shared_ptr<T> lock() const { return get() != nullptr ? weak_.lock() : nullptr; }
+  T* operator->() const { return get(); }
+  T& operator*() const { return *get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  void reset() {
+    weak_.reset();
+    raw_ = nullptr;
+  }
+
+  friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
+  friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
+  friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
+
+ private:
+  std::weak_ptr<T> weak_;
+  T* raw_ = nullptr;
+};
+
+}  // namespace platform

@@ -1,0 +1,202 @@
+#include "platform/core/Transform.h"
+
+#include "platform/Log.h"
+#include "platform/core/Lifecycle.h"
+
+namespace platform {
+
+Transform::Transform() = default;
+Transform::~Transform() = default;
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+  if (parent == parent_) return;
+  if (parent == this || (parent != nullptr && parent->IsChildOf(this))) {
+    Log::Error("SetParent refused: '" + name() +
+               "' cannot become a child of itself or of its own descendant");
+    return;
+  }
+  if (parent != nullptr && (parent->destroyed() || detail::Lifecycle::IsDestroying(parent->gameObject()))) {
+    Log::Error("SetParent refused: the new parent of '" + name() + "' is being destroyed");
+    return;
+  }
+  if (destroyed() || gameObject() == nullptr || detail::Lifecycle::IsDestroying(gameObject())) return;
+  Vector3 worldPosition = position();
+  Quaternion worldRotation = rotation();
+  Vector3 worldScale = lossyScale();
+  detail::Lifecycle::Reparent(this, parent);
+  if (!worldPositionStays) return;
+  if (parent_ == nullptr) {
+    localPosition_ = worldPosition;
+    localRotation_ = worldRotation;
+    localScale_ = worldScale;
+  } else {
+    localPosition_ = parent_->InverseTransformPoint(worldPosition);
+    localRotation_ = Quaternion::Inverse(parent_->rotation()) * worldRotation;
+    Vector3 ps = parent_->lossyScale();
+    localScale_ = {ps.x != 0.0f ? worldScale.x / ps.x : worldScale.x,
+                   ps.y != 0.0f ? worldScale.y / ps.y : worldScale.y,
+                   ps.z != 0.0f ? worldScale.z / ps.z : worldScale.z};
+  }
+  MarkWorldDirty();
+}
+
+Transform* Transform::root() const {
+  const Transform* t = this;
+  while (t->parent_ != nullptr) t = t->parent_;
+  return const_cast<Transform*>(t);
+}
+
+Transform* Transform::GetChild(int index) const {
+  if (index < 0 || index >= childCount()) return nullptr;
+  return children_[static_cast<size_t>(index)]->transform();
+}
+
+int Transform::GetSiblingIndex() const {
+  const auto& siblings = parent_ != nullptr ? parent_->children_ : detail::Lifecycle::Roots();
+  int index = 0;
+  for (const auto& o : siblings) {
+    if (o.get() == gameObject()) return index;
+    // Roots of other scenes do not count among this scene's siblings.
+    if (parent_ != nullptr || o->scene() == gameObject()->scene()) ++index;
+  }
+  return 0;
+}
+
+void Transform::SetSiblingIndex(int index) {
+  detail::Lifecycle::SetSiblingIndex(this, index);
+}
+
+void Transform::SetAsLastSibling() {
+  int count =
+      parent_ != nullptr ? parent_->childCount() : static_cast<int>(detail::Lifecycle::Roots().size());
+  SetSiblingIndex(count - 1);
+}
+
+bool Transform::IsChildOf(const Transform* ancestor) const {
+  for (const Transform* t = this; t != nullptr; t = t->parent_)
+    if (t == ancestor) return true;
+  return false;
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* current = this;
+  while (!path.empty()) {
+    size_t slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    const Transform* next = nullptr;
+    for (const auto& child : current->children_)
+      if (child->name() == part) {
+        next = child->transform();
+        break;
+      }
+    if (next == nullptr) return nullptr;
+    current = next;
+  }
+  return current == this ? nullptr : const_cast<Transform*>(current);
+}
+
+void Transform::SetLocalPosition(const Vector3& p) {
+  localPosition_ = p;
+  MarkWorldDirty();
+}
+
+void Transform::SetLocalRotation(const Quaternion& q) {
+  localRotation_ = q.normalized();
+  MarkWorldDirty();
+}
+
+void Transform::SetLocalScale(const Vector3& s) {
+  localScale_ = s;
+  MarkWorldDirty();
+}
+
+Vector3 Transform::position() const {
+  return localToWorldMatrix().GetPosition();
+}
+
+void Transform::SetPosition(const Vector3& p) {
+  SetLocalPosition(parent_ != nullptr ? parent_->InverseTransformPoint(p) : p);
+}
+
+Quaternion Transform::rotation() const {
+  UpdateWorld();
+  return worldRotation_;
+}
+
+void Transform::SetRotation(const Quaternion& q) {
+  SetLocalRotation(parent_ != nullptr ? Quaternion::Inverse(parent_->rotation()) * q : q);
+}
+
+Vector3 Transform::lossyScale() const {
+  UpdateWorld();
+  return lossyScale_;
+}
+
+const Matrix4x4& Transform::localToWorldMatrix() const {
+  UpdateWorld();
+  return localToWorld_;
+}
+
+Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
+  return localToWorldMatrix().inverse().MultiplyPoint3x4(p);
+}
+
+Vector3 Transform::InverseTransformVector(const Vector3& v) const {
+  return localToWorldMatrix().inverse().MultiplyVector(v);
+}
+
+void Transform::Translate(const Vector3& translation, Space relativeTo) {
+  SetPosition(position() + (relativeTo == Space::Self ? TransformDirection(translation) : translation));
+}
+
+void Transform::Rotate(const Vector3& eulerDegrees, Space relativeTo) {
+  Quaternion turn = Quaternion::Euler(eulerDegrees);
+  if (relativeTo == Space::Self)
+    SetLocalRotation(localRotation_ * turn);
+  else
+    SetRotation(turn * rotation());
+}
+
+void Transform::Rotate(const Vector3& axis, float degrees, Space relativeTo) {
+  Quaternion turn = Quaternion::AngleAxis(degrees, axis);
+  if (relativeTo == Space::Self)
+    SetLocalRotation(localRotation_ * turn);
+  else
+    SetRotation(turn * rotation());
+}
+
+void Transform::RotateAround(const Vector3& point, const Vector3& axis, float degrees) {
+  Quaternion turn = Quaternion::AngleAxis(degrees, axis);
+  SetPosition(point + turn * (position() - point));
+  SetRotation(turn * rotation());
+}
+
+void Transform::LookAt(const Vector3& worldPosition, const Vector3& worldUp) {
+  Vector3 forward = worldPosition - position();
+  if (forward.sqrMagnitude() < 1e-12f) return;
+  SetRotation(Quaternion::LookRotation(forward, worldUp));
+}
+
+void Transform::MarkWorldDirty() {
+  if (worldDirty_) return;  // the descendants are dirty already
+  worldDirty_ = true;
+  for (const auto& child : children_) child->transform()->MarkWorldDirty();
+}
+
+void Transform::UpdateWorld() const {
+  if (!worldDirty_) return;
+  Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+  if (parent_ == nullptr) {
+    localToWorld_ = local;
+    worldRotation_ = localRotation_;
+    lossyScale_ = localScale_;
+  } else {
+    localToWorld_ = parent_->localToWorldMatrix() * local;
+    worldRotation_ = (parent_->worldRotation_ * localRotation_).normalized();
+    lossyScale_ = Vector3::Scale(parent_->lossyScale_, localScale_);
+  }
+  worldDirty_ = false;
+}
+
+}  // namespace platform

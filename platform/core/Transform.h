@@ -1,0 +1,108 @@
+#pragma once
+// Position, rotation and scale in a parent hierarchy. World space is y-up and left-handed; the world matrix
+// is cached and recomputed only after a change above or at this transform.
+//
+// Every GameObject has exactly one transform, made with the object (GameObject::Create<T>() picks a subclass,
+// such as the UI's rectangle transform). Children are ordered; their objects are owned through this
+// transform.
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/math/Matrix4x4.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector3.h"
+
+namespace platform {
+
+enum class Space { World = 0, Self = 1 };
+
+class Transform : public Component {
+ public:
+  Transform();
+  ~Transform() override;
+
+  Transform* parent() const { return parent_; }
+  // Moves this transform under parent (null: to the top level of its scene), as the last child. With
+  // worldPositionStays the world position, rotation and scale are kept; otherwise the local ones are.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  Transform* root() const;
+  int childCount() const { return static_cast<int>(children_.size()); }
+  // Null for an index out of range.
+  Transform* GetChild(int index) const;
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling();
+  bool IsChildOf(const Transform* ancestor) const;
+  // A descendant by name or by a path of names ("Panel/Button"); null when there is none.
+  Transform* Find(std::string_view path) const;
+
+  const Vector3& localPosition() const { return localPosition_; }
+  void SetLocalPosition(const Vector3& p);
+  const Quaternion& localRotation() const { return localRotation_; }
+  void SetLocalRotation(const Quaternion& q);
+  const Vector3& localScale() const { return localScale_; }
+  void SetLocalScale(const Vector3& s);
+  Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+  void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
+
+  Vector3 position() const;
+  void SetPosition(const Vector3& p);
+  Quaternion rotation() const;
+  void SetRotation(const Quaternion& q);
+  Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+  void SetEulerAngles(const Vector3& degrees) { SetRotation(Quaternion::Euler(degrees)); }
+  // World scale, the product of the local scales up the chain (skew from rotated non-uniform scales ignored).
+  Vector3 lossyScale() const;
+
+  Vector3 right() const { return rotation() * Vector3::right; }
+  Vector3 up() const { return rotation() * Vector3::up; }
+  Vector3 forward() const { return rotation() * Vector3::forward; }
+
+  const Matrix4x4& localToWorldMatrix() const;
+  Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+
+  Vector3 TransformPoint(const Vector3& p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
+  Vector3 InverseTransformPoint(const Vector3& p) const;
+  // Directions are rotated only; vectors are rotated and scaled.
+  Vector3 TransformDirection(const Vector3& d) const { return rotation() * d; }
+  Vector3 InverseTransformDirection(const Vector3& d) const { return Quaternion::Inverse(rotation()) * d; }
+  Vector3 TransformVector(const Vector3& v) const { return localToWorldMatrix().MultiplyVector(v); }
+  Vector3 InverseTransformVector(const Vector3& v) const;
+
+  void Translate(const Vector3& translation, Space relativeTo = Space::Self);
+  // Turns by Euler angles (degrees, Z then X then Y) about the local or the world axes.
+  void Rotate(const Vector3& eulerDegrees, Space relativeTo = Space::Self);
+  void Rotate(const Vector3& axis, float degrees, Space relativeTo = Space::Self);
+  void RotateAround(const Vector3& point, const Vector3& axis, float degrees);
+  // Turns so that forward points at the target, with up leaning towards worldUp.
+  void LookAt(const Vector3& worldPosition, const Vector3& worldUp = Vector3::up);
+  void LookAt(const Transform& target, const Vector3& worldUp = Vector3::up) {
+    LookAt(target.position(), worldUp);
+  }
+
+  // The objects of the children, in order (for the object model and tree walks).
+  const std::vector<std::shared_ptr<GameObject>>& childObjects() const { return children_; }
+
+ private:
+  friend class detail::Lifecycle;
+  friend class GameObject;
+  void MarkWorldDirty();
+  void UpdateWorld() const;
+
+  Transform* parent_ = nullptr;
+  std::vector<std::shared_ptr<GameObject>> children_;
+  Vector3 localPosition_;
+  Quaternion localRotation_;
+  Vector3 localScale_ = Vector3::one;
+
+  mutable bool worldDirty_ = true;  // dirty here implies dirty in every descendant
+  mutable Matrix4x4 localToWorld_;
+  mutable Quaternion worldRotation_;
+  mutable Vector3 lossyScale_ = Vector3::one;
+};
+
+}  // namespace platform

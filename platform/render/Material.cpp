@@ -1,0 +1,11 @@
+#include "platform/render/Material.h"
+
+namespace platform {
+
+std::shared_ptr<Material> Material::Copy(const Material& source) {
+  auto copy = std::make_shared<Material>(source);
+  copy->name = source.name + " (Instance)";
+  return copy;
+}
+
+}  // namespace platform

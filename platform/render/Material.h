@@ -1,0 +1,33 @@
+#pragma once
+// A material as data: shader name, main colour, main texture with its offset and scale. Materials are shared
+// by reference between renderers; a run-time copy (Material::Copy) lets the game change colour, alpha or
+// texture offset for everything that shares the copy while the stored asset stays as it was.
+
+#include <memory>
+#include <string>
+
+#include "platform/math/Color.h"
+#include "platform/math/Vector2.h"
+
+namespace platform {
+
+class Material {
+ public:
+  Material() = default;
+  explicit Material(std::string shader) : shader(std::move(shader)) {}
+
+  // A new material with the same values, named as the engine names copies.
+  static std::shared_ptr<Material> Copy(const Material& source);
+
+  std::string name;
+  std::string shader;
+  Color color = Color::white;
+  std::string mainTexture;  // asset path of the image; empty for none
+  Vector2 mainTextureOffset;
+  Vector2 mainTextureScale = Vector2::one;
+
+  float alpha() const { return color.a; }
+  void SetAlpha(float a) { color.a = a; }
+};
+
+}  // namespace platform

@@ -1,0 +1,64 @@
+#pragma once
+// Sprites and sprite atlases as data: what to draw and where its pivot lies; the renderer loads the image
+// from the texture path when it draws. An atlas answers a sprite it lacks with none, so callers' fallback
+// chains work.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/math/Rect.h"
+#include "platform/math/Vector2.h"
+
+namespace platform {
+
+class Sprite {
+ public:
+  Sprite() = default;
+  Sprite(std::string name, std::string texturePath, Rect rect, Vector2 pivot = {0.5f, 0.5f},
+         float pixelsPerUnit = 100.0f)
+      : name_(std::move(name)),
+        texturePath_(std::move(texturePath)),
+        rect_(rect),
+        pivot_(pivot),
+        pixelsPerUnit_(pixelsPerUnit) {}
+
+  const std::string& name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  const std::string& texturePath() const { return texturePath_; }
+  // The sprite's pixels within its texture (bottom-left origin).
+  const Rect& rect() const { return rect_; }
+  // The size in pixels.
+  Vector2 size() const { return rect_.size(); }
+  // The pivot as a fraction of the size: (0.5, 0.5) is the centre, (0, 0) the bottom-left corner.
+  const Vector2& pivot() const { return pivot_; }
+  float pixelsPerUnit() const { return pixelsPerUnit_; }
+
+ private:
+  std::string name_;
+  std::string texturePath_;
+  Rect rect_;
+  Vector2 pivot_{0.5f, 0.5f};
+  float pixelsPerUnit_ = 100.0f;
+};
+
+class SpriteAtlas {
+ public:
+  explicit SpriteAtlas(std::string name = {}) : name_(std::move(name)) {}
+
+  const std::string& name() const { return name_; }
+  // Adds or replaces the sprite under its name.
+  void Add(std::shared_ptr<const Sprite> sprite);
+  // The sprite of that name, or none.
+  std::shared_ptr<const Sprite> GetSprite(std::string_view name) const;
+  int spriteCount() const { return static_cast<int>(sprites_.size()); }
+  std::vector<std::shared_ptr<const Sprite>> GetSprites() const;
+
+ private:
+  std::string name_;
+  std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> sprites_;
+};
+
+}  // namespace platform

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+
+#include "tests/support/RunProcess.h"
+#include "tests/support/TempDir.h"
+
+using testing_support::ClientExecutable;
+using testing_support::RunProcess;
+using testing_support::TempDir;
+
+namespace {
+
+// Width and height from a PNG's header chunk; false when the bytes are no PNG.
+bool PngSize(const std::string& bytes, std::uint32_t& width, std::uint32_t& height) {
+  static const std::string kSignature("\x89PNG\r\n\x1a\n", 8);
+  if (bytes.size() < 24 || bytes.compare(0, 8, kSignature) != 0 || bytes.compare(12, 4, "IHDR") != 0)
+    return false;
+  auto be32 = [&](std::size_t at) {
+    return (std::uint32_t(std::uint8_t(bytes[at])) << 24) |
+           (std::uint32_t(std::uint8_t(bytes[at + 1])) << 16) |
+           (std::uint32_t(std::uint8_t(bytes[at + 2])) << 8) | std::uint32_t(std::uint8_t(bytes[at + 3]));
+  };
+  width = be32(16);
+  height = be32(20);
+  return true;
+}
+
+class ClientRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // The client is built with the tests; a missing one is a broken build, not a reason to skip.
+    ASSERT_TRUE(std::filesystem::exists(ClientExecutable())) << "no client at " << ClientExecutable();
+  }
+  // Every run keeps its settings in the test's folder, never the user's.
+  testing_support::ProcessResult Run(std::vector<std::string> arguments) {
+    arguments.push_back("--settings");
+    arguments.push_back((dir_ / "settings.json").string());
+    return RunProcess(ClientExecutable(), arguments);
+  }
+
+  TempDir dir_;
+};
+
+}  // namespace
+
+TEST_F(ClientRunTest, HeadlessRunStopsAfterTheFramesAsked) {
+  auto result = Run({"--headless", "--frames", "5"});
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_NE(result.output.find("headless"), std::string::npos) << result.output;
+}
+
+TEST_F(ClientRunTest, OffscreenScreenshotHasTheSizeAsked) {
+  auto png = dir_ / "shots" / "last.png";
+  std::filesystem::create_directories(png.parent_path());
+  auto result = Run({"--headless", "--frames=3", "--size", "320x200", "--screenshot", png.string()});
+  ASSERT_EQ(result.exitCode, 0) << result.output;
+  std::uint32_t width = 0, height = 0;
+  ASSERT_TRUE(PngSize(dir_.Read("shots/last.png"), width, height));
+  EXPECT_EQ(width, 320u);
+  EXPECT_EQ(height, 200u);
+}
+
+TEST_F(ClientRunTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
+  auto result =
+      Run({"--headless", "--frames", "2", "--screenshot", (dir_ / "missing/folder/x.png").string()});
+  EXPECT_EQ(result.exitCode, 1) << result.output;
+  EXPECT_NE(result.output.find("cannot save"), std::string::npos) << result.output;
+}
+
+TEST_F(ClientRunTest, BadOptionsPrintTheUsageAndExitWith2) {
+  const std::vector<std::string> cases[] = {
+      {"--frames"},         {"--frames", "0"},  {"--frames", "3x"}, {"--size", "640"}, {"--size", "0x10"},
+      {"--screenshot", ""}, {"--headless=yes"}, {"--nonsense"},     {"stray"},
+  };
+  for (const auto& arguments : cases) {
+    SCOPED_TRACE(arguments.front());
+    auto result = Run(arguments);
+    EXPECT_EQ(result.exitCode, 2) << result.output;
+    EXPECT_NE(result.output.find("Usage: skarde_client"), std::string::npos) << result.output;
+  }
+}
+
+TEST_F(ClientRunTest, HelpListsTheOptions) {
+  auto result = Run({"--help"});
+  EXPECT_EQ(result.exitCode, 0);
+  for (const char* option : {"--headless", "--frames", "--screenshot", "--settings", "--assets"}) {
+    EXPECT_NE(result.output.find(option), std::string::npos) << option;
+  }
+}

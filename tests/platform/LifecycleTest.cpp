@@ -1,0 +1,281 @@
+// The object model's lifecycle: hook order, deferred and immediate destruction, activation, and changes made
+// from inside hooks.
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "platform/Runtime.h"
+#include "platform/core/Application.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Template.h"
+#include "tests/platform/CoreTestComponents.h"
+#include "tests/support/FramePump.h"
+#include "tests/support/LogCapture.h"
+
+namespace {
+
+using core_test::Journal;
+using core_test::Recorder;
+using platform::GameObject;
+using platform::Object;
+using platform::Ref;
+using Lines = std::vector<std::string>;
+
+class Lifecycle : public ::testing::Test {
+ protected:
+  Lifecycle() { Journal().clear(); }
+  ~Lifecycle() override { Journal().clear(); }
+  // Returns the journal so far and starts a new one.
+  static Lines Take() {
+    Lines lines = Journal();
+    Journal().clear();
+    return lines;
+  }
+  testing_support::FramePump pump;
+};
+
+TEST_F(Lifecycle, AwakeRunsInsideAddComponentAndStartBeforeTheFirstUpdate) {
+  GameObject* a = GameObject::Create("A");
+  a->AddComponent<Recorder>();
+  EXPECT_EQ(Take(), (Lines{"A.Awake", "A.OnEnable"}));
+  pump.Step();
+  EXPECT_EQ(Take(), (Lines{"A.Start", "A.Update", "A.LateUpdate"}));
+  pump.Step();
+  EXPECT_EQ(Take(), (Lines{"A.Update", "A.LateUpdate"}));
+}
+
+TEST_F(Lifecycle, InactiveObjectsWakeOnFirstActivationAndDisabledComponentsOnlyAwake) {
+  GameObject* sleeper = GameObject::Create("S");
+  sleeper->SetActive(false);
+  sleeper->AddComponent<Recorder>();
+  GameObject* off = GameObject::Create("D");
+  off->AddComponent<Recorder>()->SetEnabled(false);
+  EXPECT_EQ(Take(), (Lines{"D.Awake", "D.OnEnable", "D.OnDisable"}));
+  pump.Step();
+  EXPECT_EQ(Take(), Lines{});
+
+  sleeper->SetActive(true);
+  EXPECT_EQ(Take(), (Lines{"S.Awake", "S.OnEnable"}));
+  pump.Step();
+  EXPECT_EQ(Take(), (Lines{"S.Start", "S.Update", "S.LateUpdate"}));
+}
+
+TEST_F(Lifecycle, AComponentDisabledInAwakeNeverEnablesOrStarts) {
+  platform::Template::Register("Off", [] {
+    GameObject* o = GameObject::Create("B");
+    o->AddComponent<Recorder>()->onAwake = [](Recorder& self) { self.SetEnabled(false); };
+    return o;
+  });
+  GameObject* made = Object::Instantiate(platform::Template("Off"));
+  EXPECT_EQ(Take(), (Lines{"B(Clone).Awake"}));
+  pump.Step(2);
+  EXPECT_EQ(Take(), Lines{});
+  made->GetComponent<Recorder>()->SetEnabled(true);
+  EXPECT_EQ(Take(), (Lines{"B(Clone).OnEnable"}));
+  pump.Step();
+  EXPECT_EQ(Take(), (Lines{"B(Clone).Start", "B(Clone).Update", "B(Clone).LateUpdate"}));
+}
+
+TEST_F(Lifecycle, DestroyWaitsForTheEndOfTheFrameThenRefsReadNull) {
+  GameObject* parent = GameObject::Create("P");
+  GameObject* child = GameObject::Create("C");
+  child->transform()->SetParent(parent->transform());
+  parent->AddComponent<Recorder>()->onUpdate = [](Recorder& self) {
+    Object::Destroy(self.gameObject());
+    // Still answering for the rest of the frame.
+    EXPECT_FALSE(self.destroyed());
+    EXPECT_NE(self.GetComponentInChildren<Recorder>(), nullptr);
+  };
+  child->AddComponent<Recorder>();
+  Ref<GameObject> parentRef = parent;
+  Ref<Recorder> childRecorder = child->GetComponent<Recorder>();
+  pump.Step();
+  EXPECT_FALSE(parentRef);
+  EXPECT_FALSE(childRecorder);
+  EXPECT_EQ(childRecorder, nullptr);
+  // Both still updated in the frame of the Destroy; disable parents first, destroy children first.
+  EXPECT_EQ(Take(), (Lines{"P.Awake", "P.OnEnable", "C.Awake", "C.OnEnable", "P.Start", "C.Start", "P.Update",
+                           "C.Update", "P.LateUpdate", "C.LateUpdate", "P.OnDisable", "C.OnDisable",
+                           "C.OnDestroy", "P.OnDestroy"}));
+  EXPECT_EQ(Object::FindObjectOfType<Recorder>(), nullptr);
+  pump.Step();
+  EXPECT_EQ(Take(), Lines{});
+}
+
+TEST_F(Lifecycle, DestroyImmediateOfAComponentLeavesTheObject) {
+  GameObject* a = GameObject::Create("A");
+  auto* r = a->AddComponent<Recorder>();
+  a->AddComponent<core_test::Marker>();
+  Ref<Recorder> ref = r;
+  Take();
+  Object::DestroyImmediate(r);
+  EXPECT_EQ(Take(), (Lines{"A.OnDisable", "A.OnDestroy"}));
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(a->GetComponent<Recorder>(), nullptr);
+  EXPECT_NE(a->GetComponent<core_test::Marker>(), nullptr);
+  pump.Step();
+  EXPECT_EQ(Take(), Lines{});
+}
+
+TEST_F(Lifecycle, TheTransformCannotBeDestroyedOnItsOwn) {
+  testing_support::LogCapture log;
+  GameObject* a = GameObject::Create("A");
+  Object::DestroyImmediate(a->transform());
+  Object::Destroy(a->transform());
+  pump.Step();
+  EXPECT_FALSE(a->destroyed());
+  EXPECT_EQ(log.Texts(platform::LogType::Error).size(), 2u);
+}
+
+struct SelfDestroyCase {
+  const char* label;
+  std::function<void(Recorder&)> inAwake;
+  Lines journalAfterAdd;
+  bool aliveAfterAdd;
+};
+
+TEST_F(Lifecycle, AComponentMayDestroyItselfOrItsObjectFromAwake) {
+  const SelfDestroyCase cases[] = {
+      {"component now", [](Recorder& r) { Object::DestroyImmediate(&r); }, {"A.Awake", "A.OnDestroy"}, false},
+      {"object now",
+       [](Recorder& r) { Object::DestroyImmediate(r.gameObject()); },
+       {"A.Awake", "A.OnDestroy"},
+       false},
+      {"object at frame end",
+       [](Recorder& r) { Object::Destroy(r.gameObject()); },
+       {"A.Awake", "A.OnEnable"},
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    platform::Runtime::Reset();
+    Journal().clear();
+    platform::Template::Register("Self", [&c] {
+      GameObject* o = GameObject::Create("A");
+      o->AddComponent<Recorder>()->onAwake = c.inAwake;
+      return o;
+    });
+    GameObject* made = Object::Instantiate(platform::Template("Self"));
+    ASSERT_NE(made, nullptr);
+    Ref<Recorder> ref = made->GetComponent<Recorder>();
+    Lines expected;
+    for (const auto& line : c.journalAfterAdd) expected.push_back("A(Clone)" + line.substr(1));
+    EXPECT_EQ(Take(), expected);
+    EXPECT_EQ(static_cast<bool>(ref), c.aliveAfterAdd);
+    pump.Step();
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(Object::FindObjectOfType<Recorder>(), nullptr);
+  }
+}
+
+TEST_F(Lifecycle, ObjectsMadeDuringAFrameStartUpdatingInTheNextOne) {
+  platform::Template::Register("Spawned", [] {
+    GameObject* o = GameObject::Create("N");
+    o->AddComponent<Recorder>();
+    return o;
+  });
+  GameObject* spawner = GameObject::Create("S");
+  int spawned = 0;
+  spawner->AddComponent<Recorder>()->onUpdate = [&spawned](Recorder&) {
+    if (spawned++ == 0) Object::Instantiate(platform::Template("Spawned"));
+  };
+  pump.Step();
+  EXPECT_EQ(Take(), (Lines{"S.Awake", "S.OnEnable", "S.Start", "S.Update", "N(Clone).Awake",
+                           "N(Clone).OnEnable", "S.LateUpdate"}));
+  pump.Step();
+  EXPECT_EQ(Take(),
+            (Lines{"N(Clone).Start", "S.Update", "N(Clone).Update", "S.LateUpdate", "N(Clone).LateUpdate"}));
+}
+
+TEST_F(Lifecycle, AComponentDestroyedImmediatelyDuringUpdateIsNotUpdatedAfterwards) {
+  GameObject* first = GameObject::Create("F");
+  GameObject* second = GameObject::Create("V");
+  // F updates first (added first) and destroys V before V's turn.
+  first->AddComponent<Recorder>()->onUpdate = [second](Recorder&) { Object::DestroyImmediate(second); };
+  second->AddComponent<Recorder>();
+  pump.Step();
+  EXPECT_EQ(Take(), (Lines{"F.Awake", "F.OnEnable", "V.Awake", "V.OnEnable", "F.Start", "V.Start", "F.Update",
+                           "V.OnDisable", "V.OnDestroy", "F.LateUpdate"}));
+}
+
+TEST_F(Lifecycle, SetActiveFiresEnableAndDisableDownTheTree) {
+  GameObject* root = GameObject::Create("R");
+  GameObject* child = GameObject::Create("C");
+  GameObject* off = GameObject::Create("Y");  // inactive itself: stays quiet whatever its parents do
+  GameObject* sleeping = GameObject::Create("Z");
+  child->transform()->SetParent(root->transform());
+  off->transform()->SetParent(child->transform());
+  off->SetActive(false);
+  sleeping->SetActive(false);
+  for (GameObject* o : {root, child, off, sleeping}) o->AddComponent<Recorder>();
+  Take();
+  root->SetActive(false);
+  EXPECT_EQ(Take(), (Lines{"R.OnDisable", "C.OnDisable"}));
+  EXPECT_FALSE(child->activeInHierarchy());
+  EXPECT_TRUE(child->activeSelf());
+  root->SetActive(true);
+  EXPECT_EQ(Take(), (Lines{"R.OnEnable", "C.OnEnable"}));
+  // Moving an active object under an inactive parent deactivates it, and activating the parent wakes both.
+  child->transform()->SetParent(sleeping->transform());
+  EXPECT_EQ(Take(), (Lines{"C.OnDisable"}));
+  sleeping->SetActive(true);
+  EXPECT_EQ(Take(), (Lines{"Z.Awake", "Z.OnEnable", "C.OnEnable"}));
+  EXPECT_FALSE(off->activeInHierarchy());
+}
+
+TEST_F(Lifecycle, QuitReachesEveryLivingComponentAndSetsTheFlag) {
+  GameObject* a = GameObject::Create("A");
+  GameObject* b = GameObject::Create("B");
+  GameObject* gone = GameObject::Create("G");
+  for (GameObject* o : {a, b, gone}) o->AddComponent<Recorder>();
+  b->SetActive(false);
+  Object::DestroyImmediate(gone);
+  Take();
+  EXPECT_FALSE(platform::Application::quitRequested());
+  platform::Application::Quit();
+  EXPECT_EQ(Take(), (Lines{"A.OnApplicationQuit", "B.OnApplicationQuit"}));
+  EXPECT_TRUE(platform::Application::quitRequested());
+}
+
+TEST_F(Lifecycle, AnExceptionInAHookIsLoggedAndTheFrameGoesOn) {
+  testing_support::LogCapture log;
+  GameObject* a = GameObject::Create("A");
+  a->AddComponent<Recorder>()->onUpdate = [](Recorder&) { throw std::runtime_error("boom"); };
+  GameObject::Create("B")->AddComponent<Recorder>();
+  pump.Step();
+  Lines lines = Take();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "B.Update"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "A.LateUpdate"), lines.end());
+  ASSERT_EQ(log.Texts(platform::LogType::Exception).size(), 1u);
+  EXPECT_NE(log.Texts(platform::LogType::Exception)[0].find("boom"), std::string::npos);
+}
+
+TEST_F(Lifecycle, TemplatesBuildDormantSoFieldsAreSetBeforeAwake) {
+  struct Reader : platform::Component {
+    int seen = -1;
+    core_test::Marker* marker = nullptr;
+    void Awake() override { seen = GetComponent<core_test::Marker>()->value; }
+  };
+  platform::Template::Register("Panel", [] {
+    GameObject* root = GameObject::Create("Panel");
+    root->AddComponent<Reader>();
+    root->AddComponent<core_test::Marker>()->value = 7;
+    return root;
+  });
+  GameObject* parent = GameObject::Create("Parent");
+  parent->transform()->SetPosition({10, 0, 0});
+  GameObject* made = Object::Instantiate(platform::Template("Panel"), parent->transform());
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->GetComponent<Reader>()->seen, 7);
+  EXPECT_EQ(made->name(), "Panel(Clone)");
+  EXPECT_EQ(made->transform()->parent(), parent->transform());
+  EXPECT_EQ(made->transform()->position(), platform::Vector3(10, 0, 0));
+
+  testing_support::LogCapture log;
+  EXPECT_EQ(Object::Instantiate(platform::Template("Missing")), nullptr);
+  EXPECT_TRUE(log.Contains("Missing"));
+  EXPECT_FALSE(platform::Template("Missing").IsValid());
+}
+
+}  // namespace
