@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "foundation/binary/TovSerializer.h"
 #include "foundation/core/TovFactoryHolder.h"
 #include "foundation/json/FormValue.h"
 #include "platform/Log.h"
@@ -15,6 +16,8 @@ ITovObjectPtr ObjectFromText(std::string_view text) {
   TovFactoryHolder::Set(std::make_shared<JsonFormFactory>());
   return object;
 }
+
+ITovObjectPtr ObjectFromBytes(std::span<const std::uint8_t> bytes) { return TovSerializer::DeserializeBinary(bytes); }
 
 void LogNotObject(std::string_view typeName, TovValueType type) {
   std::string message = "DecodeRouter<";

@@ -1,9 +1,12 @@
 #pragma once
-// DecodeRouter<T> adapts the input forms (a value, an object, JSON text; binary bytes come with the binary
-// schema reader) to the one decode function of a class family. The text path leaves a JsonFormFactory in
-// The.tovFactory, so values built afterwards through the current factory are of the JSON form.
+// DecodeRouter<T> adapts the input forms (a value, an object, JSON text, a binary message) to the one
+// decode function of a class family. The text path leaves a JsonFormFactory in The.tovFactory, so values
+// built afterwards through the current factory are of the JSON form; the bytes path leaves it alone (the
+// response decoder sets it after a binary answer).
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 
 #include "foundation/json/ITovValue.h"
@@ -15,6 +18,8 @@ namespace decode_router_detail {
 // the text does not parse (the parser has logged why).
 ITovObjectPtr ObjectFromText(std::string_view text);
 void LogNotObject(std::string_view typeName, TovValueType type);
+// The binary schema reader's object for one message; its decoding errors (TovDecodeError) pass through.
+ITovObjectPtr ObjectFromBytes(std::span<const std::uint8_t> bytes);
 }  // namespace decode_router_detail
 
 template <class T>
@@ -37,6 +42,9 @@ class DecodeRouter {
     auto object = decode_router_detail::ObjectFromText(text);
     if (!object) return nullptr;
     return deserialize(object);
+  }
+  std::shared_ptr<T> Deserialize(std::span<const std::uint8_t> bytes) const {
+    return deserialize(decode_router_detail::ObjectFromBytes(bytes));
   }
 
   DecodeFunction deserialize;

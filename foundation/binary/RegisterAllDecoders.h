@@ -12,6 +12,8 @@ void RegisterAllDecoders();
 
 // Foundation: TaskTranslations, TaskUpdateSchemas, TovSchemaObject, TovSchemaEnum, TovSchemasResponse.
 void RegisterFoundationDecoders();
+// Game data: the model ids (and, as they are built, the server models).
+void RegisterGameDataDecoders();
 // Server link and task engine: "Error" (ErrorException), the task kinds, TaskContainerModel, PingRequest,
 // SetupRequest.
 void RegisterServerLinkDecoders();

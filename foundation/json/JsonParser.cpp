@@ -3,7 +3,9 @@
 // UTF-8 bytes; only the error path converts byte offsets into the UTF-16 positions that messages show.
 //
 // The open containers live on the parser's own stack rather than behind JsonValue::Parent links: the values
-// stored in a parsed tree carry no parent either way, and this saves one node per container.
+// stored in a parsed tree carry no parent either way, and this saves one node per container. Their entries
+// and items wait on two shared lists until the container closes, and are then moved into storage of exactly
+// their count: no growth copies while parsing, no spare capacity left in the tree.
 
 #include <charconv>
 #include <cstring>
@@ -29,9 +31,10 @@ class JsonParser {
                      EndObject, EndArray };
 
   struct Frame {
-    JsonObjectPtr obj;  // set for an object
-    JsonArrayPtr arr;   // set for an array
+    bool isObject;
+    std::size_t start;  // the container's first entry in entries_ (object) or items_ (array)
   };
+  using Entry = JsonObject::Map::Entry;
 
   bool ReadString(std::size_t& pos, std::string& out) const;
   bool ReadNumber(std::size_t start, std::size_t end, JsonValuePtr& out) const;
@@ -45,8 +48,12 @@ class JsonParser {
   const char* s_;
   std::size_t n_;
   std::string_view text_;
+  JsonObjectPtr CloseObject(std::size_t start);
+  JsonArrayPtr CloseArray(std::size_t start);
+
   std::vector<Frame> stack_;
-  std::vector<std::string> keys_;
+  std::vector<Entry> entries_;       // the entries of the open objects; the last one without value is the pending key
+  std::vector<JsonValuePtr> items_;  // the items of the open arrays
 };
 
 namespace {
@@ -280,13 +287,44 @@ bool JsonParser::ReadNumber(std::size_t start, std::size_t end, JsonValuePtr& ou
 }
 
 void JsonParser::Store(JsonValuePtr value) {
-  Frame& top = stack_.back();
-  if (top.arr) {
-    top.arr->values.push_back(std::move(value));
+  if (stack_.back().isObject) {
+    entries_.back().second = std::move(value);
   } else {
-    top.obj->values_.Set(std::move(keys_.back()), std::move(value));
-    keys_.pop_back();
+    items_.push_back(std::move(value));
   }
+}
+
+namespace {
+
+// After a large container has moved out, the shared list gives back the capacity it grew to for it.
+template <class T>
+void TrimAfterClose(std::vector<T>& list, std::size_t moved) {
+  constexpr std::size_t kLarge = 4096;
+  if (moved >= kLarge) list.shrink_to_fit();
+}
+
+}  // namespace
+
+JsonObjectPtr JsonParser::CloseObject(std::size_t start) {
+  auto object = std::make_shared<JsonObject>();
+  const std::size_t count = entries_.size() - start;
+  object->values_.reserve(count);
+  // Set keeps a repeated key in its first place with its last value.
+  for (std::size_t i = start; i < entries_.size(); ++i)
+    object->values_.Set(std::move(entries_[i].first), std::move(entries_[i].second));
+  entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(start), entries_.end());
+  TrimAfterClose(entries_, count);
+  return object;
+}
+
+JsonArrayPtr JsonParser::CloseArray(std::size_t start) {
+  auto array = std::make_shared<JsonArray>();
+  const auto first = items_.begin() + static_cast<std::ptrdiff_t>(start);
+  array->values.assign(std::make_move_iterator(first), std::make_move_iterator(items_.end()));
+  const std::size_t count = items_.size() - start;
+  items_.erase(first, items_.end());
+  TrimAfterClose(items_, count);
+  return array;
 }
 
 JsonObjectPtr JsonParser::UnexpectedEnd() const {
@@ -328,13 +366,13 @@ JsonObjectPtr JsonParser::Run() {
     switch (state) {
       case State::Object: {
         if (c != '{') return Fail("{", pos);
-        stack_.push_back({std::make_shared<JsonObject>(), nullptr});
+        stack_.push_back({true, entries_.size()});
         state = State::Key;
         break;
       }
       case State::Array: {
         if (c != '[') return Fail("[", pos);
-        stack_.push_back({nullptr, std::make_shared<JsonArray>()});
+        stack_.push_back({false, items_.size()});
         state = State::Value;
         break;
       }
@@ -345,8 +383,9 @@ JsonObjectPtr JsonParser::Run() {
           break;
         }
         const std::size_t at = pos;
-        keys_.emplace_back();
-        if (!ReadString(pos, keys_.back())) return Fail("key string", at, "?");
+        scratch.clear();
+        if (!ReadString(pos, scratch)) return Fail("key string", at, "?");
+        entries_.emplace_back(std::string(scratch), nullptr);  // sized to the key, not to the scratch
         state = State::KeyValueSeparator;
         break;
       }
@@ -367,7 +406,7 @@ JsonObjectPtr JsonParser::Run() {
           case '{': state = State::Object; break;
           case '[': state = State::Array; break;
           case ']':
-            if (!stack_.back().arr) return Fail("valid array", pos + 1, "]");
+            if (stack_.back().isObject) return Fail("valid array", pos + 1, "]");
             state = State::EndArray;
             break;
           default: return Fail("beginning of value", pos + 1);
@@ -414,7 +453,7 @@ JsonObjectPtr JsonParser::Run() {
         break;
       case State::ValueSeparator:
         if (c == ',') {
-          state = stack_.back().obj ? State::Key : State::Value;
+          state = stack_.back().isObject ? State::Key : State::Value;
         } else if (c == '}') {
           --pos;
           state = State::EndObject;
@@ -430,14 +469,14 @@ JsonObjectPtr JsonParser::Run() {
         const bool closesObject = state == State::EndObject;
         if (c != (closesObject ? '}' : ']')) return Fail(closesObject ? "}" : "]", pos);
         // A bracket that does not match the innermost open container is refused.
-        if (closesObject != static_cast<bool>(stack_.back().obj)) return Fail(closesObject ? "]" : "}", pos);
-        Frame closed = std::move(stack_.back());
+        if (closesObject != stack_.back().isObject) return Fail(closesObject ? "]" : "}", pos);
+        const Frame closed = stack_.back();
         stack_.pop_back();
-        if (stack_.empty()) return std::move(closed.obj);  // the rest of the text is not read
-        if (closed.obj) {
-          Store(std::make_shared<JsonValue>(std::move(closed.obj)));
+        if (stack_.empty()) return CloseObject(closed.start);  // the rest of the text is not read
+        if (closed.isObject) {
+          Store(std::make_shared<JsonValue>(CloseObject(closed.start)));
         } else {
-          Store(std::make_shared<JsonValue>(std::move(closed.arr)));
+          Store(std::make_shared<JsonValue>(CloseArray(closed.start)));
         }
         state = State::ValueSeparator;
         break;

@@ -80,6 +80,29 @@ inline char ShortEscape(unsigned char c) {
   }
 }
 
+// Per byte: 1 when a value text cannot copy it as it stands (outside U+0020..U+007E, the quote, the
+// backslash), 2 when a key cannot (below U+0020, the quote, the backslash). One lookup per byte keeps the
+// copy loops of plain runs short.
+struct EscapeTable {
+  unsigned char flags[256] = {};
+  constexpr EscapeTable() {
+    for (int c = 0; c < 256; ++c) {
+      if (c < 0x20 || c > 0x7E || c == '"' || c == '\\') flags[c] |= 1;
+      if (c < 0x20 || c == '"' || c == '\\') flags[c] |= 2;
+    }
+  }
+};
+constexpr EscapeTable kEscape;
+
+// The end of the run from `pos` whose bytes need no escape of kind `mask`.
+inline std::size_t PlainRunEnd(const unsigned char* s, std::size_t pos, std::size_t n, unsigned char mask) {
+  while (pos + 4 <= n && !((kEscape.flags[s[pos]] | kEscape.flags[s[pos + 1]] | kEscape.flags[s[pos + 2]] |
+                            kEscape.flags[s[pos + 3]]) & mask))
+    pos += 4;
+  while (pos < n && !(kEscape.flags[s[pos]] & mask)) ++pos;
+  return pos;
+}
+
 }  // namespace
 
 std::string JsonValue::SerializeString(std::string_view text) {
@@ -91,24 +114,20 @@ std::string JsonValue::SerializeString(std::string_view text) {
 
 void JsonValue::AppendSerializedString(std::string& out, std::string_view text) {
   out += '"';
+  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();
   std::size_t pos = 0;
   while (pos < n) {
     // Copy the longest run that needs no escape in one go.
-    std::size_t run = pos;
-    while (run < n) {
-      const auto c = static_cast<unsigned char>(text[run]);
-      if (c < 0x20 || c > 0x7E || c == '"' || c == '\\') break;
-      ++run;
-    }
+    const std::size_t run = PlainRunEnd(s, pos, n, 1);
     out.append(text.data() + pos, run - pos);
     pos = run;
     if (pos >= n) break;
-    const auto c = static_cast<unsigned char>(text[pos]);
+    const unsigned char c = s[pos];
     if (c < 0x80) {
       if (char e = ShortEscape(c)) {
-        out += '\\';
-        out += e;
+        const char pair[2] = {'\\', e};
+        out.append(pair, 2);
       } else {
         AppendUnitEscape(out, c);
       }
@@ -217,7 +236,7 @@ void AppendScalar(std::string& out, const JsonValue& v) {
       if (v.Str) {
         JsonValue::AppendSerializedString(out, *v.Str);
       } else {
-        out += "null";
+        out.append("null", 4);
       }
       return;
     case JsonValueType::Number: JsonValue::AppendNumberText(out, v.Number); return;
@@ -233,9 +252,39 @@ void AppendScalar(std::string& out, const JsonValue& v) {
       out.append(buf, r.ptr);
       return;
     }
-    case JsonValueType::Boolean: out += v.Boolean ? "true" : "false"; return;
-    default: out += "null"; return;  // Null, and an Object or Array value without its container
+    case JsonValueType::Boolean:
+      if (v.Boolean) {
+        out.append("true", 4);
+      } else {
+        out.append("false", 5);
+      }
+      return;
+    default: out.append("null", 4); return;  // Null, and an Object or Array value without its container
   }
+}
+
+// A line feed followed by `tabs` tab characters, in one append for the usual depths.
+void AppendLineAndTabs(std::string& out, std::size_t tabs) {
+  static constexpr char kLine[] = "\n\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t";
+  if (tabs < sizeof kLine - 1) {
+    out.append(kLine, tabs + 1);
+  } else {
+    out += '\n';
+    out.append(tabs, '\t');
+  }
+}
+
+// The nodes of a tree lie wherever the heap put them, so the printer is bound by the first read of each
+// one. While an entry is printed, the node a few entries ahead (and a long key's text) is requested, so it
+// arrives while the entries between are written.
+constexpr std::size_t kPrefetchAhead = 4;
+
+inline void Prefetch(const void* p) { __builtin_prefetch(p, 0, 3); }
+
+inline void PrefetchNode(const JsonValue* v) {
+  if (!v) return;
+  Prefetch(v);
+  Prefetch(reinterpret_cast<const char*>(v) + 64);
 }
 
 struct PrintFrame {
@@ -246,21 +295,29 @@ struct PrintFrame {
 };
 
 void OpenObject(std::string& out, std::vector<PrintFrame>& stack, const JsonObject* obj, int depth) {
-  if (!obj->values().empty() && depth >= 1) out += '\n';
-  out.append(static_cast<std::size_t>(depth), '\t');
+  const auto& values = obj->values();
+  if (!values.empty()) {
+    if (depth >= 1) {
+      AppendLineAndTabs(out, static_cast<std::size_t>(depth));
+    }
+    for (std::size_t i = 0; i < kPrefetchAhead && i < values.size(); ++i) PrefetchNode(values.EntryAt(i).second.get());
+  } else {
+    out.append(static_cast<std::size_t>(depth), '\t');
+  }
   out += '{';
   stack.push_back({obj, nullptr, 0, depth});
 }
 
 void OpenArray(std::string& out, std::vector<PrintFrame>& stack, const JsonArray* arr, int depth) {
   out += '[';
+  for (std::size_t i = 0; i < kPrefetchAhead && i < arr->values.size(); ++i) PrefetchNode(arr->values[i].get());
   stack.push_back({nullptr, arr, 0, depth});
 }
 
 // Writes a value at a depth: scalars at once, containers by opening a frame.
-void AppendNode(std::string& out, std::vector<PrintFrame>& stack, const JsonValue* v, int depth) {
+inline void AppendNode(std::string& out, std::vector<PrintFrame>& stack, const JsonValue* v, int depth) {
   if (!v) {
-    out += "null";
+    out.append("null", 4);
   } else if (v->Type == JsonValueType::Object && v->Obj) {
     OpenObject(out, stack, v->Obj.get(), depth);
   } else if (v->Type == JsonValueType::Array && v->Array) {
@@ -274,6 +331,7 @@ void AppendNode(std::string& out, std::vector<PrintFrame>& stack, const JsonValu
 
 void PrintTree(std::string& out, const JsonValue* value, const JsonObject* object, const JsonArray* array, int depth) {
   std::vector<PrintFrame> stack;
+  stack.reserve(16);
   if (value) {
     AppendNode(out, stack, value, depth);
   } else if (object) {
@@ -285,32 +343,44 @@ void PrintTree(std::string& out, const JsonValue* value, const JsonObject* objec
     PrintFrame& top = stack.back();
     if (top.obj) {
       const auto& values = top.obj->values();
-      if (top.next == values.size()) {
+      const std::size_t i = top.next;
+      if (i == values.size()) {
         const int d = top.depth;
         const bool hasEntries = !values.empty();
         stack.pop_back();
-        if (hasEntries) out += '\n';
-        out.append(static_cast<std::size_t>(d), '\t');
+        if (hasEntries) {
+          AppendLineAndTabs(out, static_cast<std::size_t>(d));
+        } else {
+          out.append(static_cast<std::size_t>(d), '\t');
+        }
         out += '}';
         continue;
       }
-      const auto& entry = values.EntryAt(top.next);
-      if (top.next++ > 0) out += ',';
+      if (i + kPrefetchAhead < values.size()) {
+        const auto& ahead = values.EntryAt(i + kPrefetchAhead);
+        PrefetchNode(ahead.second.get());
+        Prefetch(ahead.first.data());
+      }
+      const auto& entry = values.EntryAt(i);
+      top.next = i + 1;
       const int inner = top.depth + 1;
-      out += '\n';
-      out.append(static_cast<std::size_t>(inner), '\t');
+      if (i > 0) out += ',';
+      AppendLineAndTabs(out, static_cast<std::size_t>(inner));
       JsonObject::AppendKeyText(out, entry.first);
       out += ':';
       AppendNode(out, stack, entry.second.get(), inner);  // may invalidate `top`
     } else {
       const auto& items = top.arr->values;
-      if (top.next == items.size()) {
+      const std::size_t i = top.next;
+      if (i == items.size()) {
         stack.pop_back();
         out += ']';
         continue;
       }
-      const JsonValue* item = items[top.next].get();
-      if (top.next++ > 0) out += ',';
+      if (i + kPrefetchAhead < items.size()) PrefetchNode(items[i + kPrefetchAhead].get());
+      const JsonValue* item = items[i].get();
+      top.next = i + 1;
+      if (i > 0) out += ',';
       AppendNode(out, stack, item, top.depth);
     }
   }
@@ -357,17 +427,37 @@ void Release(Body&& moveChildren) {
 
 }  // namespace detail
 
+namespace {
+
+// A node made by make_shared lies right after its reference counts: both are read when it is released.
+inline void PrefetchRelease(const JsonValuePtr& value) {
+  if (!value) return;
+  const char* node = reinterpret_cast<const char*>(value.get());
+  Prefetch(node - 16);
+  Prefetch(node + 48);
+}
+
+}  // namespace
+
 JsonObject::~JsonObject() {
   if (values_.empty()) return;
   detail::Release([this] {
-    for (std::size_t i = 0; i < values_.size(); ++i) detail::ReleaseLater(values_.ValueAt(i));
+    const std::size_t n = values_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      if (i + kPrefetchAhead < n) PrefetchRelease(values_.EntryAt(i + kPrefetchAhead).second);
+      detail::ReleaseLater(values_.ValueAt(i));
+    }
   });
 }
 
 JsonArray::~JsonArray() {
   if (values.empty()) return;
   detail::Release([this] {
-    for (auto& item : values) detail::ReleaseLater(item);
+    const std::size_t n = values.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      if (i + kPrefetchAhead < n) PrefetchRelease(values[i + kPrefetchAhead]);
+      detail::ReleaseLater(values[i]);
+    }
   });
 }
 
@@ -454,16 +544,21 @@ std::string JsonObject::ToString() const {
 
 void JsonObject::AppendKeyText(std::string& out, std::string_view key) {
   out += '"';
-  for (char ch : key) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c >= 0x20 && c != '"' && c != '\\') {
-      out += ch;
-    } else if (char e = ShortEscape(c)) {
-      out += '\\';
-      out += e;
+  const auto* s = reinterpret_cast<const unsigned char*>(key.data());
+  const std::size_t n = key.size();
+  std::size_t pos = 0;
+  while (pos < n) {
+    const std::size_t run = PlainRunEnd(s, pos, n, 2);
+    out.append(key.data() + pos, run - pos);
+    pos = run;
+    if (pos >= n) break;
+    if (char e = ShortEscape(s[pos])) {
+      const char pair[2] = {'\\', e};
+      out.append(pair, 2);
     } else {
-      AppendUnitEscape(out, c);
+      AppendUnitEscape(out, s[pos]);
     }
+    ++pos;
   }
   out += '"';
 }

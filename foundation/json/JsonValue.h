@@ -56,14 +56,16 @@ struct PlainValue : std::variant<std::monostate, std::string, double, std::uint6
 
 class JsonValue {
  public:
-  std::int64_t Long = 0;
-  std::uint64_t Ulong = 0;
+  // Declared in the order the printer reads them, the two one-byte fields side by side: the node is 120
+  // bytes, and a String or container value is printed from its first cache line.
   JsonValueType Type;
+  bool Boolean = false;
   std::optional<std::string> Str;  // absent and empty differ
-  double Number = 0;
   JsonObjectPtr Obj;
   JsonArrayPtr Array;
-  bool Boolean = false;
+  std::int64_t Long = 0;
+  std::uint64_t Ulong = 0;
+  double Number = 0;
   std::weak_ptr<JsonValue> Parent;  // never set by this code's parser (see JsonParser.cpp)
 
   explicit JsonValue(JsonValueType type) : Type(type) {}
@@ -74,14 +76,14 @@ class JsonValue {
   }
   explicit JsonValue(std::optional<std::string> s) : Type(JsonValueType::String), Str(std::move(s)) {}
   explicit JsonValue(double d) : Type(JsonValueType::Number), Number(d) {}
-  JsonValue(double d, std::uint64_t u, std::int64_t l) : Long(l), Ulong(u), Type(JsonValueType::Number), Number(d) {}
+  JsonValue(double d, std::uint64_t u, std::int64_t l) : Type(JsonValueType::Number), Long(l), Ulong(u), Number(d) {}
   // Long views the same 64 bits, so values above 2^63 - 1 read as negative.
   explicit JsonValue(std::uint64_t u)
-      : Long(static_cast<std::int64_t>(u)), Ulong(u), Type(JsonValueType::Ulong), Number(static_cast<double>(u)) {}
+      : Type(JsonValueType::Ulong), Long(static_cast<std::int64_t>(u)), Ulong(u), Number(static_cast<double>(u)) {}
   explicit JsonValue(std::int64_t l)
-      : Long(l), Ulong(static_cast<std::uint64_t>(l)), Type(JsonValueType::Long), Number(static_cast<double>(l)) {}
+      : Type(JsonValueType::Long), Long(l), Ulong(static_cast<std::uint64_t>(l)), Number(static_cast<double>(l)) {}
   // The int32 constructor leaves Ulong at 0 (the conversion Of(int) goes through int64 instead).
-  explicit JsonValue(std::int32_t i) : Long(i), Type(JsonValueType::Long), Number(i) {}
+  explicit JsonValue(std::int32_t i) : Type(JsonValueType::Long), Long(i), Number(i) {}
   explicit JsonValue(JsonObjectPtr o)
       : Type(o ? JsonValueType::Object : JsonValueType::Null), Obj(std::move(o)) {}
   explicit JsonValue(JsonArrayPtr a) : Type(JsonValueType::Array), Array(std::move(a)) {}

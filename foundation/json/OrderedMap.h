@@ -27,7 +27,12 @@ class OrderedMap {
   const_iterator end() const { return entries_.end(); }
   const Entry& EntryAt(std::size_t i) const { return entries_[i]; }
   V& ValueAt(std::size_t i) { return entries_[i].second; }
-  void reserve(std::size_t n) { entries_.reserve(n); }
+  // Room for n entries; from kIndexFrom on the index is sized for them too, so filling a reserved map
+  // never rebuilds it.
+  void reserve(std::size_t n) {
+    entries_.reserve(n);
+    if (n >= kIndexFrom && index_.size() < CapacityFor(n)) Rebuild(n);
+  }
 
   std::size_t IndexOf(std::string_view key) const {
     if (index_.empty()) {
@@ -51,22 +56,31 @@ class OrderedMap {
 
   // Stores the value under the key; a present key keeps its place. True when the key was new.
   bool Set(std::string key, V value) {
-    const std::size_t i = IndexOf(key);
-    if (i != npos) {
-      entries_[i].second = std::move(value);
-      return false;
-    }
-    entries_.emplace_back(std::move(key), std::move(value));
-    if (!index_.empty()) {
-      if (entries_.size() * 2 > index_.size()) {
-        Rebuild();
-      } else {
-        Insert(entries_.size() - 1);
+    if (index_.empty()) {
+      const std::size_t i = IndexOf(key);
+      if (i != npos) {
+        entries_[i].second = std::move(value);
+        return false;
       }
-    } else if (entries_.size() >= kIndexFrom) {
-      Rebuild();
+      entries_.emplace_back(std::move(key), std::move(value));
+      if (entries_.size() >= kIndexFrom) Rebuild(entries_.size());
+      return true;
     }
-    return true;
+    if (CapacityFor(entries_.size() + 1) > index_.size()) Rebuild(entries_.size() + 1);
+    // One probe finds the key or the free slot the new entry takes.
+    const std::size_t mask = index_.size() - 1;
+    for (std::size_t slot = Hash(key) & mask;; slot = (slot + 1) & mask) {
+      const std::uint32_t e = index_[slot];
+      if (e == 0) {
+        entries_.emplace_back(std::move(key), std::move(value));
+        index_[slot] = static_cast<std::uint32_t>(entries_.size());
+        return true;
+      }
+      if (entries_[e - 1].first == key) {
+        entries_[e - 1].second = std::move(value);
+        return false;
+      }
+    }
   }
 
   bool Remove(std::string_view key) {
@@ -76,7 +90,7 @@ class OrderedMap {
     if (entries_.size() < kIndexFrom) {
       index_.clear();
     } else {
-      Rebuild();
+      Rebuild(entries_.size());
     }
     return true;
   }
@@ -96,10 +110,16 @@ class OrderedMap {
     index_[slot] = static_cast<std::uint32_t>(entry + 1);
   }
 
-  void Rebuild() {
+  // The index keeps at least half of its slots free.
+  static std::size_t CapacityFor(std::size_t entries) {
     std::size_t capacity = 32;
-    while (capacity < entries_.size() * 2 + 2) capacity *= 2;
-    index_.assign(capacity, 0);
+    while (capacity < entries * 2 + 2) capacity *= 2;
+    return capacity;
+  }
+
+  // Sizes the index for `entries` entries (at least the present ones) and fills it.
+  void Rebuild(std::size_t entries) {
+    index_.assign(CapacityFor(entries < entries_.size() ? entries_.size() : entries), 0);
     for (std::size_t i = 0; i < entries_.size(); ++i) Insert(i);
   }
 

@@ -1,0 +1,5 @@
+#pragma once
+// The registry of crafting recipes by key, filled by the configuration tasks of
+// the setup answer. Stand-in: empty until the configuration issue gives it its entries and operations.
+
+class CraftingSetup {};

@@ -1,0 +1,11 @@
+#pragma once
+// Stand-in for the root model of the world map view. It keeps the base equality, so every
+// registration that replaces it counts as a change; the world map issue gives it its fields.
+
+#include "data/models/ServerModel.h"
+
+class WorldMapModel : public ServerModelOf<WorldMapModel> {
+ public:
+  ENGINE_TYPE_NAME(WorldMapModel)
+  WIRE_FIELDS_OF(WorldMapModel, ServerModel)
+};

@@ -1,0 +1,32 @@
+#pragma once
+// The model ids of the world map: the map itself and one tile of it. Note the key spellings: "worldMapId"
+// here, "worldmapId" in the tile id; the server sends them so.
+
+#include <cstdint>
+#include <optional>
+#include <typeindex>
+
+#include "data/core/Wire.h"
+#include "data/models/ids/ModelId.h"
+
+class WorldMapModelId : public ModelIdOf<WorldMapModelId> {
+ public:
+  ENGINE_TYPE_NAME(WorldMapModelId)
+  std::int64_t worldMapId = 0;
+  WIRE_FIELDS(WorldMapModelId, worldMapId)
+
+  bool IsUnknown() const override { return false; }
+};
+
+class WorldMapTileModelId : public ModelIdOf<WorldMapTileModelId> {
+ public:
+  ENGINE_TYPE_NAME(WorldMapTileModelId)
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  std::int64_t worldmapId = 0;
+  WIRE_FIELDS(WorldMapTileModelId, x, y, worldmapId)
+
+  bool IsUnknown() const override { return false; }
+  // WorldMapTerraformCellModel.
+  std::optional<std::type_index> GetAffectedType() const override;
+};

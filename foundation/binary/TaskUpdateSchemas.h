@@ -1,0 +1,31 @@
+#pragma once
+// The task that brings a schema set (normally inside the answer to setup): running it makes the set the
+// binary reader's registry, replacing the previous one whole, also when the task carries no set (then
+// every binary message fails until the next set arrives).
+
+#include <memory>
+#include <string>
+
+#include "data/core/Wire.h"
+#include "foundation/binary/TovSchema.h"
+#include "server/tasks/Task.h"
+
+class TaskUpdateSchemas final : public Task {
+ public:
+  ENGINE_TYPE_NAME(TaskUpdateSchemas)
+
+  std::shared_ptr<Engine::TovSchemasResponse> schemas;
+  WIRE_FIELDS(TaskUpdateSchemas, schemas)
+
+  // Null for a null source, and null when "schemas" holds a set that is refused (the registry in force
+  // then stays as it is). "schemas" is read as a set directly, without routing on its own "_t".
+  static std::shared_ptr<TaskUpdateSchemas> DeserializeJson(const Engine::ITovObjectPtr& source);
+  TaskResult Update() override;
+
+  Engine::JsonObjectPtr SerializeJson() const { return Wire::WriteTyped(*this, kTypeName); }
+  std::string Serialize() const { return Wire::Print(SerializeJson()); }
+  // The sets compare by identity.
+  bool Equals(const TaskUpdateSchemas& other) const { return schemas == other.schemas; }
+  Wire::HashCode GetHashCode() const { return Wire::IdentityHash(schemas.get()); }
+  friend bool operator==(const TaskUpdateSchemas& a, const TaskUpdateSchemas& b) { return a.Equals(b); }
+};

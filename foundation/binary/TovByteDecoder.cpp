@@ -1,0 +1,79 @@
+#include "foundation/binary/TovByteDecoder.h"
+
+#include <bit>
+
+#include "foundation/utils/Utf16.h"
+
+namespace Engine {
+
+float TovByteDecoder::GetFloat() { return std::bit_cast<float>(Read<std::uint32_t>()); }
+
+double TovByteDecoder::GetDouble() { return std::bit_cast<double>(Read<std::uint64_t>()); }
+
+std::string TovByteDecoder::GetString() {
+  const std::size_t n = GetCount(1);
+  const auto* p = reinterpret_cast<const char*>(Take(n));
+  // Most texts are plain ASCII: copy them straight from the buffer.
+  for (std::size_t i = 0; i < n; ++i) {
+    if (static_cast<unsigned char>(p[i]) >= 0x80) return Utf16::Sanitize(std::string_view(p, n));
+  }
+  return std::string(p, n);
+}
+
+std::size_t TovByteDecoder::GetCount(std::size_t minItemBytes) {
+  const std::size_t at = index_;
+  const std::int32_t count = GetInt();
+  if (count < 0) FailAt("TovByteDecoder: negative count " + std::to_string(count), at);
+  const auto n = static_cast<std::size_t>(count);
+  if (minItemBytes > 0 && n > Remaining() / minItemBytes)
+    FailAt("TovByteDecoder: count " + std::to_string(count) + " exceeds the " + std::to_string(Remaining()) + " bytes that remain",
+           at);
+  return n;
+}
+
+template <class T, class F>
+std::vector<T> TovByteDecoder::GetArray(std::size_t itemBytes, F&& readOne) {
+  const std::size_t n = GetCount(itemBytes);
+  std::vector<T> items;
+  items.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) items.push_back(readOne());
+  return items;
+}
+
+std::vector<std::int8_t> TovByteDecoder::GetSByteArray() {
+  return GetArray<std::int8_t>(1, [this] { return GetSByte(); });
+}
+std::vector<bool> TovByteDecoder::GetBoolArray() {
+  return GetArray<bool>(1, [this] { return GetBool(); });
+}
+std::vector<std::int16_t> TovByteDecoder::GetShortArray() {
+  return GetArray<std::int16_t>(2, [this] { return GetShort(); });
+}
+std::vector<std::int32_t> TovByteDecoder::GetIntArray() {
+  return GetArray<std::int32_t>(4, [this] { return GetInt(); });
+}
+std::vector<float> TovByteDecoder::GetFloatArray() {
+  return GetArray<float>(4, [this] { return GetFloat(); });
+}
+std::vector<std::int64_t> TovByteDecoder::GetLongArray() {
+  return GetArray<std::int64_t>(8, [this] { return GetLong(); });
+}
+std::vector<double> TovByteDecoder::GetDoubleArray() {
+  return GetArray<double>(8, [this] { return GetDouble(); });
+}
+std::vector<char16_t> TovByteDecoder::GetCharArray() {
+  return GetArray<char16_t>(2, [this] { return GetChar(); });
+}
+std::vector<std::string> TovByteDecoder::GetStringArray() {
+  return GetArray<std::string>(4, [this] { return GetString(); });
+}
+
+void TovByteDecoder::FailAt(const std::string& text, std::size_t offset) {
+  throw TovDecodeError(text + " at byte offset " + std::to_string(offset));
+}
+
+void TovByteDecoder::FailShort(std::size_t n) const {
+  Fail("TovByteDecoder: read of " + std::to_string(n) + " bytes runs past the end of the " + std::to_string(size_) + " bytes");
+}
+
+}  // namespace Engine

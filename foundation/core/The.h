@@ -1,0 +1,82 @@
+#pragma once
+// The client's service locator: the one place from which every subsystem reaches the long-lived managers,
+// the project configuration, the run-time setup, the scene loader and the value factory of the latest
+// answer. The first touch of any member builds the fifteen managers together, in a fixed order (later
+// constructors rely on the effects of earlier ones); they live for the whole process and are never replaced.
+// The configuration, the setup and the scene loader follow on their own first use.
+//
+// The construction is thread-safe and happens once; afterwards the accessors only load one pointer. The web
+// socket's receive thread reaches taskManager() (to schedule tasks) and the value factory.
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Object.h"
+
+class BuildingsSetup;
+class CampaignSetup;
+class CraftingSetup;
+class FlagManager;
+class GuiManager;
+class LayerManager;
+class ModelHandlerManager;
+class ModelManager;
+class ResourceManager;
+class ServerManager;
+class TaskManager;
+class TextPack;
+class TroopsSetup;
+class ViewManager;
+class WebSocketManager;
+
+namespace Engine {
+class ITovFactory;
+class ProjectConfig;
+class ScenesLogic;
+class Setup;
+}  // namespace Engine
+
+class The {
+ public:
+  The() = delete;
+
+  static ServerManager& serverManager();
+  static ModelManager& modelManager();
+  // A ModelHandlerManagerSkarde; nothing reads it, it works through its model-event subscription.
+  static ModelHandlerManager& modelHandlerManager();
+  static TaskManager& taskManager();
+  static WebSocketManager& webSocketManager();
+  // A ViewManagerSkarde.
+  static ViewManager& viewManager();
+  static ResourceManager& resourceManager();
+  static GuiManager& guiManager();
+  static BuildingsSetup& buildingsSetup();
+  static CraftingSetup& craftingSetup();
+  static CampaignSetup& campaignSetup();
+  static TroopsSetup& troopsSetup();
+  static TextPack& localization();
+  static LayerManager& layerManager();
+  static FlagManager& flagManager();
+
+  // The project configuration, loaded and prepared on first use and loaded again once its object is gone;
+  // none (after logging "No config found!") while there is no configuration resource. Main thread only.
+  static Engine::ProjectConfig* config();
+  static Engine::ScenesLogic& scenesLogic();
+  // A SetupSkarde; setup() and setupInit() are the same object.
+  static Engine::Setup& setup();
+  static Engine::Setup& setupInit();
+
+  // The value factory of the form in which the latest answer was decoded; null before the first answer.
+  // Safe from any thread; the last writer wins. Reading or storing it builds no manager.
+  static std::shared_ptr<Engine::ITovFactory> tovFactory();
+  static std::shared_ptr<Engine::ITovFactory> GetSerializationFactory() { return tovFactory(); }
+  static void RegisterFactory(std::shared_ptr<Engine::ITovFactory> factory);
+
+  // Tests only: drops every manager and lazy member (and the value factory), so the next touch builds them
+  // anew. Nothing may hold a manager across the call.
+  static void ResetForTesting();
+  // Tests only: the class names of the managers in the order they were built; whether config() has loaded.
+  static std::vector<std::string_view> BuildOrderForTesting();
+  static bool ConfigLoadedForTesting();
+};

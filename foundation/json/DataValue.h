@@ -1,0 +1,215 @@
+#pragma once
+// The binary-backed form of the value interfaces: DataValue, DataObject and DataArray hold their values
+// themselves (unlike the JSON form, which wraps nodes of the JSON tree). The binary schema reader builds
+// these trees; after a binary answer The.tovFactory is a TovDataFactory, so GUI code builds them too, and a
+// panel submit sends a DataObject's text form (toJson) as its body, so that text is a wire format.
+//
+// Where this form differs from the JSON form: GetNumber of a missing key gives 0 (not NaN), Item of a
+// missing key gives null (not an empty wrapper), GetMap gives the live map, GetString of an integer gives
+// its digits and of a boolean "True" / "False", a real's LongValue is the float-rounded int32 view, and
+// booleans print as the JSON texts "True" / "False". An object or array stores whatever value it is given,
+// also one of the JSON form. An entry may hold no value (null): the typed getters treat it as missing, and
+// ContainsKey still sees it.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/core/TypeName.h"
+#include "foundation/json/ITovValue.h"
+#include "foundation/json/JsonValue.h"
+
+namespace Engine {
+
+class DataObject;
+class DataArray;
+using DataObjectPtr = std::shared_ptr<DataObject>;
+using DataArrayPtr = std::shared_ptr<DataArray>;
+
+class DataValue final : public ITovValue {
+ public:
+  // Text value; an absent text prints as "".
+  explicit DataValue(std::string text) : str_(std::move(text)), type_(TovValueType::String) {}
+  explicit DataValue(std::string_view text) : DataValue(std::string(text)) {}
+  explicit DataValue(const char* text) : DataValue(std::string(text ? text : "")) {}
+  explicit DataValue(std::optional<std::string> text) : str_(std::move(text)), type_(TovValueType::String) {}
+  // Integer values: kind Long, Number the nearest double, Str the decimal digits.
+  explicit DataValue(std::int32_t value) : DataValue(static_cast<std::int64_t>(value)) {}
+  explicit DataValue(std::int64_t value);
+  // Real value: kind Number, no Str, LongValue the int32 view (see RealToLong). A float is widened.
+  explicit DataValue(double value) : number_(value), long_(RealToLong(value)), type_(TovValueType::Number) {}
+  explicit DataValue(float value) : DataValue(static_cast<double>(value)) {}
+  // Boolean value: Str "True" or "False".
+  explicit DataValue(bool value)
+      : boolean_(value), str_(value ? "True" : "False"), type_(TovValueType::Boolean) {}
+  explicit DataValue(ITovObjectPtr object) : obj_(std::move(object)), type_(TovValueType::Object) {}
+  explicit DataValue(ITovArrayPtr array) : array_(std::move(array)), type_(TovValueType::Array) {}
+  // Array values of one element value per item; the raw bytes stay available as Bytes.
+  explicit DataValue(std::vector<std::int8_t> bytes);
+  explicit DataValue(const std::vector<bool>& values);
+  explicit DataValue(const std::vector<std::string>& texts);
+
+  bool Boolean() const override { return boolean_; }
+  double Number() const override { return number_; }
+  ITovObjectPtr Obj() const override { return obj_; }
+  ITovArrayPtr Array() const override { return array_; }
+  std::optional<std::string> Str() const override { return str_; }
+  std::int64_t LongValue() const override { return long_; }
+  TovBytes Bytes() const override { return bytes_; }
+  TovValueType Type() const override { return type_; }
+  ITovFactoryPtr GetFactory() const override;
+
+  // The fields are plain data: each can be set on its own, without touching the others.
+  void SetBoolean(bool value) { boolean_ = value; }
+  void SetNumber(double value) { number_ = value; }
+  void SetObj(ITovObjectPtr object) { obj_ = std::move(object); }
+  void SetArray(ITovArrayPtr array) { array_ = std::move(array); }
+  void SetStr(std::optional<std::string> text) { str_ = std::move(text); }
+  void SetLongValue(std::int64_t value) { long_ = value; }
+  void SetBytes(TovBytes bytes) { bytes_ = std::move(bytes); }
+  void SetType(TovValueType type) { type_ = type; }
+  // Without a copy of the text (the binary reader's hot path).
+  const std::optional<std::string>& StrRef() const { return str_; }
+
+  // A real's integer view: the value narrowed to single precision, rounded to the nearest integer (halves
+  // to even), limited to the int32 range; NaN gives 0.
+  static std::int64_t RealToLong(double value);
+
+ protected:
+  // By Type: texts quoted and escaped plus a line break, reals in the invariant 15-digit form, integers in
+  // digits, booleans as the JSON texts "True" / "False", objects and arrays by their own text form. A Type
+  // outside the eight kinds throws std::out_of_range.
+  void DoAppendJson(std::string& builder) const override;
+
+ private:
+  bool boolean_ = false;
+  double number_ = 0;
+  ITovObjectPtr obj_;
+  ITovArrayPtr array_;
+  std::optional<std::string> str_;
+  std::int64_t long_ = 0;
+  TovBytes bytes_;
+  TovValueType type_ = TovValueType::Null;
+};
+
+class DataObject final : public ITovObject, public std::enable_shared_from_this<DataObject> {
+ public:
+  DataObject() : map_(std::make_shared<TovMap>()) {}
+  explicit DataObject(std::size_t capacity) : DataObject() { map_->reserve(capacity); }
+
+  // The value under the key; null when the key is missing or holds no value.
+  ITovValuePtr Item(std::string_view key) const override { return Find(key); }
+  // Stores the value (any form, or null for "no value") under the key; a present key keeps its place.
+  void SetItem(std::string key, const ITovValuePtr& value) override { map_->Set(std::move(key), value); }
+  using ITovObject::Add;
+  void Add(std::string key, float value);  // a real value
+  bool Remove(std::string_view key) override { return map_->Remove(key); }
+  ITovValuePtr Get(std::string_view key) const override { return Find(key); }
+  std::string GetString(std::string_view key) const override;
+  ITovArrayPtr GetArray(std::string_view key) const override;
+  ITovValuePtr GetValue(std::string_view key) const override { return Find(key); }
+  std::int64_t GetLong(std::string_view key) const override;
+  ITovObjectPtr GetObject(std::string_view key) const override;
+  double GetNumber(std::string_view key) const override;
+  bool GetBoolean(std::string_view key) const override;
+  bool ContainsKey(std::string_view key) const override { return map_->Contains(key); }
+  // The live map itself: changes through it are changes of the object.
+  std::shared_ptr<TovMap> GetMap() const override { return map_; }
+  // A new object value around this object; the object must be held by a shared_ptr.
+  ITovValuePtr ToValue() const override;
+  ITovFactoryPtr GetFactory() const override;
+  std::unique_ptr<ITovObjectEnumerator> GetEnumerator() const override;
+
+  std::size_t Count() const { return map_->size(); }
+
+ protected:
+  void DoAddValue(std::string key, const ITovValuePtr& value) override { map_->Set(std::move(key), value); }
+  void DoAddBoolean(std::string key, bool value) override;
+  // "{" and a line break, the entries as "key":value separated by ",", "}" and a line break. Keys are
+  // escaped as the JSON printer escapes them; an entry without value writes null (and logs a warning), so
+  // the text always parses.
+  void DoAppendJson(std::string& builder) const override;
+
+ private:
+  const ITovValue* FindRaw(std::string_view key) const {
+    const ITovValuePtr* value = map_->Find(key);
+    return value ? value->get() : nullptr;
+  }
+  ITovValuePtr Find(std::string_view key) const {
+    const ITovValuePtr* value = map_->Find(key);
+    return value ? *value : nullptr;
+  }
+
+  std::shared_ptr<TovMap> map_;
+};
+
+class DataArray final : public ITovArray, public std::enable_shared_from_this<DataArray> {
+ public:
+  DataArray() = default;
+  // Around the given list (moved in, not copied).
+  explicit DataArray(std::vector<ITovValuePtr> values) : values_(std::move(values)) {}
+
+  int Length() const override { return static_cast<int>(values_.size()); }
+  // Throws std::out_of_range outside 0..Length()-1; null for an element without value.
+  ITovValuePtr Item(int index) const override;
+  void Add(const ITovValuePtr& value) override { values_.push_back(value); }
+  // A new array value around this array; the array must be held by a shared_ptr.
+  ITovValuePtr ToValue() const override;
+  ITovFactoryPtr GetFactory() const override;
+
+  std::vector<ITovValuePtr>& Values() { return values_; }
+  const std::vector<ITovValuePtr>& Values() const { return values_; }
+  void SetValues(std::vector<ITovValuePtr> values) { values_ = std::move(values); }
+
+  // "[" and a line break, the elements separated by "," (a missing one as null), "]" and a line break.
+  void AppendJson(std::string& builder) const;
+
+ protected:
+  ITovArrayPtr DoConstructArray() const override { return std::make_shared<DataArray>(); }
+  ITovArrayPtr DoConstructArray(const std::vector<ITovValuePtr>& values) const override {
+    return std::make_shared<DataArray>(values);
+  }
+
+ private:
+  std::vector<ITovValuePtr> values_;
+};
+
+// Enumerates a DataObject's live map by position; it keeps the map alive.
+class DataObjectEnumerator final : public ITovObjectEnumerator {
+ public:
+  explicit DataObjectEnumerator(std::shared_ptr<TovMap> map) : map_(std::move(map)) {}
+  bool MoveNext() override;
+  TovEntry Current() const override;
+
+ private:
+  std::shared_ptr<TovMap> map_;
+  std::size_t next_ = 0;
+};
+
+class TovDataFactory final : public ITovFactory {
+ public:
+  using ITovFactory::CreateValue;
+  ITovValuePtr CreateValue(double value) const { return std::make_shared<DataValue>(value); }
+  ITovObjectPtr CreateObject() const override { return std::make_shared<DataObject>(); }
+  ITovArrayPtr CreateArray() const override { return std::make_shared<DataArray>(); }
+  // A new DataObject with one entry per member, in order, each converted by CreateValueFromJson; a null
+  // object gives an empty one.
+  ITovObjectPtr CreateObjectFromJson(const JsonObjectPtr& json) const override;
+
+  // One JSON node in this form: texts, reals, integers (kind Long, digits exact; an unsigned integer above
+  // the int64 range becomes a real), booleans, objects and arrays converted deeply; null gives no value.
+  // A tree nested deeper than kMaxDepth throws std::length_error rather than exhausting the stack.
+  static ITovValuePtr CreateValueFromJson(const JsonValuePtr& json);
+  static constexpr int kMaxDepth = 512;
+
+ protected:
+  ITovValuePtr DoCreateString(std::string text) const override { return std::make_shared<DataValue>(std::move(text)); }
+  ITovValuePtr DoCreateInt(std::int32_t value) const override { return std::make_shared<DataValue>(value); }
+  ITovValuePtr DoCreateFloat(float value) const override { return std::make_shared<DataValue>(value); }
+  ITovValuePtr DoCreateBool(bool value) const override { return std::make_shared<DataValue>(value); }
+};
+
+}  // namespace Engine

@@ -1,0 +1,40 @@
+#pragma once
+// The registry of the views that can be started (one configuration per kind) and the holder of the current
+// view. Stand-in: the kinds, the configurations and their registration; the views issue adds the current
+// view, the view start and the context hand-over.
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "foundation/core/TypeName.h"
+#include "foundation/utils/EnumNames.h"
+
+enum class ViewKind { None = 0, Menu = 1, Login = 2, City = 3, WorldMap = 4 };
+ENUM_NAMES(ViewKind, None, Menu, Login, City, WorldMap)
+
+class ViewConfig {
+ public:
+  // An empty name becomes the kind's name, which is also the name of the view's scene.
+  explicit ViewConfig(ViewKind viewKind, std::string viewName = {});
+
+  ViewKind GetId() const { return viewKind; }
+  const std::string& GetViewName() const { return viewName; }
+
+  ViewKind viewKind;
+  std::string viewName;
+  std::shared_ptr<Engine::TypedObject> context;  // handed to the next view of this kind
+};
+
+class ViewManager {
+ public:
+  virtual ~ViewManager() = default;
+
+  // A kind that is already registered is refused and logged.
+  void RegisterViewConfig(std::shared_ptr<ViewConfig> view);
+  // The configuration of the kind, or none.
+  std::shared_ptr<ViewConfig> GetViewConfig(ViewKind viewKind) const;
+
+ protected:
+  std::map<ViewKind, std::shared_ptr<ViewConfig>> viewConfigs;
+};

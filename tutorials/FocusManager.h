@@ -1,0 +1,31 @@
+#pragma once
+// The tutorial focus: a fade image over the screen that leaves one target uncovered. This is the least the
+// UI helpers need (whether a pointer hit on the fade counts as a hit on the UI); the tutorial issue adds
+// showing, moving and hiding the focus.
+
+#include "foundation/core/SingletonBehaviour.h"
+#include "platform/ui/Graphic.h"
+
+namespace Tutorials {
+
+class FocusManager : public SingletonBehaviour<FocusManager> {
+ public:
+  ENGINE_TYPE_NAME(FocusManager)
+  static constexpr std::string_view kFullTypeName = "Tutorials.FocusManager";
+
+  // The fade image that covers the screen around the focus target.
+  platform::Ref<platform::Image> uiFade;
+
+  // The object the focus leaves uncovered; none hides the focus.
+  void SetFocusTarget(platform::GameObject* target) { focusTarget_ = target; }
+  platform::GameObject* focusTarget() const { return focusTarget_.get(); }
+
+  // True while a focus target is shown and the object is the fade image's object: a pointer on the fade is
+  // then meant for the scene below it.
+  bool AllowRaycastThrough(const platform::GameObject* object) const;
+
+ private:
+  platform::Ref<platform::GameObject> focusTarget_;
+};
+
+}  // namespace Tutorials
