@@ -67,7 +67,15 @@ class ModelIdOf : public Base {
     const auto* same = dynamic_cast<const Self*>(&other);
     return same != nullptr && this->_t() == same->_t() && Wire::FieldsEqual(AsSelf(), *same);
   }
-  Wire::HashCode GetHashCode() const override { return Wire::FieldsHash(AsSelf()) ^ Wire::HashText(this->_t()); }
+  Wire::HashCode GetHashCode() const override { return Wire::FieldsHash(AsSelf()) ^ TypeHash(); }
+
+ protected:
+  // The class-name hash, computed once per class: registry lookups hash ids constantly.
+  Wire::HashCode TypeHash() const {
+    static const Wire::HashCode own = Wire::HashText(Self::kTypeName);
+    const std::string_view name = this->_t();
+    return name.data() == Self::kTypeName.data() ? own : Wire::HashText(name);
+  }
 
  private:
   const Self& AsSelf() const { return static_cast<const Self&>(*this); }
