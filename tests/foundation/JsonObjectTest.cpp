@@ -136,3 +136,16 @@ TEST(JsonArray, RemoveOutOfRangeLogsAndKeepsTheArray) {
 }
 
 }  // namespace
+
+TEST(JsonObject, ParsedRepeatedKeyInALargeObjectKeepsItsPlace) {
+  // Thirteen keys put the object past the size where the parser fills it through the index.
+  std::string text = "{";
+  for (int i = 0; i < 13; ++i) text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+  text += "\"k3\":\"again\"}";
+  auto parsed = JsonObject::Parse(text);
+  ASSERT_NE(parsed, nullptr);
+  EXPECT_EQ(parsed->Count(), 13u);
+  EXPECT_EQ(parsed->GetKeys()[3], "k3");
+  EXPECT_EQ(parsed->GetString("k3"), "again");
+  EXPECT_EQ(parsed->GetLong("k12"), 12);
+}
