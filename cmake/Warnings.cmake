@@ -9,3 +9,7 @@ if(CLIENT_SANITIZE)
                                                 -fno-sanitize-recover=undefined)
   target_link_options(client_flags INTERFACE -fsanitize=address,undefined)
 endif()
+# GCC 12 reports impossible memcpy overlaps inside std::string at -O3 (a known false positive of -Wrestrict).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(client_flags INTERFACE -Wno-restrict)
+endif()
