@@ -1,5 +1,6 @@
 #include "data/assets/AssetTables.h"
 
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -19,7 +20,8 @@ namespace {
 struct Cache {
   std::map<std::string, std::shared_ptr<SO_Base>, std::less<>> tables;
   std::map<std::string, std::shared_ptr<platform::SpriteAtlas>, std::less<>> atlases;
-  std::set<std::string, std::less<>> loading;  // documents being read, to refuse a table that refers to itself
+  std::set<std::string, std::less<>>
+      loading;  // documents being read, to refuse a table that refers to itself
 };
 
 Cache& C() {
@@ -81,15 +83,16 @@ float AssetReader::Float(std::string_view key, float fallback) const {
 int AssetReader::Int(std::string_view key, int fallback) const {
   const JsonValue* v = json_.FindValue(key);
   if (v == nullptr) return fallback;
-  if (v->Type != JsonValueType::Long && v->Type != JsonValueType::Ulong) {
+  // Every number kind carries its value as a double too, exact over the whole 32-bit range.
+  if (!IsNumber(*v) || v->Number != std::trunc(v->Number)) {
     Fail(key, "expected a whole number");
     return fallback;
   }
-  if (v->Type == JsonValueType::Ulong || v->Long < INT32_MIN || v->Long > INT32_MAX) {
+  if (v->Number < INT32_MIN || v->Number > INT32_MAX) {
     Fail(key, "number out of range");
     return fallback;
   }
-  return static_cast<int>(v->Long);
+  return static_cast<int>(v->Number);
 }
 
 std::optional<std::string> AssetReader::Text(std::string_view key) const {
@@ -224,7 +227,8 @@ Engine::JsonArrayPtr AssetReader::Array(std::string_view key) const {
   return v->Array;
 }
 
-std::unique_ptr<AssetReader> AssetReader::Element(const JsonArray& array, int index, std::string_view key) const {
+std::unique_ptr<AssetReader> AssetReader::Element(const JsonArray& array, int index,
+                                                  std::string_view key) const {
   const auto& v = array[index];
   if (v == nullptr || v->Type != JsonValueType::Object || v->Obj == nullptr) {
     Fail(Where(key, index), "expected an object");
@@ -264,7 +268,8 @@ std::shared_ptr<SO_Base> AssetTables::LoadAs(std::string_view name,
   Cache& c = C();
   if (auto it = c.tables.find(name); it != c.tables.end()) {
     if (isType(*it->second)) return it->second;
-    LogLoadError(name, "loaded as a " + std::string(it->second->TypeName()) + ", not a " + std::string(typeName));
+    LogLoadError(name,
+                 "loaded as a " + std::string(it->second->TypeName()) + ", not a " + std::string(typeName));
     return nullptr;
   }
   if (c.loading.contains(name)) {
@@ -309,7 +314,8 @@ std::shared_ptr<platform::SpriteAtlas> AssetTables::LoadAtlas(std::string_view n
     for (int i = 0; i < sprites->Length(); ++i) {
       const auto& v = (*sprites)[i];
       if (v != nullptr && v->Type == JsonValueType::String && v->Str) {
-        atlas->Add(std::make_shared<platform::Sprite>(*v->Str, key + "/" + *v->Str + ".png", platform::Rect()));
+        atlas->Add(
+            std::make_shared<platform::Sprite>(*v->Str, key + "/" + *v->Str + ".png", platform::Rect()));
         continue;
       }
       auto e = reader.Element(*sprites, i, "sprites");

@@ -30,7 +30,8 @@ class SpriteAtlas;
 
 class AssetReader {
  public:
-  AssetReader(std::string document, const Engine::JsonObject& json) : document_(std::move(document)), json_(json) {}
+  AssetReader(std::string document, const Engine::JsonObject& json)
+      : document_(std::move(document)), json_(json) {}
 
   const std::string& document() const { return document_; }
   const Engine::JsonObject& json() const { return json_; }
@@ -56,7 +57,8 @@ class AssetReader {
   // A reader over one element of an array that is an object; null (logged) otherwise.
   std::unique_ptr<AssetReader> Element(const Engine::JsonArray& array, int index, std::string_view key) const;
   // Sprites and tables given as array elements.
-  std::shared_ptr<const platform::Sprite> SpriteValue(const Engine::JsonValue& value, std::string_view where) const;
+  std::shared_ptr<const platform::Sprite> SpriteValue(const Engine::JsonValue& value,
+                                                      std::string_view where) const;
   template <typename T>
   std::shared_ptr<T> TableValue(const Engine::JsonValue& value, std::string_view where) const;
 
@@ -80,7 +82,8 @@ class AssetTables {
   template <typename T>
   static std::shared_ptr<T> Load(std::string_view name) {
     auto table = LoadAs(
-        name, [] { return std::static_pointer_cast<SO_Base>(platform::ScriptableObject::CreateInstance<T>()); },
+        name,
+        [] { return std::static_pointer_cast<SO_Base>(platform::ScriptableObject::CreateInstance<T>()); },
         [](const SO_Base& t) { return dynamic_cast<const T*>(&t) != nullptr; }, T::kTypeName);
     return std::dynamic_pointer_cast<T>(table);
   }
@@ -98,14 +101,17 @@ class AssetTables {
 
  private:
   friend class AssetReader;
-  static std::shared_ptr<SO_Base> LoadAs(std::string_view name, const std::function<std::shared_ptr<SO_Base>()>& make,
-                                         const std::function<bool(const SO_Base&)>& isType, std::string_view typeName);
+  static std::shared_ptr<SO_Base> LoadAs(std::string_view name,
+                                         const std::function<std::shared_ptr<SO_Base>()>& make,
+                                         const std::function<bool(const SO_Base&)>& isType,
+                                         std::string_view typeName);
 };
 
 template <typename T>
 std::shared_ptr<T> AssetReader::TableValue(const Engine::JsonValue& value, std::string_view where) const {
   auto table = TableValueOf(
-      value, where, [] { return std::static_pointer_cast<SO_Base>(platform::ScriptableObject::CreateInstance<T>()); },
+      value, where,
+      [] { return std::static_pointer_cast<SO_Base>(platform::ScriptableObject::CreateInstance<T>()); },
       [](const SO_Base& t) { return dynamic_cast<const T*>(&t) != nullptr; }, T::kTypeName);
   return std::dynamic_pointer_cast<T>(table);
 }

@@ -32,7 +32,9 @@ class SO_Database : public SO_Base {
   const std::shared_ptr<SO_Float>& cityCellTerraformLinesOffsetSpeed() const {
     return _cityCellTerraformLinesOffsetSpeed;
   }
-  const std::shared_ptr<SO_Float>& cityCellTerraformFadeInOutSpeed() const { return _cityCellTerraformFadeInOutSpeed; }
+  const std::shared_ptr<SO_Float>& cityCellTerraformFadeInOutSpeed() const {
+    return _cityCellTerraformFadeInOutSpeed;
+  }
   const std::shared_ptr<SO_Float>& hexMainFadeSpeed() const { return _hexMainFadeSpeed; }
   const std::shared_ptr<SO_Float>& hexFogFadeSpeed() const { return _hexFogFadeSpeed; }
 

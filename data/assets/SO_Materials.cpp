@@ -46,7 +46,8 @@ void SO_Materials::ReadFields(AssetReader& reader) {
     if (reader.Has(m.key)) this->*m.field = reader.Material(m.key);
 
   if (auto records = reader.Array("cellTerraformProcessRecords")) {
-    _cellTerraformProcessRecords = std::make_shared<std::vector<std::shared_ptr<CellTerraformProcessRecord>>>();
+    _cellTerraformProcessRecords =
+        std::make_shared<std::vector<std::shared_ptr<CellTerraformProcessRecord>>>();
     for (int i = 0; i < records->Length(); ++i) {
       auto e = reader.Element(*records, i, "cellTerraformProcessRecords");
       if (e == nullptr) continue;

@@ -30,8 +30,12 @@ class SO_Materials : public SO_Base {
   // The copy when it exists; otherwise a new copy of the source, kept in `copy`. Null without a source.
   static MaterialPtr GetOrCreate(MaterialPtr& copy, const MaterialPtr& source);
 
-  MaterialPtr cellHexAllySelected() { return GetOrCreate(_cellHexAllySelectedInstance, _cellHexAllySelected); }
-  MaterialPtr cellHexAllyUnselected() { return GetOrCreate(_cellHexAllyUnselectedInstance, _cellHexAllyUnselected); }
+  MaterialPtr cellHexAllySelected() {
+    return GetOrCreate(_cellHexAllySelectedInstance, _cellHexAllySelected);
+  }
+  MaterialPtr cellHexAllyUnselected() {
+    return GetOrCreate(_cellHexAllyUnselectedInstance, _cellHexAllyUnselected);
+  }
   MaterialPtr cellHexEmpty() { return GetOrCreate(_cellHexEmptyInstance, _cellHexEmpty); }
   MaterialPtr cellHexEnemy() { return GetOrCreate(_cellHexEnemyInstance, _cellHexEnemy); }
   MaterialPtr cellHexMixed() { return GetOrCreate(_cellHexMixedInstance, _cellHexMixed); }

@@ -24,7 +24,8 @@ std::vector<E> Names(const AssetReader& reader, std::string_view key) {
   for (int i = 0; i < array->Length(); ++i) {
     const auto& v = (*array)[i];
     std::optional<E> value;
-    if (v != nullptr && v->Type == Engine::JsonValueType::String && v->Str) value = Engine::EnumFromName<E>(*v->Str);
+    if (v != nullptr && v->Type == Engine::JsonValueType::String && v->Str)
+      value = Engine::EnumFromName<E>(*v->Str);
     if (!value) {
       reader.Fail(std::string(key) + "[" + std::to_string(i) + "]", "not a known name");
       value = E{};
@@ -42,7 +43,7 @@ SO_UI_Stylesheet::SpritePtr SO_UI_Stylesheet::StateSprites::GetSprite(GuiButtonS
 }
 
 SO_UI_Stylesheet::SpritePtr SO_UI_Stylesheet::GetSprite(GuiButtonStyled::Type type,
-                                                       GuiButtonStyled::State state) const {
+                                                        GuiButtonStyled::State state) const {
   const StateSprites* sprites = At(_types, _values, type);
   return sprites != nullptr ? sprites->GetSprite(state) : nullptr;
 }
@@ -67,8 +68,9 @@ void SO_UI_Stylesheet::ReadFields(AssetReader& reader) {
   }
 }
 
-SO_UI_Stylesheet::SpritePtr SO_UI_Stylesheets::GetSprite(GuiButtonStyled::Style style, GuiButtonStyled::Type type,
-                                                        GuiButtonStyled::State state) const {
+SO_UI_Stylesheet::SpritePtr SO_UI_Stylesheets::GetSprite(GuiButtonStyled::Style style,
+                                                         GuiButtonStyled::Type type,
+                                                         GuiButtonStyled::State state) const {
   const std::shared_ptr<SO_UI_Stylesheet>* sheet = At(_styles, _values, style);
   return sheet != nullptr && *sheet != nullptr ? (*sheet)->GetSprite(type, state) : nullptr;
 }
@@ -80,6 +82,7 @@ void SO_UI_Stylesheets::ReadFields(AssetReader& reader) {
   if (values == nullptr) return;
   for (int i = 0; i < values->Length(); ++i) {
     const auto& v = (*values)[i];
-    _values.push_back(v ? reader.TableValue<SO_UI_Stylesheet>(*v, "values[" + std::to_string(i) + "]") : nullptr);
+    _values.push_back(v ? reader.TableValue<SO_UI_Stylesheet>(*v, "values[" + std::to_string(i) + "]")
+                        : nullptr);
   }
 }

@@ -101,4 +101,14 @@ enum class WorldMapTile : std::int32_t {
   Clean_Wall = 454,
   Transparent = 9999,
 };
-ENUM_NAMES(WorldMapTile, Default, Tree1, Tree2, Tree3, Tree4, Tree5, Rock0000, Rock0001, Rock0010, Rock0011, Rock0100, Rock0101, Rock0110, Rock0111, Rock1000, Rock1001, Rock1010, Rock1011, Rock1100, Rock1101, Rock1110, Rock1111, Rock2x2_1001, Rock2x2_1100, Rock2x2_0110, Rock2x2_0011, Rock3x3_0000, Rock3x3_1001, Rock3x3_1000, Rock3x3_1100, Rock3x3_0100, Rock3x3_0101, Rock3x3_0010, Rock3x3_0011, Rock3x3_0001, Water0000, Water0001, Water0010, Water0011, Water0100, Water0101, Water0110, Water0111, Water1000, Water1001, Water1010, Water1011, Water1100, Water1101, Water1110, Water1111, Deep0000, Deep0001, Deep0010, Deep0011, Deep0100, Deep0101, Deep0110, Deep0111, Deep1000, Deep1001, Deep1010, Deep1011, Deep1100, Deep1101, Deep1110, Deep1111, Wall0000, Wall0001, Wall0010, Wall0011, Wall0100, Wall0101, Wall0110, Wall0111, Wall1000, Wall1001, Wall1010, Wall1011, Wall1100, Wall1101, Wall1110, Wall1111, Build_Water, Build_Trees, Build_Rocks, Build_Wall, Clean_Water, Clean_Trees, Clean_Rocks, Clean_Wall, Transparent)
+ENUM_NAMES(WorldMapTile, Default, Tree1, Tree2, Tree3, Tree4, Tree5, Rock0000, Rock0001, Rock0010, Rock0011,
+           Rock0100, Rock0101, Rock0110, Rock0111, Rock1000, Rock1001, Rock1010, Rock1011, Rock1100, Rock1101,
+           Rock1110, Rock1111, Rock2x2_1001, Rock2x2_1100, Rock2x2_0110, Rock2x2_0011, Rock3x3_0000,
+           Rock3x3_1001, Rock3x3_1000, Rock3x3_1100, Rock3x3_0100, Rock3x3_0101, Rock3x3_0010, Rock3x3_0011,
+           Rock3x3_0001, Water0000, Water0001, Water0010, Water0011, Water0100, Water0101, Water0110,
+           Water0111, Water1000, Water1001, Water1010, Water1011, Water1100, Water1101, Water1110, Water1111,
+           Deep0000, Deep0001, Deep0010, Deep0011, Deep0100, Deep0101, Deep0110, Deep0111, Deep1000, Deep1001,
+           Deep1010, Deep1011, Deep1100, Deep1101, Deep1110, Deep1111, Wall0000, Wall0001, Wall0010, Wall0011,
+           Wall0100, Wall0101, Wall0110, Wall0111, Wall1000, Wall1001, Wall1010, Wall1011, Wall1100, Wall1101,
+           Wall1110, Wall1111, Build_Water, Build_Trees, Build_Rocks, Build_Wall, Clean_Water, Clean_Trees,
+           Clean_Rocks, Clean_Wall, Transparent)

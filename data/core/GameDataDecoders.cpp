@@ -1,5 +1,14 @@
 // The game data's entries in the type-key decoders (called from RegisterAllDecoders).
 
+#include "army/CombatEntity.h"
+#include "data/models/CityCellModel.h"
+#include "data/models/CityFogModel.h"
+#include "data/models/CityResourcesModel.h"
+#include "data/models/CityTerraformsModel.h"
+#include "data/models/CombatModel.h"
+#include "data/models/JobButtonDetails.h"
+#include "data/models/PlayerLocalModel.h"
+#include "data/models/PlayerModel.h"
 #include "data/models/ids/ModelIds.h"
 #include "data/models/ids/WorldMapIds.h"
 #include "foundation/binary/AutoJsonDecoder.h"
@@ -28,4 +37,20 @@ void RegisterGameDataDecoders() {
   // World map ids.
   models.Register<WorldMapModelId>();
   models.Register<WorldMapTileModelId>();
+  // City ground, resources and leader; players; combat.
+  models.Register<CityCellModel>();
+  models.Register<CityFogModel>();
+  models.Register<CityLeaderModel>();
+  models.Register<CityObstacleModel>();
+  models.Register<CityResourcesModel>();
+  models.Register<CityTerraformsModel>();
+  models.Register<CombatModel>();
+  models.Register<CombatStatsCommanderModel>();
+  models.Register<PlayerLocalModel>();
+  models.Register<PlayerModel>();
+  // The combat entities, until the armies register their own classes.
+  models.Register<CombatEntityArmy>();
+  models.Register<CombatEntityGroup>();
+
+  Engine::AutoJsonDecoderServices::Registry().Register<JobButtonDetails>();
 }

@@ -10,14 +10,50 @@ float TovByteDecoder::GetFloat() { return std::bit_cast<float>(Read<std::uint32_
 
 double TovByteDecoder::GetDouble() { return std::bit_cast<double>(Read<std::uint64_t>()); }
 
+namespace {
+
+// Well-formed UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF): such text is copied as it
+// is; anything else goes through the replacing decoder.
+bool WellFormed(const unsigned char* p, std::size_t n) {
+  std::size_t i = 0;
+  while (i < n) {
+    const unsigned char c = p[i];
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t len;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) {
+      len = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      len = 3;
+      if (c == 0xE0) lo = 0xA0;
+      if (c == 0xED) hi = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      len = 4;
+      if (c == 0xF0) lo = 0x90;
+      if (c == 0xF4) hi = 0x8F;
+    } else {
+      return false;
+    }
+    if (len > n - i) return false;
+    if (p[i + 1] < lo || p[i + 1] > hi) return false;
+    for (std::size_t k = 2; k < len; ++k)
+      if ((p[i + k] & 0xC0) != 0x80) return false;
+    i += len;
+  }
+  return true;
+}
+
+}  // namespace
+
 std::string TovByteDecoder::GetString() {
   const std::size_t n = GetCount(1);
-  const auto* p = reinterpret_cast<const char*>(Take(n));
-  // Most texts are plain ASCII: copy them straight from the buffer.
-  for (std::size_t i = 0; i < n; ++i) {
-    if (static_cast<unsigned char>(p[i]) >= 0x80) return Utf16::Sanitize(std::string_view(p, n));
-  }
-  return std::string(p, n);
+  const std::uint8_t* p = Take(n);
+  const auto* text = reinterpret_cast<const char*>(p);
+  if (WellFormed(p, n)) return std::string(text, n);
+  return Utf16::Sanitize(std::string_view(text, n));
 }
 
 std::size_t TovByteDecoder::GetCount(std::size_t minItemBytes) {

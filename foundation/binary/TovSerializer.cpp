@@ -1,6 +1,8 @@
 #include "foundation/binary/TovSerializer.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <cstdio>
 
 #include "foundation/binary/NetworkDebug.h"
@@ -42,16 +44,73 @@ std::string KeyText(const ITovValuePtr& key, std::size_t offset) {
                          offset);
 }
 
+// The nodes of one message come from one arena: a bump allocation each, no free each. The arena counts
+// its live nodes and goes, in a few large frees, with the last one, on whatever thread drops it. While the
+// message is read a large bias keeps the count from reaching 0 (a node dropped mid-read, such as a
+// replaced map entry, must not end the arena); the reader settles its allocations against the bias once at
+// the end, so allocating costs no atomic operation. A message's tree is read whole and dropped whole, so
+// the memory a kept part holds back is bounded by its message.
+class NodeArena {
+ public:
+  static constexpr std::int64_t kReading = std::int64_t{1} << 62;
+
+  void* Allocate(std::size_t size, std::size_t align) {
+    std::size_t at = (used_ + align - 1) & ~(align - 1);
+    if (blocks_.empty() || at + size > capacity_) {
+      capacity_ = std::max(kBlock, size + align);
+      blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(capacity_));
+      at = 0;  // operator new[] aligns for every fundamental type
+    }
+    used_ = at + size;
+    ++allocated_;
+    return blocks_.back().get() + at;
+  }
+  // One node gone; the last one takes the arena with it.
+  static void Release(NodeArena* arena) {
+    if (arena->live_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete arena;
+  }
+  // The end of the read: from now on the count is the number of live nodes.
+  static void Settle(NodeArena* arena) {
+    const std::int64_t delta = arena->allocated_ - kReading;
+    if (arena->live_.fetch_add(delta, std::memory_order_acq_rel) + delta == 0) delete arena;
+  }
+
+ private:
+  static constexpr std::size_t kBlock = 64 * 1024;
+  std::vector<std::unique_ptr<std::byte[]>> blocks_;
+  std::size_t capacity_ = 0;
+  std::size_t used_ = 0;
+  std::int64_t allocated_ = 0;
+  std::atomic<std::int64_t> live_{kReading};
+};
+
+template <class T>
+struct NodeAllocator {
+  using value_type = T;
+  explicit NodeAllocator(NodeArena* a) : arena(a) {}
+  template <class U>
+  NodeAllocator(const NodeAllocator<U>& other) : arena(other.arena) {}
+  T* allocate(std::size_t n) { return static_cast<T*>(arena->Allocate(n * sizeof(T), alignof(T))); }
+  void deallocate(T*, std::size_t) noexcept { NodeArena::Release(arena); }
+  template <class U>
+  bool operator==(const NodeAllocator<U>& other) const { return arena == other.arena; }
+  NodeArena* arena;
+};
+
 class Reader {
  public:
-  explicit Reader(TovByteDecoder& decoder) : d_(decoder), schemas_(decoder.Schemas().get()) {}
+  explicit Reader(TovByteDecoder& decoder)
+      : d_(decoder), schemas_(decoder.Schemas().get()), arena_(new NodeArena) {}
+  ~Reader() { NodeArena::Settle(arena_); }
+  Reader(const Reader&) = delete;
+  Reader& operator=(const Reader&) = delete;
 
   DataObjectPtr Body(const TovSchemaObject& schema) {
     if (!schema.fields) d_.Fail("TovSerializer: schema " + SchemaName(schema) + " has no field list");
     TovByteDecoder::DepthGuard guard(d_);
     const auto& fields = *schema.fields;
-    auto object = std::make_shared<DataObject>(fields.size() + 1);
-    TovMap& map = *object->GetMap();
+    auto object = New<DataObject>(fields.size() + 1);
+    TovMap& map = object->Map();
     for (std::size_t i = 0; i < fields.size(); ++i) {
       if (d_.GetByte() == 0) continue;
       const TovSchemaField* field = fields[i].get();
@@ -61,7 +120,7 @@ class Reader {
       const std::string& name = field->name ? *field->name : kEmpty;
       map.Set(name, Value(field->type_id, field->isArray, name, schema));
     }
-    if (!map.Contains("_t")) map.Set("_t", std::make_shared<DataValue>(schema.name));
+    if (!map.Contains("_t")) map.Set("_t", Val(schema.name));
     return object;
   }
 
@@ -75,14 +134,14 @@ class Reader {
                                      " in schema:" + SchemaName(parent),
                                  at);
         if (const TovSchemaObject* object = schema->AsObject())
-          return std::make_shared<DataValue>(ITovObjectPtr(Body(*object)));
+          return Val(ITovObjectPtr(Body(*object)));
         return EnumValue(*schema->AsEnum());
       }
       if (isArray) {
         switch (t) {
-          case DataType::BYTE: return std::make_shared<DataValue>(d_.GetSByteArray());
-          case DataType::BOOL: return std::make_shared<DataValue>(d_.GetBoolArray());
-          case DataType::STRING: return std::make_shared<DataValue>(d_.GetStringArray());
+          case DataType::BYTE: return Val(d_.GetSByteArray());
+          case DataType::BOOL: return Val(d_.GetBoolArray());
+          case DataType::STRING: return Val(d_.GetStringArray());
           case DataType::CLASS_ARRAY: return List(fieldName, parent);
           default:
             TovByteDecoder::FailAt("unknown array type_id<" + std::to_string(t) + ">" + Where(fieldName, parent), at);
@@ -90,15 +149,15 @@ class Reader {
       }
       switch (t) {
         case DataType::UNKNOWN: return nullptr;
-        case DataType::BYTE: return std::make_shared<DataValue>(static_cast<std::int32_t>(d_.GetSByte()));
-        case DataType::BOOL: return std::make_shared<DataValue>(d_.GetBool());
-        case DataType::SHORT: return std::make_shared<DataValue>(static_cast<std::int32_t>(d_.GetShort()));
-        case DataType::INT: return std::make_shared<DataValue>(d_.GetInt());
-        case DataType::FLOAT: return std::make_shared<DataValue>(static_cast<double>(d_.GetFloat()));
-        case DataType::LONG: return std::make_shared<DataValue>(d_.GetLong());
-        case DataType::DOUBLE: return std::make_shared<DataValue>(d_.GetDouble());
-        case DataType::CHAR: return std::make_shared<DataValue>(static_cast<std::int32_t>(d_.GetChar()));
-        case DataType::STRING: return std::make_shared<DataValue>(d_.GetString());
+        case DataType::BYTE: return Val(static_cast<std::int32_t>(d_.GetSByte()));
+        case DataType::BOOL: return Val(d_.GetBool());
+        case DataType::SHORT: return Val(static_cast<std::int32_t>(d_.GetShort()));
+        case DataType::INT: return Val(d_.GetInt());
+        case DataType::FLOAT: return Val(static_cast<double>(d_.GetFloat()));
+        case DataType::LONG: return Val(d_.GetLong());
+        case DataType::DOUBLE: return Val(d_.GetDouble());
+        case DataType::CHAR: return Val(static_cast<std::int32_t>(d_.GetChar()));
+        case DataType::STRING: return Val(d_.GetString());
         case DataType::CLASS:
           // The value carries its own type id; a chain of them costs a loop, not a stack frame each.
           t = d_.GetInt();
@@ -116,9 +175,9 @@ class Reader {
  private:
   ITovValuePtr EnumValue(const TovSchemaEnum& schema) {
     const std::int32_t index = d_.GetInt();
-    if (index < 0) return std::make_shared<DataValue>(std::string());
+    if (index < 0) return Val(std::string());
     if (schema.values && static_cast<std::size_t>(index) < schema.values->size())
-      return std::make_shared<DataValue>((*schema.values)[static_cast<std::size_t>(index)]);
+      return Val((*schema.values)[static_cast<std::size_t>(index)]);
     const std::string failure = schema.values ? "index out of range (" + std::to_string(schema.values->size()) +
                                                     " values)"
                                               : std::string("the enum has no values");
@@ -133,26 +192,46 @@ class Reader {
     std::vector<ITovValuePtr> items;
     items.reserve(n);
     for (std::size_t i = 0; i < n; ++i) items.push_back(Value(d_.GetInt(), false, fieldName, parent));
-    return std::make_shared<DataValue>(ITovArrayPtr(std::make_shared<DataArray>(std::move(items))));
+    return Val(ITovArrayPtr(New<DataArray>(std::move(items))));
   }
 
   ITovValuePtr Map(std::string_view fieldName, const TovSchema& parent) {
     TovByteDecoder::DepthGuard guard(d_);
     const std::size_t n = d_.GetCount(8);  // each entry holds two type ids
-    auto object = std::make_shared<DataObject>(n);
-    TovMap& map = *object->GetMap();
+    auto object = New<DataObject>(n);
+    TovMap& map = object->Map();
     for (std::size_t i = 0; i < n; ++i) {
-      const std::size_t keyAt = d_.Index();
-      ITovValuePtr key = Value(d_.GetInt(), false, fieldName, parent);
-      std::string keyText = KeyText(key, keyAt);
+      std::string keyText = Key(fieldName, parent);
       map.Set(std::move(keyText), Value(d_.GetInt(), false, fieldName, parent));
     }
-    return std::make_shared<DataValue>(ITovObjectPtr(std::move(object)));
+    return Val(ITovObjectPtr(std::move(object)));
+  }
+
+  // A map key's text. Text and integer keys, by far the most common, are read straight into it.
+  std::string Key(std::string_view fieldName, const TovSchema& parent) {
+    const std::size_t at = d_.Index();
+    const std::int32_t t = d_.GetInt();
+    switch (t) {
+      case DataType::STRING: return d_.GetString();
+      case DataType::INT: return std::to_string(d_.GetInt());
+      case DataType::LONG: return std::to_string(d_.GetLong());
+      default: return KeyText(Value(t, false, fieldName, parent), at);
+    }
+  }
+
+  template <class T, class... Args>
+  std::shared_ptr<T> New(Args&&... args) {
+    return std::allocate_shared<T>(NodeAllocator<T>(arena_), std::forward<Args>(args)...);
+  }
+  template <class... Args>
+  ITovValuePtr Val(Args&&... args) {
+    return New<DataValue>(std::forward<Args>(args)...);
   }
 
   static inline const std::string kEmpty;
   TovByteDecoder& d_;
   const TovSchemasResponse* schemas_;
+  NodeArena* arena_;
 };
 
 void EnsureSchemas(TovByteDecoder& decoder) {
@@ -222,7 +301,9 @@ std::string TovSerializer::GetDebug(std::string_view name, const ITovValuePtr& v
   constexpr std::uint32_t kBlue = 0x0000FFFF, kBlack = 0x000000FF, kRed = 0xFF0000FF;
   std::string out = ColorString(name, kBlue);
   if (!value) return out + ": <<null>>";
-  out += "(" + ColorString(ToString(value->Type()), kBlack) + "): ";
+  out += '(';
+  out += ColorString(ToString(value->Type()), kBlack);
+  out += "): ";
   auto shown = [](const ITovValuePtr& v) -> std::string {
     if (!v) return "<<null>>";
     if (v->Type() == TovValueType::String) return v->Str().value_or(std::string());
@@ -232,7 +313,10 @@ std::string TovSerializer::GetDebug(std::string_view name, const ITovValuePtr& v
   };
   if (value->Type() == TovValueType::Array && value->Array()) {
     const auto array = value->Array();
-    out += ColorString("[" + std::to_string(array->Length()) + "]: ", kBlue);
+    std::string length = "[";
+    length += std::to_string(array->Length());
+    length += "]: ";
+    out += ColorString(length, kBlue);
     for (int i = 0; i < array->Length(); ++i) {
       if (i > 0) out += ", ";
       out += ColorString(shown(array->Item(i)), kRed);

@@ -14,7 +14,8 @@ using Slot = Engine::SingletonSlot<AppService>;
 
 AppService* Hub(std::string_view accessor) {
   AppService* hub = AppService::Singleton();
-  if (hub == nullptr) Engine::Logger::LogError("AppService." + std::string(accessor) + ": no AppService is loaded");
+  if (hub == nullptr)
+    Engine::Logger::LogError("AppService." + std::string(accessor) + ": no AppService is loaded");
   return hub;
 }
 

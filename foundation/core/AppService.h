@@ -95,7 +95,8 @@ class AppService : public platform::Component {
   // --- Screen and canvas ---
 
   // The position inside the canvas rectangle that lies over a world point seen by the camera.
-  static platform::Vector2 WorldToCanvasPosition(const platform::RectTransform& canvas, const platform::Camera& camera,
+  static platform::Vector2 WorldToCanvasPosition(const platform::RectTransform& canvas,
+                                                 const platform::Camera& camera,
                                                  const platform::Vector3& position);
   // Where the main camera's ray through the screen position (by default the screen centre) meets the ground
   // plane y = 0; the ray's origin for a ray parallel to it. Without a main camera: zero, and an error.
@@ -140,7 +141,8 @@ class AppService : public platform::Component {
 
  private:
   template <typename T>
-  static void CollectRecursive(const platform::GameObject* object, bool includeInactive, std::vector<T*>& out) {
+  static void CollectRecursive(const platform::GameObject* object, bool includeInactive,
+                               std::vector<T*>& out) {
     if (object == nullptr || (!includeInactive && !object->activeSelf())) return;
     if (T* found = object->GetComponent<T>()) out.push_back(found);
     for (const auto& child : object->childObjects()) CollectRecursive<T>(child.get(), includeInactive, out);

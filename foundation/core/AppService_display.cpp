@@ -44,7 +44,8 @@ float PlacementOffset(int32_t n) {
 
 }  // namespace
 
-// ---- Texts -------------------------------------------------------------------------------------------------
+// ---- Texts
+// -------------------------------------------------------------------------------------------------
 
 std::string AppService::ColorString(std::optional<std::string_view> text, const platform::Color& color) {
   std::string_view body = text ? *text : std::string_view("NULL");
@@ -107,7 +108,8 @@ std::string AppService::GetShortEntityName(std::string_view name) {
   std::vector<std::string_view> words;
   for (std::size_t start = 0;;) {
     std::size_t space = name.find(' ', start);
-    words.push_back(name.substr(start, space == std::string_view::npos ? std::string_view::npos : space - start));
+    words.push_back(
+        name.substr(start, space == std::string_view::npos ? std::string_view::npos : space - start));
     if (space == std::string_view::npos) break;
     start = space + 1;
   }
@@ -137,10 +139,11 @@ std::optional<std::string> AppService::GetSelectionButtonTitle(const std::option
   return The::localization().Get("action." + *command);
 }
 
-// ---- Screen and canvas -------------------------------------------------------------------------------------
+// ---- Screen and canvas
+// -------------------------------------------------------------------------------------
 
-Vector2 AppService::WorldToCanvasPosition(const platform::RectTransform& canvas, const platform::Camera& camera,
-                                          const Vector3& position) {
+Vector2 AppService::WorldToCanvasPosition(const platform::RectTransform& canvas,
+                                          const platform::Camera& camera, const Vector3& position) {
   Vector3 viewport = camera.WorldToViewportPoint(position);
   platform::Rect rect = canvas.rect();
   Vector2 pivot = canvas.pivot();
@@ -182,16 +185,19 @@ platform::Rect AppService::RectTransformToScreenSpace(const platform::RectTransf
   Vector3 position = rect.position();
   Vector2 pivot = rect.pivot();
   return {position.x - size.x * pivot.x,
-          (static_cast<float>(platform::Screen::height()) - position.y) - size.y * (1.0f - pivot.y), size.x, size.y};
+          (static_cast<float>(platform::Screen::height()) - position.y) - size.y * (1.0f - pivot.y), size.x,
+          size.y};
 }
 
-// ---- City grid ---------------------------------------------------------------------------------------------
+// ---- City grid
+// ---------------------------------------------------------------------------------------------
 
 int32_t AppService::GetTacticalDistance(int32_t x, int32_t y, int32_t x1, int32_t y1) {
   // 64-bit, so that cells at the far ends of the coordinate range cannot overflow the differences.
   int64_t dx = static_cast<int64_t>(x1) - x;
   int64_t dy = static_cast<int64_t>(y1) - y;
-  int64_t distance = Sign(dx) == Sign(dy) ? std::llabs(dx) + std::llabs(dy) : std::max(std::llabs(dx), std::llabs(dy));
+  int64_t distance =
+      Sign(dx) == Sign(dy) ? std::llabs(dx) + std::llabs(dy) : std::max(std::llabs(dx), std::llabs(dy));
   return static_cast<int32_t>(std::min<int64_t>(distance, INT32_MAX));
 }
 
@@ -208,14 +214,16 @@ Vector3 AppService::GetEnvironmentPlacementOffsetServerSide(const MapPosition& s
   return {g(size.x), y, g(size.y)};
 }
 
-// ---- Objects -----------------------------------------------------------------------------------------------
+// ---- Objects
+// -----------------------------------------------------------------------------------------------
 
 void AppService::SetUIGrayscale(const platform::GameObject* target, bool isGrayscale) {
   if (target == nullptr) return;
   std::shared_ptr<platform::Material> grayscale;
   if (isGrayscale) {
     SO_Database* database = Database();
-    if (database != nullptr && database->Materials() != nullptr) grayscale = database->Materials()->spritesGrayscale();
+    if (database != nullptr && database->Materials() != nullptr)
+      grayscale = database->Materials()->spritesGrayscale();
   }
   for (platform::Graphic* graphic : GetComponentsRecursive<platform::Graphic>(target, true)) {
     if (graphic->isTextGraphic()) continue;

@@ -39,14 +39,16 @@ class SingletonBehaviour : public BaseBehaviour {
 
   static T* Singleton() {
     if (Slot::quitting()) {
-      Engine::Logger::LogWarning("[Singleton] Instance '" + std::string(Engine::FullTypeName<T>()) +
-                                 "' already destroyed on application quit. Won't create again - returning null.");
+      Engine::Logger::LogWarning(
+          "[Singleton] Instance '" + std::string(Engine::FullTypeName<T>()) +
+          "' already destroyed on application quit. Won't create again - returning null.");
       return nullptr;
     }
     std::scoped_lock lock(Slot::Lock());
     if (!Slot::Exists()) {
       Slot::Set(platform::Object::FindObjectOfType<T>());
-      if (!Slot::Exists()) Engine::Logger::LogError("Singleton <" + std::string(T::kTypeName) + "> does not exist");
+      if (!Slot::Exists())
+        Engine::Logger::LogError("Singleton <" + std::string(T::kTypeName) + "> does not exist");
     }
     return Slot::Get();
   }
@@ -68,6 +70,7 @@ class SingletonBehaviour : public BaseBehaviour {
 
   // A second instance was created while the first lives.
   virtual void OnMultipleInstancesFound() {
-    Engine::Logger::LogError("Singleton <" + std::string(T::kTypeName) + "> multiple instances not supported");
+    Engine::Logger::LogError("Singleton <" + std::string(T::kTypeName) +
+                             "> multiple instances not supported");
   }
 };

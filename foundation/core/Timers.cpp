@@ -109,7 +109,8 @@ DateTime DateTimeTimer::Now() {
 
 DateTimeTimer::DateTimeTimer() : endTime(Now()) {}
 
-DateTimeTimer::DateTimeTimer(float duration) : duration(duration), endTime(Now().Plus(SecondsToTicks(duration), 1)) {}
+DateTimeTimer::DateTimeTimer(float duration)
+    : duration(duration), endTime(Now().Plus(SecondsToTicks(duration), 1)) {}
 
 DateTimeTimer::DateTimeTimer(float duration, float initialPercent)
     : duration(duration), endTime(Now().Plus(SecondsToTicks((1.0 - initialPercent) * duration), 1)) {}
@@ -119,7 +120,8 @@ bool DateTimeTimer::IsEnded() const {
 }
 
 float DateTimeTimer::GetCompletePercent() const {
-  return CompletePercent(duration, static_cast<double>(endTime.ticks - Now().ticks) / DateTime::kTicksPerSecond);
+  return CompletePercent(duration,
+                         static_cast<double>(endTime.ticks - Now().ticks) / DateTime::kTicksPerSecond);
 }
 
 double DateTimeTimer::Left() const {

@@ -28,8 +28,8 @@ DataObjectPtr ConvertObject(const JsonObject* json, int depth) {
   if (depth > TovDataFactory::kMaxDepth) throw std::length_error("TovDataFactory: JSON nested too deeply");
   auto object = std::make_shared<DataObject>(json ? json->Count() : 0);
   if (json) {
-    auto map = object->GetMap();
-    for (const auto& [key, value] : *json) map->Set(key, Convert(value, depth + 1));
+    TovMap& map = object->Map();
+    for (const auto& [key, value] : *json) map.Set(key, Convert(value, depth + 1));
   }
   return object;
 }
@@ -72,7 +72,20 @@ ITovValuePtr Convert(const JsonValuePtr& json, int depth) {
 // ---- DataValue ----
 
 DataValue::DataValue(std::int64_t value)
-    : number_(static_cast<double>(value)), str_(IntegerText(value)), long_(value), type_(TovValueType::Long) {}
+    : number_(static_cast<double>(value)), long_(value), type_(TovValueType::Long), digits_(true) {}
+
+std::optional<std::string> DataValue::Str() const {
+  if (digits_) return IntegerText(long_);
+  return str_;
+}
+
+void DataValue::SetLongValue(std::int64_t value) {
+  if (digits_) {  // the text keeps the digits of the value it was made from
+    str_ = IntegerText(long_);
+    digits_ = false;
+  }
+  long_ = value;
+}
 
 DataValue::DataValue(std::vector<std::int8_t> bytes) : type_(TovValueType::Array) {
   std::vector<ITovValuePtr> items;
@@ -163,16 +176,15 @@ void DataValue::DoAppendJson(std::string& builder) const {
 
 // ---- DataObject ----
 
-void DataObject::Add(std::string key, float value) { map_->Set(std::move(key), std::make_shared<DataValue>(value)); }
+void DataObject::Add(std::string key, float value) { map_.Set(std::move(key), std::make_shared<DataValue>(value)); }
 
 void DataObject::DoAddBoolean(std::string key, bool value) {
-  map_->Set(std::move(key), std::make_shared<DataValue>(value));
+  map_.Set(std::move(key), std::make_shared<DataValue>(value));
 }
 
 std::string DataObject::GetString(std::string_view key) const {
   const ITovValue* value = FindRaw(key);
   if (value == nullptr) return std::string();
-  if (const auto* data = dynamic_cast<const DataValue*>(value)) return data->StrRef().value_or(std::string());
   return value->Str().value_or(std::string());
 }
 
@@ -207,14 +219,19 @@ ITovValuePtr DataObject::ToValue() const {
 
 ITovFactoryPtr DataObject::GetFactory() const { return std::make_shared<TovDataFactory>(); }
 
+std::shared_ptr<TovMap> DataObject::GetMap() const {
+  // Aliasing: the map shares the object's ownership (or, for an object not held by a shared_ptr, none).
+  return std::shared_ptr<TovMap>(weak_from_this().lock(), const_cast<TovMap*>(&map_));
+}
+
 std::unique_ptr<ITovObjectEnumerator> DataObject::GetEnumerator() const {
-  return std::make_unique<DataObjectEnumerator>(map_);
+  return std::make_unique<DataObjectEnumerator>(GetMap());
 }
 
 void DataObject::DoAppendJson(std::string& builder) const {
   builder += "{\n";
   bool first = true;
-  for (const auto& [key, value] : *map_) {
+  for (const auto& [key, value] : map_) {
     if (!first) builder += ',';
     first = false;
     JsonObject::AppendKeyText(builder, key);

@@ -44,7 +44,7 @@ class DataValue final : public ITovValue {
   explicit DataValue(float value) : DataValue(static_cast<double>(value)) {}
   // Boolean value: Str "True" or "False".
   explicit DataValue(bool value)
-      : boolean_(value), str_(value ? "True" : "False"), type_(TovValueType::Boolean) {}
+      : str_(value ? "True" : "False"), type_(TovValueType::Boolean), boolean_(value) {}
   explicit DataValue(ITovObjectPtr object) : obj_(std::move(object)), type_(TovValueType::Object) {}
   explicit DataValue(ITovArrayPtr array) : array_(std::move(array)), type_(TovValueType::Array) {}
   // Array values of one element value per item; the raw bytes stay available as Bytes.
@@ -56,7 +56,7 @@ class DataValue final : public ITovValue {
   double Number() const override { return number_; }
   ITovObjectPtr Obj() const override { return obj_; }
   ITovArrayPtr Array() const override { return array_; }
-  std::optional<std::string> Str() const override { return str_; }
+  std::optional<std::string> Str() const override;
   std::int64_t LongValue() const override { return long_; }
   TovBytes Bytes() const override { return bytes_; }
   TovValueType Type() const override { return type_; }
@@ -67,13 +67,13 @@ class DataValue final : public ITovValue {
   void SetNumber(double value) { number_ = value; }
   void SetObj(ITovObjectPtr object) { obj_ = std::move(object); }
   void SetArray(ITovArrayPtr array) { array_ = std::move(array); }
-  void SetStr(std::optional<std::string> text) { str_ = std::move(text); }
-  void SetLongValue(std::int64_t value) { long_ = value; }
+  void SetStr(std::optional<std::string> text) {
+    str_ = std::move(text);
+    digits_ = false;
+  }
+  void SetLongValue(std::int64_t value);
   void SetBytes(TovBytes bytes) { bytes_ = std::move(bytes); }
   void SetType(TovValueType type) { type_ = type; }
-  // Without a copy of the text (the binary reader's hot path).
-  const std::optional<std::string>& StrRef() const { return str_; }
-
   // A real's integer view: the value narrowed to single precision, rounded to the nearest integer (halves
   // to even), limited to the int32 range; NaN gives 0.
   static std::int64_t RealToLong(double value);
@@ -85,7 +85,6 @@ class DataValue final : public ITovValue {
   void DoAppendJson(std::string& builder) const override;
 
  private:
-  bool boolean_ = false;
   double number_ = 0;
   ITovObjectPtr obj_;
   ITovArrayPtr array_;
@@ -93,20 +92,23 @@ class DataValue final : public ITovValue {
   std::int64_t long_ = 0;
   TovBytes bytes_;
   TovValueType type_ = TovValueType::Null;
+  bool boolean_ = false;
+  // An integer's Str is its digits, written out only when asked for: most integers are never read as text.
+  bool digits_ = false;
 };
 
 class DataObject final : public ITovObject, public std::enable_shared_from_this<DataObject> {
  public:
-  DataObject() : map_(std::make_shared<TovMap>()) {}
-  explicit DataObject(std::size_t capacity) : DataObject() { map_->reserve(capacity); }
+  DataObject() = default;
+  explicit DataObject(std::size_t capacity) { map_.reserve(capacity); }
 
   // The value under the key; null when the key is missing or holds no value.
   ITovValuePtr Item(std::string_view key) const override { return Find(key); }
   // Stores the value (any form, or null for "no value") under the key; a present key keeps its place.
-  void SetItem(std::string key, const ITovValuePtr& value) override { map_->Set(std::move(key), value); }
+  void SetItem(std::string key, const ITovValuePtr& value) override { map_.Set(std::move(key), value); }
   using ITovObject::Add;
   void Add(std::string key, float value);  // a real value
-  bool Remove(std::string_view key) override { return map_->Remove(key); }
+  bool Remove(std::string_view key) override { return map_.Remove(key); }
   ITovValuePtr Get(std::string_view key) const override { return Find(key); }
   std::string GetString(std::string_view key) const override;
   ITovArrayPtr GetArray(std::string_view key) const override;
@@ -115,18 +117,22 @@ class DataObject final : public ITovObject, public std::enable_shared_from_this<
   ITovObjectPtr GetObject(std::string_view key) const override;
   double GetNumber(std::string_view key) const override;
   bool GetBoolean(std::string_view key) const override;
-  bool ContainsKey(std::string_view key) const override { return map_->Contains(key); }
-  // The live map itself: changes through it are changes of the object.
-  std::shared_ptr<TovMap> GetMap() const override { return map_; }
+  bool ContainsKey(std::string_view key) const override { return map_.Contains(key); }
+  // The live map itself: changes through it are changes of the object, and it keeps the object alive. (Of
+  // an object not held by a shared_ptr, the map is only valid while the object lives.)
+  std::shared_ptr<TovMap> GetMap() const override;
+  // The map without a reference count (the reader fills it in place).
+  TovMap& Map() { return map_; }
+  const TovMap& Map() const { return map_; }
   // A new object value around this object; the object must be held by a shared_ptr.
   ITovValuePtr ToValue() const override;
   ITovFactoryPtr GetFactory() const override;
   std::unique_ptr<ITovObjectEnumerator> GetEnumerator() const override;
 
-  std::size_t Count() const { return map_->size(); }
+  std::size_t Count() const { return map_.size(); }
 
  protected:
-  void DoAddValue(std::string key, const ITovValuePtr& value) override { map_->Set(std::move(key), value); }
+  void DoAddValue(std::string key, const ITovValuePtr& value) override { map_.Set(std::move(key), value); }
   void DoAddBoolean(std::string key, bool value) override;
   // "{" and a line break, the entries as "key":value separated by ",", "}" and a line break. Keys are
   // escaped as the JSON printer escapes them; an entry without value writes null (and logs a warning), so
@@ -135,15 +141,15 @@ class DataObject final : public ITovObject, public std::enable_shared_from_this<
 
  private:
   const ITovValue* FindRaw(std::string_view key) const {
-    const ITovValuePtr* value = map_->Find(key);
+    const ITovValuePtr* value = map_.Find(key);
     return value ? value->get() : nullptr;
   }
   ITovValuePtr Find(std::string_view key) const {
-    const ITovValuePtr* value = map_->Find(key);
+    const ITovValuePtr* value = map_.Find(key);
     return value ? *value : nullptr;
   }
 
-  std::shared_ptr<TovMap> map_;
+  TovMap map_;
 };
 
 class DataArray final : public ITovArray, public std::enable_shared_from_this<DataArray> {

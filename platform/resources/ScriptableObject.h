@@ -1,8 +1,9 @@
 #pragma once
-// Data assets: objects that live outside every scene (the editor's data assets), loaded from the assets folder
-// or made at run time, and found again by type. Every asset made through CreateInstance is known to the
-// object model until it is destroyed or released, so FindObjectsOfTypeAll sees assets beside scene
-// components. Assets have one hook, Awake, run on creation. Main thread only, like the rest of the object model.
+// Data assets: objects that live outside every scene (the editor's data assets), loaded from the assets
+// folder or made at run time, and found again by type. Every asset made through CreateInstance is known to
+// the object model until it is destroyed or released, so FindObjectsOfTypeAll sees assets beside scene
+// components. Assets have one hook, Awake, run on creation. Main thread only, like the rest of the object
+// model.
 
 #include <memory>
 #include <type_traits>

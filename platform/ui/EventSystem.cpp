@@ -70,7 +70,8 @@ bool EventSystem::Covers(const Graphic& graphic, const Vector2& screenPosition) 
   Canvas* canvas = graphic.canvas();
   if (rt == nullptr || canvas == nullptr) return false;
   Canvas* root = canvas->rootCanvas();
-  const Camera* camera = root->renderMode == RenderMode::ScreenSpaceOverlay ? nullptr : root->worldCamera.get();
+  const Camera* camera =
+      root->renderMode == RenderMode::ScreenSpaceOverlay ? nullptr : root->worldCamera.get();
   std::array<Vector3, 4> corners;
   rt->GetWorldCorners(corners);
   std::array<Vector2, 4> screen;

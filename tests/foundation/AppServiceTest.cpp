@@ -6,6 +6,7 @@
 #include "data/assets/SO_Debug.h"
 #include "foundation/core/AppService.h"
 #include "foundation/core/SingletonSlot.h"
+#include "foundation/core/The.h"
 #include "platform/core/Application.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Template.h"
@@ -34,7 +35,10 @@ class AppServiceTest : public ::testing::Test {
       return object;
     });
   }
-  ~AppServiceTest() override { Engine::ResetSingletonSlots(); }
+  ~AppServiceTest() override {
+    Engine::ResetSingletonSlots();
+    The::ResetForTesting();  // quitting touched the locator (it closes the web socket)
+  }
 
   AppService* MakeHub() { return platform::Instantiate<AppService>(platform::Template("Hub")); }
 
@@ -89,9 +93,13 @@ TEST_F(AppServiceTest, InputLockCountsItsHolders) {
     int count;
     bool allowed;
   } steps[] = {
-      {true, 1, false}, {true, 2, false}, {false, 1, false}, {false, 0, true},
+      {true, 1, false},
+      {true, 2, false},
+      {false, 1, false},
+      {false, 0, true},
       // An unmatched unlock goes below 0, and input stays locked until a lock brings it back.
-      {false, -1, false}, {true, 0, true},
+      {false, -1, false},
+      {true, 0, true},
   };
   for (const auto& s : steps) {
     s.lock ? AppService::LockInput() : AppService::UnlockInput();

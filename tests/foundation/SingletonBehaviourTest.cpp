@@ -115,7 +115,8 @@ TEST_F(SingletonTest, ExistsNeverSearchesButSingletonDoes) {
   pump.Step();
   EXPECT_FALSE(Pools::Exists());
   EXPECT_EQ(Pools::Singleton(), nullptr);
-  EXPECT_EQ(log.Texts(platform::LogType::Error), std::vector<std::string>{"Singleton <PoolManager> does not exist"});
+  EXPECT_EQ(log.Texts(platform::LogType::Error),
+            std::vector<std::string>{"Singleton <PoolManager> does not exist"});
 }
 
 TEST_F(SingletonTest, PersistentSingletonSurvivesSceneLoads) {
@@ -211,9 +212,10 @@ TEST(SerializableDictionaryTest, DamagedListsFailTheLoad) {
     map.OnAfterDeserialize();
     FAIL() << "three keys and two values must not load";
   } catch (const SerializationError& e) {
-    EXPECT_STREQ(e.what(),
-                 "there are 3 keys and 2 values after deserialization. Make sure that both key and value types are "
-                 "serializable.");
+    EXPECT_STREQ(
+        e.what(),
+        "there are 3 keys and 2 values after deserialization. Make sure that both key and value types are "
+        "serializable.");
   }
 
   map.keys = {1, 1};

@@ -1,0 +1,148 @@
+// The UI ray cast: which raycast targets lie under a screen point, in which order, through which canvases.
+
+#include <gtest/gtest.h>
+
+#include "platform/backend/HeadlessBackend.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Canvas.h"
+#include "platform/render/RectTransform.h"
+#include "platform/resources/ScriptableObject.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Graphic.h"
+#include "tests/support/FramePump.h"
+
+using platform::Canvas;
+using platform::EventSystem;
+using platform::GameObject;
+using platform::Image;
+using platform::RectTransform;
+using platform::Vector2;
+
+namespace {
+
+class UiRaycastTest : public ::testing::Test {
+ protected:
+  UiRaycastTest() { events = GameObject::Create("EventSystem")->AddComponent<EventSystem>(); }
+
+  Canvas* MakeCanvas(const char* name, int sortingOrder = 0) {
+    GameObject* object = GameObject::Create<RectTransform>(name);
+    auto* canvas = object->AddComponent<Canvas>();
+    canvas->sortingOrder = sortingOrder;
+    canvas->PlaceOnScreen();
+    return canvas;
+  }
+
+  // An image whose centre sits at the screen pixel, under the parent (a canvas or another element).
+  Image* MakeImage(const char* name, platform::Component* parent, Vector2 pixel, Vector2 size) {
+    GameObject* object = GameObject::Create<RectTransform>(name);
+    auto* rt = dynamic_cast<RectTransform*>(object->transform());
+    rt->SetParent(parent->transform(), false);
+    rt->SetPosition({pixel.x, pixel.y, 0});
+    rt->SetSizeDelta(size);
+    return object->AddComponent<Image>();
+  }
+
+  std::vector<std::string> HitNames(Vector2 point) const {
+    std::vector<std::string> names;
+    for (const auto& hit : events->RaycastAll(point)) names.push_back(hit.gameObject->name());
+    return names;
+  }
+
+  testing_support::FramePump pump;
+  platform::HeadlessBackend backend{platform::BackendOptions{1600, 900}};
+  EventSystem* events = nullptr;
+};
+
+}  // namespace
+
+TEST_F(UiRaycastTest, HitsComeTopmostFirst) {
+  Canvas* low = MakeCanvas("Low", 0);
+  Canvas* high = MakeCanvas("High", 10);
+  Image* panel = MakeImage("Panel", low, {400, 300}, {400, 300});
+  MakeImage("Button", panel, {400, 300}, {100, 50});
+  MakeImage("Later", low, {420, 300}, {100, 50});
+  MakeImage("Popup", high, {400, 300}, {50, 50});
+
+  EXPECT_EQ(HitNames({400, 300}), (std::vector<std::string>{"Popup", "Later", "Button", "Panel"}));
+  EXPECT_EQ(HitNames({250, 200}), std::vector<std::string>{"Panel"});
+  EXPECT_TRUE(HitNames({10, 10}).empty());
+  EXPECT_EQ(EventSystem::current(), events);
+}
+
+TEST_F(UiRaycastTest, OnlyLivingRaycastTargetsOutsideBlockingGroupsAreHit) {
+  Canvas* canvas = MakeCanvas("Canvas");
+  Image* notTarget = MakeImage("NotTarget", canvas, {100, 100}, {50, 50});
+  notTarget->raycastTarget = false;
+  Image* disabled = MakeImage("Disabled", canvas, {100, 100}, {50, 50});
+  disabled->SetEnabled(false);
+  Image* hidden = MakeImage("Hidden", canvas, {100, 100}, {50, 50});
+  hidden->gameObject()->SetActive(false);
+  Image* grouped = MakeImage("Grouped", canvas, {100, 100}, {50, 50});
+  auto* group = grouped->gameObject()->AddComponent<platform::CanvasGroup>();
+  group->blocksRaycasts = false;
+  Image* inner = MakeImage("Inner", grouped, {100, 100}, {20, 20});
+  Image* ignoring = MakeImage("Ignoring", grouped, {100, 100}, {10, 10});
+  ignoring->gameObject()->AddComponent<platform::CanvasGroup>()->ignoreParentGroups = true;
+  MakeImage("Plain", canvas, {100, 100}, {50, 50});
+
+  EXPECT_EQ(HitNames({100, 100}), (std::vector<std::string>{"Plain", "Ignoring"}));
+  group->blocksRaycasts = true;
+  EXPECT_EQ(HitNames({100, 100}), (std::vector<std::string>{"Plain", "Ignoring", "Inner", "Grouped"}));
+
+  platform::Object::DestroyImmediate(inner->gameObject());
+  canvas->SetEnabled(false);
+  EXPECT_TRUE(HitNames({100, 100}).empty()) << "a disabled canvas hides its graphics from the pointer";
+}
+
+TEST_F(UiRaycastTest, CameraCanvasesAreProjectedThroughTheirCamera) {
+  GameObject* cameraObject = GameObject::Create("UiCamera");
+  auto* camera = cameraObject->AddComponent<platform::Camera>();
+  camera->orthographic = true;
+  camera->orthographicSize = 4.5f;  // 9 world units over 900 pixels
+  camera->transform()->SetPosition({100, 0, -10});
+
+  GameObject* world = GameObject::Create<RectTransform>("WorldCanvas");
+  auto* canvas = world->AddComponent<Canvas>();
+  canvas->renderMode = platform::RenderMode::WorldSpace;
+  canvas->worldCamera = camera;
+  auto* rt = dynamic_cast<RectTransform*>(world->transform());
+  rt->SetPosition({100, 0, 0});
+  rt->SetSizeDelta({2, 1});  // 200 x 100 pixels around the screen centre
+  world->AddComponent<Image>();
+
+  EXPECT_EQ(HitNames({800, 450}), std::vector<std::string>{"WorldCanvas"});
+  EXPECT_EQ(HitNames({899, 499}), std::vector<std::string>{"WorldCanvas"});
+  EXPECT_TRUE(HitNames({905, 450}).empty());
+  camera->transform()->SetPosition({100, 0, 10});  // now the canvas is behind the camera
+  camera->transform()->SetEulerAngles({0, 180, 0});
+  EXPECT_EQ(HitNames({800, 450}), std::vector<std::string>{"WorldCanvas"}) << "seen from the back";
+  camera->transform()->SetEulerAngles({0, 0, 0});
+  EXPECT_TRUE(HitNames({800, 450}).empty()) << "behind the camera";
+}
+
+namespace {
+
+class Table : public platform::ScriptableObject {};
+class OtherTable : public platform::ScriptableObject {};
+class Holder : public platform::Component {};
+
+}  // namespace
+
+TEST(ScriptableObjectTest, LoadedAssetsAreFoundByTypeUntilDestroyedOrReleased) {
+  testing_support::FramePump pump;
+  auto a = platform::ScriptableObject::CreateInstance<Table>();
+  auto b = platform::ScriptableObject::CreateInstance<OtherTable>();
+  auto c = platform::ScriptableObject::CreateInstance<Table>();
+  EXPECT_EQ(platform::FindObjectsOfTypeAll<Table>(), (std::vector<Table*>{a.get(), c.get()}));
+
+  platform::Object::DestroyImmediate(a.get());
+  c.reset();
+  EXPECT_TRUE(platform::FindObjectsOfTypeAll<Table>().empty());
+  EXPECT_EQ(platform::FindObjectsOfTypeAll<OtherTable>().size(), 1u);
+
+  GameObject* hidden = GameObject::Create("Hidden");
+  auto* holder = hidden->AddComponent<Holder>();
+  hidden->SetActive(false);
+  EXPECT_EQ(platform::FindObjectsOfTypeAll<Holder>(), std::vector<Holder*>{holder}) << "inactive objects too";
+}
