@@ -13,6 +13,7 @@
 #include <string_view>
 #include <thread>
 
+#include "data/config/ProjectConfig.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
 #include "platform/backend/Backend.h"
@@ -35,7 +36,9 @@ constexpr std::string_view kUsage =
     "  --screenshot FILE   save the last frame as PNG (offscreen when headless)\n"
     "  --size WxH          window / screen size in pixels (default 1280x720)\n"
     "  --settings PATH     settings file (default $XDG_CONFIG_HOME/skarde-client/settings.json)\n"
-    "  --assets PATH       assets folder (default $CLIENT_ASSETS, <exe>/../assets or ./assets)\n";
+    "  --assets PATH       assets folder (default $CLIENT_ASSETS, <exe>/../assets or ./assets)\n"
+    "  --server URL        game server base address (overrides the configuration's lobbyServerAddress)\n"
+    "  --websocket URL     game server web socket address (overrides lobbyServerAddressWebSocket)\n";
 
 struct Options {
   bool help = false;
@@ -44,6 +47,8 @@ struct Options {
   std::string screenshot;
   std::string settings;
   std::string assets;
+  std::optional<std::string> server;
+  std::optional<std::string> webSocket;
   int width = 1280;
   int height = 720;
 };
@@ -126,6 +131,13 @@ bool Parse(int argc, char** argv, Options& options, std::string& error) {
     } else if (name == "--assets") {
       if (!value(v)) return false;
       options.assets = v;
+    } else if (name == "--server" || name == "--websocket") {
+      if (!value(v)) return false;
+      if (v.empty()) {
+        error = std::string(name) + " needs an address";
+        return false;
+      }
+      (name == "--server" ? options.server : options.webSocket) = std::string(v);
     } else {
       error = "unknown option \"" + std::string(arg) + "\"";
       return false;
@@ -143,6 +155,7 @@ int Run(const Options& options) {
   using Clock = std::chrono::steady_clock;
 
   if (!options.assets.empty()) platform::Resources::SetRoot(options.assets);
+  Engine::ProjectConfig::OverrideServerAddresses(options.server, options.webSocket);
   std::filesystem::path settingsPath = options.settings.empty() ? platform::FileSettingsStore::DefaultPath()
                                                                 : std::filesystem::path(options.settings);
   platform::PlayerPrefs::SetStore(std::make_shared<platform::FileSettingsStore>(settingsPath));

@@ -53,4 +53,5 @@ void RegisterGameDataDecoders() {
   models.Register<CombatEntityGroup>();
 
   Engine::AutoJsonDecoderServices::Registry().Register<JobButtonDetails>();
+  void RegisterCampaignChatQuestDecoders(); RegisterCampaignChatQuestDecoders();  // campaigns, chat, quests, formations
 }

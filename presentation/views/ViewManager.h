@@ -1,7 +1,7 @@
 #pragma once
 // The registry of the views that can be started (one configuration per kind) and the holder of the current
-// view. Stand-in: the kinds, the configurations and their registration; the views issue adds the current
-// view, the view start and the context hand-over.
+// view. Stand-in: the kinds, the configurations, their registration and the current view; the views issue
+// adds the view start and the context hand-over.
 
 #include <map>
 #include <memory>
@@ -9,6 +9,9 @@
 
 #include "foundation/core/TypeName.h"
 #include "foundation/utils/EnumNames.h"
+#include "platform/core/Object.h"
+
+class View;
 
 enum class ViewKind { None = 0, Menu = 1, Login = 2, City = 3, WorldMap = 4 };
 ENUM_NAMES(ViewKind, None, Menu, Login, City, WorldMap)
@@ -35,6 +38,13 @@ class ViewManager {
   // The configuration of the kind, or none.
   std::shared_ptr<ViewConfig> GetViewConfig(ViewKind viewKind) const;
 
+  // The view of the scene shown now; none before the first view and once it is destroyed. The scene owns it.
+  View* currentView() const;
+  void SetCurrentView(View* view);
+  // Clears the current view only when it is this view, so a new view that registered first stays current.
+  void UnsetCurrentView(const View* view);
+
  protected:
   std::map<ViewKind, std::shared_ptr<ViewConfig>> viewConfigs;
+  platform::Ref<View> currentView_;
 };

@@ -1,0 +1,66 @@
+#pragma once
+// The components on the roots of the city's templates, as far as the asset tables hand them out.
+// Stand-ins: the city issue gives them their fields and behaviour; what is here is what the asset tables
+// already rely on (the obstacle's root of dynamic renderers, the collected-resource counter's values).
+
+#include <cstdint>
+
+#include "data/models/ResourceKind.h"
+#include "foundation/core/BaseBehaviour.h"
+#include "platform/core/Transform.h"
+
+// One cell object of the city grid.
+class CityCell : public BaseBehaviour {
+ public:
+  ENGINE_TYPE_NAME(CityCell)
+};
+
+// The base of the building and obstacle objects of the city.
+class CityObject : public BaseBehaviour {
+ public:
+  ENGINE_TYPE_NAME(CityObject)
+
+  // Where the object's looks hang; its own transform when the template names none.
+  platform::Transform* dynamicRenderers = nullptr;
+
+  // Re-parents the visual object under the root of dynamic renderers at zero position and rotation.
+  void AddDynamicRenderer(platform::GameObject* element);
+};
+
+// The root component of the generic building template.
+class CityObjectBuilding : public CityObject {
+ public:
+  ENGINE_TYPE_NAME(CityObjectBuilding)
+};
+
+// The root component of the generic obstacle template.
+class CityObjectObstacle : public CityObject {
+ public:
+  ENGINE_TYPE_NAME(CityObjectObstacle)
+};
+
+// Added by the building table to a fresh construction scaffold.
+class CityBuildingConstructionRenderer : public BaseBehaviour {
+ public:
+  ENGINE_TYPE_NAME(CityBuildingConstructionRenderer)
+};
+
+// The root component of the level-up effect.
+class LevelUpRenderer : public BaseBehaviour {
+ public:
+  ENGINE_TYPE_NAME(LevelUpRenderer)
+};
+
+// The floating counter of a collected resource.
+class CollectResourceRenderer : public BaseBehaviour {
+ public:
+  ENGINE_TYPE_NAME(CollectResourceRenderer)
+
+  // Stand-in: keeps what it is to show; the city issue adds the text, icon and particles.
+  void SetResource(ResourceKind type, std::int32_t amount) {
+    resource = type;
+    this->amount = amount;
+  }
+  ResourceKind resource = ResourceKind::NONE;
+  std::int32_t amount = 0;
+};

@@ -1,0 +1,78 @@
+#include "server/platform/DeviceUniqueIdentifier.h"
+
+#include <cstdio>
+#include <exception>
+#include <stdexcept>
+#include <utility>
+
+#include "foundation/core/Logger.h"
+#include "platform/Random.h"
+#include "platform/core/Application.h"
+#include "platform/core/Time.h"
+#include "platform/storage/PlayerPrefs.h"
+
+namespace Engine {
+
+namespace {
+std::string g_identifier;
+std::string g_googleAdId;
+DeviceUniqueIdentifier::AdvertisingIdSource g_adIdSource;
+}  // namespace
+
+std::string DeviceUniqueIdentifier::Get() {
+  if (!g_identifier.empty()) return g_identifier;
+  for (std::string_view key : Keys) {
+    std::string stored = platform::PlayerPrefs::GetString(key, "");
+    if (!stored.empty()) {
+      g_identifier = std::move(stored);
+      return g_identifier;
+    }
+  }
+  g_identifier = GenerateUniqueIdentifier();
+  platform::PlayerPrefs::SetString(Keys[0], g_identifier);
+  platform::PlayerPrefs::Save();
+  return g_identifier;
+}
+
+std::string DeviceUniqueIdentifier::GenerateUniqueIdentifier() {
+  const auto time = static_cast<std::uint32_t>(GetPOSIXTime());
+  const auto random = static_cast<std::uint32_t>(platform::Random::Range(0, 2147483647));
+  char text[17];
+  std::snprintf(text, sizeof text, "%08X%08x", static_cast<unsigned>(time), static_cast<unsigned>(random));
+  return text;
+}
+
+std::int32_t DeviceUniqueIdentifier::GetPOSIXTime() {
+  return static_cast<std::int32_t>(platform::Time::UtcNowMilliseconds() / 1000);
+}
+
+std::string DeviceUniqueIdentifier::GetGoogleAdId() {
+  if (!g_googleAdId.empty()) return g_googleAdId;
+  if (platform::Application::isEditor() ||
+      platform::Application::platform() != platform::RuntimePlatform::Android) {
+    g_googleAdId = Get();
+    return g_googleAdId;
+  }
+  Logger::Log("Retrieving Google Advertising ID");
+  try {
+    if (!g_adIdSource) throw std::runtime_error("no Android bridge");
+    std::string id = g_adIdSource();
+    Logger::Log("Recieved Google Advertising ID: " + id);
+    g_googleAdId = std::move(id);
+  } catch (const std::exception& failure) {
+    Logger::LogWarning(std::string("Failed to get Advertising ID: ") + failure.what());
+    g_googleAdId.clear();
+  }
+  return g_googleAdId;
+}
+
+void DeviceUniqueIdentifier::SetAdvertisingIdSource(AdvertisingIdSource source) {
+  g_adIdSource = std::move(source);
+}
+
+void DeviceUniqueIdentifier::ResetForTesting() {
+  g_identifier.clear();
+  g_googleAdId.clear();
+}
+
+}  // namespace Engine
