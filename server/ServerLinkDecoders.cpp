@@ -2,7 +2,15 @@
 
 #include "foundation/binary/AutoJsonDecoder.h"
 #include "foundation/binary/RegisterAllDecoders.h"
+#include "foundation/binary/TovSchema.h"
 #include "server/requests/ErrorException.h"
+#include "server/tasks/TaskConfigs.h"
+#include "server/tasks/TaskContainerModel.h"
+#include "server/tasks/TaskError.h"
+#include "server/tasks/TaskFlags.h"
+#include "server/tasks/TaskModelUpdate.h"
+#include "server/tasks/TaskProcess.h"
+#include "server/tasks/TaskSequence.h"
 
 void RegisterServerLinkDecoders() {
   // The one key that is not a class name.
@@ -10,4 +18,38 @@ void RegisterServerLinkDecoders() {
       "Error", [](const Engine::ITovObjectPtr& json) -> std::shared_ptr<Engine::TypedObject> {
         return ErrorException::DeserializeJson(json);
       });
+
+  auto& tasks = Engine::AutoJsonDecoderTasks::Registry();
+  // Composite and timed kinds.
+  tasks.Register<TaskSequence>();
+  tasks.Register<TaskParallel>();
+  tasks.Register<TaskProcess>();
+  tasks.Register<TaskWait>();
+  // Model and configuration kinds.
+  tasks.Register<TaskModelUpdate>();
+  tasks.Register<TaskModelsUpdate>();
+  tasks.Register<TaskRemoveModel>();
+  tasks.Register<TaskRemoveModels>();
+  tasks.Register<TaskConfigsBuilding>();
+  tasks.Register<TaskConfigsCampaign>();
+  tasks.Register<TaskConfigsCrafting>();
+  tasks.Register<TaskConfigsTroop>();
+  // Control and error kinds.
+  tasks.Register<TaskError>();
+  tasks.Register<TaskOk>();
+  tasks.Register<TaskNotImplemented>();
+  tasks.Register<TaskCommand>();
+  tasks.Register<TaskSetSessionId>();
+  // Flags.
+  tasks.Register<TaskFlagSet>();
+  tasks.Register<TaskFlagUnset>();
+  tasks.Register<TaskFlagsClear>();
+  // Classes the task decoder also knows that are no tasks: a tree naming them gets a null entry, without
+  // the unknown-key error.
+  tasks.Register<Engine::TovSchemaObject>();
+  tasks.Register<Engine::TovSchemaEnum>();
+  tasks.Register<Engine::TovSchemasResponse>();
+
+  // A model whose content is tasks: read by the model decoder.
+  Engine::AutoJsonDecoderModels::Registry().Register<TaskContainerModel>();
 }

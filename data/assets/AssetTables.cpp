@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "data/models/JobButtonDetails.h"
 #include "foundation/core/Logger.h"
 #include "platform/render/Gradient.h"
 #include "platform/render/Material.h"
@@ -215,6 +216,49 @@ void AssetReader::Gradient(std::string_view key, platform::Gradient& gradient) c
     else
       inner.Fail("mode", "expected \"Blend\" or \"Fixed\"");
   }
+}
+
+std::vector<platform::Template> AssetReader::Templates(std::string_view key) const {
+  std::vector<platform::Template> out;
+  auto array = Array(key);
+  if (!array) return out;
+  for (int i = 0; i < array->Length(); ++i) {
+    const auto& v = (*array)[i];
+    if (v == nullptr || v->Type != JsonValueType::String || !v->Str) {
+      Fail(Where(key, i), "expected a template name");
+      continue;
+    }
+    out.emplace_back(*v->Str);
+  }
+  return out;
+}
+
+std::vector<UnitTemplateInfo> AssetReader::UnitTemplates(std::string_view key) const {
+  std::vector<UnitTemplateInfo> out;
+  auto array = Array(key);
+  if (!array) return out;
+  for (int i = 0; i < array->Length(); ++i) {
+    auto e = Element(*array, i, key);
+    if (e == nullptr) continue;
+    auto armyIcon = e->Text("armyIcon");
+    if (!armyIcon) {
+      e->Fail("armyIcon", "an entry needs a key");
+      continue;
+    }
+    out.push_back({*armyIcon, e->Template("template")});
+  }
+  return out;
+}
+
+std::vector<std::shared_ptr<const platform::Sprite>> AssetReader::Sprites(std::string_view key) const {
+  std::vector<std::shared_ptr<const platform::Sprite>> out;
+  auto array = Array(key);
+  if (!array) return out;
+  for (int i = 0; i < array->Length(); ++i) {
+    const auto& v = (*array)[i];
+    out.push_back(v ? SpriteValue(*v, Where(key, i)) : nullptr);
+  }
+  return out;
 }
 
 Engine::JsonArrayPtr AssetReader::Array(std::string_view key) const {

@@ -21,6 +21,8 @@
 #include "platform/core/Template.h"
 #include "platform/math/Color.h"
 
+struct UnitTemplateInfo;
+
 namespace platform {
 class Gradient;
 class Material;
@@ -51,6 +53,14 @@ class AssetReader {
   void Gradient(std::string_view key, platform::Gradient& gradient) const;
   template <typename T>
   std::shared_ptr<T> Table(std::string_view key) const;
+
+  // An array of template names (none when absent).
+  std::vector<platform::Template> Templates(std::string_view key) const;
+  // An array of {"armyIcon": key, "template": name} entries, in order.
+  std::vector<UnitTemplateInfo> UnitTemplates(std::string_view key) const;
+  // An array of sprites ({"atlas", "sprite"}), in order; an entry that does not resolve is logged and kept
+  // as none.
+  std::vector<std::shared_ptr<const platform::Sprite>> Sprites(std::string_view key) const;
 
   // The array under the key (none when absent; logged when it is no array).
   Engine::JsonArrayPtr Array(std::string_view key) const;

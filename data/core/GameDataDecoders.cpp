@@ -54,4 +54,5 @@ void RegisterGameDataDecoders() {
 
   Engine::AutoJsonDecoderServices::Registry().Register<JobButtonDetails>();
   void RegisterCampaignChatQuestDecoders(); RegisterCampaignChatQuestDecoders();  // campaigns, chat, quests, formations
+  void RegisterCityModelDecoders(); RegisterCityModelDecoders();  // cities, buildings, city job buttons and tasks
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The network-receive debug switch as the binary reader sees it (log "Received: " and the decoded text of
-// every message). A stand-in until the developer-switch asset is reachable from here; off by default.
+// every message). The application hub publishes its developer switch here when it starts; off until then.
 
 namespace Engine::NetworkDebug {
 bool Receive();

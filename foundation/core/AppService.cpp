@@ -2,6 +2,7 @@
 
 #include "data/assets/SO_Database.h"
 #include "data/assets/SO_Debug.h"
+#include "foundation/binary/NetworkDebug.h"
 #include "foundation/core/Logger.h"
 #include "foundation/core/SingletonSlot.h"
 #include "foundation/core/The.h"
@@ -64,6 +65,8 @@ void AppService::Awake() {
       platform::Application::SetRunInBackground(_runInBackground);
       platform::Object::DontDestroyOnLoad(gameObject());
       if (_database != nullptr) _database->Initialize();
+      // The binary reader runs on the web socket's thread too: it reads the switch from an atomic copy.
+      Engine::NetworkDebug::SetReceive(_debug != nullptr && _debug->debugNetworkReceive());
       // Materials come with the tables that hold them: there is nothing to preload.
       break;
     case Slot::Claim::Duplicate:

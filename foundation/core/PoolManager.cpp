@@ -22,7 +22,8 @@ PoolBase::PoolBase(std::type_index type, std::string_view typeName, int defaultS
 }
 
 int PoolBase::Count() const {
-  return static_cast<int>(std::count_if(_objects.begin(), _objects.end(), [](const auto& o) { return bool(o); }));
+  return static_cast<int>(
+      std::count_if(_objects.begin(), _objects.end(), [](const auto& o) { return bool(o); }));
 }
 
 void PoolBase::AdoptTemplate(const platform::Template& candidate) {

@@ -45,8 +45,8 @@ class PoolBase {
  protected:
   using Finder = platform::Component* (*)(platform::GameObject*);
 
-  PoolBase(std::type_index type, std::string_view typeName, int defaultSize, int limit, platform::Template tmpl,
-           Finder find);
+  PoolBase(std::type_index type, std::string_view typeName, int defaultSize, int limit,
+           platform::Template tmpl, Finder find);
   platform::Component* Take();
   void Give(platform::Component* element);
 
@@ -66,7 +66,8 @@ class PoolBase {
 template <typename T>
 class Pool final : public PoolBase {
  public:
-  explicit Pool(platform::Template tmpl) : Pool(DefaultInitialPoolSize, DefaultMaxPoolSize, std::move(tmpl)) {}
+  explicit Pool(platform::Template tmpl)
+      : Pool(DefaultInitialPoolSize, DefaultMaxPoolSize, std::move(tmpl)) {}
   Pool(int defaultSize, int limit, platform::Template tmpl)
       : PoolBase(typeid(T), FullTypeName<T>(), defaultSize, limit, std::move(tmpl), &Find) {}
 
@@ -113,7 +114,8 @@ class PoolManager : public SingletonBehaviour<PoolManager> {
   static void ReturnToPool(T* element) {
     if (element == nullptr) return;
     PoolManager* manager = Singleton();
-    if (manager != nullptr) static_cast<Engine::Pool<T>*>(manager->PoolFor<T>(nullptr))->ReturnToPool(element);
+    if (manager != nullptr)
+      static_cast<Engine::Pool<T>*>(manager->PoolFor<T>(nullptr))->ReturnToPool(element);
   }
 
  private:

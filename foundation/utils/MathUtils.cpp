@@ -58,8 +58,10 @@ void MathUtils::CrossLineSegmentAndCircle(const platform::Vector3& a, const plat
   if (t2 < 0.0f || t2 > 1.0f) t2 = kNaN;
 }
 
-platform::Vector2 MathUtils::GetLineIntersectionPoint(const platform::Vector2& p1, const platform::Vector2& p2,
-                                                      const platform::Vector2& p3, const platform::Vector2& p4) {
+platform::Vector2 MathUtils::GetLineIntersectionPoint(const platform::Vector2& p1,
+                                                      const platform::Vector2& p2,
+                                                      const platform::Vector2& p3,
+                                                      const platform::Vector2& p4) {
   const float den = (p2.x - p1.x) * (p4.y - p3.y) - (p2.y - p1.y) * (p4.x - p3.x);
   if (den == 0.0f) throw MathError("Two lines are parallel !");
   const float b = p1.y * p2.x - p1.x * p2.y;
@@ -77,7 +79,8 @@ float MathUtils::ClosestTimeOfApproach(const platform::Vector3& a, const platfor
   return (b.x * q.z / b.z - q.x) / (b.x * d.z / b.z - d.x);
 }
 
-float MathUtils::AimAt(const platform::Vector3& a, const platform::Vector3& b, float g, float v, bool shelter) {
+float MathUtils::AimAt(const platform::Vector3& a, const platform::Vector3& b, float g, float v,
+                       bool shelter) {
   const float m = std::sqrt(Sqr(b.x - a.x) + Sqr(b.z - a.z));
   const float h = b.y - a.y;
   const float m2 = m * m;

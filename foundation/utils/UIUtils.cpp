@@ -58,7 +58,8 @@ void UIUtils::Localize(platform::Text* label, const std::string& key) {
 
 void UIUtils::SetTimeout(std::function<void()> callback, int32_t milliseconds, std::string_view name,
                          bool ignoreTimeScale, bool keep) {
-  auto* object = platform::GameObject::Create("TimeoutCallback" + std::to_string(milliseconds) + std::string(name));
+  auto* object =
+      platform::GameObject::Create("TimeoutCallback" + std::to_string(milliseconds) + std::string(name));
   auto* host = object->AddComponent<TimeoutObject>();
   if (keep) platform::Object::DontDestroyOnLoad(object);
   host->StartCoroutine(TimeoutRoutine(static_cast<float>(milliseconds) / 1000.0f, std::move(callback),
@@ -103,7 +104,8 @@ platform::Color UIUtils::SetColorAlpha(const platform::Color& color, int32_t alp
   return {color.r, color.g, color.b, static_cast<float>(alpha)};
 }
 
-void UIUtils::AnimateColorTo(platform::SpriteRenderer* renderer, const platform::Color& target, float seconds) {
+void UIUtils::AnimateColorTo(platform::SpriteRenderer* renderer, const platform::Color& target,
+                             float seconds) {
   if (renderer == nullptr) {
     Logger::LogError("UIUtils.AnimateColorTo: renderer is null");
     return;

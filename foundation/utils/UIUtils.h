@@ -66,7 +66,8 @@ class UIUtils {
   static platform::Color SetColorAlpha(const platform::Color& color, int32_t alpha);
   // Animates the renderer's colour to the target over the seconds (game time); a later animation of the
   // same object replaces this one.
-  static void AnimateColorTo(platform::SpriteRenderer* renderer, const platform::Color& target, float seconds);
+  static void AnimateColorTo(platform::SpriteRenderer* renderer, const platform::Color& target,
+                             float seconds);
   // The main orthographic camera's visible height and width in world units (0, logged, without a main
   // camera).
   static float GetCameraHeight();
@@ -89,12 +90,13 @@ class UIUtils {
     return First(GetComponentsInChildren<T>(t, includeInactive, false, strict, true, false));
   }
   template <typename T>
-  static T* GetComponentInChildren(platform::Transform* t, bool includeInactive = false, bool skipThis = false,
-                                   bool strict = false, bool onlyChildren = false) {
+  static T* GetComponentInChildren(platform::Transform* t, bool includeInactive = false,
+                                   bool skipThis = false, bool strict = false, bool onlyChildren = false) {
     return First(GetComponentsInChildren<T>(t, includeInactive, skipThis, strict, false, onlyChildren));
   }
   template <typename T>
-  static T* GetComponentInParent(platform::Transform* t, bool includeInactive = false, bool skipThis = false) {
+  static T* GetComponentInParent(platform::Transform* t, bool includeInactive = false,
+                                 bool skipThis = false) {
     return First(GetComponentsInParent<T>(t, includeInactive, skipThis));
   }
 
@@ -125,8 +127,8 @@ template <typename T>
 std::vector<T*> UIUtils::GetComponentsInParent(platform::Transform* t, bool includeInactive, bool skipThis) {
   std::vector<T*> found;
   if (t == nullptr) return found;
-  for (const platform::GameObject* o = skipThis ? t->gameObject()->parentObject() : t->gameObject(); o != nullptr;
-       o = o->parentObject()) {
+  for (const platform::GameObject* o = skipThis ? t->gameObject()->parentObject() : t->gameObject();
+       o != nullptr; o = o->parentObject()) {
     if (!includeInactive && !o->activeInHierarchy()) continue;
     for (T* c : o->GetComponents<T>()) found.push_back(c);
   }

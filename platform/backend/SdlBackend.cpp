@@ -153,7 +153,11 @@ bool SdlBackend::Start(const BackendOptions& options, std::string& error) {
 SdlBackend::~SdlBackend() {
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
-  if (sdlStarted_) SDL_Quit();
+  // Only the video part is ours: the audio backend may still be using SDL's audio.
+  if (sdlStarted_) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (SDL_WasInit(0) == 0) SDL_Quit();
+  }
 }
 
 void SdlBackend::UpdateScreenSize() {

@@ -31,10 +31,9 @@ void UILocalize::OnDestroy() {
 
 void UILocalize::Follow() {
   if (languageChange_) return;
-  languageChange_ = TextPack::OnLanguageChange().Subscribe(
-      this, [this](const std::optional<std::string>&) {
-        if (!destroyed()) OnLocalize();
-      });
+  languageChange_ = TextPack::OnLanguageChange().Subscribe(this, [this](const std::optional<std::string>&) {
+    if (!destroyed()) OnLocalize();
+  });
 }
 
 void UILocalize::StopFollowing() {

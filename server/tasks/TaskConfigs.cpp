@@ -7,8 +7,7 @@
 #include "foundation/core/The.h"
 
 void TaskConfigsBuilding::RegisterConfig(const std::shared_ptr<BuildingConfig>& config) {
-  // The buildings registry takes its configurations with the configuration issue.
-  (void)config;
+  The::buildingsSetup().AddBuildingConfig(config);
 }
 
 void TaskConfigsCampaign::RegisterConfig(const std::shared_ptr<CampaignConfig>& config) {

@@ -1,7 +1,7 @@
 #pragma once
 // The wire forms that data-class tests run over: each turns JSON text into the value interfaces of its
 // form. Tests written against ITovObject run once per form (INSTANTIATE_TEST_SUITE_P with WireForms()),
-// so a reader proven on one form is proven on all. The binary form joins the list when it exists.
+// so a reader proven on one form is proven on all.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include "foundation/json/FormValue.h"
 #include "foundation/json/ITovValue.h"
 #include "foundation/json/JsonValue.h"
+#include "tests/support/TovWriter.h"
 
 namespace wire_test {
 
@@ -25,7 +26,9 @@ inline Engine::ITovObjectPtr JsonForm(std::string_view text) {
   return std::make_shared<Engine::FormObject>(Engine::JsonObject::Parse(text));
 }
 
-inline std::vector<WireForm> WireForms() { return {{"Json", &JsonForm}}; }
+inline std::vector<WireForm> WireForms() {
+  return {{"Json", &JsonForm}, {"Binary", &testing_support::BinaryFormObject}};
+}
 
 inline std::string FormName(const testing::TestParamInfo<WireForm>& info) { return info.param.name; }
 

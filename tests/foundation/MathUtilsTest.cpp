@@ -38,17 +38,18 @@ float HeightOverTarget(const Vector3& a, const Vector3& b, float g, float v, flo
 }  // namespace
 
 TEST(MathUtils, SmallPredicates) {
+  // The lowest integer counts as a power of 2: it has one bit set, as in wrapping arithmetic.
   struct {
     int32_t x;
     bool expected;
-  } powers[] = {{0, true}, {1, true}, {2, true}, {64, true}, {1 << 30, true}, {6, false}, {63, false},
-                {-1, false}, {INT_MIN, true}};  // the lowest integer has one bit set, as in wrapping arithmetic
+  } powers[] = {{0, true},  {1, true},   {2, true},   {64, true},     {1 << 30, true},
+                {6, false}, {63, false}, {-1, false}, {INT_MIN, true}};
   for (const auto& c : powers) EXPECT_EQ(MathUtils::IsPowerOf2(c.x), c.expected) << c.x;
 
   struct {
     float x, border1, border2;
     bool expected;
-  } between[] = {{5, 10, 1, true},  {10, 10, 1, true}, {1, 10, 1, true},   {5, 1, 10, true},
+  } between[] = {{5, 10, 1, true},  {10, 10, 1, true},  {1, 10, 1, true}, {5, 1, 10, true},
                  {0, 10, 1, false}, {11, 1, 10, false}, {3, 3, 3, true},  {kNaN, 1, 10, false}};
   for (const auto& c : between)
     EXPECT_EQ(MathUtils::IsBetween(c.x, c.border1, c.border2), c.expected)
@@ -68,7 +69,8 @@ TEST(MathUtils, DistanceToLineIsThePerpendicularDistance) {
       {{0, 0, 0}, {1, 1, 0}, {0, 2, 0}, std::sqrt(2.0f)},
   };
   for (const auto& c : cases)
-    EXPECT_NEAR(MathUtils::DistanceToLine(platform::Ray(c.origin, c.direction), c.point), c.expected, kTolerance);
+    EXPECT_NEAR(MathUtils::DistanceToLine(platform::Ray(c.origin, c.direction), c.point), c.expected,
+                kTolerance);
 }
 
 TEST(MathUtils, DropTimeFollowsThePhysicsGravity) {
@@ -90,8 +92,9 @@ TEST(MathUtils, PointsOnTheCircleRunClockwiseFromTheTop) {
     float angle, radius;
     Vector2 expected;
   } cases[] = {
-      {0, 1, {0, 1}},    {90, 2, {2, 0}},     {180, 1, {0, -1}}, {270, 1, {-1, 0}},
-      {-90, 1, {-1, 0}}, {45, std::sqrt(2.0f), {1, 1}}, {450, 3, {3, 0}}, {30, 0, {0, 0}},
+      {0, 1, {0, 1}},    {90, 2, {2, 0}},   {180, 1, {0, -1}},
+      {270, 1, {-1, 0}}, {-90, 1, {-1, 0}}, {45, std::sqrt(2.0f), {1, 1}},
+      {450, 3, {3, 0}},  {30, 0, {0, 0}},
   };
   for (const auto& c : cases) {
     const Vector2 p = MathUtils::GetPointOnCircleOutline(c.angle, c.radius);
@@ -104,11 +107,9 @@ TEST(MathUtils, SquareEquationRoots) {
   struct {
     float A, B, C, x1, x2;
   } cases[] = {
-      {1, -3, 2, 1, 2},
-      {1, 0, 1, kNaN, kNaN},  // no real root
-      {1, 2, 1, -1, -1},      // a double root
-      {2, 0, -8, -2, 2},
-      {-1, 0, 4, 2, -2},      // a downward parabola gives the larger root first
+      {1, -3, 2, 1, 2},  {1, 0, 1, kNaN, kNaN},  // no real root
+      {1, 2, 1, -1, -1},                         // a double root
+      {2, 0, -8, -2, 2}, {-1, 0, 4, 2, -2},      // a downward parabola gives the larger root first
   };
   for (const auto& c : cases) {
     float x1 = 0, x2 = 0;
@@ -183,7 +184,7 @@ TEST(MathUtils, ClosestTimeOfApproachOfSkewLines) {
     float expected;
   } cases[] = {
       {{0, 1, 0}, {0, 0, 1}, {-1, 0, 5}, {1, 0, 0}, 1.0f},
-      {{0, 1, 0}, {0, 0, 1}, {-3, 0, 5}, {2, 0, 0}, 1.5f},  // the parameter counts d's length
+      {{0, 1, 0}, {0, 0, 1}, {-3, 0, 5}, {2, 0, 0}, 1.5f},   // the parameter counts d's length
       {{0, 0, 0}, {1, 0, 1}, {0, 2, 10}, {1, 0, 0}, 10.0f},  // a slanted first line
       {{0, 0, 0}, {0, 0, 1}, {4, 0, 3}, {-1, 0, 0}, 4.0f},   // lines that really cross
   };
@@ -198,10 +199,8 @@ TEST(MathUtils, AimAtFindsArcsThatLandOnTheTarget) {
     Vector3 a, b;
     float v;
   } cases[] = {
-      {"level", {0, 0, 0}, {5, 0, 0}, 10},
-      {"level along z", {1, 0, 1}, {1, 0, 8}, 12},
-      {"uphill", {0, 0, 0}, {3, 2, 4}, 15},
-      {"downhill", {0, 5, 0}, {6, 0, 0}, 10},
+      {"level", {0, 0, 0}, {5, 0, 0}, 10},       {"level along z", {1, 0, 1}, {1, 0, 8}, 12},
+      {"uphill", {0, 0, 0}, {3, 2, 4}, 15},      {"downhill", {0, 5, 0}, {6, 0, 0}, 10},
       {"far below", {0, 0, 0}, {1, -10, 0}, 20},  // the flat shot points downward
   };
   for (const auto& c : cases) {

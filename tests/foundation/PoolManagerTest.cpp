@@ -64,7 +64,8 @@ class PoolManagerTest : public ::testing::Test {
 
   static std::vector<bool> ActiveFlags(platform::Transform* container) {
     std::vector<bool> flags;
-    for (int i = 0; i < container->childCount(); ++i) flags.push_back(container->GetChild(i)->gameObject()->activeSelf());
+    for (int i = 0; i < container->childCount(); ++i)
+      flags.push_back(container->GetChild(i)->gameObject()->activeSelf());
     return flags;
   }
 
@@ -128,7 +129,8 @@ TEST_F(PoolManagerTest, ReturnedCopiesComeBackLastInFirstOut) {
 TEST_F(PoolManagerTest, ANewCopyKeepsItsTemplatesActiveState) {
   MakeManager();
   Pool<Marker>* pool = PoolManager::GetPool<Marker>(Template("Marker"));
-  for (int i = 0; i < 10; ++i) ASSERT_TRUE(pool->GetFromPool()->gameObject()->activeSelf()) << "pooled copies";
+  for (int i = 0; i < 10; ++i)
+    ASSERT_TRUE(pool->GetFromPool()->gameObject()->activeSelf()) << "pooled copies";
   EXPECT_FALSE(pool->GetFromPool()->gameObject()->activeSelf()) << "a new copy, as built";
 }
 
@@ -193,7 +195,8 @@ TEST_F(PoolManagerTest, ASecondManagerIsReportedAndTheFirstKeepsThePools) {
 }
 
 TEST_F(PoolManagerTest, PoolsGoWithTheirManagersScene) {
-  platform::SceneManager::RegisterScene("City", [] { GameObject::Create("Pools")->AddComponent<PoolManager>(); });
+  platform::SceneManager::RegisterScene("City",
+                                        [] { GameObject::Create("Pools")->AddComponent<PoolManager>(); });
   auto load = [this] {
     auto operation = platform::SceneManager::LoadSceneAsync("City");
     for (int i = 0; i < 10 && !operation->isDone(); ++i) pump.Step();

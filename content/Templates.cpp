@@ -1,0 +1,77 @@
+#include "content/Templates.h"
+
+#include <string>
+
+#include "army/ArmyComponents.h"
+#include "city/CityComponents.h"
+#include "data/assets/ValleyComponents.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Template.h"
+
+namespace {
+
+// A template whose root carries the component T.
+template <class T>
+void Root(const std::string& name) {
+  platform::Template::Register(name, [name] {
+    platform::GameObject* root = platform::GameObject::Create(name);
+    root->AddComponent<T>();
+    return root;
+  });
+}
+
+// A template of a plain object: looks, effects and displays whose behaviour comes with their subsystem.
+void Plain(const std::string& name) {
+  platform::Template::Register(name, [name] { return platform::GameObject::Create(name); });
+}
+
+// The generic building and obstacle objects hang their looks under a child of their own.
+template <class T>
+void CityObjectRoot(const std::string& name) {
+  platform::Template::Register(name, [name] {
+    platform::GameObject* root = platform::GameObject::Create(name);
+    platform::GameObject* renderers = platform::GameObject::Create("DynamicRenderers");
+    renderers->transform()->SetParent(root->transform(), false);
+    root->AddComponent<T>()->dynamicRenderers = renderers->transform();
+    return root;
+  });
+}
+
+}  // namespace
+
+void RegisterContentTemplates() {
+  // The asset database's shared objects.
+  Root<CityCell>("CityCell");
+  Plain("Progress");
+  Root<LevelUpRenderer>("LevelUp");
+  Plain("BuildingConstructionHammer");
+  Plain("CollectResources");
+  Root<KillFeedRenderer>("UnitsKilled");
+  Root<ArmyRenderer>("DemoHero");
+  Root<ArmyRenderer>("ArmyKnights");
+  Root<ArmyRenderer>("ArmyArchers");
+  Root<ArrowRenderer>("Arrow");
+  Root<CollectResourceRenderer>("CollectResourceRenderer");
+  Plain("SelectionButton");
+
+  // Buildings: the generic object, the scaffolds, the craft-order displays and the looks.
+  CityObjectRoot<CityObjectBuilding>("Building");
+  Plain("Construction1x1");
+  Plain("Construction2x2");
+  Plain("Construction3x3");
+  Plain("CraftOrderTroops");
+  Plain("CraftOrderBarracks");
+  for (const char* looks : {"Looks/Foodfarm1", "Looks/Foodfarm2", "Looks/Barracks1", "Looks/Barracks3",
+                            "Looks/Barracks3Stone", "Looks/Townhall1", "Looks/Wall1", "Looks/Wall1Stone"})
+    Plain(looks);
+
+  // Obstacles: the generic object, their looks and the pieces between neighbouring rocks and trees.
+  CityObjectRoot<CityObjectObstacle>("Obstacle");
+  for (const char* looks : {"Looks/Tree0", "Looks/Tree1", "Looks/Tree2", "Looks/Rock0", "Looks/Rock1",
+                            "ConnectionRock1", "ConnectionRock2", "ConnectionTree1"})
+    Plain(looks);
+
+  // The world map's cell and city label.
+  Root<WorldMapCell>("WorldMapCell");
+  Root<ValleyCityInfo>("ValleyCityInfo");
+}
