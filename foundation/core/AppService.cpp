@@ -78,6 +78,7 @@ void AppService::Awake() {
 }
 
 void AppService::OnDestroy() {
+  if (Slot::Get() == this) Engine::NetworkDebug::SetReceive(false);
   Slot::Release(this);
 }
 

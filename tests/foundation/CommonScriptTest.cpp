@@ -8,6 +8,7 @@
 
 #include "data/config/GlobalSetup.h"
 #include "foundation/core/CommonScript.h"
+#include "platform/Runtime.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
@@ -36,7 +37,11 @@ class CommonScriptTest : public testing::Test {
     Engine::DeviceUniqueIdentifier::ResetForTesting();
     Engine::GlobalSetup::deviceID.reset();
   }
-  void TearDown() override { Engine::DeviceUniqueIdentifier::ResetForTesting(); }
+  void TearDown() override {
+    Engine::DeviceUniqueIdentifier::ResetForTesting();
+    platform::Input::Reset();  // the frame loop's reset leaves keys and the screen mode alone
+    platform::Screen::Reset();
+  }
 
   testing_support::FramePump pump_{0.125};
 };
@@ -137,6 +142,8 @@ TEST_F(CommonScriptTest, TheCounterMeasuresOncePerSecondOfRealTime) {
 TEST_F(CommonScriptTest, AltReturnTogglesFullScreenAndOtherChordsDoNot) {
   using platform::InputEvents;
   using platform::KeyCode;
+  // No backend here: the frame's Input phase applies the queued events itself.
+  platform::Runtime::AddHook(platform::FramePhase::Input, [] { platform::Input::BeginFrame(); });
   CommonScript::CreateInstance();
   pump_.Step();
   const bool before = platform::Screen::fullScreen();

@@ -303,6 +303,7 @@ TEST(TovSerializer, LogsTheMessageWhenTheReceiveSwitchIsOn) {
   ScopedSchemas schemas(OneField(DataType::INT));
   const auto bytes = WithValue(TovByteWriter().Int(1));
   testing_support::LogCapture capture;
+  NetworkDebug::SetReceive(false);  // an application hub of an earlier test may have published its switch
   TovSerializer::DeserializeBinary(bytes);
   EXPECT_EQ(capture.Count(), 0u);
   NetworkDebug::SetReceive(true);

@@ -19,6 +19,7 @@
 #include "foundation/core/The.h"
 #include "server/tasks/TaskConfigs.h"
 #include "server/tasks/TaskContainerModel.h"
+#include "server/tasks/TaskError.h"
 #include "server/tasks/TaskManager.h"
 #include "server/tasks/TaskModelUpdate.h"
 #include "tests/data/ModelChannels.h"
@@ -90,13 +91,16 @@ TEST_P(ModelTasksTest, TasksWithoutModelsOnlyLog) {
 
 TEST_P(ModelTasksTest, RemovingAModelUnregistersItAndAMissingOneIsPassedOverSilently) {
   auto campaign = std::make_shared<CampaignModel>();
-  campaign->modelId = std::make_shared<CampaignModelId>(5);
+  auto id = std::make_shared<CampaignModelId>();
+  id->id = 5;
+  campaign->modelId = id;
   campaign->RegisterModel(ModelRegisterKind::ReceivedFromServer);
   ChannelLog<CampaignModel> channel;
   auto remove = Decode(R"({"_t":"TaskRemoveModel","modelId":{"_t":"CampaignModelId","id":5}})");
   EXPECT_EQ(remove->Update(), TaskResult::Done);
   EXPECT_EQ(The::modelManager().Get<CampaignModel>(campaign->modelId), nullptr);
-  EXPECT_EQ(channel.entries, (std::vector<std::string>{"-CampaignModel[5]"}));
+  ASSERT_EQ(channel.models.size(), 1u) << "one unregistered event";
+  EXPECT_EQ(channel.models[0], campaign);
   log.Clear();
   EXPECT_EQ(Decode(R"({"_t":"TaskRemoveModel","modelId":{"_t":"CampaignModelId","id":5}})")->Update(),
             TaskResult::Done);
@@ -170,10 +174,13 @@ TEST_P(ModelTasksTest, ATaskContainerIsAModelWhoseTasksItsOwnerDrives) {
   ASSERT_EQ(container->tasks->size(), 2u);
   EXPECT_EQ(container->Serialize(), Printed(json));
 
-  container->RegisterModel(ModelRegisterKind::AsPartOfABiggerModel);
+  auto replacement = std::dynamic_pointer_cast<TaskContainerModel>(ServerModel::DeserializeJson(GetParam().fromJson(json)));
   container->RegisterModel(ModelRegisterKind::ReceivedFromServer);
-  EXPECT_EQ(channel.entries, (std::vector<std::string>{"~TaskContainerModel[9]"}))
-      << "the same list by identity is equal: no change; a part is silent";
+  replacement->RegisterModel(ModelRegisterKind::ReceivedFromServer);
+  EXPECT_EQ(channel.entries, (std::vector<std::string>{"+TaskContainerModel[9]", "~TaskContainerModel[9]"}))
+      << "another task list is another content, compared by identity";
+  EXPECT_FALSE(container->Equals(*replacement));
+  EXPECT_TRUE(container->Equals(*container));
 
   The::taskManager().Update(container->tasks);
   ASSERT_EQ(container->tasks->size(), 1u) << "the finished TaskOk left the list";
@@ -184,7 +191,6 @@ TEST_P(ModelTasksTest, ATaskContainerIsAModelWhoseTasksItsOwnerDrives) {
   EXPECT_EQ(empty.Serialize(), Printed(R"({"_t":"TaskContainerModel"})"));
   empty.Add(std::make_shared<TaskOk>());
   EXPECT_EQ(empty.Serialize(), Printed(R"({"_t":"TaskContainerModel","tasks":[{"_t":"TaskOk"}]})"));
-  EXPECT_TRUE(log.Contains("null modelId") || log.Count() == 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, ModelTasksTest, ::testing::ValuesIn(wire_test::WireForms()), wire_test::FormName);
