@@ -16,6 +16,7 @@
 #include "data/config/ProjectConfig.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
+#include "platform/audio/AudioBackend.h"
 #include "platform/backend/Backend.h"
 #include "platform/core/Application.h"
 #include "platform/core/SceneManager.h"
@@ -176,6 +177,15 @@ int Run(const Options& options) {
   }
   platform::Log::Info(std::string("Client: running on the ") + backend->name() + " backend");
 
+  // Headless runs stay silent; elsewhere a failed audio start (no device, no dummy driver) keeps the null one.
+  if (!options.headless) {
+    std::string audioError;
+    if (auto audio = platform::AudioBackend::Create(platform::AudioBackend::Kind::Sdl, audioError))
+      platform::AudioBackend::Install(std::move(audio));
+    else
+      platform::Log::Warning("Client: no sound: " + audioError);
+  }
+
   platform::Application::SetPlaying(true);
   RegisterScenes();
   platform::SceneManager::LoadSceneAsync("Loader");
@@ -228,6 +238,7 @@ int Run(const Options& options) {
   platform::PlayerPrefs::Save();  // stored settings are written on quit, as the engine does
   backend.reset();                // leaves the frame loop before the runtime forgets its hooks
   platform::Runtime::Reset();
+  platform::AudioBackend::Install(nullptr);  // closes the device after every source is gone
   return code;
 }
 

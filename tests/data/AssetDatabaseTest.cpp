@@ -339,6 +339,7 @@ TEST_F(AssetDatabaseTest, MalformedEntriesAreReportedWithTheirDocumentAndKey) {
       "Tables/Database: myArmyBanner: no sprite 'b' in atlas 'Atlases/Canvas'",
       "Tables/Database: environment: buildings: buildings[0]: expected a table name or an inline table object",
       "Tables/Database: resourcesTexturesCellsPath: expected a text",
+      "Invalid json string",  // the parser's own line
       "Looks/b_farm_1: not a JSON object",
       "Looks/b_farm_2: templatePath: an index needs a template path",
   };
@@ -348,7 +349,7 @@ TEST_F(AssetDatabaseTest, MalformedEntriesAreReportedWithTheirDocumentAndKey) {
     for (const auto& error : errors) found = found || error.find(text) != std::string::npos;
     EXPECT_TRUE(found) << "missing: " << text;
   }
-  EXPECT_EQ(errors.size(), expected.size());
+  EXPECT_EQ(errors.size(), expected.size()) << ::testing::PrintToString(errors);
   EXPECT_EQ(database->resourcesTexturesCellsPath, "Textures/Cells/004") << "a bad value keeps the default";
 }
 
