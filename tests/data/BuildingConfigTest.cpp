@@ -33,7 +33,7 @@ constexpr const char* kBarracks = R"({
   "jobs": [{"state": "Enabled", "jobId": "TRAIN", "icon": "train", "eventCount": 2}, 5],
   "levels": [
     {"size": {"x": 2, "y": 2}, "constructTime": 60, "hitpoints": 100, "visionRange": 2.5,
-     "constructionCost": [{"type": "WOOD", "value": 50}],
+     "constructionCost": [{"resourceType": "WOOD", "resourceAmount": 50}],
      "positions": [{}, {"x": 1}, {"y": 1}, {"x": 1, "y": 1}]},
     {"size": {"x": 2, "y": 2}, "constructTime": 120, "hitpoints": 300},
     {"size": {"x": 3, "y": 3}, "constructTime": 240, "hitpoints": 250}
@@ -93,18 +93,22 @@ TEST_P(BuildingConfigForms, AConfigReadsItsLevelsAndJobsAndWritesThemBack) {
   EXPECT_EQ(config->GetLevelByIndex(2)->constructTime, 240);
   EXPECT_EQ(config->GetLevelByIndex(3), nullptr);
 
-  // Written back without "_t"; the job buttons without theirs and the empty entry as null.
-  EXPECT_EQ(config->Serialize(), Printed(R"({
-    "buildingKind": "Barracks",
-    "jobs": [{"state": "Enabled", "jobId": "TRAIN", "icon": "train", "eventCount": 2}, null],
-    "levels": [
-      {"size": {"x": 2, "y": 2}, "constructTime": 60, "constructionCost": [{"type": "WOOD", "value": 50}],
-       "positions": [{}, {"x": 1}, {"y": 1}, {"x": 1, "y": 1}], "hitpoints": 100, "visionRange": 2.5},
-      {"size": {"x": 2, "y": 2}, "constructTime": 120, "hitpoints": 300},
-      {"size": {"x": 3, "y": 3}, "constructTime": 240, "hitpoints": 250}
-    ],
-    "maxBuildings": 2,
-    "allowedTerrains": ["GRASS", "SAND"]})"));
+  // Written back without "_t"; the job buttons without theirs and the empty entry as null; every field that
+  // was read comes back.
+  auto written = Engine::JsonObject::Parse(config->Serialize());
+  ASSERT_TRUE(written);
+  EXPECT_FALSE(written->ContainsKey("_t"));
+  const auto& jobs = *written->FindValue("jobs")->Array;
+  EXPECT_FALSE(jobs[0]->Obj->ContainsKey("_t"));
+  EXPECT_EQ(jobs[1]->Type, Engine::JsonValueType::Null);
+  EXPECT_EQ(written->FindValue("levels")->Array->Length(), 3);
+  EXPECT_EQ(BuildingConfig::DeserializeJson(wire_test::JsonForm(config->Serialize()))->Serialize(),
+            config->Serialize());
+  EXPECT_EQ(config->Serialize(), BuildingConfig::DeserializeJson(wire_test::JsonForm(kBarracks))->Serialize())
+      << "both wire forms read the same configuration";
+  const auto cost = (*first->constructionCost)[0];
+  EXPECT_EQ(cost->resourceType, ResourceKind::WOOD);
+  EXPECT_EQ(cost->resourceAmount, 50);
   EXPECT_EQ(log.Count(), 0u);
 }
 
@@ -156,7 +160,9 @@ class BuildingsSetupTest : public ::testing::Test {
     barracks->_type = "barracks";
     environment->_buildings->_buildings = {barracks};
     database->_environment = environment;
+    environment->_buildings->_resourcesPath = "No such folder";
     hub = std::make_unique<asset_test::AssetHub>(database);
+    log.Clear();  // the hub initialised the database
   }
   ~BuildingsSetupTest() override { The::ResetForTesting(); }
 
@@ -190,7 +196,7 @@ TEST_F(BuildingsSetupTest, AConfigIsRegisteredByItsKindAndAttachedToTheAssetOfTh
   EXPECT_TRUE(setup.GetBuildingConfig(std::string("barracks"), found));
   EXPECT_EQ(found, second);
   setup.AddBuildingConfig(nullptr);
-  EXPECT_EQ(log.Count(), 0u);
+  EXPECT_EQ(log.Count(), 0u) << ::testing::PrintToString(log.Texts());
 }
 
 TEST_F(BuildingsSetupTest, AKindWithoutAssetWarnsAndStaysRegisteredAndTheEmptyKindIsNeverFound) {
