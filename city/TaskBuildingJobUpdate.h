@@ -27,7 +27,9 @@ class TaskBuildingJobUpdate : public Task {
 
   bool Equals(const TaskBuildingJobUpdate& other) const { return Wire::FieldsEqual(*this, other); }
   Wire::HashCode GetHashCode() const { return Wire::FieldsHash(*this); }
-  friend bool operator==(const TaskBuildingJobUpdate& a, const TaskBuildingJobUpdate& b) { return a.Equals(b); }
+  friend bool operator==(const TaskBuildingJobUpdate& a, const TaskBuildingJobUpdate& b) {
+    return a.Equals(b);
+  }
 
   // The stand-in has no request to send yet: it is done at once.
   TaskResult Update() override { return TaskResult::Done; }

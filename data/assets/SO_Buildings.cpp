@@ -97,7 +97,8 @@ CityObjectBuilding* SO_Buildings::GetBuildingInstance() const {
   return platform::Instantiate<CityObjectBuilding>(_templateBuilding);
 }
 
-bool SO_Buildings::GetBuildingRendererInstance(const Wire::Text& type, std::int32_t level, const Wire::Text& style,
+bool SO_Buildings::GetBuildingRendererInstance(const Wire::Text& type, std::int32_t level,
+                                               const Wire::Text& style,
                                                platform::GameObject*& instance) const {
   instance = nullptr;
   const std::string kind = Lower(type.value_or(std::string()));
@@ -111,8 +112,9 @@ bool SO_Buildings::GetBuildingRendererInstance(const Wire::Text& type, std::int3
   const StyleMap& styles = templates.at(Key{kind, found});
   auto record = styles.find(wanted);
   if (record == styles.end()) {
-    Engine::Logger::e(Engine::Format("SO_Buildings.GetBuildingRendererInstance: type<{0}> level<{1}> has no style<{2}>",
-                                     kind, level, wanted));
+    Engine::Logger::e(
+        Engine::Format("SO_Buildings.GetBuildingRendererInstance: type<{0}> level<{1}> has no style<{2}>",
+                       kind, level, wanted));
     return false;
   }
   const platform::Template tmpl = record->second.Template();
@@ -124,8 +126,8 @@ bool SO_Buildings::GetBuildingRendererInstance(const Wire::Text& type, std::int3
   instance = platform::Object::Instantiate(tmpl);
   if (found != level) {
     Engine::Logger::w(Engine::Format(
-        "SO_Buildings.GetBuildingRendererInstance: type<{0}> level<{1}> has no looks; level<{2}> is drawn", kind,
-        level, found));
+        "SO_Buildings.GetBuildingRendererInstance: type<{0}> level<{1}> has no looks; level<{2}> is drawn",
+        kind, level, found));
   }
   return instance != nullptr;
 }
@@ -174,10 +176,17 @@ CityBuildingConstructionRenderer* SO_Buildings::GetBuildingConstructionInstance(
   if (!size) return nullptr;
   const platform::Template* tmpl = nullptr;
   switch (size->x) {
-    case 1: tmpl = &_templateConstruction1x1; break;
-    case 2: tmpl = &_templateConstruction2x2; break;
-    case 3: tmpl = &_templateConstruction3x3; break;
-    default: return nullptr;
+    case 1:
+      tmpl = &_templateConstruction1x1;
+      break;
+    case 2:
+      tmpl = &_templateConstruction2x2;
+      break;
+    case 3:
+      tmpl = &_templateConstruction3x3;
+      break;
+    default:
+      return nullptr;
   }
   platform::GameObject* copy = Copy(*tmpl);
   return copy != nullptr ? copy->AddComponent<CityBuildingConstructionRenderer>() : nullptr;
@@ -195,8 +204,9 @@ void SO_Buildings::ReadFields(AssetReader& reader) {
   if (auto list = reader.Array("buildings")) {
     for (int i = 0; i < list->Length(); ++i) {
       const auto& value = (*list)[i];
-      _buildings.push_back(value ? reader.TableValue<SO_Environment_Building>(*value, "buildings[" + std::to_string(i) + "]")
-                                 : nullptr);
+      _buildings.push_back(
+          value ? reader.TableValue<SO_Environment_Building>(*value, "buildings[" + std::to_string(i) + "]")
+                : nullptr);
     }
   }
   _Map.reset();

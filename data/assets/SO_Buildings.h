@@ -80,7 +80,7 @@ class SO_Buildings : public SO_Base {
   platform::Template _templateConstruction1x1;
   platform::Template _templateConstruction2x2;
   platform::Template _templateConstruction3x3;
-  platform::Template _templateCraftOrderTroops;  // the default craft-order display
+  platform::Template _templateCraftOrderTroops;              // the default craft-order display
   std::vector<UnitTemplateInfo> _templatesCraftOrderTroops;  // by building type (in armyIcon)
   std::vector<std::shared_ptr<SO_Environment_Building>> _buildings;
   std::unordered_map<Key, StyleMap, KeyHash> templates;
@@ -109,7 +109,8 @@ class SO_Buildings : public SO_Base {
   const std::unordered_map<std::string, std::shared_ptr<SO_Environment_Building>>& Map();
   // A copy of the scaffold for the footprint's width 1, 2 or 3, carrying a new construction renderer;
   // none for any other width or without a size.
-  CityBuildingConstructionRenderer* GetBuildingConstructionInstance(const std::shared_ptr<MapPosition>& size) const;
+  CityBuildingConstructionRenderer* GetBuildingConstructionInstance(
+      const std::shared_ptr<MapPosition>& size) const;
 
   void ReadFields(AssetReader& reader) override;
 

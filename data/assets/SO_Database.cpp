@@ -26,7 +26,9 @@ std::string Lower(const Wire::Text& key) {
   return text;
 }
 
-std::string Key(const Wire::Text& key) { return key.value_or(std::string()); }
+std::string Key(const Wire::Text& key) {
+  return key.value_or(std::string());
+}
 
 // The atlas's sprite of that name; none without an atlas or such a sprite.
 SpritePtr Find(const AtlasPtr& atlas, std::string_view name) {
@@ -105,9 +107,13 @@ SpritePtr SO_Database::GetCellSprite(const CityCellModel& cell) const {
 
 // ---- Templates ----
 
-CityCell* SO_Database::GetCityCellInstance() const { return CopyOf<CityCell>(_templateCityCell); }
+CityCell* SO_Database::GetCityCellInstance() const {
+  return CopyOf<CityCell>(_templateCityCell);
+}
 
-LevelUpRenderer* SO_Database::GetLevelUpRenderer() const { return CopyOf<LevelUpRenderer>(_templateLevelUp); }
+LevelUpRenderer* SO_Database::GetLevelUpRenderer() const {
+  return CopyOf<LevelUpRenderer>(_templateLevelUp);
+}
 
 platform::Transform* SO_Database::GetBuildingConstructionHammerRenderer() const {
   platform::GameObject* copy = Copy(_templateBuildingConstructionHammer);
@@ -119,9 +125,13 @@ platform::Transform* SO_Database::GetCollectResourcesRenderer() const {
   return copy != nullptr ? copy->transform() : nullptr;
 }
 
-ArrowRenderer* SO_Database::GetArrowInstance() const { return CopyOf<ArrowRenderer>(_templateArrow); }
+ArrowRenderer* SO_Database::GetArrowInstance() const {
+  return CopyOf<ArrowRenderer>(_templateArrow);
+}
 
-platform::GameObject* SO_Database::GetSelectionButtonInstance() const { return Copy(_templateSelectionButton); }
+platform::GameObject* SO_Database::GetSelectionButtonInstance() const {
+  return Copy(_templateSelectionButton);
+}
 
 ArmyRenderer* SO_Database::GetArmyInstance(const CombatEntity* model) {
   if (model != nullptr) {
@@ -140,8 +150,8 @@ ArmyRenderer* SO_Database::GetArmyInstance(const CombatEntity* model) {
 void SO_Database::CreateCollectResourceRenderer(const platform::Vector3& position, ResourceKind resource,
                                                 std::int32_t amount) const {
   if (_templateCollectResourceRenderer.name().empty()) return;
-  platform::GameObject* copy =
-      platform::Object::Instantiate(_templateCollectResourceRenderer, position, platform::Quaternion::identity);
+  platform::GameObject* copy = platform::Object::Instantiate(_templateCollectResourceRenderer, position,
+                                                             platform::Quaternion::identity);
   if (copy == nullptr) return;
   if (auto* renderer = copy->GetComponent<CollectResourceRenderer>()) renderer->SetResource(resource, amount);
 }
@@ -271,11 +281,20 @@ SpritePtr SO_Database::GetCityIcon(const Wire::Text& presentation) const {
 
 std::string SO_Database::GetSpriteNameForCity(const Wire::Text& cityImage) {
   static constexpr std::pair<std::string_view, std::string_view> kCities[] = {
-      {"adventure1", "RoadCrossing"},       {"adventure2", "BanditCamp"},        {"adventure3", "HuntersHut"},
-      {"adventure4", "RoyalForest"},        {"unusedtown1", "DefaultCity"},      {"mercenary_camp1", "GallCamp"},
-      {"mercenary_camp2", "LandsknechtFort"}, {"mercenary_camp3", "HighlandCamp"},
-      {"mercenary_camp4", "GenoeseFortress"}, {"mercenary_camp5", "SwissCastle"}, {"town1", "DefaultCity_1"},
-      {"town2", "DefaultCity_2"},           {"town3", "DefaultCity_3"},          {"town4", "DefaultCity_4"},
+      {"adventure1", "RoadCrossing"},
+      {"adventure2", "BanditCamp"},
+      {"adventure3", "HuntersHut"},
+      {"adventure4", "RoyalForest"},
+      {"unusedtown1", "DefaultCity"},
+      {"mercenary_camp1", "GallCamp"},
+      {"mercenary_camp2", "LandsknechtFort"},
+      {"mercenary_camp3", "HighlandCamp"},
+      {"mercenary_camp4", "GenoeseFortress"},
+      {"mercenary_camp5", "SwissCastle"},
+      {"town1", "DefaultCity_1"},
+      {"town2", "DefaultCity_2"},
+      {"town3", "DefaultCity_3"},
+      {"town4", "DefaultCity_4"},
       {"town5", "DefaultCity_5"},
   };
   if (cityImage) {

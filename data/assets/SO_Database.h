@@ -126,8 +126,8 @@ class SO_Database : public SO_Base {
   SpritePtr GetAdvanceStepIcon(const Wire::Text& iconName) const;
   SpritePtr GetAdvanceRewardIcon(const Wire::Text& iconName) const;
   SpritePtr GetPlayerStatusIcon(const Wire::Text& iconName) const;
-  SpritePtr GetHeroStatIcon(const Wire::Text& statKey) const;        // fallback "question"
-  SpritePtr GetArtifactIcon(const Wire::Text& artifactKey) const;    // fallback "icon_item_apple"
+  SpritePtr GetHeroStatIcon(const Wire::Text& statKey) const;      // fallback "question"
+  SpritePtr GetArtifactIcon(const Wire::Text& artifactKey) const;  // fallback "icon_item_apple"
   SpritePtr GetSelectionButtonTerraformIcon(const Wire::Text& terraformType) const;
   SpritePtr GetTroopRecipeIcon(const Wire::Text& recipe) const;
   SpritePtr GetTroopIcon(const Wire::Text& troopKey) const;          // fallback "unknown"

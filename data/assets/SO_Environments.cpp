@@ -9,7 +9,9 @@
 
 namespace {
 
-std::string BaseName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+std::string BaseName(const std::string& path) {
+  return path.substr(path.rfind('/') + 1);
+}
 
 std::vector<std::string> Split(const std::string& name) {
   std::vector<std::string> pieces;
@@ -33,7 +35,8 @@ const platform::Template& SO_TemplateIndex::Template() {
 void SO_TemplateIndex::ReadFields(AssetReader& reader) {
   templatePath = reader.Text("templatePath").value_or(std::string());
   template_ = reader.Template("template");
-  if (templatePath.empty() && template_.name().empty()) reader.Fail("templatePath", "an index needs a template path");
+  if (templatePath.empty() && template_.name().empty())
+    reader.Fail("templatePath", "an index needs a template path");
 }
 
 SO_Environments::TemplateData::TemplateData(std::string name, platform::Template tmpl,

@@ -5,7 +5,8 @@
 // A resource folder of templates holds one small document per template, named by the rules of its table
 // ("<prefix>_<kind>_<level>[_<style>]" for building looks, "<prefix>_<kind>[_<style>]" for obstacles):
 //   a template document   {"template": "<registered template>"}                       (LoadTemplatesData)
-//   a template index      {"templatePath": "<registered template>"}, an SO_TemplateIndex (LoadTemplateIndexes)
+//   a template index      {"templatePath": "<registered template>"}, an SO_TemplateIndex
+//   (LoadTemplateIndexes)
 // The names come from the folder listing, never from server text.
 
 #include <memory>
@@ -25,7 +26,7 @@ class SO_TemplateIndex : public SO_Base {
  public:
   ENGINE_TYPE_NAME(SO_TemplateIndex)
 
-  std::string templatePath;    // the registered name of the template
+  std::string templatePath;      // the registered name of the template
   platform::Template template_;  // once loaded ("template" in the document)
 
   // The template once loaded; otherwise the one registered under templatePath, kept from now on; none

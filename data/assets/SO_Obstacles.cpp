@@ -88,7 +88,8 @@ platform::GameObject* SO_Obstacles::GetTileConnectionInstance(CityTile tile) con
   if (tile == CityTile::ROCK) pieces = &_connectionsRock;
   if (tile == CityTile::TREE) pieces = &_connectionsTree;
   if (pieces == nullptr || pieces->empty()) return nullptr;
-  const auto& piece = (*pieces)[static_cast<std::size_t>(platform::Random::Range(0, static_cast<int>(pieces->size())))];
+  const auto& piece =
+      (*pieces)[static_cast<std::size_t>(platform::Random::Range(0, static_cast<int>(pieces->size())))];
   return piece.name().empty() ? nullptr : platform::Object::Instantiate(piece);
 }
 
@@ -103,4 +104,6 @@ CityObjectObstacle* SO_Environment_Obstacle::GetTemplateInstance() const {
   return platform::Instantiate<CityObjectObstacle>(_template);
 }
 
-void SO_Environment_Obstacle::ReadFields(AssetReader& reader) { _template = reader.Template("template"); }
+void SO_Environment_Obstacle::ReadFields(AssetReader& reader) {
+  _template = reader.Template("template");
+}

@@ -10,7 +10,9 @@ std::shared_ptr<BuildingConfig> BuildingConfig::DeserializeJson(const Engine::IT
   return Wire::ReadNew<BuildingConfig>(source);
 }
 
-Engine::JsonObjectPtr BuildingConfig::SerializeJson() const { return Wire::Write(*this); }
+Engine::JsonObjectPtr BuildingConfig::SerializeJson() const {
+  return Wire::Write(*this);
+}
 
 std::string BuildingConfig::LocalizedTitle() const {
   return The::localization().GetBuildingTitle(buildingKind.value_or(std::string()));
@@ -32,7 +34,9 @@ std::int32_t BuildingConfig::MaxHitpoints() const {
   return most;
 }
 
-std::int32_t BuildingConfig::MaxLevel() const { return levels ? static_cast<std::int32_t>(levels->size()) : 0; }
+std::int32_t BuildingConfig::MaxLevel() const {
+  return levels ? static_cast<std::int32_t>(levels->size()) : 0;
+}
 
 std::int32_t BuildingConfig::GetMaxPossibleLevel() const {
   return levels ? static_cast<std::int32_t>(levels->size()) : 1;
@@ -48,4 +52,6 @@ std::shared_ptr<BuildingLevelConfig> BuildingConfig::GetLevelByIndex(std::int32_
   return (*levels)[static_cast<std::size_t>(index)];
 }
 
-std::string BuildingConfig::ToString() const { return "BuildingConfig[" + buildingKind.value_or("") + "]"; }
+std::string BuildingConfig::ToString() const {
+  return "BuildingConfig[" + buildingKind.value_or("") + "]";
+}

@@ -1,8 +1,8 @@
 #include "data/config/BuildingsSetup.h"
 
 #include "data/assets/SO_Buildings.h"
-#include "data/assets/SO_Environments.h"
 #include "data/assets/SO_Database.h"
+#include "data/assets/SO_Environments.h"
 #include "foundation/core/AppService.h"
 #include "foundation/core/Logger.h"
 #include "foundation/utils/Format.h"
@@ -13,7 +13,8 @@ std::shared_ptr<BuildingConfig> BuildingsSetup::GetBuildingConfig(const Wire::Te
   return config != nullptr ? *config : nullptr;
 }
 
-bool BuildingsSetup::GetBuildingConfig(const Wire::Text& kind, std::shared_ptr<BuildingConfig>& config) const {
+bool BuildingsSetup::GetBuildingConfig(const Wire::Text& kind,
+                                       std::shared_ptr<BuildingConfig>& config) const {
   config = GetBuildingConfig(kind);
   return config != nullptr;
 }
@@ -29,7 +30,8 @@ void BuildingsSetup::AddBuildingConfig(const std::shared_ptr<BuildingConfig>& co
   }
   if (!asset) {
     Engine::Logger::w(Engine::Format(
-        "Received building config '{0}' but SO does not exist (consider adding it or is this old config?)", kind));
+        "Received building config '{0}' but SO does not exist (consider adding it or is this old config?)",
+        kind));
     return;
   }
   asset->SetBuildingConfig(config);

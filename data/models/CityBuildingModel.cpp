@@ -28,11 +28,14 @@ std::shared_ptr<BuildingServiceStateModel> BuildingServiceStateModel::Deserializ
   return Wire::ReadNew<BuildingServiceStateModel>(source);
 }
 
-Engine::JsonObjectPtr BuildingServiceStateModel::SerializeJson() const { return Wire::Write(*this); }
+Engine::JsonObjectPtr BuildingServiceStateModel::SerializeJson() const {
+  return Wire::Write(*this);
+}
 
 std::shared_ptr<BuildingConfig> CityBuildingModel::config() const {
   SO_Database* database = AppService::Database();
-  if (database == nullptr || !database->Environment() || !database->Environment()->Buildings()) return nullptr;
+  if (database == nullptr || !database->Environment() || !database->Environment()->Buildings())
+    return nullptr;
   auto asset = database->Environment()->Buildings()->GetBuildingSO(type);
   return asset ? asset->config() : nullptr;
 }

@@ -73,15 +73,15 @@ class CityBuildingModel : public ServerModelOf<CityBuildingModel> {
   Wire::Text type;  // the building kind: the key of its configuration and assets
   BuildingState state = BuildingState::OK;
   std::int32_t health = 0;
-  std::int32_t level = 0;  // 1-based
-  Wire::Text style;        // the look variant
-  std::int32_t seconds = 0;     // left of the running process; the city view counts it down
-  std::int32_t secondsMax = 0;  // of the running process
+  std::int32_t level = 0;                 // 1-based
+  Wire::Text style;                       // the look variant
+  std::int32_t seconds = 0;               // left of the running process; the city view counts it down
+  std::int32_t secondsMax = 0;            // of the running process
   std::shared_ptr<MapPosition> position;  // the grid cell of the building's origin
   Wire::List<std::shared_ptr<CraftOrderModel>> craftOrders;
   std::shared_ptr<BuildingServiceStateModel> jobStates;
-  WIRE_FIELDS_OF(CityBuildingModel, ServerModel, type, state, health, level, style, seconds, secondsMax, position,
-                 craftOrders, jobStates)
+  WIRE_FIELDS_OF(CityBuildingModel, ServerModel, type, state, health, level, style, seconds, secondsMax,
+                 position, craftOrders, jobStates)
 
   Engine::JsonObjectPtr SerializeJson() const override { return Wire::WriteTyped(*this, kTypeName); }
 

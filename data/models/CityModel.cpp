@@ -76,7 +76,7 @@ std::shared_ptr<CityBuildingModel> CityModel::GetBuildingModel(const Wire::Text&
 }
 
 std::shared_ptr<CityBuildingModel> CityModel::GetBuildingModelWithMinLevel(const Wire::Text& buildingType,
-                                                                          std::int32_t level) const {
+                                                                           std::int32_t level) const {
   if (!buildings) return nullptr;
   for (const auto& building : *buildings)
     if (building && building->type == buildingType && building->level >= level) return building;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "city/CityJobButtons.h"
 #include "data/core/Wire.h"
 #include "data/models/CityBuildingModel.h"
 #include "data/models/CityCellModel.h"
@@ -25,7 +26,6 @@
 #include "data/models/ModelEquality.h"
 #include "data/models/ServerModel.h"
 #include "data/models/SharedEnums.h"
-#include "city/CityJobButtons.h"
 #include "server/tasks/TaskContainerModel.h"
 
 // Id: a CityModelId {id}.
@@ -60,8 +60,8 @@ class CityModel : public ServerModelOf<CityModel>, public IServerModelRoot {
   Wire::List<std::shared_ptr<TileJobButtonDetails>> tileServices;  // jobs on free cells, one per tile type
   std::shared_ptr<CityTerraformsModel> terraforms;
   WIRE_FIELDS_OF(CityModel, ServerModel, ownerId, name, ownerName, ownerAttitude, ownerIsNpc, size, position,
-                 leader, fog, combat, cells, cellsMap, buildings, obstacles, jobList, constructions, resources,
-                 worldMapNeighbours, tileServices, terraforms)
+                 leader, fog, combat, cells, cellsMap, buildings, obstacles, jobList, constructions,
+                 resources, worldMapNeighbours, tileServices, terraforms)
 
   // "_t" first, then the fields that are set ("cells" only while the list exists).
   Engine::JsonObjectPtr SerializeJson() const override { return Wire::WriteTyped(*this, kTypeName); }

@@ -7,6 +7,7 @@
 #include "platform/net/WebSocket.h"
 
 #include <atomic>
+#include <exception>
 #include <chrono>
 #include <deque>
 #include <mutex>
@@ -27,6 +28,8 @@
 #include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
+
+#include "platform/Log.h"
 
 namespace platform {
 
@@ -154,7 +157,12 @@ class WebSocket::Session : public std::enable_shared_from_this<Session> {
   void Connect() {
     Phase expected = Phase::Idle;
     if (!phase_.compare_exchange_strong(expected, Phase::Connecting)) return;
-    net::post(Worker::Get().io(), [self = shared_from_this()] { self->Start(); });
+    net::post(Worker::Get().io(), [self = shared_from_this()] {
+      if (self->url_.valid)
+        self->Start();
+      else
+        self->Fail("invalid web socket address");
+    });
   }
   void Close() {
     const Phase now = phase_.load();
@@ -191,8 +199,8 @@ class WebSocket::Session : public std::enable_shared_from_this<Session> {
   }
   void Fail(const std::string& message) {
     if (finished_) return;
-    Handlers::value_type_error handler = Copy(&Handlers::onError);
-    if (handler) handler(message);
+    std::function<void(const std::string&)> handler = Copy(&Handlers::onError);
+    Call(handler, message);
     Finish();
   }
   void Finish() {
@@ -200,21 +208,31 @@ class WebSocket::Session : public std::enable_shared_from_this<Session> {
     finished_ = true;
     phase_.store(Phase::Closed);
     CloseTransport();
-    std::function<void()> handler = Copy(&Handlers::onClose);
-    if (handler) handler();
+    Call(Copy(&Handlers::onClose));
     // Nothing more will be reported: let go of the owner's callbacks.
     ClearHandlers();
   }
   void Opened() {
     phase_.store(closeRequested_ ? Phase::Closing : Phase::Open);
-    std::function<void()> handler = Copy(&Handlers::onOpen);
-    if (handler) handler();
+    Call(Copy(&Handlers::onOpen));
   }
   void Deliver(const WebSocketMessage& message) {
-    std::function<void(const WebSocketMessage&)> handler = Copy(&Handlers::onMessage);
-    if (handler) handler(message);
+    Call(Copy(&Handlers::onMessage), message);
   }
   virtual void CloseTransport() = 0;
+
+  // An exception escaping onto the worker thread would end the process: it stops here.
+  template <class F, class... Args>
+  static void Call(const F& handler, const Args&... args) {
+    if (!handler) return;
+    try {
+      handler(args...);
+    } catch (const std::exception& e) {
+      Log::Error(std::string("WebSocket: a callback failed: ") + e.what());
+    } catch (...) {
+      Log::Error("WebSocket: a callback failed");
+    }
+  }
 
   template <class F>
   F Copy(F Handlers::*member) {
@@ -233,5 +251,195 @@ class WebSocket::Session : public std::enable_shared_from_this<Session> {
   std::mutex handlersMutex_;
   Handlers handlers_;
 };
+
+namespace {
+
+template <bool Tls>
+class BeastSession final : public WebSocket::Session {
+  using Stream = std::conditional_t<Tls, websocket::stream<beast::ssl_stream<beast::tcp_stream>>,
+                                    websocket::stream<beast::tcp_stream>>;
+
+ public:
+  BeastSession(ParsedUrl url, std::vector<std::string> subProtocols)
+      : Session(std::move(url), std::move(subProtocols)), resolver_(Worker::Get().io()) {
+    if constexpr (Tls)
+      ws_.emplace(Worker::Get().io(), Worker::Get().tls());
+    else
+      ws_.emplace(Worker::Get().io());
+  }
+
+ private:
+  std::shared_ptr<BeastSession> Self() { return std::static_pointer_cast<BeastSession>(shared_from_this()); }
+  beast::tcp_stream& Lowest() { return beast::get_lowest_layer(*ws_); }
+
+  void Start() override {
+    resolver_.async_resolve(url_.host, url_.port,
+                            [self = Self()](const beast::error_code& ec, const tcp::resolver::results_type& results) {
+                              self->OnResolve(ec, results);
+                            });
+  }
+
+  void OnResolve(const beast::error_code& ec, const tcp::resolver::results_type& results) {
+    if (abandoned_) return Finish();
+    if (ec) return Fail("resolve", ec);
+    Lowest().expires_after(kConnectTimeout);
+    Lowest().async_connect(results, [self = Self()](const beast::error_code& error, const tcp::endpoint&) {
+      self->OnConnect(error);
+    });
+  }
+
+  void OnConnect(const beast::error_code& ec) {
+    if (abandoned_) return Finish();
+    if (ec) return Fail("connect", ec);
+    if constexpr (Tls) {
+      auto& tlsStream = ws_->next_layer();
+      beast::error_code addressError;
+      net::ip::make_address(url_.host, addressError);
+      // Server name indication is for names only, never for addresses.
+      if (addressError && !SSL_set_tlsext_host_name(tlsStream.native_handle(), url_.host.c_str()))
+        return Fail("tls: cannot set the server name");
+      tlsStream.set_verify_callback(ssl::host_name_verification(url_.host));
+      tlsStream.async_handshake(ssl::stream_base::client, [self = Self()](const beast::error_code& error) {
+        self->OnTlsHandshake(error);
+      });
+    } else {
+      Handshake();
+    }
+  }
+
+  void OnTlsHandshake(const beast::error_code& ec) {
+    if (abandoned_) return Finish();
+    if (ec) return Fail("tls handshake", ec);
+    Handshake();
+  }
+
+  void Handshake() {
+    // The web-socket stream keeps its own time-outs from here on.
+    Lowest().expires_never();
+    ws_->set_option(websocket::stream_base::timeout::suggested(beast::role_type::client));
+    if (!subProtocols_.empty()) {
+      std::string joined;
+      for (const std::string& protocol : subProtocols_) joined += (joined.empty() ? "" : ", ") + protocol;
+      ws_->set_option(websocket::stream_base::decorator(
+          [joined](websocket::request_type& request) { request.set(beast::http::field::sec_websocket_protocol, joined); }));
+    }
+    ws_->async_handshake(url_.hostHeader, url_.target,
+                         [self = Self()](const beast::error_code& error) { self->OnHandshake(error); });
+  }
+
+  void OnHandshake(const beast::error_code& ec) {
+    if (abandoned_) return Finish();
+    if (ec) return Fail("handshake", ec);
+    Opened();
+    if (closeRequested_) DoClose();
+    Read();
+  }
+
+  void Read() {
+    ws_->async_read(buffer_, [self = Self()](const beast::error_code& ec, std::size_t) { self->OnRead(ec); });
+  }
+
+  void OnRead(const beast::error_code& ec) {
+    if (finished_) return;
+    if (ec) {
+      // The end of an orderly close, from either side, is no failure.
+      if (ec == websocket::error::closed || closeRequested_) return Finish();
+      return Fail("read", ec);
+    }
+    WebSocketMessage message;
+    const auto data = buffer_.data();
+    const auto* bytes = static_cast<const std::uint8_t*>(data.data());
+    message.rawData.assign(bytes, bytes + data.size());
+    if (ws_->got_text()) {
+      message.kind = WebSocketFrameKind::Text;
+      message.text.emplace(message.rawData.begin(), message.rawData.end());
+    } else {
+      message.kind = WebSocketFrameKind::Binary;
+    }
+    buffer_.consume(buffer_.size());
+    Deliver(message);
+    Read();
+  }
+
+  void StartClose() override {
+    if (finished_ || closeRequested_) return;
+    closeRequested_ = true;
+    if (phase_.load() == Phase::Connecting) {
+      // The attempt is abandoned: every pending step completes as aborted and ends it without an error.
+      abandoned_ = true;
+      resolver_.cancel();
+      beast::error_code ignored;
+      Lowest().socket().cancel(ignored);
+      return;
+    }
+    phase_.store(Phase::Closing);
+    if (!writing_) DoClose();
+  }
+
+  void DoClose() {
+    writes_.clear();
+    ws_->async_close(websocket::close_code::normal, [self = Self()](const beast::error_code& ec) {
+      // Normally the pending read ends the attempt; a close that failed ends it here.
+      if (ec) self->Finish();
+    });
+  }
+
+  void QueueWrite(std::string text) override {
+    if (finished_ || phase_.load() != Phase::Open) return;
+    writes_.push_back(std::move(text));
+    if (!writing_) WriteNext();
+  }
+
+  void WriteNext() {
+    writing_ = true;
+    ws_->text(true);
+    ws_->async_write(net::buffer(writes_.front()),
+                     [self = Self()](const beast::error_code& ec, std::size_t) { self->OnWrite(ec); });
+  }
+
+  void OnWrite(const beast::error_code& ec) {
+    writing_ = false;
+    if (!writes_.empty()) writes_.pop_front();
+    // A failed write breaks the connection: the pending read reports it.
+    if (ec || finished_) return;
+    if (closeRequested_) return DoClose();
+    if (!writes_.empty()) WriteNext();
+  }
+
+  void CloseTransport() override {
+    resolver_.cancel();
+    beast::error_code ignored;
+    Lowest().socket().close(ignored);
+  }
+
+  tcp::resolver resolver_;
+  std::optional<Stream> ws_;
+  beast::flat_buffer buffer_;
+  std::deque<std::string> writes_;
+  bool writing_ = false;
+};
+
+}  // namespace
+
+WebSocket::WebSocket(std::string url, std::vector<std::string> subProtocols) : url_(std::move(url)) {
+  ParsedUrl parsed = ParseUrl(url_);
+  if (parsed.tls)
+    session_ = std::make_shared<BeastSession<true>>(std::move(parsed), std::move(subProtocols));
+  else
+    session_ = std::make_shared<BeastSession<false>>(std::move(parsed), std::move(subProtocols));
+}
+
+WebSocket::~WebSocket() {
+  session_->ClearHandlers();
+  session_->Close();
+}
+
+void WebSocket::SetHandlers(Handlers handlers) { session_->SetHandlers(std::move(handlers)); }
+void WebSocket::ClearHandlers() { session_->ClearHandlers(); }
+void WebSocket::ConnectAsync() { session_->Connect(); }
+void WebSocket::CloseAsync() { session_->Close(); }
+bool WebSocket::SendText(std::string text) { return session_->Send(std::move(text)); }
+bool WebSocket::IsAlive() const { return session_->IsAlive(); }
+bool WebSocket::IsConnected() const { return session_->IsConnected(); }
 
 }  // namespace platform

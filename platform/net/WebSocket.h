@@ -67,8 +67,10 @@ class WebSocket {
   bool IsConnected() const;
   const std::string& url() const { return url_; }
 
- private:
+  // The connection behind the handle (defined with the transport; public only so the transport can derive).
   class Session;
+
+ private:
   std::string url_;
   std::shared_ptr<Session> session_;
 };

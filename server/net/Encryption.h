@@ -1,11 +1,17 @@
 #pragma once
-// STAND-IN for the encryption service's local protection, until the request-encoding issue brings the real
-// service (it replaces this file). EncryptLocal does NOT encipher here: it only Base64-encodes the UTF-8
-// text. DecryptLocalAuto behaves as the real one does (it never deciphers either). The only callers are the
-// protected string settings, which nothing in the client uses.
+// The cipher and digest helpers of the transport and of the protected settings.
+//
+// Request bodies: AES-128-CBC with zero padding under keyAes / ivAes, which come from the transport
+// settings (the server shares them). The local protection of stored settings uses a key and vector derived
+// on the device from its identifier: nothing of it is built in, and it never leaves the device.
+//
+// Init runs on first use (the first request's signature, or the first protected setting); tests may run
+// it again after changing the settings or the device identity. Main thread.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,27 +20,57 @@
 
 namespace Engine {
 
+// An input of the wrong shape ("Encrypted length is not divided to 16 (17)").
+class EncryptionFormatError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 class Encryption {
  public:
   Encryption() = delete;
 
-  static std::string EncryptLocal(std::string_view plain) {
-    const std::vector<std::uint8_t> bytes(plain.begin(), plain.end());
-    return Utils::ToBase64String(bytes);
-  }
+  static std::vector<std::uint8_t> keyAes;
+  static std::vector<std::uint8_t> ivAes;
+  // The vector of the local protection.
+  static std::vector<std::uint8_t> iv;
+  // The device-bound key of the local protection; a fresh copy per call, which the caller clears.
+  static std::function<std::vector<std::uint8_t>()> EncryptionKey;
+  // SHA-1 of the device identifier.
+  static std::vector<std::uint8_t> DeviceIdHash;
 
-  // Strips one pair of surrounding double quotes and Base64-decodes the rest; gives the bytes as text when
-  // they are empty or, longer than 8 bytes, begin with "/*json*/"; none otherwise. Malformed Base64 raises
-  // the decoder's FormatError.
-  static std::optional<std::string> DecryptLocalAuto(std::string_view encrypted) {
-    if (encrypted.size() >= 2 && encrypted.front() == '"' && encrypted.back() == '"') {
-      encrypted = encrypted.substr(1, encrypted.size() - 2);
-    }
-    const std::vector<std::uint8_t> bytes = Utils::FromBase64String(encrypted);
-    std::string text(bytes.begin(), bytes.end());
-    if (text.empty() || (text.size() > 8 && text.starts_with("/*json*/"))) return text;
-    return std::nullopt;
-  }
+  // Fills the five fields from the transport settings and the device identifier.
+  static void Init();
+  static void EnsureInit();
+
+  // With keyAes / ivAes. ArgumentError naming "plainText" for an empty text, naming "Key" for an empty
+  // key or vector.
+  static std::vector<std::uint8_t> EncryptStringToBytesAES(std::string_view plainText);
+  static std::vector<std::uint8_t> EncryptStringToBytesAES(std::string_view plainText,
+                                                           const std::vector<std::uint8_t>& key,
+                                                           const std::vector<std::uint8_t>& vector);
+  // None for an empty input; EncryptionFormatError when the length is no multiple of 16; ArgumentError
+  // naming "Key" for an empty key or vector. A failure while deciphering is logged and gives none. Every
+  // NUL at the end of the text is removed.
+  static std::optional<std::string> DecryptStringFromBytesAES(const std::vector<std::uint8_t>& cipherText);
+  static std::optional<std::string> DecryptStringFromBytesAES(const std::vector<std::uint8_t>& cipherText,
+                                                              const std::vector<std::uint8_t>& key,
+                                                              const std::vector<std::uint8_t>& vector);
+
+  // Digests of the UTF-8 bytes.
+  static std::vector<std::uint8_t> Md5(std::string_view plain);
+  static std::vector<std::uint8_t> SHA1(std::string_view strToEncrypt);
+
+  // Base64 of the text (UTF-8 with a byte-order mark) enciphered with the device-bound key (AES-128-CBC,
+  // PKCS#7). The key bytes are cleared after use.
+  static std::string EncryptLocal(std::string_view plain);
+  // Strips one pair of surrounding double quotes and Base64-decodes the rest. Plain text tagged "/*json*/"
+  // (more than 8 bytes) and the empty text come back as they are; anything else is deciphered as
+  // EncryptLocal wrote it, none when that fails. Malformed Base64 raises FormatError.
+  static std::optional<std::string> DecryptLocalAuto(std::string_view encrypted);
+
+  // Tests: forgets Init, so the next use derives everything again.
+  static void ResetForTesting();
 };
 
 }  // namespace Engine

@@ -45,7 +45,9 @@ std::shared_ptr<SpriteAtlas> Atlas(const std::vector<std::string>& names) {
   return atlas;
 }
 
-std::string NameOf(const SO_Database::SpritePtr& sprite) { return sprite ? sprite->name() : "<none>"; }
+std::string NameOf(const SO_Database::SpritePtr& sprite) {
+  return sprite ? sprite->name() : "<none>";
+}
 
 class AssetDatabaseTest : public ::testing::Test {
  protected:
@@ -96,9 +98,13 @@ TEST_F(AssetDatabaseTest, TheFixtureDatabaseResolvesItsReferencesAndInitializesI
   EXPECT_EQ(database->Environment()->Obstacles()->renderers.at("rock").size(), 3u);
   // Malformed names, a level and a style that are no numbers, and duplicates warn; the tables go on.
   const auto warnings = log.Texts(platform::LogType::Warning);
-  const std::vector<std::string> expected = {"'b_a_b_c_d'", "'b_bad'", "'b_barracks_1' is a duplicate",
-                                             "kind 'farm' has the level 'x'", "'o_bad_1_2'",
-                                             "kind 'rock' has the style 'x'", "'o_rock_x' is a duplicate"};
+  const std::vector<std::string> expected = {"'b_a_b_c_d'",
+                                             "'b_bad'",
+                                             "'b_barracks_1' is a duplicate",
+                                             "kind 'farm' has the level 'x'",
+                                             "'o_bad_1_2'",
+                                             "kind 'rock' has the style 'x'",
+                                             "'o_rock_x' is a duplicate"};
   ASSERT_EQ(warnings.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i)
     EXPECT_NE(warnings[i].find(expected[i]), std::string::npos) << warnings[i];
@@ -135,17 +141,21 @@ TEST_F(AssetDatabaseTest, SpriteNamesFollowTheirRulesAndFallBackSilently) {
       {"ResourceIcon", [&](const Wire::Text& k) { return db->GetResourceIcon(k); }, "wood", "<none>"},
       {"ArmyAggressionIcon", [&](const Wire::Text& k) { return db->GetArmyAggressionIcon(k); }, "DEFENSIVE",
        "icon_army_aggression_defensive"},
-      {"ArmyRangeIcon", [&](const Wire::Text& k) { return db->GetArmyRangeIcon(k); }, "Far", "icon_army_range_far"},
+      {"ArmyRangeIcon", [&](const Wire::Text& k) { return db->GetArmyRangeIcon(k); }, "Far",
+       "icon_army_range_far"},
       {"ArmyIcon", [&](const Wire::Text& k) { return db->GetArmyIcon(k); }, "ATTACK", "icon_army_attack"},
-      {"RelationsIcon", [&](const Wire::Text& k) { return db->GetRelationsIcon(k); }, "ALLY", "icon_relation_ally"},
-      {"DiplomacyIcon", [&](const Wire::Text& k) { return db->GetDiplomacyIcon(k); }, "War", "icon_diplomacy_war"},
+      {"RelationsIcon", [&](const Wire::Text& k) { return db->GetRelationsIcon(k); }, "ALLY",
+       "icon_relation_ally"},
+      {"DiplomacyIcon", [&](const Wire::Text& k) { return db->GetDiplomacyIcon(k); }, "War",
+       "icon_diplomacy_war"},
       {"ActionIcon", [&](const Wire::Text& k) { return db->GetActionIcon(k); }, "MOVE", "icon_action_move"},
       {"AdvanceGameAspectIcon", [&](const Wire::Text& k) { return db->GetAdvanceGameAspectIcon(k); }, "TRADE",
        "advance_game_aspect_trade"},
       {"AdvanceNodeIcon", [&](const Wire::Text& k) { return db->GetAdvanceNodeIcon(k); }, "Roads",
        "advance_node_roads"},
       // The step icon keeps its key's case.
-      {"AdvanceStepIcon", [&](const Wire::Text& k) { return db->GetAdvanceStepIcon(k); }, "Done", "advance.step.Done"},
+      {"AdvanceStepIcon", [&](const Wire::Text& k) { return db->GetAdvanceStepIcon(k); }, "Done",
+       "advance.step.Done"},
       {"AdvanceStepIcon", [&](const Wire::Text& k) { return db->GetAdvanceStepIcon(k); }, "done", "<none>"},
       {"AdvanceRewardIcon", [&](const Wire::Text& k) { return db->GetAdvanceRewardIcon(k); }, "GOLD",
        "advance_reward_gold"},
@@ -153,40 +163,54 @@ TEST_F(AssetDatabaseTest, SpriteNamesFollowTheirRulesAndFallBackSilently) {
        "player_status_online"},
       {"HeroStatIcon", [&](const Wire::Text& k) { return db->GetHeroStatIcon(k); }, "Attack", "stat_Attack"},
       {"HeroStatIcon", [&](const Wire::Text& k) { return db->GetHeroStatIcon(k); }, "attack", "question"},
-      {"ArtifactIcon", [&](const Wire::Text& k) { return db->GetArtifactIcon(k); }, "Sword", "icon_item_Sword"},
-      {"ArtifactIcon", [&](const Wire::Text& k) { return db->GetArtifactIcon(k); }, "Shield", "icon_item_apple"},
-      {"SelectionButtonTerraformIcon", [&](const Wire::Text& k) { return db->GetSelectionButtonTerraformIcon(k); },
-       "ROCK", "selection_button_icon_terraform_rock"},
+      {"ArtifactIcon", [&](const Wire::Text& k) { return db->GetArtifactIcon(k); }, "Sword",
+       "icon_item_Sword"},
+      {"ArtifactIcon", [&](const Wire::Text& k) { return db->GetArtifactIcon(k); }, "Shield",
+       "icon_item_apple"},
+      {"SelectionButtonTerraformIcon",
+       [&](const Wire::Text& k) { return db->GetSelectionButtonTerraformIcon(k); }, "ROCK",
+       "selection_button_icon_terraform_rock"},
       {"TroopRecipeIcon", [&](const Wire::Text& k) { return db->GetTroopRecipeIcon(k); }, "recipe_Bows",
        "recipe_Bows"},
-      {"TroopRecipeIcon", [&](const Wire::Text& k) { return db->GetTroopRecipeIcon(k); }, "recipe_bows", "<none>"},
+      {"TroopRecipeIcon", [&](const Wire::Text& k) { return db->GetTroopRecipeIcon(k); }, "recipe_bows",
+       "<none>"},
       {"TroopIcon", [&](const Wire::Text& k) { return db->GetTroopIcon(k); }, "Swordsman", "Swordsman"},
       {"TroopIcon", [&](const Wire::Text& k) { return db->GetTroopIcon(k); }, "swordsman", "unknown"},
-      {"TroopIconSmall", [&](const Wire::Text& k) { return db->GetTroopIconSmall(k); }, "Archer", "Archer_small"},
-      {"TroopIconSmall", [&](const Wire::Text& k) { return db->GetTroopIconSmall(k); }, "Knight", "unknown_small"},
+      {"TroopIconSmall", [&](const Wire::Text& k) { return db->GetTroopIconSmall(k); }, "Archer",
+       "Archer_small"},
+      {"TroopIconSmall", [&](const Wire::Text& k) { return db->GetTroopIconSmall(k); }, "Knight",
+       "unknown_small"},
       {"TroopIconLog", [&](const Wire::Text& k) { return db->GetTroopIconLog(k); }, "Knight", "Knight_log"},
       {"TroopIconLog", [&](const Wire::Text& k) { return db->GetTroopIconLog(k); }, "Archer", "Archer_small"},
-      {"TroopIconLog", [&](const Wire::Text& k) { return db->GetTroopIconLog(k); }, "Pikeman", "unknown_small"},
-      {"TroopTypeIcon", [&](const Wire::Text& k) { return db->GetTroopTypeIcon(k); }, "CAVALRY", "unit_type_cavalry"},
+      {"TroopIconLog", [&](const Wire::Text& k) { return db->GetTroopIconLog(k); }, "Pikeman",
+       "unknown_small"},
+      {"TroopTypeIcon", [&](const Wire::Text& k) { return db->GetTroopTypeIcon(k); }, "CAVALRY",
+       "unit_type_cavalry"},
       {"TroopTypeIcon", [&](const Wire::Text& k) { return db->GetTroopTypeIcon(k); }, "NAVY", "unknown"},
       {"HeroIcon", [&](const Wire::Text& k) { return db->GetHeroIcon(k); }, "Arthur", "hero_Arthur"},
       {"HeroIcon", [&](const Wire::Text& k) { return db->GetHeroIcon(k); }, "arthur",
        std::string(SO_Database::kFallbackHeroIcon)},
-      {"HeroSkillIcon", [&](const Wire::Text& k) { return db->GetHeroSkillIcon(k); }, "ARCHERY", "skill_archery"},
+      {"HeroSkillIcon", [&](const Wire::Text& k) { return db->GetHeroSkillIcon(k); }, "ARCHERY",
+       "skill_archery"},
       {"HeroSkillIcon", [&](const Wire::Text& k) { return db->GetHeroSkillIcon(k); }, "MAGIC", "unknown"},
-      {"BuildingSprite", [&](const Wire::Text& k) { return db->GetBuildingSprite(k); }, "Barracks", "barracks"},
+      {"BuildingSprite", [&](const Wire::Text& k) { return db->GetBuildingSprite(k); }, "Barracks",
+       "barracks"},
       {"BuildingSprite", [&](const Wire::Text& k) { return db->GetBuildingSprite(k); }, "tower", "foodfarm"},
-      {"CitySkillSprite", [&](const Wire::Text& k) { return db->GetCitySkillSprite(k); }, "ECONOMY", "economy"},
-      {"CitySkillSprite", [&](const Wire::Text& k) { return db->GetCitySkillSprite(k); }, "WAR", "CONTROL_icon"},
+      {"CitySkillSprite", [&](const Wire::Text& k) { return db->GetCitySkillSprite(k); }, "ECONOMY",
+       "economy"},
+      {"CitySkillSprite", [&](const Wire::Text& k) { return db->GetCitySkillSprite(k); }, "WAR",
+       "CONTROL_icon"},
       {"CityIcon", [&](const Wire::Text& k) { return db->GetCityIcon(k); }, "GallCamp", "GallCamp"},
       {"CityIcon", [&](const Wire::Text& k) { return db->GetCityIcon(k); }, "Atlantis", "DefaultCity"},
       {"BannerImage", [&](const Wire::Text& k) { return db->GetBannerImage(k); }, "clan_red", "clan_red"},
       {"BannerImage", [&](const Wire::Text& k) { return db->GetBannerImage(k); }, "clan_blue", "<none>"},
-      {"SpriteCanvasSpace", [&](const Wire::Text& k) { return db->GetSpriteCanvasSpace(k); }, "question", "question"},
-      {"SpriteWorldMap", [&](const Wire::Text& k) { return db->GetSpriteWorldMap(k); }, "GallCamp", "GallCamp"},
+      {"SpriteCanvasSpace", [&](const Wire::Text& k) { return db->GetSpriteCanvasSpace(k); }, "question",
+       "question"},
+      {"SpriteWorldMap", [&](const Wire::Text& k) { return db->GetSpriteWorldMap(k); }, "GallCamp",
+       "GallCamp"},
       // A key that would climb out of a folder is just a name the atlas does not have.
-      {"SpriteCanvasSpace", [&](const Wire::Text& k) { return db->GetSpriteCanvasSpace(k); }, "../../etc/passwd",
-       "<none>"},
+      {"SpriteCanvasSpace", [&](const Wire::Text& k) { return db->GetSpriteCanvasSpace(k); },
+       "../../etc/passwd", "<none>"},
       {"ResourceIcon", [&](const Wire::Text& k) { return db->GetResourceIcon(k); }, std::nullopt, "<none>"},
   };
   for (const auto& c : cases)
@@ -206,7 +230,9 @@ TEST_F(AssetDatabaseTest, GroundSpritesAreNamedByTileAndMaskAndAMissingOneWarns)
     CityTile tile;
     int mask;
     const char* name;
-  } names[] = {{CityTile::SAND, 17, "3_17"}, {CityTile::GRASS, 254, "0_254"}, {CityTile::WATER, 0, "4_0"},
+  } names[] = {{CityTile::SAND, 17, "3_17"},
+               {CityTile::GRASS, 254, "0_254"},
+               {CityTile::WATER, 0, "4_0"},
                {CityTile::NONE, 3, "-1_3"}};
   for (const auto& n : names) EXPECT_EQ(SO_Database::GetTileSpriteName(n.tile, n.mask), n.name);
 
@@ -244,14 +270,15 @@ TEST_F(AssetDatabaseTest, SelectionButtonsTryTheActionIconThenTheirOwnIconThenTh
       {"MERCENARIES", "selection_button_icon_building_mercanaries"},
       {"TRADE", "selection_button_icon_trade"},
   };
-  for (const auto& c : cases) EXPECT_EQ(NameOf(db->GetSpriteSelectionButton(c.command)), c.sprite) << c.command;
+  for (const auto& c : cases)
+    EXPECT_EQ(NameOf(db->GetSpriteSelectionButton(c.command)), c.sprite) << c.command;
   EXPECT_EQ(log.Count(), 0u);
 
   EXPECT_EQ(NameOf(db->GetSpriteSelectionButton("BUILDING_INFO")), "selection_button_icon_missing");
-  EXPECT_EQ(log.Texts(), (std::vector<std::string>{
-                             "Selection button command 'BUILDING_INFO' resolved sprite_name "
-                             "'selection_button_icon_building_info' does not exist",
-                             "ROOT! WOA! Missing icon for selection_button_icon_building_info!"}));
+  EXPECT_EQ(log.Texts(),
+            (std::vector<std::string>{"Selection button command 'BUILDING_INFO' resolved sprite_name "
+                                      "'selection_button_icon_building_info' does not exist",
+                                      "ROOT! WOA! Missing icon for selection_button_icon_building_info!"}));
   EXPECT_EQ(SO_Database::ResolveSelectionButtonIconHelper("yes"), "selection_button_icon_yes");
 }
 
@@ -259,10 +286,10 @@ TEST_F(AssetDatabaseTest, CityImagesBannersAndPlaceholderIconsComeFromFixedRules
   struct {
     Wire::Text key;
     const char* sprite;
-  } cities[] = {{"adventure2", "BanditCamp"},     {"unusedtown1", "DefaultCity"},
-                {"mercenary_camp2", "LandsknechtFort"}, {"town5", "DefaultCity_5"},
-                {"town6", "MissingCity"},         {"Town1", "MissingCity"},
-                {std::nullopt, "MissingCity"}};
+  } cities[] = {
+      {"adventure2", "BanditCamp"}, {"unusedtown1", "DefaultCity"}, {"mercenary_camp2", "LandsknechtFort"},
+      {"town5", "DefaultCity_5"},   {"town6", "MissingCity"},       {"Town1", "MissingCity"},
+      {std::nullopt, "MissingCity"}};
   for (const auto& c : cities) EXPECT_EQ(SO_Database::GetSpriteNameForCity(c.key), c.sprite);
 
   auto db = ScriptableObject::CreateInstance<SO_Database>();
@@ -337,7 +364,8 @@ TEST_F(AssetDatabaseTest, MalformedEntriesAreReportedWithTheirDocumentAndKey) {
       "Tables/Database: unitTemplates[0]: armyIcon: an entry needs a key",
       "Tables/Database: unitTemplates[1]: expected an object",
       "Tables/Database: myArmyBanner: no sprite 'b' in atlas 'Atlases/Canvas'",
-      "Tables/Database: environment: buildings: buildings[0]: expected a table name or an inline table object",
+      "Tables/Database: environment: buildings: buildings[0]: expected a table name or an inline table "
+      "object",
       "Tables/Database: resourcesTexturesCellsPath: expected a text",
       "Invalid json string",  // the parser's own line
       "Looks/b_farm_1: not a JSON object",
@@ -356,7 +384,8 @@ TEST_F(AssetDatabaseTest, MalformedEntriesAreReportedWithTheirDocumentAndKey) {
 TEST(ShippedAssetDatabaseTest, TheShippedAssetsLoadAndInitializeWithoutAnError) {
   testing_support::FramePump pump;
   AssetTables::Clear();
-  platform::Resources::SetRoot(std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets");
+  platform::Resources::SetRoot(std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() /
+                               "assets");
   RegisterContentTemplates();
   LogCapture log;
   auto database = AssetTables::Load<SO_Database>("Tables/Database");
@@ -366,15 +395,20 @@ TEST(ShippedAssetDatabaseTest, TheShippedAssetsLoadAndInitializeWithoutAnError) 
   EXPECT_TRUE(log.Texts(platform::LogType::Warning).empty()) << log.Texts(platform::LogType::Warning)[0];
 
   // Every template the tables name is registered.
-  const platform::Template named[] = {
-      database->_templateCityCell,  database->_templateProgress,
-      database->_templateLevelUp,   database->_templateBuildingConstructionHammer,
-      database->_templateCollectResources, database->_templateUnitsKilled,
-      database->_templateDemoHero,  database->_templateArrow,
-      database->_templateCollectResourceRenderer, database->_templateSelectionButton,
-      database->Environment()->Buildings()->_templateBuilding,
-      database->Environment()->Obstacles()->_template,
-      database->Durira()->_templateCell, database->Durira()->_templateCityInfo};
+  const platform::Template named[] = {database->_templateCityCell,
+                                      database->_templateProgress,
+                                      database->_templateLevelUp,
+                                      database->_templateBuildingConstructionHammer,
+                                      database->_templateCollectResources,
+                                      database->_templateUnitsKilled,
+                                      database->_templateDemoHero,
+                                      database->_templateArrow,
+                                      database->_templateCollectResourceRenderer,
+                                      database->_templateSelectionButton,
+                                      database->Environment()->Buildings()->_templateBuilding,
+                                      database->Environment()->Obstacles()->_template,
+                                      database->Durira()->_templateCell,
+                                      database->Durira()->_templateCityInfo};
   for (const auto& t : named) EXPECT_TRUE(t.IsValid()) << t.name();
   for (const auto& [key, styles] : database->Environment()->Buildings()->templates)
     for (const auto& [style, record] : styles) EXPECT_TRUE(record.Template().IsValid()) << record.name;
@@ -393,9 +427,9 @@ TEST(ShippedAssetDatabaseTest, TheShippedAssetsLoadAndInitializeWithoutAnError) 
     EXPECT_NE(database->GetSpriteWorldMap(SO_Database::GetSpriteNameForCity(city)), nullptr) << city;
   for (const auto& entry : Engine::EnumEntries<ResourceKind>())
     EXPECT_NE(database->GetResourceIcon(entry.value), nullptr) << entry.name;
-  for (const char* command : {"BUILDING_BUILD_NO", "BUILDING_BUILD_YES", "ARTIFACT_STORAGE", "SELECT_ALL_ARMIES",
-                              "BUILDING_UPGRADE", "BUILDING_INFO", "HEROES", "RESOURCES", "TRAINING",
-                              "MERCENARIES", "BUILDING_SELECT"})
+  for (const char* command : {"BUILDING_BUILD_NO", "BUILDING_BUILD_YES", "ARTIFACT_STORAGE",
+                              "SELECT_ALL_ARMIES", "BUILDING_UPGRADE", "BUILDING_INFO", "HEROES", "RESOURCES",
+                              "TRAINING", "MERCENARIES", "BUILDING_SELECT"})
     EXPECT_NE(database->GetSpriteSelectionButton(command), nullptr) << command;
   EXPECT_NE(database->GetRandomFakeCoalitionIcon(), nullptr);
   EXPECT_TRUE(log.Texts(platform::LogType::Warning).empty());

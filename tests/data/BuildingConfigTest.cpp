@@ -14,8 +14,8 @@
 #include "data/config/BuildingsSetup.h"
 #include "foundation/binary/RegisterAllDecoders.h"
 #include "foundation/core/The.h"
-#include "server/tasks/Task.h"
 #include "foundation/translations/TextPack.h"
+#include "server/tasks/Task.h"
 #include "tests/data/AssetHub.h"
 #include "tests/data/WireForms.h"
 #include "tests/support/FramePump.h"
@@ -124,7 +124,8 @@ TEST_P(BuildingConfigForms, AConfigWithoutLevelsHasNoneAndAnUnknownTerrainBecome
   EXPECT_EQ(*config->allowedTerrains, (std::vector<CityTile>{CityTile::GRASS, CityTile::NONE}));
   EXPECT_EQ(log.Count(), 1u);
   EXPECT_TRUE(log.Contains("Enum parse error "));
-  EXPECT_EQ(config->Serialize(), Printed(R"({"buildingKind": "wall", "allowedTerrains": ["GRASS", "NONE"]})"));
+  EXPECT_EQ(config->Serialize(),
+            Printed(R"({"buildingKind": "wall", "allowedTerrains": ["GRASS", "NONE"]})"));
 
   auto empty = Read(R"({"levels": []})");
   EXPECT_EQ(empty->MaxHitpoints(), 0) << "no largest value of no levels";
@@ -204,8 +205,9 @@ TEST_F(BuildingsSetupTest, AKindWithoutAssetWarnsAndStaysRegisteredAndTheEmptyKi
   setup.AddBuildingConfig(tower);
   EXPECT_EQ(setup.GetBuildingConfig(std::string("tower")), tower);
   ASSERT_EQ(log.Count(), 1u);
-  EXPECT_EQ(log.Texts()[0],
-            "Received building config 'tower' but SO does not exist (consider adding it or is this old config?)");
+  EXPECT_EQ(
+      log.Texts()[0],
+      "Received building config 'tower' but SO does not exist (consider adding it or is this old config?)");
 
   log.Clear();
   setup.AddBuildingConfig(Config(std::nullopt));

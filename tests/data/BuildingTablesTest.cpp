@@ -32,7 +32,8 @@ class BuildingTablesTest : public ::testing::Test {
   BuildingTablesTest() {
     AssetTables::Clear();
     RegisterContentTemplates();
-    platform::Resources::SetRoot(std::filesystem::path(__FILE__).parent_path() / "fixtures" / "asset_database");
+    platform::Resources::SetRoot(std::filesystem::path(__FILE__).parent_path() / "fixtures" /
+                                 "asset_database");
     database = AssetTables::Load<SO_Database>("Tables/Database");
     database->Initialize();
     buildings = database->Environment()->Buildings().get();
@@ -129,8 +130,8 @@ TEST_F(BuildingTablesTest, ScaffoldsGoByTheFootprintsWidthAndCarryANewConstructi
   struct {
     int width;
     const char* scaffold;
-  } cases[] = {{1, "Construction1x1"}, {2, "Construction2x2"}, {3, "Construction3x3"}, {0, "<none>"},
-               {4, "<none>"},          {-1, "<none>"}};
+  } cases[] = {{1, "Construction1x1"}, {2, "Construction2x2"}, {3, "Construction3x3"},
+               {0, "<none>"},          {4, "<none>"},          {-1, "<none>"}};
   for (const auto& c : cases) {
     auto* renderer = buildings->GetBuildingConstructionInstance(MapPosition::Create(c.width, 1));
     EXPECT_EQ(TemplateOf(renderer ? renderer->gameObject() : nullptr), c.scaffold) << c.width;
@@ -179,7 +180,8 @@ TEST_F(BuildingTablesTest, ObstaclesDrawTheirStylesEquallyAndTurnByQuarterTurns)
   for (int i = 0; i < 20; ++i) {
     CityObjectObstacle* tree = nullptr;
     ASSERT_TRUE(obstacles->GetObstacleInstance(std::string("tree"), tree));
-    EXPECT_EQ(TemplateOf(tree->dynamicRenderers->GetChild(0)->gameObject()), "Looks/Tree0") << "its one style";
+    EXPECT_EQ(TemplateOf(tree->dynamicRenderers->GetChild(0)->gameObject()), "Looks/Tree0")
+        << "its one style";
   }
   EXPECT_EQ(log.Count(), 0u);
 }
@@ -189,7 +191,8 @@ TEST_F(BuildingTablesTest, UnknownObstacleKindsAndAMissingGenericTemplateGiveNot
   EXPECT_FALSE(obstacles->GetObstacleInstance(CityTile::WATER, obstacle));
   EXPECT_EQ(obstacle, nullptr);
   EXPECT_FALSE(obstacles->GetObstacleInstance(std::nullopt, obstacle));
-  EXPECT_FALSE(obstacles->GetObstacleInstance(std::string("ROCK"), obstacle)) << "kinds are stored in lower case";
+  EXPECT_FALSE(obstacles->GetObstacleInstance(std::string("ROCK"), obstacle))
+      << "kinds are stored in lower case";
   obstacles->_template = platform::Template();
   EXPECT_FALSE(obstacles->GetObstacleInstance(CityTile::ROCK, obstacle));
   EXPECT_EQ(log.Count(), 0u);

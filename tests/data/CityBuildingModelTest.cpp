@@ -50,7 +50,8 @@ class CityBuildingForms : public testing::TestWithParam<wire_test::WireForm> {
   }
   void TearDown() override { The::ResetForTesting(); }
   std::shared_ptr<CityBuildingModel> Decode(std::string_view json) const {
-    return std::dynamic_pointer_cast<CityBuildingModel>(ServerModel::DeserializeJson(GetParam().fromJson(json)));
+    return std::dynamic_pointer_cast<CityBuildingModel>(
+        ServerModel::DeserializeJson(GetParam().fromJson(json)));
   }
   LogCapture log;
 };
@@ -75,10 +76,12 @@ TEST_P(CityBuildingForms, ABuildingReadsItsOrdersAndJobStatesAndWritesThemBack) 
   EXPECT_EQ(building->jobStates->taskJobUpdate->tillTime, 1704067260000);
   EXPECT_EQ(building->jobStates->taskJobUpdate->buildingId, 2);
   EXPECT_EQ((*building->jobStates->jobList)[0]->jobId, "TRAIN");
-  EXPECT_EQ(building->ToString(), "building type<barracks> level2 state<BUILDING> health<120> seconds<30> secondsMax<60>");
+  EXPECT_EQ(building->ToString(),
+            "building type<barracks> level2 state<BUILDING> health<120> seconds<30> secondsMax<60>");
 
   // What both forms write is the same, and it reads back to the same text.
-  auto fromJson = std::dynamic_pointer_cast<CityBuildingModel>(ServerModel::DeserializeJson(wire_test::JsonForm(kBarracks)));
+  auto fromJson = std::dynamic_pointer_cast<CityBuildingModel>(
+      ServerModel::DeserializeJson(wire_test::JsonForm(kBarracks)));
   EXPECT_EQ(building->Serialize(), fromJson->Serialize());
   auto again = std::dynamic_pointer_cast<CityBuildingModel>(
       ServerModel::DeserializeJson(wire_test::JsonForm(building->Serialize())));
@@ -93,7 +96,8 @@ TEST_P(CityBuildingForms, ABuildingReadsItsOrdersAndJobStatesAndWritesThemBack) 
 }
 
 TEST_P(CityBuildingForms, AnIdleBuildingAtLevelZeroWritesNeitherStateNorLevelAndABadStateIsLogged) {
-  auto idle = Decode(R"({"_t":"CityBuildingModel","type":"farm","modelId":{"_t":"BuildingModelId","buildingId":1}})");
+  auto idle =
+      Decode(R"({"_t":"CityBuildingModel","type":"farm","modelId":{"_t":"BuildingModelId","buildingId":1}})");
   ASSERT_TRUE(idle);
   auto written = Engine::JsonObject::Parse(idle->Serialize());
   EXPECT_FALSE(written->ContainsKey("state"));
@@ -116,8 +120,13 @@ TEST(CraftOrderModelTest, TimeLeftStaysWithinTheOrdersTimeInWholeSeconds) {
     float timeCur;
     float timeMax;
     std::int32_t left;
-  } cases[] = {{7.5f, 10.0f, 2}, {12.0f, 10.0f, 0}, {0.0f, 10.0f, 10}, {0.0f, 0.0f, 0},   {2.0f, 9.9f, 7},
-               {0.0f, 1e20f, std::numeric_limits<std::int32_t>::max()}, {0.0f, inf, std::numeric_limits<std::int32_t>::max()},
+  } cases[] = {{7.5f, 10.0f, 2},
+               {12.0f, 10.0f, 0},
+               {0.0f, 10.0f, 10},
+               {0.0f, 0.0f, 0},
+               {2.0f, 9.9f, 7},
+               {0.0f, 1e20f, std::numeric_limits<std::int32_t>::max()},
+               {0.0f, inf, std::numeric_limits<std::int32_t>::max()},
                {std::nanf(""), 10.0f, 0}};
   for (const auto& c : cases) {
     CraftOrderModel order;
@@ -204,8 +213,8 @@ TEST_F(CityBuildingConfigTest, AKindWithoutAssetOrConfigurationFailsWithItsType)
       building->size();
       ADD_FAILURE() << kind << ": no error";
     } catch (const BuildingConfigMissing& e) {
-      EXPECT_EQ(std::string(e.what()),
-                "Failed to get building level config for type " + std::string(kind) + " because it does not exist");
+      EXPECT_EQ(std::string(e.what()), "Failed to get building level config for type " + std::string(kind) +
+                                           " because it does not exist");
     }
     EXPECT_THROW(building->levelConfig(), BuildingConfigMissing);
   }

@@ -1,0 +1,263 @@
+#include "platform/net/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "platform/Log.h"
+#include "platform/Runtime.h"
+
+namespace platform {
+
+namespace {
+
+bool SameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+  return text;
+}
+
+struct Transfer {
+  int id = 0;
+  CURL* easy = nullptr;
+  curl_slist* headerList = nullptr;
+  std::vector<std::uint8_t> upload;
+  HttpResponse response;
+  HttpClient::Completion completion;
+  char errorBuffer[CURL_ERROR_SIZE] = {};
+
+  ~Transfer() {
+    if (headerList) curl_slist_free_all(headerList);
+    if (easy) curl_easy_cleanup(easy);
+  }
+};
+
+size_t OnBody(char* data, size_t size, size_t count, void* user) {
+  auto* transfer = static_cast<Transfer*>(user);
+  transfer->response.body.insert(transfer->response.body.end(), data, data + size * count);
+  return size * count;
+}
+
+size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+  auto* transfer = static_cast<Transfer*>(user);
+  std::string_view line(data, size * count);
+  // A new status line starts a new header block (an interim 100 answer): keep only the last block.
+  if (line.starts_with("HTTP/")) {
+    transfer->response.headers.clear();
+  } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
+    transfer->response.headers.push_back(
+        {std::string(Trim(line.substr(0, colon))), std::string(Trim(line.substr(colon + 1)))});
+  }
+  return size * count;
+}
+
+struct Client {
+  CURLM* multi = nullptr;
+  std::map<CURL*, std::unique_ptr<Transfer>> transfers;
+  int nextId = 1;
+  int hookId = 0;
+  HttpTimeouts timeouts;
+
+  Client() {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    multi = curl_multi_init();
+  }
+  // Process end: the transfers go with the process; cleaning up libcurl here could race its atexit users.
+  ~Client() = default;
+
+  void EnsureHook() {
+    // Re-added on each send from idle, so a runtime reset (which clears hooks) never strands a transfer.
+    if (hookId != 0) Runtime::RemoveHook(hookId);
+    hookId = Runtime::AddHook(FramePhase::Http, [] { HttpClient::Poll(); });
+  }
+  void DropHookWhenIdle() {
+    if (transfers.empty() && hookId != 0) {
+      Runtime::RemoveHook(hookId);
+      hookId = 0;
+    }
+  }
+  void Remove(CURL* easy) {
+    curl_multi_remove_handle(multi, easy);
+    transfers.erase(easy);
+  }
+};
+
+Client& C() {
+  static Client* client = new Client();  // never destroyed: see ~Client
+  return *client;
+}
+
+}  // namespace
+
+std::optional<std::string> HttpResponse::Header(std::string_view name) const {
+  for (const auto& header : headers) {
+    if (SameName(header.name, name)) return header.value;
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> HttpResponse::HeaderValues(std::string_view name) const {
+  std::vector<std::string> values;
+  for (const auto& header : headers) {
+    if (SameName(header.name, name)) values.push_back(header.value);
+  }
+  return values;
+}
+
+int HttpClient::Send(HttpRequestSpec request, Completion completion) {
+  Client& client = C();
+  auto transfer = std::make_unique<Transfer>();
+  transfer->id = client.nextId++;
+  transfer->completion = std::move(completion);
+  CURL* easy = curl_easy_init();
+  if (!easy) {
+    // Reported like any exchange without an answer, on a later frame.
+    Log::Error("HttpClient: no transfer handle");
+  }
+  transfer->easy = easy;
+  if (easy) {
+    curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(client.timeouts.connectSeconds * 1000));
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME,
+                     std::max(1L, static_cast<long>(client.timeouts.stallSeconds + 0.5)));
+    if (request.body) {
+      transfer->upload = std::move(*request.body);
+      curl_easy_setopt(easy, CURLOPT_POST, 1L);
+      curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer->upload.size()));
+      curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->upload.empty() ? "" : reinterpret_cast<const char*>(transfer->upload.data()));
+    } else {
+      curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    }
+    // The last value of a name wins, whatever the case of the name.
+    std::vector<HttpHeader> headers;
+    for (auto& header : request.headers) {
+      auto same = std::find_if(headers.begin(), headers.end(),
+                               [&](const HttpHeader& h) { return SameName(h.name, header.name); });
+      if (same != headers.end()) {
+        same->value = std::move(header.value);
+      } else {
+        headers.push_back(std::move(header));
+      }
+    }
+    // libcurl would otherwise wait for "100 Continue" before larger bodies.
+    if (std::none_of(headers.begin(), headers.end(), [](const HttpHeader& h) { return SameName(h.name, "Expect"); })) {
+      headers.push_back({"Expect", ""});
+    }
+    for (const auto& header : headers) {
+      // "Name;" sends an empty value; "Name:" would remove the header.
+      std::string line = header.value.empty() && !SameName(header.name, "Expect") ? header.name + ";"
+                                                                                   : header.name + ": " + header.value;
+      transfer->headerList = curl_slist_append(transfer->headerList, line.c_str());
+    }
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headerList);
+  }
+  int id = transfer->id;
+  if (client.transfers.empty()) client.EnsureHook();
+  if (easy && curl_multi_add_handle(client.multi, easy) != CURLM_OK) {
+    Log::Error("HttpClient: could not start the transfer");
+  }
+  // A transfer without a handle is keyed by a unique fake pointer so it still completes (with an error).
+  CURL* key = easy ? easy : reinterpret_cast<CURL*>(transfer.get());
+  client.transfers.emplace(key, std::move(transfer));
+  return id;
+}
+
+void HttpClient::Cancel(int id) {
+  Client& client = C();
+  for (auto& [easy, transfer] : client.transfers) {
+    if (transfer->id == id) {
+      client.Remove(easy);
+      break;
+    }
+  }
+  client.DropHookWhenIdle();
+}
+
+int HttpClient::InFlight() { return static_cast<int>(C().transfers.size()); }
+
+void HttpClient::SetTimeouts(HttpTimeouts timeouts) { C().timeouts = timeouts; }
+HttpTimeouts HttpClient::timeouts() { return C().timeouts; }
+
+void HttpClient::Poll() {
+  Client& client = C();
+  if (client.transfers.empty()) {
+    client.DropHookWhenIdle();
+    return;
+  }
+  int running = 0;
+  curl_multi_perform(client.multi, &running);
+  // Collect first, complete after: a completion may send (a resend), which must wait for a later frame.
+  std::vector<std::unique_ptr<Transfer>> finished;
+  int queued = 0;
+  while (CURLMsg* message = curl_multi_info_read(client.multi, &queued)) {
+    if (message->msg != CURLMSG_DONE) continue;
+    auto found = client.transfers.find(message->easy_handle);
+    if (found == client.transfers.end()) continue;
+    std::unique_ptr<Transfer> transfer = std::move(found->second);
+    client.transfers.erase(found);
+    curl_multi_remove_handle(client.multi, transfer->easy);
+    CURLcode result = message->data.result;
+    long status = 0;
+    curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &status);
+    transfer->response.status = status;
+    if (result != CURLE_OK || status == 0) {
+      std::string text = curl_easy_strerror(result);
+      if (transfer->errorBuffer[0] != '\0') text += ": " + std::string(transfer->errorBuffer);
+      transfer->response.error = text;
+      transfer->response.status = 0;
+    }
+    finished.push_back(std::move(transfer));
+  }
+  // Transfers that never got a handle fail here.
+  for (auto it = client.transfers.begin(); it != client.transfers.end();) {
+    if (it->second->easy == nullptr) {
+      it->second->response.error = "no transfer handle";
+      finished.push_back(std::move(it->second));
+      it = client.transfers.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto& transfer : finished) {
+    if (!transfer->completion) continue;
+    try {
+      transfer->completion(std::move(transfer->response));
+    } catch (const std::exception& failure) {
+      Log::Error(std::string("HttpClient: a completion threw: ") + failure.what());
+    }
+  }
+  client.DropHookWhenIdle();
+}
+
+void HttpClient::ResetForTesting() {
+  Client& client = C();
+  for (auto& [easy, transfer] : client.transfers) {
+    if (transfer->easy) curl_multi_remove_handle(client.multi, transfer->easy);
+  }
+  client.transfers.clear();
+  if (client.hookId != 0) Runtime::RemoveHook(client.hookId);
+  client.hookId = 0;
+  client.timeouts = HttpTimeouts{};
+}
+
+}  // namespace platform

@@ -1,0 +1,80 @@
+#include "server/net/HTTPRequest.h"
+
+#include <cctype>
+
+namespace HTTP {
+
+namespace {
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+  return text;
+}
+}  // namespace
+
+Request::Request(std::string method, std::string uri) : method(std::move(method)), uri(std::move(uri)) {}
+
+Request::Request(std::string method, std::string uri, std::vector<std::uint8_t> body)
+    : method(std::move(method)), bytes(std::move(body)), uri(std::move(uri)) {}
+
+void Request::AddHeader(std::string_view name, std::string_view value) {
+  name = Trim(name);
+  value = Trim(value);
+  for (auto& [key, values] : headers) {
+    if (key == name) {
+      values.emplace_back(value);
+      return;
+    }
+  }
+  headers.push_back({std::string(name), {std::string(value)}});
+}
+
+std::optional<std::string> Request::GetHeader(std::string_view name) const {
+  for (const auto& [key, values] : headers) {
+    if (key == name && !values.empty()) return values.back();
+  }
+  return std::nullopt;
+}
+
+void Request::Send(Callback callback) {
+  exception.reset();
+  hasResponse_ = false;
+  platform::HttpRequestSpec spec;
+  spec.url = uri;
+  spec.body = bytes;
+  for (const auto& [name, values] : headers) {
+    for (const auto& value : values) spec.headers.push_back({name, value});
+  }
+  platform::HttpClient::Send(std::move(spec),
+                             [self = shared_from_this(), callback = std::move(callback)](platform::HttpResponse answer) {
+                               self->response_ = std::move(answer);
+                               self->hasResponse_ = true;
+                               self->exception = self->response_.error;
+                               if (callback) callback(self);
+                             });
+}
+
+std::vector<std::string> Request::GetResponseHeaders() const {
+  std::vector<std::string> lines;
+  lines.reserve(response_.headers.size());
+  for (const auto& header : response_.headers) lines.push_back(header.name + ":" + header.value);
+  return lines;
+}
+
+std::string Request::WithoutQuery(std::string_view uri) {
+  auto end = uri.find_first_of("?#");
+  return std::string(uri.substr(0, end));
+}
+
+std::string Request::AbsolutePath(std::string_view uri) {
+  std::string_view rest = uri.substr(0, uri.find_first_of("?#"));
+  if (auto scheme = rest.find("://"); scheme != std::string_view::npos) {
+    rest.remove_prefix(scheme + 3);
+    auto slash = rest.find('/');
+    if (slash == std::string_view::npos) return "/";
+    rest.remove_prefix(slash);
+  }
+  return rest.empty() ? "/" : std::string(rest);
+}
+
+}  // namespace HTTP
