@@ -13,6 +13,7 @@
 #include <string_view>
 #include <thread>
 
+#include "content/Startup.h"
 #include "data/config/ProjectConfig.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
@@ -147,11 +148,6 @@ bool Parse(int argc, char** argv, Options& options, std::string& error) {
   return true;
 }
 
-void RegisterScenes() {
-  // The first scene; the loader and the game's scenes come with the features that need them.
-  platform::SceneManager::RegisterScene("Loader", [] {});
-}
-
 int Run(const Options& options) {
   using Clock = std::chrono::steady_clock;
 
@@ -187,7 +183,7 @@ int Run(const Options& options) {
   }
 
   platform::Application::SetPlaying(true);
-  RegisterScenes();
+  StartClient();
   platform::SceneManager::LoadSceneAsync("Loader");
 
   // Headless runs step a fixed delta as fast as they can; windowed runs keep the target rate in real time.
