@@ -17,35 +17,9 @@ std::map<std::string, AudioClipPtr, std::less<>>& Cache() {
   return cache;
 }
 
-// A relative name whose parts never climb out of the assets folder.
-bool IsSafeName(std::string_view name) {
-  if (name.empty() || name.front() == '/' || name.find('\0') != std::string_view::npos) return false;
-  std::size_t start = 0;
-  while (start <= name.size()) {
-    std::size_t end = name.find('/', start);
-    if (end == std::string_view::npos) end = name.size();
-    if (name.substr(start, end - start) == "..") return false;
-    start = end + 1;
-  }
-  return true;
-}
-
-bool Inside(const std::filesystem::path& root, const std::filesystem::path& path) {
-  std::error_code ec;
-  auto realRoot = std::filesystem::weakly_canonical(root, ec);
-  if (ec) return false;
-  auto realPath = std::filesystem::weakly_canonical(path, ec);
-  if (ec) return false;
-  auto p = realPath.begin();
-  for (auto r = realRoot.begin(); r != realRoot.end(); ++r, ++p) {
-    if (p == realPath.end() || *r != *p) return false;
-  }
-  return true;
-}
-
 // The clip's file, or empty when there is none (or it would leave the assets folder).
 std::filesystem::path FindFile(std::string_view name) {
-  if (!IsSafeName(name)) {
+  if (name.empty() || !Resources::IsSafeName(name)) {
     Log::Error("AudioClip: refused clip name \"" + std::string(name) + "\": it leaves the assets folder");
     return {};
   }
@@ -55,7 +29,7 @@ std::filesystem::path FindFile(std::string_view name) {
     std::filesystem::path file = root / std::filesystem::path(name);
     file += std::string(extension);
     if (!std::filesystem::is_regular_file(file, ec)) continue;
-    if (!Inside(root, file)) {
+    if (!Resources::IsInsideRoot(file)) {
       Log::Error("AudioClip: refused \"" + std::string(name) + "\": it links outside the assets folder");
       return {};
     }

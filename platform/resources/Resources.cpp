@@ -35,7 +35,7 @@ std::filesystem::path DefaultRoot() {
 }
 
 // True for a relative name whose parts never climb out: no "..", no empty root, no NUL.
-bool IsSafeName(std::string_view name) {
+bool SafeName(std::string_view name) {
   if (!name.empty() && name.front() == '/') return false;
   if (name.find('\0') != std::string_view::npos) return false;
   std::size_t start = 0;
@@ -50,7 +50,7 @@ bool IsSafeName(std::string_view name) {
 
 // The file or folder for a checked name, refused when links would take it outside the root.
 bool Resolve(std::string_view name, std::filesystem::path& out) {
-  if (!IsSafeName(name)) {
+  if (!SafeName(name)) {
     Log::Error("Resources: refused asset name \"" + std::string(name) + "\": it leaves the assets folder");
     return false;
   }
@@ -103,6 +103,9 @@ std::string Join(std::string_view folder, const std::string& name) {
 }
 
 }  // namespace
+
+bool Resources::IsSafeName(std::string_view name) { return SafeName(name); }
+bool Resources::IsInsideRoot(const std::filesystem::path& path) { return Inside(Root(), path); }
 
 std::shared_ptr<const TextAsset> Resources::Load(std::string_view name) {
   std::filesystem::path base;

@@ -29,6 +29,11 @@ class Resources {
   // An empty path returns to the default search.
   static void SetRoot(const std::filesystem::path& root);
   static std::filesystem::path Root();
+
+  // The checks every reader of asset files shares: a relative name whose parts never climb out of the
+  // assets folder (no "..", no leading "/", no NUL), and a file that, links resolved, lies inside it.
+  static bool IsSafeName(std::string_view name);
+  static bool IsInsideRoot(const std::filesystem::path& path);
 };
 
 }  // namespace platform
