@@ -15,6 +15,7 @@
 #include "foundation/binary/RegisterAllDecoders.h"
 #include "foundation/core/The.h"
 #include "tests/data/ModelChannels.h"
+#include "tests/data/ModelFormTest.h"
 #include "tests/data/WireForms.h"
 #include "tests/support/LogCapture.h"
 
@@ -27,20 +28,7 @@ constexpr const char* kCell =
     R"({"_t":"CityCellModel","position":{"x":3,"y":4},"tileLow":"GRASS","tileHigh":"TREE","style":2,)"
     R"("borderMask":255,"isAccessable":true,"modelId":{"_t":"CityCellModelId","cityId":7,"x":3,"y":4}})";
 
-class CityGround : public testing::TestWithParam<wire_test::WireForm> {
- protected:
-  void SetUp() override {
-    The::ResetForTesting();
-    Engine::RegisterAllDecoders();
-  }
-  void TearDown() override { The::ResetForTesting(); }
-  Engine::ITovObjectPtr Read(std::string_view json) const { return GetParam().fromJson(json); }
-  template <class T>
-  std::shared_ptr<T> Decode(std::string_view json) const {
-    return std::dynamic_pointer_cast<T>(ServerModel::DeserializeJson(Read(json)));
-  }
-  testing_support::LogCapture log;
-};
+class CityGround : public model_test::ModelFormTest {};
 
 TEST_P(CityGround, ACellReadsByItsTypeKeyAndWritesBackInFieldOrder) {
   auto cell = Decode<CityCellModel>(kCell);

@@ -13,6 +13,7 @@
 #include "foundation/binary/RegisterAllDecoders.h"
 #include "foundation/core/The.h"
 #include "tests/data/ModelChannels.h"
+#include "tests/data/ModelFormTest.h"
 #include "tests/data/WireForms.h"
 #include "tests/support/LogCapture.h"
 
@@ -25,20 +26,7 @@ constexpr const char* kResources =
     R"({"_t":"CityResourcesModel","current":{"map":{"GOLD":5,"WOOD":7}},"maximum":{"map":{"GOLD":100}},)"
     R"("income":{"map":{"GOLD":12}},"modelId":{"_t":"DefaultModelId","type":"CityResourcesModel","id":"42"}})";
 
-class CityParts : public testing::TestWithParam<wire_test::WireForm> {
- protected:
-  void SetUp() override {
-    The::ResetForTesting();
-    Engine::RegisterAllDecoders();
-  }
-  void TearDown() override { The::ResetForTesting(); }
-  Engine::ITovObjectPtr Read(std::string_view json) const { return GetParam().fromJson(json); }
-  template <class T>
-  std::shared_ptr<T> Decode(std::string_view json) const {
-    return std::dynamic_pointer_cast<T>(ServerModel::DeserializeJson(Read(json)));
-  }
-  testing_support::LogCapture log;
-};
+class CityParts : public model_test::ModelFormTest {};
 
 TEST_P(CityParts, ResourcesReadTheirThreeAmountSetsAndWriteThemBack) {
   auto resources = Decode<CityResourcesModel>(kResources);

@@ -15,6 +15,7 @@
 #include "foundation/binary/RegisterAllDecoders.h"
 #include "foundation/core/The.h"
 #include "tests/data/ModelChannels.h"
+#include "tests/data/ModelFormTest.h"
 #include "tests/data/WireForms.h"
 #include "tests/support/LogCapture.h"
 
@@ -37,21 +38,7 @@ constexpr const char* kCombat =
     R"({"_t":"CombatEntityGroup","modelId":{"_t":"CombatEntityGroupId","attitude":"Enemy","pos":{"x":4,"y":7}}}],)"
     R"("orders":{"5":["move","attack"],"6":[]},"modelId":{"_t":"CombatModelId","cityId":42}})";
 
-class Combat : public testing::TestWithParam<wire_test::WireForm> {
- protected:
-  void SetUp() override {
-    The::ResetForTesting();
-    Engine::RegisterAllDecoders();
-  }
-  void TearDown() override { The::ResetForTesting(); }
-  Engine::ITovObjectPtr Read(std::string_view json) const { return GetParam().fromJson(json); }
-  template <class T>
-  std::shared_ptr<T> Decode(std::string_view json) const {
-    return std::dynamic_pointer_cast<T>(ServerModel::DeserializeJson(Read(json)));
-  }
-  ModelManager& registry() { return The::modelManager(); }
-  testing_support::LogCapture log;
-};
+class Combat : public model_test::ModelFormTest {};
 
 TEST_P(Combat, EntitiesKeepTheirClassesAndWhatIsNoEntityStaysAnEmptyElement) {
   auto combat = Decode<CombatModel>(kCombat);
