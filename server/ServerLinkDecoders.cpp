@@ -4,6 +4,7 @@
 #include "foundation/binary/RegisterAllDecoders.h"
 #include "foundation/binary/TovSchema.h"
 #include "server/requests/ErrorException.h"
+#include "server/requests/TaskRequest.h"
 #include "server/tasks/TaskConfigs.h"
 #include "server/tasks/TaskContainerModel.h"
 #include "server/tasks/TaskError.h"
@@ -25,6 +26,7 @@ void RegisterServerLinkDecoders() {
   tasks.Register<TaskParallel>();
   tasks.Register<TaskProcess>();
   tasks.Register<TaskWait>();
+  tasks.Register<TaskRequest>();
   // Model and configuration kinds.
   tasks.Register<TaskModelUpdate>();
   tasks.Register<TaskModelsUpdate>();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -35,6 +36,13 @@ struct Transfer {
   HttpResponse response;
   HttpClient::Completion completion;
   char errorBuffer[CURL_ERROR_SIZE] = {};
+  // The stall time-out: libcurl's low-speed check does not watch the wait for an answer after an upload.
+  std::chrono::steady_clock::time_point lastActivity = std::chrono::steady_clock::now();
+  curl_off_t lastDown = 0;
+  curl_off_t lastUp = 0;
+  double stallSeconds = 60.0;
+  // The stall clock starts with the first frame that drives the transfer, not with the send.
+  bool driven = false;
 
   ~Transfer() {
     if (headerList) curl_slist_free_all(headerList);
@@ -48,8 +56,19 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
   return size * count;
 }
 
+int OnProgress(void* user, curl_off_t, curl_off_t downNow, curl_off_t, curl_off_t upNow) {
+  auto* transfer = static_cast<Transfer*>(user);
+  if (downNow != transfer->lastDown || upNow != transfer->lastUp) {
+    transfer->lastDown = downNow;
+    transfer->lastUp = upNow;
+    transfer->lastActivity = std::chrono::steady_clock::now();
+  }
+  return 0;
+}
+
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   auto* transfer = static_cast<Transfer*>(user);
+  transfer->lastActivity = std::chrono::steady_clock::now();
   std::string_view line(data, size * count);
   // A new status line starts a new header block (an interim 100 answer): keep only the last block.
   if (line.starts_with("HTTP/")) {
@@ -118,6 +137,7 @@ int HttpClient::Send(HttpRequestSpec request, Completion completion) {
   Client& client = C();
   auto transfer = std::make_unique<Transfer>();
   transfer->id = client.nextId++;
+  transfer->stallSeconds = client.timeouts.stallSeconds;
   transfer->completion = std::move(completion);
   CURL* easy = curl_easy_init();
   if (!easy) {
@@ -137,9 +157,9 @@ int HttpClient::Send(HttpRequestSpec request, Completion completion) {
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(client.timeouts.connectSeconds * 1000));
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME,
-                     std::max(1L, static_cast<long>(client.timeouts.stallSeconds + 0.5)));
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, transfer.get());
     if (request.body) {
       transfer->upload = std::move(*request.body);
       curl_easy_setopt(easy, CURLOPT_POST, 1L);
@@ -204,6 +224,12 @@ void HttpClient::Poll() {
     client.DropHookWhenIdle();
     return;
   }
+  for (auto& [easy, transfer] : client.transfers) {
+    if (!transfer->driven) {
+      transfer->driven = true;
+      transfer->lastActivity = std::chrono::steady_clock::now();
+    }
+  }
   int running = 0;
   curl_multi_perform(client.multi, &running);
   // Collect first, complete after: a completion may send (a resend), which must wait for a later frame.
@@ -228,10 +254,16 @@ void HttpClient::Poll() {
     }
     finished.push_back(std::move(transfer));
   }
-  // Transfers that never got a handle fail here.
+  // Transfers that never got a handle, and those stalled too long, fail here.
+  const auto now = std::chrono::steady_clock::now();
   for (auto it = client.transfers.begin(); it != client.transfers.end();) {
-    if (it->second->easy == nullptr) {
-      it->second->response.error = "no transfer handle";
+    Transfer& transfer = *it->second;
+    const bool stalled = std::chrono::duration<double>(now - transfer.lastActivity).count() > transfer.stallSeconds;
+    if (transfer.easy == nullptr || stalled) {
+      if (transfer.easy) curl_multi_remove_handle(client.multi, transfer.easy);
+      transfer.response.error = transfer.easy ? "Timeout was reached: no data for " +
+                                                    std::to_string(static_cast<int>(transfer.stallSeconds)) + " s"
+                                              : "no transfer handle";
       finished.push_back(std::move(it->second));
       it = client.transfers.erase(it);
     } else {

@@ -190,8 +190,8 @@ class WebSocket::Session : public std::enable_shared_from_this<Session> {
   // An attempt that failed, or a connection that broke: the error, then the close.
   void Fail(std::string_view step, const beast::error_code& ec) {
     if (finished_) return;
-    // A connect or handshake that our own close abandoned is no failure.
-    if (abandoned_ && ec == net::error::operation_aborted) {
+    // A connect or handshake that our own close abandoned is no failure, however it ended.
+    if (abandoned_) {
       Finish();
       return;
     }

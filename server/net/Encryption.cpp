@@ -124,8 +124,11 @@ std::optional<std::string> Encryption::DecryptLocalAuto(std::string_view encrypt
     encrypted = encrypted.substr(1, encrypted.size() - 2);
   }
   const std::vector<std::uint8_t> bytes = Utils::FromBase64String(encrypted);
+  auto readable = [](const std::string& text) {
+    return text.empty() || (text.size() > 8 && text.starts_with("/*json*/"));
+  };
   std::string text(bytes.begin(), bytes.end());
-  if (text.empty() || (text.size() > 8 && text.starts_with("/*json*/"))) return text;
+  if (readable(text)) return text;
   EnsureInit();
   std::vector<std::uint8_t> key = EncryptionKey();
   std::optional<std::string> result;
@@ -133,7 +136,7 @@ std::optional<std::string> Encryption::DecryptLocalAuto(std::string_view encrypt
     auto plain = platform::crypto::AesCbcDecrypt(bytes, key, iv, platform::crypto::AesPadding::Pkcs7);
     std::string deciphered(plain.begin(), plain.end());
     if (deciphered.starts_with(kByteOrderMark)) deciphered.erase(0, kByteOrderMark.size());
-    result = std::move(deciphered);
+    if (readable(deciphered)) result = std::move(deciphered);
   } catch (const std::exception&) {
     // Written on another device, or not by EncryptLocal: unreadable here.
   }

@@ -64,9 +64,9 @@ class Encryption {
   // Base64 of the text (UTF-8 with a byte-order mark) enciphered with the device-bound key (AES-128-CBC,
   // PKCS#7). The key bytes are cleared after use.
   static std::string EncryptLocal(std::string_view plain);
-  // Strips one pair of surrounding double quotes and Base64-decodes the rest. Plain text tagged "/*json*/"
-  // (more than 8 bytes) and the empty text come back as they are; anything else is deciphered as
-  // EncryptLocal wrote it, none when that fails. Malformed Base64 raises FormatError.
+  // Strips one pair of surrounding double quotes and Base64-decodes the rest; deciphers it when it is not
+  // readable as it stands. Gives the text when it is empty or, longer than 8 bytes, begins with "/*json*/";
+  // none otherwise (also for what another device wrote). Malformed Base64 raises FormatError.
   static std::optional<std::string> DecryptLocalAuto(std::string_view encrypted);
 
   // Tests: forgets Init, so the next use derives everything again.

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "server/net/TransportSettings.h"
+
 namespace HTTP {
 
 namespace {
@@ -39,6 +41,8 @@ std::optional<std::string> Request::GetHeader(std::string_view name) const {
 void Request::Send(Callback callback) {
   exception.reset();
   hasResponse_ = false;
+  const TransportSettings& settings = TransportSettings::Current();
+  platform::HttpClient::SetTimeouts({settings.httpConnectTimeoutSeconds, settings.httpStallTimeoutSeconds});
   platform::HttpRequestSpec spec;
   spec.url = uri;
   spec.body = bytes;

@@ -15,13 +15,6 @@ platform::Ref<Server>& Host() {
   return host;
 }
 
-// Sends the exchange's request and waits for its completion.
-platform::Routine SendOnce(std::shared_ptr<WWWRequest> exchange) {
-  auto completed = std::make_shared<bool>(false);
-  exchange->request->Send([completed](const std::shared_ptr<HTTP::Request>&) { *completed = true; });
-  co_await platform::WaitUntil([completed] { return *completed; });
-}
-
 // The path as failure logs name it: login and registration carry the player's account id in the query.
 std::string LogPath(const AbstractRequest& request) { return HTTP::Request::WithoutQuery(request.url()); }
 
@@ -45,10 +38,18 @@ platform::Routine Server::SendPostRequestRoutine(std::shared_ptr<AbstractRequest
   std::shared_ptr<WWWRequest> exchange = WWWRequestEncoder::EncodeRequestWWWPost(*request);
   if (!exchange) co_return;
   EventManager::OnHttpRequestStart().Trigger(request);
-  co_await SendOnce(exchange);
+  auto completed = std::make_shared<bool>(false);
+  auto onCompletion = [completed](const std::shared_ptr<HTTP::Request>&) { *completed = true; };
+  // A named awaiter: g++ 12 destroys a capturing temporary inside a co_await expression twice.
+  platform::WaitUntil answered([completed] { return *completed; });
+  exchange->request->Send(onCompletion);
+  co_await answered;
   if (exchange->exception()) {
     platform::Log::Info("Failed to process request to " + LogPath(*request) + " error:" + *exchange->exception());
-    co_await SendOnce(exchange);
+    *completed = false;
+    platform::WaitUntil reanswered([completed] { return *completed; });
+    exchange->request->Send(onCompletion);
+    co_await reanswered;
     if (exchange->exception()) {
       platform::Log::Info("Failed to re-process request to " + LogPath(*request) + " error:" +
                           *exchange->exception());

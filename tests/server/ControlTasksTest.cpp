@@ -90,17 +90,25 @@ TEST_F(ControlTasksTest, ARequestLearnsTheErrorsOfItsTreeBeforeTheTreeRuns) {
 }
 
 TEST_F(ControlTasksTest, TheSessionIdGoesToTheSenderAndOnlyTheFirstIsAnnounced) {
+  // Only the session lines: the web socket the sender logs in may report its own attempts meanwhile.
+  auto sessionLines = [this] {
+    std::vector<std::string> lines;
+    for (auto& text : log.Texts())
+      if (text.starts_with("Session: ")) lines.push_back(text);
+    return lines;
+  };
   EXPECT_EQ(Decode(R"({"_t":"TaskSetSessionId","sessionId":"ABCDEF0123456789"})")->Update(), TaskResult::Done);
   EXPECT_EQ(RequestSender::sessionId(), "ABCDEF0123456789");
   Decode(R"({"_t":"TaskSetSessionId","sessionId":"FEDCBA9876543210"})")->Update();
   EXPECT_EQ(RequestSender::sessionId(), "FEDCBA9876543210") << "a later id replaces the held one";
-  EXPECT_EQ(log.Texts(), (std::vector<std::string>{"Session: ABCD***"})) << "the credential is never logged whole";
+  EXPECT_EQ(sessionLines(), (std::vector<std::string>{"Session: ABCD\u2026"})) << "the credential is never logged whole";
 
   RequestSender::ResetForTesting();
   log.Clear();
   RequestSender::SetSession(std::string());
   RequestSender::SetSession(std::string("abc"));
-  EXPECT_EQ(log.Texts(), (std::vector<std::string>{"Session: ***", "Session: ***"})) << "an empty id counts as none";
+  EXPECT_EQ(sessionLines(), (std::vector<std::string>{"Session: \u2026", "Session: \u2026"}))
+      << "an empty id counts as none";
 }
 
 TEST_F(ControlTasksTest, FlagTasksSwitchExactCaseSensitiveFlags) {

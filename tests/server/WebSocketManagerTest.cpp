@@ -208,10 +208,10 @@ TEST_F(WebSocketManagerTest, AFrameThatGivesNoTaskIsLoggedAndTheSocketStaysOpen)
     else
       ASSERT_TRUE(server.PushText(std::string(c.frame.begin(), c.frame.end())));
     ASSERT_TRUE(PumpUntil(pump, [&] { return log.Contains(c.line); }));
-    const auto lines = log.Lines();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].type, c.type);
-    EXPECT_EQ(lines[0].text.rfind(c.line, 0), 0u) << lines[0].text;
+    // One line of ours (the decoder may add its own reason before it).
+    const auto ours = log.Texts(c.type);
+    EXPECT_EQ(std::count_if(ours.begin(), ours.end(), [&](const std::string& line) { return line.rfind(c.line, 0) == 0; }),
+              1);
     EXPECT_EQ(The::taskManager().Count(), 0);
   }
   // Still the same socket, still open: a valid tree goes through.
@@ -247,8 +247,11 @@ TEST_F(WebSocketManagerTest, ALoginWithTheSameIdKeepsTheSocketAndANewIdReplacesI
   EXPECT_NE(link().webSocket(), first);
   ASSERT_TRUE(server.WaitForAccepted(2));
   ASSERT_TRUE(server.WaitForOpen(1));
+  ASSERT_TRUE(PumpUntil(pump, [&] { return link().webSocket()->IsConnected(); }));
+  Settle();
+  pump.Step();
   // The old socket's close is not heard: no reconnect, no closed event; only the new socket logs in.
-  pump.StepSeconds(6.0);
+  pump.StepSeconds(5.1);
   ASSERT_TRUE(server.WaitForTexts(1));
   Settle();
   pump.StepSeconds(2.0);
