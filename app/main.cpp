@@ -15,6 +15,7 @@
 
 #include "content/Startup.h"
 #include "data/config/ProjectConfig.h"
+#include "server/net/TransportSettings.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
 #include "platform/audio/AudioBackend.h"
@@ -40,7 +41,8 @@ constexpr std::string_view kUsage =
     "  --settings PATH     settings file (default $XDG_CONFIG_HOME/skarde-client/settings.json)\n"
     "  --assets PATH       assets folder (default $CLIENT_ASSETS, <exe>/../assets or ./assets)\n"
     "  --server URL        game server base address (overrides the configuration's lobbyServerAddress)\n"
-    "  --websocket URL     game server web socket address (overrides lobbyServerAddressWebSocket)\n";
+    "  --websocket URL     game server web socket address (overrides lobbyServerAddressWebSocket)\n"
+    "  --transport K=V     one transport setting (signature texts, body key and vector, time-outs)\n";
 
 struct Options {
   bool help = false;
@@ -140,6 +142,13 @@ bool Parse(int argc, char** argv, Options& options, std::string& error) {
         return false;
       }
       (name == "--server" ? options.server : options.webSocket) = std::string(v);
+    } else if (name == "--transport") {
+      if (!value(v)) return false;
+      // Checked here so a mistyped key fails the start; the value itself is never echoed (it may be a secret).
+      if (!TransportSettings::OverrideFromArgument(v)) {
+        error = "--transport needs key=value with a known key and a valid value";
+        return false;
+      }
     } else {
       error = "unknown option \"" + std::string(arg) + "\"";
       return false;
