@@ -625,7 +625,7 @@ void Placeholder(std::string_view format, size_t& pos, std::span<const Variant> 
     readNumber(kMaxAlignment, alignment);
     skipSpaces();
   }
-  std::string spec;
+  std::string formatText;
   if (i < format.size() && format[i] == ':') {
     ++i;
     while (true) {
@@ -633,7 +633,7 @@ void Placeholder(std::string_view format, size_t& pos, std::span<const Variant> 
       const char c = format[i];
       if (c == '}') {
         if (i + 1 < format.size() && format[i + 1] == '}') {
-          spec += '}';
+          formatText += '}';
           i += 2;
           continue;
         }
@@ -641,19 +641,19 @@ void Placeholder(std::string_view format, size_t& pos, std::span<const Variant> 
       }
       if (c == '{') {
         if (i + 1 < format.size() && format[i + 1] == '{') {
-          spec += '{';
+          formatText += '{';
           i += 2;
           continue;
         }
         throw FormatError(kBadFormat);
       }
-      spec += c;
+      formatText += c;
       ++i;
     }
   }
   if (i >= format.size() || format[i] != '}') throw FormatError(kBadFormat);
   if (index >= static_cast<int>(args.size())) throw FormatError(kBadIndex);
-  std::string text = FormatValue(args[index], spec);
+  std::string text = FormatValue(args[index], formatText);
   const size_t units = Utf16::Length(text);
   if (static_cast<size_t>(alignment) > units) {
     const std::string pad(alignment - units, ' ');

@@ -133,7 +133,7 @@ std::vector<std::string> HttpResponse::HeaderValues(std::string_view name) const
   return values;
 }
 
-int HttpClient::Send(HttpRequestSpec request, Completion completion) {
+int HttpClient::Send(HttpRequestData request, Completion completion) {
   Client& client = C();
   auto transfer = std::make_unique<Transfer>();
   transfer->id = client.nextId++;

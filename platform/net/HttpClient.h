@@ -23,7 +23,7 @@ struct HttpHeader {
   std::string value;
 };
 
-struct HttpRequestSpec {
+struct HttpRequestData {
   std::string url;
   // POST of these bytes (possibly none); absent: GET.
   std::optional<std::vector<std::uint8_t>> body;
@@ -58,7 +58,7 @@ class HttpClient {
   using Completion = std::function<void(HttpResponse)>;
 
   // Starts the exchange; the completion runs on a later frame. Answers an id for Cancel.
-  static int Send(HttpRequestSpec request, Completion completion);
+  static int Send(HttpRequestData request, Completion completion);
   // Drops the exchange: its completion never runs.
   static void Cancel(int id);
   static int InFlight();

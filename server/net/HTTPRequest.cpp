@@ -43,13 +43,13 @@ void Request::Send(Callback callback) {
   hasResponse_ = false;
   const TransportSettings& settings = TransportSettings::Current();
   platform::HttpClient::SetTimeouts({settings.httpConnectTimeoutSeconds, settings.httpStallTimeoutSeconds});
-  platform::HttpRequestSpec spec;
-  spec.url = uri;
-  spec.body = bytes;
+  platform::HttpRequestData outgoing;
+  outgoing.url = uri;
+  outgoing.body = bytes;
   for (const auto& [name, values] : headers) {
-    for (const auto& value : values) spec.headers.push_back({name, value});
+    for (const auto& value : values) outgoing.headers.push_back({name, value});
   }
-  platform::HttpClient::Send(std::move(spec),
+  platform::HttpClient::Send(std::move(outgoing),
                              [self = shared_from_this(), callback = std::move(callback)](platform::HttpResponse answer) {
                                self->response_ = std::move(answer);
                                self->hasResponse_ = true;

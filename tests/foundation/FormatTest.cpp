@@ -122,7 +122,7 @@ TEST(Format, CustomNumericPatterns) {
 TEST(Format, StandardNumericSpecifiers) {
   struct Case {
     Variant value;
-    std::string_view spec;
+    std::string_view format;
     std::string_view expected;
   } cases[] = {
       {int32_t{255}, "X8", "000000FF"},
@@ -148,7 +148,7 @@ TEST(Format, StandardNumericSpecifiers) {
       {1.0 / 3.0, "R", "0.3333333333333333"},
       {123.456, "g4", "123.5"},
   };
-  for (const auto& c : cases) EXPECT_EQ(FormatValue(c.value, c.spec), c.expected) << c.spec;
+  for (const auto& c : cases) EXPECT_EQ(FormatValue(c.value, c.format), c.expected) << c.format;
 }
 
 TEST(Format, DatePatterns) {

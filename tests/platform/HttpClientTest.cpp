@@ -15,7 +15,7 @@
 
 using localserver::ScriptedAnswer;
 using platform::HttpClient;
-using platform::HttpRequestSpec;
+using platform::HttpRequestData;
 using platform::HttpResponse;
 using testing_support::FramePump;
 using testing_support::LocalServerFixture;
@@ -29,9 +29,9 @@ class HttpClientTest : public testing::Test {
   FramePump pump;
 
   // Sends and pumps until the completion has run.
-  std::optional<HttpResponse> Exchange(HttpRequestSpec spec) {
+  std::optional<HttpResponse> Exchange(HttpRequestData outgoing) {
     std::optional<HttpResponse> result;
-    HttpClient::Send(std::move(spec), [&](HttpResponse response) { result = std::move(response); });
+    HttpClient::Send(std::move(outgoing), [&](HttpResponse response) { result = std::move(response); });
     LocalServerFixture::PumpUntil(pump, [&] { return result.has_value(); });
     return result;
   }
@@ -44,19 +44,19 @@ TEST_F(HttpClientTest, PostsRawBytesWithTheLastValueOfEachHeader) {
   answer.headers.push_back({"Set-Cookie", "b=2"});
   fixture.server().Script("plain/echo", answer);
 
-  HttpRequestSpec spec;
-  spec.url = Url("plain/echo?x=1");
-  spec.body = std::vector<std::uint8_t>{'{', 0, 0xFF, '}'};
-  spec.headers = {{"X-Kind", "first"}, {"Cookie", "JSESSIONID=old"}, {"x-kind", "second"},
+  HttpRequestData outgoing;
+  outgoing.url = Url("plain/echo?x=1");
+  outgoing.body = std::vector<std::uint8_t>{'{', 0, 0xFF, '}'};
+  outgoing.headers = {{"X-Kind", "first"}, {"Cookie", "JSESSIONID=old"}, {"x-kind", "second"},
                   {"Cookie", "JSESSIONID=new"}};
-  auto response = Exchange(spec);
+  auto response = Exchange(outgoing);
   ASSERT_TRUE(response);
 
   auto requests = fixture.server().Requests();
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].method, "POST");
   EXPECT_EQ(requests[0].target, "/plain/echo?x=1");
-  EXPECT_EQ(requests[0].body, *spec.body);
+  EXPECT_EQ(requests[0].body, *outgoing.body);
   EXPECT_EQ(requests[0].HeaderCount("X-Kind"), 1u);
   EXPECT_EQ(requests[0].Header("x-kind"), "second");
   EXPECT_EQ(requests[0].Header("Cookie"), "JSESSIONID=new");

@@ -374,12 +374,12 @@ std::shared_ptr<TovSchemaObject> MakeObjectSchema(std::int32_t id, std::string n
   schema->_t = std::string(TovSchemaObject::kTypeName);
   schema->name = std::move(name);
   schema->fields = Wire::NewList<std::shared_ptr<Engine::TovSchemaField>>();
-  for (const auto& spec : fields) {
+  for (const auto& entry : fields) {
     auto field = std::make_shared<Engine::TovSchemaField>();
-    field->name = spec.name;
-    field->type_name = std::string(DataType::GetName(spec.typeId));
-    field->type_id = spec.typeId;
-    field->isArray = spec.isArray;
+    field->name = entry.name;
+    field->type_name = std::string(DataType::GetName(entry.typeId));
+    field->type_id = entry.typeId;
+    field->isArray = entry.isArray;
     schema->fields->push_back(std::move(field));
   }
   return schema;
