@@ -1,6 +1,6 @@
 #pragma once
 // Application services: the platform kind, quit, frame-rate settings, URL opening, the log-message stream,
-// and the screen. The desktop client reports the editor's platform (LinuxEditor) by default, so the Parts'
+// and the screen. The desktop client reports the editor's platform (LinuxEditor) by default, so the client's
 // editor paths run on it; start-up or a test may set another kind.
 
 #include <functional>
