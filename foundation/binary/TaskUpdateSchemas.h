@@ -22,10 +22,15 @@ class TaskUpdateSchemas final : public Task {
   static std::shared_ptr<TaskUpdateSchemas> DeserializeJson(const Engine::ITovObjectPtr& source);
   TaskResult Update() override;
 
-  Engine::JsonObjectPtr SerializeJson() const { return Wire::WriteTyped(*this, kTypeName); }
-  std::string Serialize() const { return Wire::Print(SerializeJson()); }
+  Engine::JsonObjectPtr SerializeJson() const override { return Wire::WriteTyped(*this, kTypeName); }
+  std::string Serialize() const override { return Wire::Print(SerializeJson()); }
   // The sets compare by identity.
   bool Equals(const TaskUpdateSchemas& other) const { return schemas == other.schemas; }
-  Wire::HashCode GetHashCode() const { return Wire::IdentityHash(schemas.get()); }
+  // Through the task base too, so a comparison of two tasks uses the same rule.
+  bool Equals(const Task& other) const override {
+    const auto* same = dynamic_cast<const TaskUpdateSchemas*>(&other);
+    return same != nullptr && Equals(*same);
+  }
+  Wire::HashCode GetHashCode() const override { return Wire::IdentityHash(schemas.get()); }
   friend bool operator==(const TaskUpdateSchemas& a, const TaskUpdateSchemas& b) { return a.Equals(b); }
 };

@@ -23,15 +23,20 @@ class TaskTranslations : public Task {
   // Null for a null object; a missing "translations" object or "supportedLanguages" array leaves it absent.
   static std::shared_ptr<TaskTranslations> DeserializeJson(const Engine::ITovObjectPtr& source);
   // "_t" first, then the members that are present; absent translation values are left out.
-  Engine::JsonObjectPtr SerializeJson() const;
-  std::string Serialize() const { return Wire::Print(SerializeJson()); }
+  Engine::JsonObjectPtr SerializeJson() const override;
+  std::string Serialize() const override { return Wire::Print(SerializeJson()); }
 
   // Loads the table into The.localization; done in its first update.
   TaskResult Update() override;
 
   // The same language text and the very same map and list (or both absent).
   bool Equals(const TaskTranslations& other) const { return Wire::FieldsEqual(*this, other); }
-  Wire::HashCode GetHashCode() const { return Wire::FieldsHash(*this); }
+  // Through the task base too, so a comparison of two tasks uses the same rule.
+  bool Equals(const Task& other) const override {
+    const auto* same = dynamic_cast<const TaskTranslations*>(&other);
+    return same != nullptr && Equals(*same);
+  }
+  Wire::HashCode GetHashCode() const override { return Wire::FieldsHash(*this); }
   friend bool operator==(const TaskTranslations& a, const TaskTranslations& b) {
     return &a == &b || a.Equals(b);
   }
