@@ -192,19 +192,21 @@ TEST_F(TaskManagerTest, SchedulingFromAnotherThreadWhileTasksAddTasksLosesNothin
       if (pushed[i]->updates == 1) manager.Add(added[i]);
     };
   }
+  std::atomic<bool> allScheduled{false};
   std::thread socket([&] {
     for (const auto& task : pushed) manager.Schedule(task);
+    allScheduled = true;
   });
-  int passes = 0;
   auto allDone = [&] {
     for (int i = 0; i < kScheduled; ++i) {
       if (pushed[i]->updates < 2 || added[i]->updates < 2) return false;
     }
     return true;
   };
-  while (passes < 100000 && !(passes > 0 && manager.Count() == 0 && allDone())) {
+  // Bounded by time, not by passes: on a loaded machine the other thread may start late.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < deadline && !(allScheduled && manager.Count() == 0 && allDone())) {
     manager.Update();
-    ++passes;
   }
   socket.join();
   manager.Update();
