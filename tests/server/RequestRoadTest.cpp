@@ -106,6 +106,8 @@ TEST_F(RequestRoadTest, SeveralSetCookieHeadersAreTriedInOrderWhateverTheCaseOfT
   SendAndWait(Counted(std::make_shared<TreeRequest>()));
   const std::string issued = fixture.server().sessionId();
   ASSERT_EQ(RequestSender::sessionId(), issued);
+  // The first socket must be in before the relogin replaces it, or a loaded machine closes it mid-connect.
+  ASSERT_TRUE(socketServer.WaitForAccepted(1));
 
   // Sent with the current session, so the server adds no cookie of its own.
   auto answer = ScriptedAnswer::Json(R"({"_t":"TaskOk"})");
