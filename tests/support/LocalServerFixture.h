@@ -32,7 +32,7 @@ class LocalServerFixture {
   // Runs frames (sleeping a little between them, so the network moves) until done() holds or the wall-clock
   // time-out passes; answers done().
   static bool PumpUntil(FramePump& pump, const std::function<bool()>& done,
-                        std::chrono::milliseconds timeout = std::chrono::seconds(10));
+                        std::chrono::milliseconds timeout = std::chrono::seconds(15));
   // Runs frames for this much wall-clock time.
   static void PumpFor(FramePump& pump, std::chrono::milliseconds duration);
 

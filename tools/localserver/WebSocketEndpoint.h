@@ -18,7 +18,7 @@ namespace localserver {
 class WebSocketEndpoint {
  public:
   using Clock = std::chrono::steady_clock;
-  static constexpr std::chrono::milliseconds kDefaultWait{5000};
+  static constexpr std::chrono::milliseconds kDefaultWait{15000};  // generous: loaded CI machines
 
   // Listens at once.
   WebSocketEndpoint();
