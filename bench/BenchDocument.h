@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include <benchmark/benchmark.h>
+
 #include "foundation/json/JsonValue.h"
 
 namespace bench {
@@ -114,6 +116,18 @@ inline const std::string& Document() {
     return root->ToString();
   }();
   return text;
+}
+
+// Runs the benchmarks through a reporter that prints its side-by-side ratios at the end.
+template <class Reporter>
+int RunWithRatios(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  Reporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatios();
+  benchmark::Shutdown();
+  return 0;
 }
 
 }  // namespace bench

@@ -112,27 +112,15 @@ struct Matrix4x4 {
     return r;
   }
 
-  constexpr float determinant() const {
-    const float* a = &m[0][0];
-    float s0 = a[0] * a[5] - a[4] * a[1], s1 = a[0] * a[6] - a[4] * a[2], s2 = a[0] * a[7] - a[4] * a[3];
-    float s3 = a[1] * a[6] - a[5] * a[2], s4 = a[1] * a[7] - a[5] * a[3], s5 = a[2] * a[7] - a[6] * a[3];
-    float c5 = a[10] * a[15] - a[14] * a[11], c4 = a[9] * a[15] - a[13] * a[11],
-          c3 = a[9] * a[14] - a[13] * a[10];
-    float c2 = a[8] * a[15] - a[12] * a[11], c1 = a[8] * a[14] - a[12] * a[10],
-          c0 = a[8] * a[13] - a[12] * a[9];
-    return s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0;
-  }
+  constexpr float determinant() const { return Minors(*this).Determinant(); }
 
   // The inverse; the zero matrix when this one is singular.
   constexpr Matrix4x4 inverse() const {
     const float* a = &m[0][0];
-    float s0 = a[0] * a[5] - a[4] * a[1], s1 = a[0] * a[6] - a[4] * a[2], s2 = a[0] * a[7] - a[4] * a[3];
-    float s3 = a[1] * a[6] - a[5] * a[2], s4 = a[1] * a[7] - a[5] * a[3], s5 = a[2] * a[7] - a[6] * a[3];
-    float c5 = a[10] * a[15] - a[14] * a[11], c4 = a[9] * a[15] - a[13] * a[11],
-          c3 = a[9] * a[14] - a[13] * a[10];
-    float c2 = a[8] * a[15] - a[12] * a[11], c1 = a[8] * a[14] - a[12] * a[10],
-          c0 = a[8] * a[13] - a[12] * a[9];
-    float det = s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0;
+    const Minors minor(*this);
+    const auto [s0, s1, s2, s3, s4, s5] = minor.s;
+    const auto [c0, c1, c2, c3, c4, c5] = minor.c;
+    float det = minor.Determinant();
     Matrix4x4 r;
     if (det == 0.0f) return r;
     float k = 1.0f / det;
@@ -176,6 +164,22 @@ struct Matrix4x4 {
   }
 
  private:
+  // The 2x2 minors of the upper (s) and lower (c) row pairs, shared by the determinant and the inverse.
+  struct Minors {
+    float s[6]{};
+    float c[6]{};
+    constexpr explicit Minors(const Matrix4x4& matrix) {
+      const float* a = &matrix.m[0][0];
+      s[0] = a[0] * a[5] - a[4] * a[1], s[1] = a[0] * a[6] - a[4] * a[2], s[2] = a[0] * a[7] - a[4] * a[3];
+      s[3] = a[1] * a[6] - a[5] * a[2], s[4] = a[1] * a[7] - a[5] * a[3], s[5] = a[2] * a[7] - a[6] * a[3];
+      c[5] = a[10] * a[15] - a[14] * a[11], c[4] = a[9] * a[15] - a[13] * a[11], c[3] = a[9] * a[14] - a[13] * a[10];
+      c[2] = a[8] * a[15] - a[12] * a[11], c[1] = a[8] * a[14] - a[12] * a[10], c[0] = a[8] * a[13] - a[12] * a[9];
+    }
+    constexpr float Determinant() const {
+      return s[0] * c[5] - s[1] * c[4] + s[2] * c[3] + s[3] * c[2] - s[4] * c[1] + s[5] * c[0];
+    }
+  };
+
   static constexpr Matrix4x4 Identity() {
     Matrix4x4 r;
     r.m[0][0] = r.m[1][1] = r.m[2][2] = r.m[3][3] = 1.0f;
