@@ -3,6 +3,7 @@
 #include "foundation/binary/AutoJsonDecoder.h"
 #include "foundation/binary/RegisterAllDecoders.h"
 #include "foundation/binary/TovSchema.h"
+#include "server/analytics/TaskReportAnalytics.h"
 #include "server/requests/ErrorException.h"
 #include "server/requests/TaskRequest.h"
 #include "server/tasks/TaskConfigs.h"
@@ -46,6 +47,8 @@ void RegisterServerLinkDecoders() {
   tasks.Register<TaskFlagSet>();
   tasks.Register<TaskFlagUnset>();
   tasks.Register<TaskFlagsClear>();
+  // Analytics.
+  tasks.Register<TaskReportAnalytics>();
   // Classes the task decoder also knows that are no tasks: a tree naming them gets a null entry, without
   // the unknown-key error.
   tasks.Register<Engine::TovSchemaObject>();

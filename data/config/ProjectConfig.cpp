@@ -50,6 +50,7 @@ platform::Ref<ProjectConfig> ProjectConfig::LoadResource() {
   DeserializeJson(source, config);
   ReadExtraText(*source, "Version", config->Version);
   ReadExtraText(*source, "bundleID", config->bundleID);
+  ReadExtraText(*source, "googleWebClientId", config->googleWebClientId);
   const AddressOverrides& overrides = Overrides();
   if (overrides.lobbyServer) config->lobbyServerAddress = overrides.lobbyServer;
   if (overrides.lobbyServerWebSocket) config->lobbyServerAddressWebSocket = overrides.lobbyServerWebSocket;
