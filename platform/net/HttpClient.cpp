@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -171,7 +172,9 @@ int HttpClient::Send(HttpRequestData request, Completion completion) {
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(client.limits.connectSeconds * 1000));
     // Refuses at once an answer whose declared length is too large; the body callback checks the rest.
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(client.limits.maxAnswerBytes));
+    const auto declaredLimit = std::min<std::uint64_t>(client.limits.maxAnswerBytes,
+                                                       static_cast<std::uint64_t>(std::numeric_limits<curl_off_t>::max()));
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(declaredLimit));
     curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &OnProgress);
     curl_easy_setopt(easy, CURLOPT_XFERINFODATA, transfer.get());
