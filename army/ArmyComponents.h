@@ -1,6 +1,6 @@
 #pragma once
-// The components on the roots of the army, arrow and kill-feed templates. Stand-ins: the armies issue gives
-// them their fields and behaviour.
+// The components on the roots of the army, arrow and kill-feed templates. Stand-ins: components without
+// fields or behaviour, so the templates can be built.
 
 #include "foundation/core/BaseBehaviour.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-// One unit line of an army or a kill record: a unit kind and how many. Stand-in with the reader only; the
-// armies issue completes it.
+// One unit line of an army or a kill record: a unit kind and how many. Stand-in: the fields and their
+// reader only.
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 // Stand-in for the combat entities of a city (armies and groups of armies), as far as the game data holds
 // them: a server model family announced on the CombatEntity channels, read by "_t", each concrete class
-// writing its own "_t". The armies issue gives the entities their fields, presentation and behaviour.
+// writing its own "_t". The entities have no fields of their own, presentation or behaviour.
 
 #include <memory>
 

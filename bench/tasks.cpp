@@ -1,6 +1,6 @@
 // The task engine: one frame's pass of the task manager over 10,000 queued timed tasks (waiting, and all
-// finishing in the same frame), and one step of trees of 10,000 sequences (a chain nested 10,000 deep and
-// a parallel group of 10,000 sequences).
+// finishing in the same frame), one step of trees of 10,000 sequences (a chain nested 10,000 deep and
+// a parallel group of 10,000 sequences), and one step of a sequence behind 200,000 null children.
 //   bench_tasks --benchmark_min_time=0.5
 
 #include <benchmark/benchmark.h>
@@ -84,6 +84,23 @@ void BM_StepParallelOfSequences(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_StepParallelOfSequences)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// A sequence of 200,000 null children (an answer of task kinds this client does not know) before one
+// waiting timer: the step drops every null head and updates the timer.
+void BM_StepSequenceDroppingNullHeads(benchmark::State& state) {
+  const auto count = static_cast<std::size_t>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto list = Wire::NewList<std::shared_ptr<Task>>();
+    list->resize(count);
+    list->push_back(std::make_shared<TaskProcess>(kFarFuture));
+    TaskSequence sequence(list);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(sequence.Update());
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(count));
+}
+BENCHMARK(BM_StepSequenceDroppingNullHeads)->Arg(200000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,8 +1,7 @@
 #pragma once
 // The components on the roots of the city's templates, as far as the asset tables hand them out.
-// Stand-ins: the city issue gives them their fields and behaviour; what is here is what the asset tables
-// already rely on (the obstacle's root of dynamic renderers, the collected-resource counter's values) and
-// the cell's position, which requests about a cell send.
+// Stand-ins: they hold only what the asset tables rely on (the obstacle's root of dynamic renderers, the
+// collected-resource counter's values) and the cell's position, which requests about a cell send; no behaviour.
 
 #include <cstdint>
 #include <memory>
@@ -62,7 +61,7 @@ class CollectResourceRenderer : public BaseBehaviour {
  public:
   ENGINE_TYPE_NAME(CollectResourceRenderer)
 
-  // Stand-in: keeps what it is to show; the city issue adds the text, icon and particles.
+  // Stand-in: keeps what it is to show, and shows no text, icon or particles.
   void SetResource(ResourceKind type, std::int32_t amount) {
     resource = type;
     this->amount = amount;

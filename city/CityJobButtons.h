@@ -1,7 +1,7 @@
 #pragma once
 // The job buttons of the city's free cells and of its buildings: job-button records with the fields, keys
-// and reader of JobButtonDetails. Stand-ins to the extent the game data reads and writes them; the city
-// issue adds their behaviour.
+// and reader of JobButtonDetails. Stand-ins: records that the game data reads and writes, without
+// behaviour.
 
 #include <memory>
 

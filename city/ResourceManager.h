@@ -1,6 +1,5 @@
 #pragma once
-// The client-side counters of the current city's resources. Stand-in: the city resources issue adds the
-// counters, their reset and the subscriptions to the local player and city resources models made by the
-// constructor.
+// The client-side counters of the current city's resources. Stand-in: an empty manager that the locator
+// builds in its place; it keeps no counters yet.
 
 class ResourceManager {};

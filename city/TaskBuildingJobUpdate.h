@@ -1,7 +1,6 @@
 #pragma once
-// The pending job update of a building: when due, it asks the server for the job's update. Stand-in: the
-// city issue rebases it on the timed task kind and sends the request; here it holds its due time and its
-// building, with its reader and writer.
+// The pending job update of a building. Stand-in: it holds its due time and its building, with its reader
+// and writer, and asks the server for nothing.
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
-// One status entry of the local player (type, amount, job id), shown by the status list. Stand-in with the
-// reader only; the social issue completes it.
+// One status entry of the local player (type, amount, job id), shown by the status list. Stand-in: the
+// fields and their reader only.
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
-// One troop line of a combat report. Stand-in holding what the game data reads and writes; the social
-// issue completes it.
+// One troop line of a combat report. Stand-in: it holds what the game data reads and writes, and nothing
+// more.
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,6 @@
 #pragma once
-// The tutorial focus: a fade image over the screen that leaves one target uncovered. This is the least the
-// UI helpers need (whether a pointer hit on the fade counts as a hit on the UI); the tutorial issue adds
-// showing, moving and hiding the focus.
+// The tutorial focus: a fade image over the screen that leaves one target uncovered. Stand-in: it answers
+// whether a pointer hit on the fade counts as a hit on the UI; it does not show, move or hide the focus.
 
 #include "foundation/core/SingletonBehaviour.h"
 #include "platform/ui/Graphic.h"

@@ -1,7 +1,7 @@
 #pragma once
-// The tutorial host of the current scene: the component on which tutorial steps run their routines. This is
-// the least the task engine needs (a host to start routines on, and whether tutorial steps log); the
-// tutorial issue adds finding GUI references and closing popups.
+// The tutorial host of the current scene: the component on which tutorial steps run their routines. Stand-in:
+// a host to start routines on and whether tutorial steps log; it finds no GUI references and closes no
+// popups.
 
 #include "foundation/core/SingletonBehaviour.h"
 

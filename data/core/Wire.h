@@ -178,7 +178,7 @@ Engine::JsonValuePtr NullValue();
 template <class D>
 D ToFloating(double number) {
   if constexpr (std::is_same_v<D, float>) {
-    // Outside the float range the value becomes an infinity, as the narrowing does on the original platform.
+    // Outside the float range the value becomes an infinity, never undefined behaviour.
     if (number > std::numeric_limits<float>::max()) return std::numeric_limits<float>::infinity();
     if (number < -std::numeric_limits<float>::max()) return -std::numeric_limits<float>::infinity();
   }

@@ -18,8 +18,8 @@ void UnregisterPart(const std::shared_ptr<T>& part) {
   if (part) part->UnregisterModel(kPart);
 }
 
-// Empties the client's city resource counters. The counters' reset comes with the city resources issue;
-// until the resource manager has it, there are no counters to empty.
+// Empties the client's city resource counters, when the resource manager keeps any (the stand-in keeps
+// none, so there is nothing to empty).
 template <class Manager>
 void ResetResources(Manager& manager) {
   if constexpr (requires { manager.ResetResources(); }) manager.ResetResources();

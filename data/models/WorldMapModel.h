@@ -1,6 +1,6 @@
 #pragma once
-// Stand-in for the root model of the world map view. It keeps the base equality, so every
-// registration that replaces it counts as a change; the world map issue gives it its fields.
+// Stand-in for the root model of the world map view, without fields. It keeps the base equality, so
+// every registration that replaces it counts as a change.
 
 #include "data/models/ServerModel.h"
 

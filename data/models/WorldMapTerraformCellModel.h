@@ -1,6 +1,6 @@
 #pragma once
-// Stand-in for the server model of a world-map cell under terraforming: the class exists so that tile ids
-// can name it (WorldMapTileModelId::GetAffectedType); the world map issue gives it its fields and base.
+// Stand-in for the server model of a world-map cell under terraforming: a class without fields that tile
+// ids can name (WorldMapTileModelId::GetAffectedType).
 
 #include "foundation/core/TypeName.h"
 

@@ -40,7 +40,7 @@ class Logger {
 
   // A separator line in the information log; not recorded.
   static void Line();
-  // Kept for callers of the original API; checks nothing.
+  // Checks nothing: callers may state a condition, and nothing is logged or raised for it.
   static void Assert(bool condition, std::string_view error) {}
 
   // Subscribe / unsubscribe HandleLog to the engine's stream of log messages (the persistent host does this

@@ -92,7 +92,7 @@ class JsonValue {
   JsonValue(const JsonValue& other);
   JsonValue& operator=(const JsonValue&) = delete;
 
-  // The conversions the writers use (the C# implicit conversions): each gives a new value exactly as the
+  // The conversions the writers use: each gives a new value exactly as the
   // constructor of that argument type, with every integer going through int64 (uint64 stays uint64) and a
   // float through double. A value given as a node is stored itself.
   static JsonValuePtr Of(std::string s) { return std::make_shared<JsonValue>(std::move(s)); }

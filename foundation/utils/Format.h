@@ -8,7 +8,7 @@
 //   (D, X/x, F, N, P, G, R, E), or a custom pattern of "0", "#", ".", "," (groups, or scaling by 1000 just
 //   left of the point), "%", literal text in quotes or after a backslash, and up to three sections split by
 //   ";" (positive, negative, zero). Kept decimals are rounded half away from zero; a double is first taken
-//   to 15 significant digits and a float to 7, as the original platform does for custom patterns.
+//   to 15 significant digits and a float to 7 for custom patterns, so binary noise never shows.
 // - moments: a date pattern (yyyy, yy, MM, M, MMM, dd, d, ddd, HH, H, hh, h, mm, m, ss, s, f..., tt,
 //   quoted literals) or one standard letter (d, D, t, T, g, G, s, u, o).
 // - texts, booleans, null: the format part is ignored.

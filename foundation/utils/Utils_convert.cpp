@@ -1,5 +1,5 @@
-// The lenient conversions: the original platform's standard conversions of a loosely typed value, in the
-// invariant culture, with every failure logged under the helper's name and answered with a fallback.
+// The lenient conversions of a loosely typed value, in the invariant culture: numbers from numbers, texts,
+// flags and dates, with every failure logged under the helper's name and answered with a fallback.
 
 #include <algorithm>
 #include <cctype>
@@ -9,6 +9,7 @@
 
 #include "foundation/utils/Utils.h"
 #include "platform/Log.h"
+#include "platform/Text.h"
 
 namespace Engine {
 namespace {
@@ -20,11 +21,7 @@ struct ConversionFailure {
 
 bool IsWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && IsWhite(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsWhite(s.back())) s.remove_suffix(1);
-  return s;
-}
+using platform::Trim;
 
 [[noreturn]] void BadFormat(std::string_view text) {
   throw ConversionFailure{"The input string '" + std::string(text) + "' was not in a correct format."};
@@ -118,7 +115,7 @@ double ParseDouble(std::string_view original) {
   double value = 0;
   const auto [end, ec] = std::from_chars(clean.data(), clean.data() + clean.size(), value);
   if (ec == std::errc::result_out_of_range) {
-    // Too large gives infinity and too small gives zero, as the original platform's parser does.
+    // Too large gives infinity and too small gives zero: a number text never fails for its size alone.
     value = integerDigits + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
   }
   return negative ? -value : value;

@@ -147,7 +147,7 @@ std::string Utils::ToBase64String(std::span<const uint8_t> bytes) {
 }
 
 std::vector<uint8_t> Utils::FromBase64String(std::string_view text) {
-  // White space is skipped, as the original platform's decoder does.
+  // White space is skipped, so wrapped Base64 text decodes.
   std::string clean;
   clean.reserve(text.size());
   for (char c : text) {

@@ -24,8 +24,8 @@ class Decimal {
   Decimal() = default;
   static Decimal FromInt64(int64_t value);
   static Decimal FromUInt64(uint64_t value);
-  // Rounded to 15 significant digits (7 for a value that was a float), as the decimal type of the original
-  // platform does; nothing for NaN, infinities and magnitudes of 2^96 or more.
+  // Rounded to 15 significant digits (7 for a value that was a float), so a double's noise digits never
+  // reach the decimal; nothing for NaN, infinities and magnitudes of 2^96 or more.
   static std::optional<Decimal> FromDouble(double value, int significantDigits = 15);
   // Decimal text: optional surrounding white space, an optional sign, digits with "," groups in the integer
   // part, an optional "." and decimals. Gives false and the reason on failure.
@@ -76,7 +76,7 @@ class Variant {
     if (!value) value_ = std::monostate{};
   }
   Variant(char value) : value_(std::string(1, value)) {}
-  // An absent text is null, as an absent reference is in the original.
+  // An absent text is null, not an empty text.
   Variant(const std::optional<std::string>& value) {
     if (value) value_ = *value;
   }
@@ -96,7 +96,7 @@ class Variant {
   const std::string& AsString() const { return std::get<std::string>(value_); }
   const DateTime& AsDateTime() const { return std::get<DateTime>(value_); }
 
-  // The original platform's name of the value's type, for messages: "Int32", "UInt64", "String", ...
+  // The name of the value's type in conversion messages: "Int32", "UInt64", "String", ...
   std::string_view TypeName() const;
 
  private:

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
 
 #include "platform/Log.h"
 #include "platform/Runtime.h"
+#include "platform/Text.h"
 
 namespace platform {
 
@@ -22,14 +24,9 @@ bool SameName(std::string_view a, std::string_view b) {
          });
 }
 
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-  return text;
-}
-
 struct Transfer {
   int id = 0;
+  std::string url;
   CURL* easy = nullptr;
   curl_slist* headerList = nullptr;
   std::vector<std::uint8_t> upload;
@@ -43,6 +40,9 @@ struct Transfer {
   double stallSeconds = 60.0;
   // The stall clock starts with the first frame that drives the transfer, not with the send.
   bool driven = false;
+  std::uint64_t maxAnswerBytes = 0;
+  // The body outgrew maxAnswerBytes: the transfer was stopped.
+  bool tooLarge = false;
 
   ~Transfer() {
     if (headerList) curl_slist_free_all(headerList);
@@ -52,8 +52,20 @@ struct Transfer {
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
   auto* transfer = static_cast<Transfer*>(user);
-  transfer->response.body.insert(transfer->response.body.end(), data, data + size * count);
-  return size * count;
+  const size_t bytes = size * count;
+  // Checked as it arrives: an answer without a length, or with a false one, must not fill the memory.
+  if (transfer->response.body.size() + bytes > transfer->maxAnswerBytes) {
+    transfer->tooLarge = true;
+    return 0;  // libcurl stops the transfer with a write error
+  }
+  transfer->response.body.insert(transfer->response.body.end(), data, data + bytes);
+  return bytes;
+}
+
+// A failed exchange carries its error text and nothing of what arrived before the failure.
+void Fail(Transfer& transfer, std::string text) {
+  transfer.response = HttpResponse{};
+  transfer.response.error = std::move(text);
 }
 
 int OnProgress(void* user, curl_off_t, curl_off_t downNow, curl_off_t, curl_off_t upNow) {
@@ -85,7 +97,7 @@ struct Client {
   std::map<CURL*, std::unique_ptr<Transfer>> transfers;
   int nextId = 1;
   int hookId = 0;
-  HttpTimeouts timeouts;
+  HttpLimits limits;
 
   Client() {
     curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -137,7 +149,9 @@ int HttpClient::Send(HttpRequestData request, Completion completion) {
   Client& client = C();
   auto transfer = std::make_unique<Transfer>();
   transfer->id = client.nextId++;
-  transfer->stallSeconds = client.timeouts.stallSeconds;
+  transfer->url = request.url;
+  transfer->stallSeconds = client.limits.stallSeconds;
+  transfer->maxAnswerBytes = client.limits.maxAnswerBytes;
   transfer->completion = std::move(completion);
   CURL* easy = curl_easy_init();
   if (!easy) {
@@ -156,7 +170,11 @@ int HttpClient::Send(HttpRequestData request, Completion completion) {
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(client.timeouts.connectSeconds * 1000));
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(client.limits.connectSeconds * 1000));
+    // Refuses at once an answer whose declared length is too large; the body callback checks the rest.
+    const auto declaredLimit = std::min<std::uint64_t>(client.limits.maxAnswerBytes,
+                                                       static_cast<std::uint64_t>(std::numeric_limits<curl_off_t>::max()));
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(declaredLimit));
     curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &OnProgress);
     curl_easy_setopt(easy, CURLOPT_XFERINFODATA, transfer.get());
@@ -165,6 +183,10 @@ int HttpClient::Send(HttpRequestData request, Completion completion) {
       curl_easy_setopt(easy, CURLOPT_POST, 1L);
       curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer->upload.size()));
       curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->upload.empty() ? "" : reinterpret_cast<const char*>(transfer->upload.data()));
+      // A connection of its own, closed after the exchange: on a fresh connection libcurl never sends the
+      // body a second time by itself, so the server receives this POST once per Send.
+      curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
+      curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
     } else {
       curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     }
@@ -215,8 +237,10 @@ void HttpClient::Cancel(int id) {
 
 int HttpClient::InFlight() { return static_cast<int>(C().transfers.size()); }
 
-void HttpClient::SetTimeouts(HttpTimeouts timeouts) { C().timeouts = timeouts; }
-HttpTimeouts HttpClient::timeouts() { return C().timeouts; }
+void HttpClient::SetLimits(HttpLimits limits) { C().limits = limits; }
+HttpLimits HttpClient::limits() { return C().limits; }
+
+std::string HttpClient::WithoutQuery(std::string_view url) { return std::string(url.substr(0, url.find_first_of("?#"))); }
 
 void HttpClient::Poll() {
   Client& client = C();
@@ -246,11 +270,15 @@ void HttpClient::Poll() {
     long status = 0;
     curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &status);
     transfer->response.status = status;
-    if (result != CURLE_OK || status == 0) {
+    if (transfer->tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+      const std::string limit = std::to_string(transfer->maxAnswerBytes);
+      Log::Error("HttpClient: the answer from " + HttpClient::WithoutQuery(transfer->url) + " is larger than " +
+                 limit + " bytes; the exchange failed");
+      Fail(*transfer, "the answer is larger than " + limit + " bytes");
+    } else if (result != CURLE_OK || status == 0) {
       std::string text = curl_easy_strerror(result);
       if (transfer->errorBuffer[0] != '\0') text += ": " + std::string(transfer->errorBuffer);
-      transfer->response.error = text;
-      transfer->response.status = 0;
+      Fail(*transfer, std::move(text));
     }
     finished.push_back(std::move(transfer));
   }
@@ -261,9 +289,9 @@ void HttpClient::Poll() {
     const bool stalled = std::chrono::duration<double>(now - transfer.lastActivity).count() > transfer.stallSeconds;
     if (transfer.easy == nullptr || stalled) {
       if (transfer.easy) curl_multi_remove_handle(client.multi, transfer.easy);
-      transfer.response.error = transfer.easy ? "Timeout was reached: no data for " +
-                                                    std::to_string(static_cast<int>(transfer.stallSeconds)) + " s"
-                                              : "no transfer handle";
+      Fail(transfer, transfer.easy ? "Timeout was reached: no data for " +
+                                         std::to_string(static_cast<int>(transfer.stallSeconds)) + " s"
+                                   : "no transfer handle");
       finished.push_back(std::move(it->second));
       it = client.transfers.erase(it);
     } else {
@@ -289,7 +317,7 @@ void HttpClient::ResetForTesting() {
   client.transfers.clear();
   if (client.hookId != 0) Runtime::RemoveHook(client.hookId);
   client.hookId = 0;
-  client.timeouts = HttpTimeouts{};
+  client.limits = HttpLimits{};
 }
 
 }  // namespace platform

@@ -4,8 +4,14 @@
 // exchanges may be in flight; they complete in the order the network finishes them. TLS certificates and
 // host names are always verified; only http and https addresses are fetched.
 //
-// An exchange that got an HTTP answer, whatever its status, completes without an error text. Only an
-// exchange without an answer (no connection, DNS, TLS, reset, empty reply, a time-out) carries one.
+// An exchange that got a whole HTTP answer, whatever its status, completes without an error text. Every
+// other exchange (no connection, DNS, TLS, reset, empty reply, an answer cut short or larger than the limit,
+// a time-out) carries one, and nothing else: no status, no headers, no body, so no part of a broken answer
+// is ever read.
+//
+// A request with a body (a POST) goes over a connection of its own, closed after it: libcurl silently
+// sends a request again when a reused connection dies before the answer, and a POST must reach the server
+// no more often than the caller sends it. GETs reuse connections.
 // Main thread only.
 
 #include <cstdint>
@@ -32,12 +38,12 @@ struct HttpRequestData {
 };
 
 struct HttpResponse {
-  // The HTTP status; 0 without an answer.
+  // The HTTP status; 0 for a failed exchange.
   long status = 0;
   // In arrival order, every header kept (several "Set-Cookie" included).
   std::vector<HttpHeader> headers;
   std::vector<std::uint8_t> body;
-  // Set only when there was no HTTP answer.
+  // Set only for a failed exchange, which then carries nothing else.
   std::optional<std::string> error;
 
   // The first value of the header, the name compared without regard to case; none when absent.
@@ -46,11 +52,13 @@ struct HttpResponse {
   std::string Text() const { return std::string(body.begin(), body.end()); }
 };
 
-struct HttpTimeouts {
+struct HttpLimits {
   // Connecting (DNS, TCP, TLS) may take this long.
   double connectSeconds = 15.0;
   // An exchange that receives no byte for this long is given up.
   double stallSeconds = 60.0;
+  // A larger answer body fails the exchange (logged with the address without its query).
+  std::uint64_t maxAnswerBytes = 64ull * 1024 * 1024;
 };
 
 class HttpClient {
@@ -63,13 +71,17 @@ class HttpClient {
   static void Cancel(int id);
   static int InFlight();
 
-  static void SetTimeouts(HttpTimeouts timeouts);
-  static HttpTimeouts timeouts();
+  // For the exchanges sent from now on.
+  static void SetLimits(HttpLimits limits);
+  static HttpLimits limits();
 
   // The Http-phase work: advances the transfers and runs the completions of those that finished.
   static void Poll();
 
-  // Tests: drops every exchange (no completion runs) and restores the default time-outs.
+  // The address without its query and fragment, as logs show it (a query may carry an account id).
+  static std::string WithoutQuery(std::string_view url);
+
+  // Tests: drops every exchange (no completion runs) and restores the default limits.
   static void ResetForTesting();
 };
 

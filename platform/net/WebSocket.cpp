@@ -153,6 +153,9 @@ class WebSocket::Session : public std::enable_shared_from_this<Session> {
     handlers_ = std::move(handlers);
   }
   void ClearHandlers() { SetHandlers({}); }
+  void SetMaxMessageBytes(std::uint64_t bytes) {
+    if (phase_.load() == Phase::Idle && bytes > 0) maxMessageBytes_.store(bytes);
+  }
 
   void Connect() {
     Phase expected = Phase::Idle;
@@ -243,6 +246,7 @@ class WebSocket::Session : public std::enable_shared_from_this<Session> {
   ParsedUrl url_;
   std::vector<std::string> subProtocols_;
   std::atomic<Phase> phase_{Phase::Idle};
+  std::atomic<std::uint64_t> maxMessageBytes_{WebSocket::kDefaultMaxMessageBytes};
   bool finished_ = false;
   bool abandoned_ = false;       // closed by us before the handshake finished
   bool closeRequested_ = false;  // an orderly close is wanted
@@ -317,6 +321,7 @@ class BeastSession final : public WebSocket::Session {
     // The web-socket stream keeps its own time-outs from here on.
     Lowest().expires_never();
     ws_->set_option(websocket::stream_base::timeout::suggested(beast::role_type::client));
+    ws_->read_message_max(static_cast<std::size_t>(maxMessageBytes_.load()));
     if (!subProtocols_.empty()) {
       std::string joined;
       for (const std::string& protocol : subProtocols_) joined += (joined.empty() ? "" : ", ") + protocol;
@@ -436,6 +441,7 @@ WebSocket::~WebSocket() {
 
 void WebSocket::SetHandlers(Handlers handlers) { session_->SetHandlers(std::move(handlers)); }
 void WebSocket::ClearHandlers() { session_->ClearHandlers(); }
+void WebSocket::SetMaxMessageBytes(std::uint64_t bytes) { session_->SetMaxMessageBytes(bytes); }
 void WebSocket::ConnectAsync() { session_->Connect(); }
 void WebSocket::CloseAsync() { session_->Close(); }
 bool WebSocket::SendText(std::string text) { return session_->Send(std::move(text)); }

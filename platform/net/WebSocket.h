@@ -8,6 +8,9 @@
 // an error callback first. A lost connection is reported as an error, then the close; an orderly close by
 // either side as the close alone.
 //
+// A received message larger than the limit (SetMaxMessageBytes, 16 MiB unless set) fails the connection: the
+// error "read: ..." and then the close.
+//
 // ClearHandlers detaches the callbacks: none starts after it returns (a call already running on the worker
 // finishes; it never waits for one, so it is safe with locks held). Dropping the handle detaches the
 // callbacks and closes the connection in the background; the connection's own state lives until its close
@@ -53,6 +56,11 @@ class WebSocket {
 
   void SetHandlers(Handlers handlers);
   void ClearHandlers();
+
+  static constexpr std::uint64_t kDefaultMaxMessageBytes = 16ull * 1024 * 1024;
+  // The largest message this socket accepts; set before ConnectAsync (later calls do nothing). 0 keeps the
+  // default.
+  void SetMaxMessageBytes(std::uint64_t bytes);
 
   // Starts the one connection attempt of this socket; later calls do nothing.
   void ConnectAsync();

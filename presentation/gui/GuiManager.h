@@ -1,5 +1,5 @@
 #pragma once
-// The registry of the data-bound GUI entities by entity id. Stand-in: empty until the data-bound GUI issue
-// gives it its entries and operations.
+// The registry of the data-bound GUI entities by entity id. Stand-in: an empty manager that the locator
+// builds in its place; it holds no entries.
 
 class GuiManager {};

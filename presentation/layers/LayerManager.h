@@ -1,6 +1,6 @@
 #pragma once
-// Layer constants and layer changes. Stand-in: the canvas sorting layer names; the layers issue adds the
-// click layer mask and the layer changes.
+// Layer constants. Stand-in: the canvas sorting layer names only; no click layer mask and no layer
+// changes.
 
 #include <string_view>
 

@@ -1,6 +1,6 @@
 #pragma once
-// The root component of a view's scene. Stand-in: what the server's error task needs of the current view;
-// the views issue adds the GUI state, the templates, the GUI logic and the concrete views.
+// The root component of a view's scene. Stand-in: only what the server's error task needs of the current
+// view; it has no GUI state, templates or GUI logic.
 
 #include <string>
 
@@ -10,7 +10,6 @@ class View : public BaseBehaviour {
  public:
   ENGINE_TYPE_NAME(View)
 
-  // Shows a server error message to the player. Stand-in: logs it (the views issue leaves the base empty
-  // and gives the login and city views their own displays).
+  // Shows a server error message to the player. Stand-in: logs it.
   virtual void ShowError(const std::string& error);
 };

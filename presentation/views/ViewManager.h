@@ -1,7 +1,7 @@
 #pragma once
 // The registry of the views that can be started (one configuration per kind) and the holder of the current
-// view. Stand-in: the kinds, the configurations, their registration and the current view; the views issue
-// adds the view start and the context hand-over.
+// view. Stand-in: the kinds, the configurations, their registration and the current view; it starts no
+// view and hands over no context.
 
 #include <map>
 #include <memory>

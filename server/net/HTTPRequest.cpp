@@ -1,18 +1,11 @@
 #include "server/net/HTTPRequest.h"
 
-#include <cctype>
-
+#include "platform/Text.h"
 #include "server/net/TransportSettings.h"
 
 namespace HTTP {
 
-namespace {
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-  return text;
-}
-}  // namespace
+using platform::Trim;
 
 Request::Request(std::string method, std::string uri) : method(std::move(method)), uri(std::move(uri)) {}
 
@@ -42,7 +35,8 @@ void Request::Send(Callback callback) {
   exception.reset();
   hasResponse_ = false;
   const TransportSettings& settings = TransportSettings::Current();
-  platform::HttpClient::SetTimeouts({settings.httpConnectTimeoutSeconds, settings.httpStallTimeoutSeconds});
+  platform::HttpClient::SetLimits(
+      {settings.httpConnectTimeoutSeconds, settings.httpStallTimeoutSeconds, settings.httpMaxAnswerBytes});
   platform::HttpRequestData outgoing;
   outgoing.url = uri;
   outgoing.body = bytes;
@@ -65,10 +59,7 @@ std::vector<std::string> Request::GetResponseHeaders() const {
   return lines;
 }
 
-std::string Request::WithoutQuery(std::string_view uri) {
-  auto end = uri.find_first_of("?#");
-  return std::string(uri.substr(0, end));
-}
+std::string Request::WithoutQuery(std::string_view uri) { return platform::HttpClient::WithoutQuery(uri); }
 
 std::string Request::AbsolutePath(std::string_view uri) {
   std::string_view rest = uri.substr(0, uri.find_first_of("?#"));

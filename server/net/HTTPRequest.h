@@ -17,15 +17,11 @@
 
 namespace HTTP {
 
-enum class RequestMethod : std::int32_t { None = 0, InternalRequest = 3, PlatformRequest = 4 };
-
 class Request : public std::enable_shared_from_this<Request> {
  public:
   using Callback = std::function<void(const std::shared_ptr<Request>&)>;
   // Values per name in the order added (names compared exactly); the last one is sent.
   using HeaderTable = std::vector<std::pair<std::string, std::vector<std::string>>>;
-
-  static constexpr RequestMethod wwwGlobalFallback = RequestMethod::PlatformRequest;
 
   Request(std::string method, std::string uri);
   Request(std::string method, std::string uri, std::vector<std::uint8_t> body);
@@ -36,7 +32,6 @@ class Request : public std::enable_shared_from_this<Request> {
   // The failure of the last sending (the platform's error text); none after an answer.
   std::optional<std::string> exception;
   HeaderTable headers;
-  RequestMethod requestMethod = wwwGlobalFallback;
 
   // Trims both and appends the value to the name's list.
   void AddHeader(std::string_view name, std::string_view value);

@@ -37,6 +37,17 @@ std::optional<double> ParseSeconds(std::string_view text) {
   return value;
 }
 
+std::optional<std::uint64_t> ParseByteCount(std::string_view text) {
+  std::uint64_t value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value == 0) return std::nullopt;
+  return value;
+}
+
+std::uint64_t& ByteLimit(TransportSettings& settings, std::string_view key) {
+  return key == "httpMaxAnswerBytes" ? settings.httpMaxAnswerBytes : settings.webSocketMaxFrameBytes;
+}
+
 constexpr std::string_view kTextKeys[] = {"requestSignaturePrefix", "requestSignatureInfix",
                                           "answerSignaturePrefix", "answerSignatureInfix"};
 constexpr std::size_t kTextLengths[] = {7, 5, 4, 3};
@@ -91,6 +102,18 @@ TransportSettings TransportSettings::FromJson(std::string_view text) {
       platform::Log::Error("TransportSettings: " + std::string(key) + " must be a positive number");
     }
   }
+  for (std::string_view key : {"httpMaxAnswerBytes", "webSocketMaxFrameBytes"}) {
+    if (!json->ContainsKey(key)) continue;
+    const double bytes = json->GetNumber(key);
+    // Whole and within what a byte count can hold; 2^64 itself is out.
+    const bool whole = bytes >= 1 && bytes < 18446744073709551616.0 &&
+                       bytes == static_cast<double>(static_cast<std::uint64_t>(bytes));
+    if (whole) {
+      ByteLimit(settings, key) = static_cast<std::uint64_t>(bytes);
+    } else {
+      platform::Log::Error("TransportSettings: " + std::string(key) + " must be a positive whole number of bytes");
+    }
+  }
   return settings;
 }
 
@@ -117,6 +140,10 @@ bool TransportSettings::Set(std::string_view key, std::string_view value) {
     auto seconds = ParseSeconds(value);
     if (!seconds) return fail("needs a positive number of seconds");
     (key == "httpConnectTimeoutSeconds" ? httpConnectTimeoutSeconds : httpStallTimeoutSeconds) = *seconds;
+  } else if (key == "httpMaxAnswerBytes" || key == "webSocketMaxFrameBytes") {
+    auto bytes = ParseByteCount(value);
+    if (!bytes) return fail("needs a positive whole number of bytes");
+    ByteLimit(*this, key) = *bytes;
   } else {
     return fail("unknown setting");
   }

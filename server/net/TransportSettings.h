@@ -1,6 +1,7 @@
 #pragma once
 // The transport's settings that the server must share: the fixed texts of the request signature "sig" and
-// of the answer signature "SIG", the AES key and vector of enciphered bodies, and the HTTP time-outs. They
+// of the answer signature "SIG", the AES key and vector of enciphered bodies, and the limits of the HTTP
+// exchanges and of the web socket's frames. They
 // are read from the "ProjectConfig" data file on first use; Override (the command line) replaces single
 // values, now and on every later load.
 //
@@ -8,7 +9,9 @@
 //   requestSignaturePrefix (7 characters), requestSignatureInfix (5),
 //   answerSignaturePrefix (4), answerSignatureInfix (3),
 //   requestAesKey, requestAesIv (16 bytes each, as 32 hexadecimal digits),
-//   httpConnectTimeoutSeconds (default 15), httpStallTimeoutSeconds (default 60).
+//   httpConnectTimeoutSeconds (default 15), httpStallTimeoutSeconds (default 60),
+//   httpMaxAnswerBytes (default 64 MiB: a larger answer is a transport failure),
+//   webSocketMaxFrameBytes (default 16 MiB: a larger pushed message closes the socket, which reconnects).
 // A missing text is empty (and logged once); a malformed key or vector is empty, which the cipher refuses.
 // Main thread.
 
@@ -28,6 +31,8 @@ class TransportSettings {
   std::vector<std::uint8_t> requestAesIv;
   double httpConnectTimeoutSeconds = 15.0;
   double httpStallTimeoutSeconds = 60.0;
+  std::uint64_t httpMaxAnswerBytes = 64ull * 1024 * 1024;
+  std::uint64_t webSocketMaxFrameBytes = 16ull * 1024 * 1024;
 
   // The settings in force (loaded on first use).
   static const TransportSettings& Current();

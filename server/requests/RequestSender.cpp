@@ -10,6 +10,7 @@
 #include "foundation/utils/SecretText.h"
 #include "foundation/utils/Utf16.h"
 #include "platform/Log.h"
+#include "server/DebugSwitches.h"
 #include "server/net/HTTPRequest.h"
 #include "server/net/Server.h"
 #include "server/net/WWWRequest.h"
@@ -21,12 +22,6 @@ namespace {
 std::optional<std::string> g_sessionId;
 std::int32_t g_errorInRowCount = 0;
 RequestSender::Transport g_transport;
-
-// The developer switches, without the hub's "no AppService" error: the debug logs are simply off without it.
-const SO_Debug* DebugTable() {
-  AppService* hub = AppService::Singleton();
-  return hub != nullptr ? hub->_debug.get() : nullptr;
-}
 
 void Carry(std::shared_ptr<AbstractRequest> request, RequestSender::Completion completion) {
   if (g_transport) {
@@ -53,7 +48,7 @@ void RequestSender::SendAs(bool wrapRequest, const std::shared_ptr<ResponsiveReq
     platform::Log::Error("RequestSender: null request");
     return;
   }
-  const SO_Debug* debug = DebugTable();
+  const SO_Debug* debug = DebugSwitches();
   // The keep-alive ping would flood the log.
   if (debug != nullptr && debug->debugNetworkSend() && request->TypeName() != "PingRequest") {
     platform::Log::Info(FormatLog("Network (send)") + " request_url<" + FormatLog(LogPath(*request)) + "> request_type<" +
@@ -72,7 +67,7 @@ void RequestSender::SendAs(bool wrapRequest, const std::shared_ptr<ResponsiveReq
 void RequestSender::OnExchangeCompleted(const std::shared_ptr<ResponsiveRequest>& request, const WWWRequest& exchange,
                                         std::string_view typeName) {
   try {
-    const SO_Debug* debug = DebugTable();
+    const SO_Debug* debug = DebugSwitches();
     if (debug != nullptr && debug->debugNetworkReceive()) {
       const std::string text = exchange.ResponseText();
       platform::Log::Info(FormatLog("Network (receive)") + " request_url<" + FormatLog(LogPath(*request)) +

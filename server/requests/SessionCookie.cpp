@@ -1,19 +1,10 @@
 #include "server/requests/SessionCookie.h"
 
+#include "platform/Text.h"
+
 namespace SessionCookie {
 
-namespace {
-
-// The blanks the original platform's Trim removes that can occur in a header value.
-std::string_view Trim(std::string_view text) {
-  constexpr std::string_view kBlanks = " \t\r\n\f\v";
-  const std::size_t first = text.find_first_not_of(kBlanks);
-  if (first == std::string_view::npos) return {};
-  const std::size_t last = text.find_last_not_of(kBlanks);
-  return text.substr(first, last - first + 1);
-}
-
-}  // namespace
+using platform::Trim;
 
 std::string CookieHeader(std::string_view sessionId) {
   std::string header(kName);

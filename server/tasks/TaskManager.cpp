@@ -5,11 +5,11 @@
 #include <exception>
 
 #include "data/assets/SO_Debug.h"
-#include "foundation/core/AppService.h"
 #include "foundation/utils/Format.h"
 #include "platform/Log.h"
 #include "platform/core/MainThread.h"
 #include "platform/core/Time.h"
+#include "server/DebugSwitches.h"
 #include "server/tasks/TaskSequence.h"
 
 namespace {
@@ -17,13 +17,6 @@ namespace {
 // What the other threads see of the switches: the value last read on the main thread.
 std::atomic<bool> g_debugTaskAdd{false};
 std::atomic<bool> g_debugTaskDone{false};
-
-// The developer-switch table of the application hub, without the hub's "no AppService" error: the
-// switches are simply off without it.
-const SO_Debug* DebugTable() {
-  AppService* hub = AppService::Singleton();
-  return hub != nullptr ? hub->_debug.get() : nullptr;
-}
 
 constexpr double kFailureLogInterval = 1.0;
 
@@ -35,7 +28,7 @@ TaskManager::~TaskManager() = default;
 
 bool TaskManager::debugTaskAdd() {
   if (!platform::MainThread::IsMainThread()) return g_debugTaskAdd.load(std::memory_order_relaxed);
-  const SO_Debug* table = DebugTable();
+  const SO_Debug* table = DebugSwitches();
   const bool on = table != nullptr && table->debugTaskAdd();
   g_debugTaskAdd.store(on, std::memory_order_relaxed);
   return on;
@@ -43,7 +36,7 @@ bool TaskManager::debugTaskAdd() {
 
 bool TaskManager::debugTaskDone() {
   if (!platform::MainThread::IsMainThread()) return g_debugTaskDone.load(std::memory_order_relaxed);
-  const SO_Debug* table = DebugTable();
+  const SO_Debug* table = DebugSwitches();
   const bool on = table != nullptr && table->debugTaskDone();
   g_debugTaskDone.store(on, std::memory_order_relaxed);
   return on;

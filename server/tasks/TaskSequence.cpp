@@ -50,18 +50,18 @@ void TaskSequence::Append(std::shared_ptr<Task> task) {
 }
 
 TaskResult TaskSequence::Update() {
-  while (tasks && !tasks->empty()) {
-    if (!tasks->front()) {
-      tasks->erase(tasks->begin());
-      continue;
-    }
-    // Kept alive across its own update, which may change the list.
-    const std::shared_ptr<Task> head = tasks->front();
-    if (head->Update() != TaskResult::Done) return TaskResult::Continue;
-    RemoveEntry(*tasks, 0, head.get());
-    return tasks->empty() ? TaskResult::Done : TaskResult::Continue;
-  }
-  return TaskResult::Done;
+  if (!tasks || tasks->empty()) return TaskResult::Done;
+  // The null heads go in one erase: a list of many undecodable children costs one pass, not one shift of
+  // the whole list per child.
+  auto& entries = *tasks;
+  const auto head = std::find_if(entries.begin(), entries.end(), [](const auto& entry) { return entry != nullptr; });
+  entries.erase(entries.begin(), head);
+  if (entries.empty()) return TaskResult::Done;
+  // Kept alive across its own update, which may change the list.
+  const std::shared_ptr<Task> task = entries.front();
+  if (task->Update() != TaskResult::Done) return TaskResult::Continue;
+  RemoveEntry(*tasks, 0, task.get());
+  return tasks->empty() ? TaskResult::Done : TaskResult::Continue;
 }
 
 std::string TaskSequence::GetLog() const { return ChildLogs(kTypeName, tasks); }

@@ -10,13 +10,14 @@
 #include "data/assets/SO_Debug.h"
 #include "data/config/ProjectConfig.h"
 #include "data/events/EventManager.h"
-#include "foundation/core/AppService.h"
 #include "foundation/core/CommonScript.h"
 #include "foundation/core/Logger.h"
 #include "foundation/core/The.h"
 #include "foundation/json/JsonValue.h"
 #include "platform/core/MainThread.h"
 #include "platform/net/WebSocket.h"
+#include "server/DebugSwitches.h"
+#include "server/net/TransportSettings.h"
 #include "server/tasks/Task.h"
 #include "server/tasks/TaskManager.h"
 
@@ -105,8 +106,7 @@ std::int32_t WebSocketManager::reloginCount() const {
 
 void WebSocketManager::Login(std::optional<std::string> newSessionId) {
   {
-    AppService* hub = AppService::Singleton();
-    const SO_Debug* table = hub != nullptr ? hub->_debug.get() : nullptr;
+    const SO_Debug* table = DebugSwitches();
     core_->debugLog.store(table != nullptr && table->debugWebsocketManager());
   }
   core_->taskManager.store(&The::taskManager());
@@ -121,6 +121,7 @@ void WebSocketManager::Login(std::optional<std::string> newSessionId) {
   std::string url = config != nullptr ? config->lobbyServerAddressWebSocket.value_or(std::string()) : std::string();
   const std::uint64_t generation = core_->generation.fetch_add(1) + 1;
   webSocket_ = std::make_unique<platform::WebSocket>(std::move(url), std::vector<std::string>{});
+  webSocket_->SetMaxMessageBytes(TransportSettings::Current().webSocketMaxFrameBytes);
   std::weak_ptr<Core> weak = core_;
   webSocket_->SetHandlers({
       .onOpen = [weak, generation] { Guarded(weak, generation, [&](const std::shared_ptr<Core>& core) { OnOpen(core, generation); }); },

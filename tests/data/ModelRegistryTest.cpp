@@ -20,9 +20,12 @@
 #include "foundation/binary/RegisterAllDecoders.h"
 #include "foundation/core/The.h"
 #include "foundation/json/FormValue.h"
+#include "tests/data/ModelChannels.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
+
+using model_test::ChannelLog;
 
 // A model with value equality over its one field, as most model classes have.
 class NoteModel : public ServerModelOf<NoteModel> {
@@ -74,32 +77,6 @@ std::shared_ptr<NoteModel> Note(std::int64_t id, std::string text) {
   note->text = std::move(text);
   return note;
 }
-
-// Records what the class-wide channels of T announce, in order ("+", "~", "-" and the model's text).
-template <class T>
-class ChannelLog {
- public:
-  ChannelLog() {
-    using Events = EventManager::ServerModelEvent<T>;
-    appeared_ =
-        Events::OnModelAppeared().Subscribe(nullptr, [this](const std::shared_ptr<T>& m) { Add("+", *m); });
-    changed_ =
-        Events::OnModelChanged().Subscribe(nullptr, [this](const std::shared_ptr<T>& m) { Add("~", *m); });
-    removed_ = Events::OnModelUnregistered().Subscribe(nullptr,
-                                                       [this](const std::shared_ptr<T>& m) { Add("-", *m); });
-  }
-  ~ChannelLog() {
-    using Events = EventManager::ServerModelEvent<T>;
-    Events::OnModelAppeared().UnSubscribe(nullptr, appeared_);
-    Events::OnModelChanged().UnSubscribe(nullptr, changed_);
-    Events::OnModelUnregistered().UnSubscribe(nullptr, removed_);
-  }
-  std::vector<std::string> entries;
-
- private:
-  void Add(const char* what, const T& model) { entries.push_back(what + model.ToString()); }
-  Subscription appeared_, changed_, removed_;
-};
 
 class ModelRegistryTest : public testing::Test {
  protected:

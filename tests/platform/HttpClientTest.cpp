@@ -1,5 +1,6 @@
 // The HTTP client against the scripted local server on loopback: what goes on the wire, what comes back,
-// when completions run, and which outcomes count as failures (only those without an HTTP answer).
+// when completions run, which outcomes count as failures (every exchange without a whole answer) and that a
+// failure carries nothing of a broken answer, the answer size limit, and which exchanges share a connection.
 
 #include <gtest/gtest.h>
 
@@ -12,13 +13,16 @@
 #include "platform/net/HttpClient.h"
 #include "tests/support/FramePump.h"
 #include "tests/support/LocalServerFixture.h"
+#include "tests/support/LogCapture.h"
 
 using localserver::ScriptedAnswer;
 using platform::HttpClient;
+using platform::HttpLimits;
 using platform::HttpRequestData;
 using platform::HttpResponse;
 using testing_support::FramePump;
 using testing_support::LocalServerFixture;
+using testing_support::LogCapture;
 
 namespace {
 
@@ -111,8 +115,103 @@ TEST_F(HttpClientTest, ExchangesWithoutAnAnswerCarryAnErrorText) {
   EXPECT_TRUE(refused->error);
 }
 
+// A JSON answer of exactly this many bytes, with a session cookie.
+ScriptedAnswer JsonOfSize(std::size_t size) {
+  std::string text = R"({"_t":"TaskOk"})";
+  text.resize(size, ' ');
+  ScriptedAnswer answer = ScriptedAnswer::Json(text);
+  answer.headers.push_back({"Set-Cookie", "JSESSIONID=from-a-broken-answer"});
+  return answer;
+}
+
+TEST_F(HttpClientTest, AFailedExchangeCarriesItsErrorAndNothingOfWhatArrived) {
+  HttpLimits limits;
+  limits.maxAnswerBytes = 1000;
+  HttpClient::SetLimits(limits);
+  ScriptedAnswer chunked = JsonOfSize(1001);
+  chunked.chunked = true;
+  struct Case {
+    const char* name;
+    ScriptedAnswer answer;
+  };
+  const Case cases[] = {
+      {"closed without an answer", ScriptedAnswer::CloseWithoutAnswer()},
+      {"cut short of its declared length", ScriptedAnswer::CutShort(JsonOfSize(60), 400)},
+      {"declared larger than the limit", JsonOfSize(1001)},
+      {"larger than the limit without a declared length", chunked},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixture.server().ScriptOnly("rest/broken", c.answer);
+    auto response = Exchange({Url("rest/broken"), std::vector<std::uint8_t>{'x'}, {}});
+    ASSERT_TRUE(response);
+    ASSERT_TRUE(response->error);
+    EXPECT_FALSE(response->error->empty());
+    EXPECT_EQ(response->status, 0);
+    EXPECT_TRUE(response->headers.empty());
+    EXPECT_TRUE(response->body.empty());
+  }
+}
+
+TEST_F(HttpClientTest, AnAnswerOverTheLimitIsLoggedWithoutTheQueryAndOneAtTheLimitArrivesWhole) {
+  HttpLimits limits;
+  limits.maxAnswerBytes = 1000;
+  HttpClient::SetLimits(limits);
+  LogCapture log;
+  fixture.server().Script("big", JsonOfSize(1001));
+  auto big = Exchange({Url("big?uniqueId=player-secret"), std::nullopt, {}});
+  ASSERT_TRUE(big && big->error);
+  EXPECT_EQ(*big->error, "the answer is larger than 1000 bytes");
+  EXPECT_EQ(log.Texts(platform::LogType::Error),
+            std::vector<std::string>{"HttpClient: the answer from " + Url("big") +
+                                     " is larger than 1000 bytes; the exchange failed"});
+
+  for (bool chunked : {false, true}) {
+    SCOPED_TRACE(chunked ? "chunked" : "with its length");
+    ScriptedAnswer answer = JsonOfSize(1000);
+    answer.chunked = chunked;
+    fixture.server().ScriptOnly("fits", answer);
+    auto fits = Exchange({Url("fits"), std::nullopt, {}});
+    ASSERT_TRUE(fits);
+    EXPECT_FALSE(fits->error);
+    EXPECT_EQ(fits->body.size(), 1000u);
+  }
+}
+
+TEST_F(HttpClientTest, GetsShareAKeptConnectionAndEveryPostHasItsOwn) {
+  fixture.server().Script("servers", ScriptedAnswer::Text("text/plain", "list"));
+  fixture.server().Script("plain/post", ScriptedAnswer::Text("text/plain", "done"));
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(Exchange({Url("servers"), std::nullopt, {}}));
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(Exchange({Url("plain/post"), std::vector<std::uint8_t>{'x'}, {}}));
+  ASSERT_TRUE(Exchange({Url("servers"), std::nullopt, {}}));
+
+  auto requests = fixture.server().Requests();
+  ASSERT_EQ(requests.size(), 5u);
+  EXPECT_EQ(requests[0].connection, requests[1].connection);
+  EXPECT_EQ(requests[4].connection, requests[0].connection) << "a POST does not end the GETs' connection";
+  EXPECT_NE(requests[2].connection, requests[0].connection);
+  EXPECT_NE(requests[3].connection, requests[2].connection);
+  EXPECT_NE(requests[3].connection, requests[0].connection);
+}
+
+// A POST that the server drops after an earlier exchange reaches it once: the client never sends the body
+// again by itself (as libcurl does on a kept-alive connection that dies), which would apply a player's action
+// twice.
+TEST_F(HttpClientTest, APostTheServerDropsIsNotSentAgainByTheClient) {
+  fixture.server().Script("plain/post", ScriptedAnswer::Text("text/plain", "done"));
+  fixture.server().Script("plain/post", ScriptedAnswer::CloseWithoutAnswer());
+  fixture.server().Script("plain/post", ScriptedAnswer::Text("text/plain", "done"));
+  ASSERT_TRUE(Exchange({Url("plain/post"), std::vector<std::uint8_t>{'1'}, {}}));
+  auto dropped = Exchange({Url("plain/post"), std::vector<std::uint8_t>{'2'}, {}});
+  ASSERT_TRUE(dropped);
+  EXPECT_TRUE(dropped->error);
+  auto posts = fixture.server().RequestsTo("plain/post");
+  ASSERT_EQ(posts.size(), 2u);
+  EXPECT_EQ(posts[1].BodyText(), "2");
+}
+
 TEST_F(HttpClientTest, AStalledAnswerTimesOut) {
-  HttpClient::SetTimeouts({5.0, 1.0});
+  HttpClient::SetLimits({5.0, 1.0});
   ScriptedAnswer slow = ScriptedAnswer::Text("text/plain", "late");
   slow.delay = std::chrono::milliseconds(4000);
   fixture.server().Script("servers", slow);

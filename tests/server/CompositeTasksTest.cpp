@@ -56,6 +56,27 @@ TEST(TaskSequenceTest, NullHeadsAreDroppedSilentlyWithinTheSameStep) {
   EXPECT_EQ(TaskSequence().Update(), TaskResult::Done) << "no list";
 }
 
+TEST(TaskSequenceTest, NullsAroundChildrenKeepTheOrderAndTheStepsOfTheChildren) {
+  Journal journal;
+  std::vector<std::shared_ptr<Task>> tasks(1000);
+  tasks.push_back(MakeProbe("A", &journal, 1));
+  tasks.resize(2001);
+  tasks.push_back(MakeProbe("B", &journal, 1));
+  tasks.resize(3002);
+  TaskSequence sequence(ListOf(std::move(tasks)));
+  EXPECT_EQ(sequence.Update(), TaskResult::Continue);
+  EXPECT_EQ(journal, (Journal{"A"}));
+  EXPECT_EQ(sequence.tasks->size(), 2001u) << "the nulls behind A wait for the next step";
+  EXPECT_EQ(sequence.Update(), TaskResult::Continue) << "B finished, nulls are left";
+  EXPECT_EQ(journal, (Journal{"A", "B"}));
+  EXPECT_EQ(sequence.Update(), TaskResult::Done);
+  EXPECT_TRUE(sequence.tasks->empty());
+
+  TaskSequence onlyNulls(ListOf(std::vector<std::shared_ptr<Task>>(5000)));
+  EXPECT_EQ(onlyNulls.Update(), TaskResult::Done) << "dropped in one step";
+  EXPECT_TRUE(onlyNulls.tasks->empty());
+}
+
 TEST(TaskSequenceTest, AFailingHeadLeavesTheListAsItWas) {
   Journal journal;
   auto failing = MakeProbe("failing", &journal, 1);

@@ -1,6 +1,7 @@
 // The road of one request end to end against the scripted local server: sender, transport, answer, task
 // tree, task manager; the session cookie learned from the answers and sent back; the failure count over the
-// real transport (with its one resend); a retry of a request whose exchange failed.
+// real transport (with its one resend); a retry of a request whose exchange failed; answers cut short, which
+// count as failures and hand on nothing; a POST reaching the server at most twice.
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@
 #include "tests/support/FramePump.h"
 #include "tests/support/LocalServerFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestConfig.h"
 #include "tools/localserver/WebSocketEndpoint.h"
 
 using localserver::ScriptedAnswer;
@@ -38,8 +40,9 @@ class RequestRoadTest : public ::testing::Test {
     Engine::GlobalSetup::encryptRequests = false;
     The::ResetForTesting();
     RequestSender::ResetForTesting();
-    The::config()->lobbyServerAddress = fixture.BaseUrl();
-    The::config()->lobbyServerAddressWebSocket = socketServer.Url();
+    Engine::ProjectConfig& config = testing_support::RequireConfig();
+    config.lobbyServerAddress = fixture.BaseUrl();
+    config.lobbyServerAddressWebSocket = socketServer.Url();
     platform::GameObject* object = platform::GameObject::Create("Server");
     platform::Object::DontDestroyOnLoad(object);
     Server::SetInstance(object->AddComponent<Server>());
@@ -166,6 +169,48 @@ TEST_F(RequestRoadTest, AFailedExchangeCountsTwiceForATaskAnswerAndARetryWhenDue
   EXPECT_EQ(sent[2].Header("Cookie"), std::nullopt) << "no session was held to send";
   EXPECT_EQ(RequestSender::errorInRowCount(), 0);
   EXPECT_EQ(RequestSender::sessionId(), fixture.server().sessionId());
+}
+
+// A server that promises more than it sends: a complete tree and a session cookie arrive, then the
+// connection closes short of the declared length. Nothing of the broken answer may reach the client.
+TEST_F(RequestRoadTest, AnAnswerCutShortRunsNoTaskTakesNoSessionAndCountsAsAFailedExchange) {
+  std::string tree = R"({"_t":"TaskSequence","tasks":[{"_t":"TaskWait","timeWait":60}]})";
+  ASSERT_LT(tree.size(), 400u);
+  ScriptedAnswer cut = ScriptedAnswer::Json(tree);
+  cut.headers.push_back({"Set-Cookie", "JSESSIONID=from-a-cut-answer; Path=/"});
+  fixture.server().Script("rest/tree", ScriptedAnswer::CutShort(cut, 400));
+  SendAndWait(Counted(std::make_shared<TreeRequest>()), false);
+
+  EXPECT_EQ(fixture.server().RequestsTo("/rest/tree").size(), 2u) << "cut short twice: the resend too";
+  EXPECT_EQ(The::taskManager().Count(), 0) << "no task of the cut body runs";
+  EXPECT_EQ(RequestSender::sessionId(), std::nullopt);
+  EXPECT_EQ(errorEvents, (std::vector<int>{1, 2})) << "the transport failure, then the answer that cannot decode";
+  EXPECT_TRUE(log.Contains("WWWRequestEncoder.DecodeResponseDirect: no format specified in " + fixture.BaseUrl() +
+                           "rest/tree"));
+}
+
+// The server drops the first POST on a connection kept from an earlier exchange, and the resend too: the
+// request reaches it twice (the client's own resend, never a hidden one), and its handler takes the retry path.
+TEST_F(RequestRoadTest, APostReachesTheServerAtMostTwiceBeforeItsHandlerRetries) {
+  fixture.server().Script("rest/tree", ScriptedAnswer::Json(R"({"_t":"TaskOk"})"));
+  fixture.server().Script("rest/tree", ScriptedAnswer::CloseWithoutAnswer());
+  fixture.server().Script("rest/tree", ScriptedAnswer::CloseWithoutAnswer());
+  fixture.server().Script("rest/tree", ScriptedAnswer::Json(R"({"_t":"TaskOk"})"));
+  SendAndWait(Counted(std::make_shared<TreeRequest>()), false);
+  errorEvents.clear();
+
+  auto request = Counted(std::make_shared<TreeRequest>());
+  int failures = 0;
+  request->OnResponse([&](ResponsiveRequest& answered, const WWWRequest& exchange) {
+    if (exchange.exception() && ++failures == 1) answered.RetryRequest(1000);
+  });
+  SendAndWait(request);
+  auto sent = fixture.server().RequestsTo("/rest/tree");
+  ASSERT_EQ(sent.size(), 3u) << "the earlier exchange, then this request twice";
+  EXPECT_EQ(sent[2].Header("r"), sent[1].Header("r")) << "the same request object sent again";
+  EXPECT_EQ(failures, 1);
+  EXPECT_EQ(errorEvents, (std::vector<int>{1, 2}));
+  EXPECT_TRUE(log.Contains("<color=red>TreeRequest</color>.ProcessResponse: retry"));
 }
 
 }  // namespace

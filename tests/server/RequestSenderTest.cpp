@@ -20,6 +20,7 @@
 #include "tests/server/RequestProbes.h"
 #include "tests/support/FramePump.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestConfig.h"
 #include "tests/support/WebSocketEndpointFixture.h"
 
 using request_test::EmptyAnswer;
@@ -87,7 +88,7 @@ class RequestSenderTest : public ::testing::Test {
     The::ResetForTesting();
     RequestSender::ResetForTesting();
     // The web socket that a session id starts talks to the local endpoint.
-    if (Engine::ProjectConfig* config = The::config()) config->lobbyServerAddressWebSocket = socketServer.Url();
+    testing_support::RequireConfig().lobbyServerAddressWebSocket = socketServer.Url();
     errorSubscription = EventManager::OnHttpRequestSendError().Subscribe(this, [this](int count) {
       errorEvents.push_back(count);
     });

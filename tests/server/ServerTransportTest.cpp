@@ -21,6 +21,7 @@
 #include "tests/support/FramePump.h"
 #include "tests/support/LocalServerFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestConfig.h"
 
 using localserver::ScriptedAnswer;
 using testing_support::FramePump;
@@ -42,7 +43,7 @@ class ServerTransportTest : public testing::Test {
   ServerTransportTest() {
     Engine::GlobalSetup::encryptRequests = false;
     The::ResetForTesting();
-    The::config()->lobbyServerAddress = fixture.BaseUrl();
+    testing_support::RequireConfig().lobbyServerAddress = fixture.BaseUrl();
     platform::GameObject* object = platform::GameObject::Create("Server");
     platform::Object::DontDestroyOnLoad(object);
     host = object->AddComponent<Server>();
@@ -156,6 +157,22 @@ TEST_F(ServerTransportTest, TwoFailuresEndInOneCallbackWithTheFailure) {
   EXPECT_FALSE(log.Contains("player-secret"));
 }
 
+TEST_F(ServerTransportTest, AnAnswerOverTheSizeLimitIsATransportFailureAndIsResent) {
+  TransportSettings settings = LocalServerFixture::TestTransportSettings();
+  settings.httpMaxAnswerBytes = 1000;
+  TransportSettings::SetForTesting(settings);
+  fixture.server().Script("rest/probe", ScriptedAnswer::Json(std::string(1001, ' ')));
+  fixture.server().Script("rest/probe", ScriptedAnswer::Json(R"({"_t":"TaskOk","n":2})"));
+  SendAndWait();
+
+  EXPECT_EQ(callbacks, 1);
+  EXPECT_FALSE(last->exception());
+  EXPECT_EQ(last->ResponseText(), R"({"_t":"TaskOk","n":2})");
+  EXPECT_TRUE(log.Contains("Failed to process request to rest/probe error:the answer is larger than 1000 bytes"));
+  EXPECT_TRUE(log.Contains("HttpClient: the answer from " + fixture.BaseUrl() + "rest/probe is larger than 1000 bytes"));
+  EXPECT_FALSE(log.Contains("player-secret"));
+}
+
 TEST_F(ServerTransportTest, AHungServerTimesOutIntoTheResend) {
   TransportSettings settings = LocalServerFixture::TestTransportSettings();
   settings.httpStallTimeoutSeconds = 1;
@@ -178,7 +195,7 @@ TEST_F(ServerTransportTest, NothingHappensWithoutAHostOrWhenEncodingThrows) {
   Server::SendPostRequest(std::make_shared<ProbeRequest>(), [this](const std::shared_ptr<WWWRequest>&) { ++callbacks; });
   Server::SetInstance(host);
   // No lobby server address: the encoding throws, which ends the send with a logged error.
-  The::config()->lobbyServerAddress.reset();
+  testing_support::RequireConfig().lobbyServerAddress.reset();
   Server::SendPostRequest(std::make_shared<ProbeRequest>(), [this](const std::shared_ptr<WWWRequest>&) { ++callbacks; });
   LocalServerFixture::PumpFor(pump, std::chrono::milliseconds(150));
 

@@ -394,4 +394,33 @@ TEST(TransportSettingsText, ReadsTheSharedValuesAndRefusesMalformedOnes) {
   EXPECT_FALSE(settings.Set("unknown", "x"));
 }
 
+TEST(TransportSettingsText, ByteLimitsArePositiveWholeNumbersWithTheLibraryDefaults) {
+  LogCapture log;
+  TransportSettings defaults;
+  EXPECT_EQ(defaults.httpMaxAnswerBytes, 64u * 1024 * 1024);
+  EXPECT_EQ(defaults.webSocketMaxFrameBytes, 16u * 1024 * 1024);
+
+  auto read = TransportSettings::FromJson(R"({"httpMaxAnswerBytes":1048576,"webSocketMaxFrameBytes":2.5})");
+  EXPECT_EQ(read.httpMaxAnswerBytes, 1048576u);
+  EXPECT_EQ(read.webSocketMaxFrameBytes, defaults.webSocketMaxFrameBytes) << "a malformed value keeps the default";
+  EXPECT_TRUE(log.Contains("webSocketMaxFrameBytes must be a positive whole number of bytes"));
+
+  struct Case {
+    const char* value;
+    bool accepted;
+  };
+  const Case cases[] = {{"4096", true}, {"18446744073709551615", true}, {"0", false}, {"-1", false},
+                        {"1.5", false}, {"12abc", false}, {"", false}, {"18446744073709551616", false}};
+  for (const Case& c : cases) {
+    for (const char* key : {"httpMaxAnswerBytes", "webSocketMaxFrameBytes"}) {
+      SCOPED_TRACE(std::string(key) + "=" + c.value);
+      TransportSettings settings;
+      EXPECT_EQ(settings.Set(key, c.value), c.accepted);
+    }
+  }
+  TransportSettings settings;
+  ASSERT_TRUE(settings.Set("httpMaxAnswerBytes", "4096"));
+  EXPECT_EQ(settings.httpMaxAnswerBytes, 4096u);
+}
+
 }  // namespace

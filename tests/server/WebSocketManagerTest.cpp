@@ -1,6 +1,6 @@
 // The web socket link end to end against the local server's endpoint on loopback, on the fake real-time
 // clock: the login frame after each open, pushed task trees, reconnects, socket replacement, undecodable
-// frames and the close at quit.
+// frames, the message size limit and the close at quit.
 
 #include <gtest/gtest.h>
 
@@ -26,10 +26,12 @@
 #include "platform/core/Time.h"
 #include "platform/net/WebSocket.h"
 #include "server/FlagManager.h"
+#include "server/net/TransportSettings.h"
 #include "server/tasks/TaskManager.h"
 #include "server/websocket/WebSocketManager.h"
 #include "tests/support/FramePump.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestConfig.h"
 #include "tests/support/TovWriter.h"
 #include "tests/support/WebSocketEndpointFixture.h"
 
@@ -63,6 +65,7 @@ class WebSocketManagerTest : public ::testing::Test {
   ~WebSocketManagerTest() override {
     EventManager::OnWebSocketClosed().UnSubscribe(this, closedSubscription);
     The::ResetForTesting();
+    TransportSettings::ResetForTesting();
     Engine::TovSerializer::SetSchemaResponse(nullptr);
     Engine::ResetSingletonSlots();
   }
@@ -71,7 +74,7 @@ class WebSocketManagerTest : public ::testing::Test {
   // A fresh link (the old one closes its socket unheard).
   void ResetLink() {
     The::ResetForTesting();
-    if (Engine::ProjectConfig* config = The::config()) config->lobbyServerAddressWebSocket = server.Url();
+    testing_support::RequireConfig().lobbyServerAddressWebSocket = server.Url();
   }
 
   // Logs in and waits until the socket is open and the main thread has started the login wait.
@@ -220,6 +223,25 @@ TEST_F(WebSocketManagerTest, AFrameThatGivesNoTaskIsLoggedAndTheSocketStaysOpen)
   EXPECT_EQ(link().GetState(), State::Opened);
   ASSERT_TRUE(server.PushBinary(Binary(R"({"_t":"TaskFlagSet","flag":"AFTER"})")));
   ASSERT_TRUE(PumpUntil(pump, [] { return The::taskManager().Count() == 1; }));
+}
+
+TEST_F(WebSocketManagerTest, AMessageOverTheSizeLimitClosesTheSocketWhichThenReconnects) {
+  TransportSettings settings;
+  settings.webSocketMaxFrameBytes = 1024;
+  TransportSettings::SetForTesting(settings);
+  OpenWith("s-1");
+  // At the limit: read, and logged as a frame that gives no task.
+  ASSERT_TRUE(server.PushBinary(std::vector<std::uint8_t>(1024, 7)));
+  ASSERT_TRUE(PumpUntil(pump, [&] { return log.Contains("Error:"); }));
+  EXPECT_EQ(link().GetState(), State::Opened);
+
+  ASSERT_TRUE(server.PushBinary(std::vector<std::uint8_t>(1025, 7)));
+  ASSERT_TRUE(PumpUntil(pump, [&] { return link().GetState() == State::Closed; }));
+  EXPECT_TRUE(log.Contains("WebSocket_OnError read: "));
+  EXPECT_EQ(The::taskManager().Count(), 0);
+  pump.StepSeconds(1.1);
+  ASSERT_TRUE(server.WaitForAccepted(2));
+  ASSERT_TRUE(PumpUntil(pump, [&] { return link().GetState() == State::Opened; }));
 }
 
 TEST_F(WebSocketManagerTest, AnUnreachableServerIsRetriedEverySecondAndOnlyTheFirstErrorsAreLogged) {

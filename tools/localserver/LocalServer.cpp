@@ -17,6 +17,7 @@
 #include <thread>
 
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/write.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket/rfc6455.hpp>
@@ -78,6 +79,12 @@ ScriptedAnswer ScriptedAnswer::CloseWithoutAnswer() {
   return answer;
 }
 
+ScriptedAnswer ScriptedAnswer::CutShort(ScriptedAnswer answer, std::size_t declaredLength) {
+  answer.fault = Fault::CutShort;
+  answer.declaredLength = declaredLength;
+  return answer;
+}
+
 std::string RecordedRequest::Path() const { return PathOf(target); }
 
 std::optional<std::string> RecordedRequest::Header(std::string_view name) const {
@@ -104,6 +111,7 @@ struct LocalServer::Impl {
   tcp::acceptor acceptor{io};
   std::uint16_t port = 0;
   std::atomic<bool> stopping{false};
+  std::atomic<std::uint64_t> connectionCount{0};
   bool started = false;
   std::thread acceptThread;
   struct Connection {
@@ -115,7 +123,7 @@ struct LocalServer::Impl {
   std::set<int> openSockets;
 
   void AcceptLoop(LocalServer& owner);
-  void Serve(LocalServer& owner, tcp::socket socket);
+  void Serve(LocalServer& owner, tcp::socket socket, std::uint64_t connection);
   // Waits for the delay; false when the server stops meanwhile.
   bool Delay(std::chrono::milliseconds delay) const {
     if (delay.count() <= 0) return !stopping;
@@ -280,7 +288,7 @@ LocalServer::Reply LocalServer::Handle(RecordedRequest& request) {
   }
 
   ScriptedAnswer& answer = reply.answer;
-  if (answer.fault == ScriptedAnswer::Fault::None && path.starts_with("/rest/")) {
+  if (answer.fault != ScriptedAnswer::Fault::Close && path.starts_with("/rest/")) {
     const std::string cookie = "JSESSIONID=" + impl.options.sessionId;
     auto sent = request.Header("Cookie");
     if (!sent || sent->find(cookie) == std::string::npos) {
@@ -322,15 +330,16 @@ void LocalServer::Impl::AcceptLoop(LocalServer& owner) {
       return true;
     });
     auto done = std::make_shared<std::atomic<bool>>(false);
-    connections.push_back({std::thread([this, &owner, done, socket = std::move(socket)]() mutable {
-                             Serve(owner, std::move(socket));
+    const std::uint64_t connection = ++connectionCount;
+    connections.push_back({std::thread([this, &owner, done, connection, socket = std::move(socket)]() mutable {
+                             Serve(owner, std::move(socket), connection);
                              done->store(true);
                            }),
                            done});
   }
 }
 
-void LocalServer::Impl::Serve(LocalServer& owner, tcp::socket socket) {
+void LocalServer::Impl::Serve(LocalServer& owner, tcp::socket socket, std::uint64_t connection) {
   const int fd = socket.native_handle();
   {
     std::lock_guard lock(socketsMutex);
@@ -353,6 +362,7 @@ void LocalServer::Impl::Serve(LocalServer& owner, tcp::socket socket) {
       request.target = std::string(in.target());
       for (const auto& field : in) request.headers.push_back({std::string(field.name_string()), std::string(field.value())});
       request.body = in.body();
+      request.connection = connection;
 
       UpgradeHandler handler;
       if (boost::beast::websocket::is_upgrade(in)) {
@@ -378,9 +388,21 @@ void LocalServer::Impl::Serve(LocalServer& owner, tcp::socket socket) {
       out.version(in.version());
       out.result(static_cast<unsigned>(reply.answer.status));
       for (const auto& header : reply.answer.headers) out.insert(header.name, header.value);
-      out.body() = std::move(reply.answer.body);
       out.keep_alive(in.keep_alive());
-      out.prepare_payload();
+      if (reply.answer.fault == ScriptedAnswer::Fault::CutShort) {
+        // The header promises more than the body holds; the close leaves the client short.
+        out.content_length(reply.answer.declaredLength);
+        http::response_serializer<http::vector_body<std::uint8_t>> head(out);
+        http::write_header(socket, head, error);
+        if (!error) asio::write(socket, asio::buffer(reply.answer.body), error);
+        break;
+      }
+      out.body() = std::move(reply.answer.body);
+      if (reply.answer.chunked) {
+        out.chunked(true);
+      } else {
+        out.prepare_payload();
+      }
       http::write(socket, out, error);
       if (error || !out.keep_alive()) break;
     }

@@ -2,7 +2,9 @@
 // The scripted local server: HTTP on 127.0.0.1 for tests and for running the client without a real server.
 // It serves the server list (GET) and the REST paths from scripted answers, checks each POST's "sig" with
 // the shared fixed texts (403 on a missing or wrong one), issues "JSESSIONID" to requests without the
-// current session, can drop a connection without an answer or delay an answer, and records every request.
+// current session, can drop a connection without an answer, cut an answer short of the length it declares,
+// send an answer without a length (chunked) or delay an answer, and records every request with the
+// connection it came on.
 //
 // Answers are scripted per path (the target without its query). A path holds a queue: each request takes
 // the front answer, and the last one stays for every later request. A path without answers gets 404.
@@ -32,6 +34,9 @@ struct ScriptedAnswer {
     None,
     // The connection is closed without an answer.
     Close,
+    // The status and headers go out with "Content-Length: <declaredLength>", then the body (shorter than
+    // that), then the connection is closed.
+    CutShort,
   };
 
   int status = 200;
@@ -42,11 +47,17 @@ struct ScriptedAnswer {
   std::chrono::milliseconds delay{0};
   // With encryption on: whether the enciphered JSON answer carries "SIG".
   bool sign = true;
+  // The length that CutShort declares.
+  std::size_t declaredLength = 0;
+  // The body in chunks, without "Content-Length".
+  bool chunked = false;
 
   static ScriptedAnswer Json(std::string_view text, int status = 200);
   static ScriptedAnswer Binary(std::vector<std::uint8_t> bytes, int status = 200);
   static ScriptedAnswer Text(std::string_view contentType, std::string_view text, int status = 200);
   static ScriptedAnswer CloseWithoutAnswer();
+  // The answer as it stands, declared `declaredLength` bytes long and cut off after its body.
+  static ScriptedAnswer CutShort(ScriptedAnswer answer, std::size_t declaredLength);
 };
 
 struct RecordedRequest {
@@ -57,6 +68,9 @@ struct RecordedRequest {
   std::vector<std::uint8_t> body;
   // The status answered (0 when the connection was closed without one).
   int answeredStatus = 0;
+  // The server's serial number of the connection the request came on (1, 2, ...): requests that share a
+  // number came over one kept-alive connection.
+  std::uint64_t connection = 0;
 
   std::string Path() const;
   std::string BodyText() const { return std::string(body.begin(), body.end()); }

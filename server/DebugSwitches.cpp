@@ -1,0 +1,9 @@
+#include "server/DebugSwitches.h"
+
+#include "data/assets/SO_Debug.h"
+#include "foundation/core/AppService.h"
+
+const SO_Debug* DebugSwitches() {
+  AppService* hub = AppService::Singleton();
+  return hub != nullptr ? hub->_debug.get() : nullptr;
+}
