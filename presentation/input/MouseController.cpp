@@ -6,9 +6,9 @@
 #include "platform/Log.h"
 #include "platform/input/Input.h"
 #include "platform/math/Mathf.h"
+#include "platform/ui/EventSystem.h"
 #include "presentation/input/IInputHandler.h"
 #include "presentation/input/InputController.h"
-#include "presentation/input/UiToolkitInput.h"
 #include "server/FlagManager.h"
 
 namespace {
@@ -31,6 +31,14 @@ bool EitherHeld() {
 
 platform::Vector2 Pointer() {
   return platform::Vector2(platform::Input::mousePosition());
+}
+
+// The UI event system had the pointer over one of its elements at its last dispatch, while one of its
+// elements is selected.
+bool PointerOverSelectedElement() {
+  const platform::EventSystem* events = platform::EventSystem::current();
+  return events != nullptr && events->IsPointerOverGameObject() &&
+         events->currentSelectedGameObject() != nullptr;
 }
 
 bool NotZero(const platform::Vector3& delta) {
@@ -69,7 +77,7 @@ void MouseController::StepButtons() {
   const platform::Vector2 pointer = Pointer();
   switch (state) {
     case MouseState::WaitingForPress:
-      if (UiToolkitInput::PointerOverSelectedElement()) return;
+      if (PointerOverSelectedElement()) return;
       if (InputController::IsOverUI(pointer) || !EitherDown()) return;
       if (The::flagManager().IsActiveFlag("TAP_DOWN")) {
         handler->Tap(pointer);

@@ -6,7 +6,6 @@
 #include "platform/input/Input.h"
 #include "presentation/input/IInputHandler.h"
 #include "presentation/input/InputController.h"
-#include "presentation/input/UiToolkitInput.h"
 #include "server/FlagManager.h"
 
 float TouchController::threshold = 0.0f;
@@ -61,7 +60,7 @@ TouchController::TouchController(IInputHandler* handler) {
   this->handler = handler;
   touch1 = std::make_unique<FingerTouch>(this, 0);
   touch2 = std::make_unique<FingerTouch>(this, 1);
-  UiToolkitInput::SetTouchMouseEmulation(false);
+  platform::Input::SetSimulateMouseWithTouches(false);
   threshold = platform::Screen::dpi() * DefaultThreshold / 160.0f;
 }
 

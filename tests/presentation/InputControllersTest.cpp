@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/core/SingletonSlot.h"
 #include "foundation/core/The.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/core/Application.h"
@@ -26,6 +27,7 @@
 #include "tests/presentation/GestureRecorder.h"
 #include "tests/support/FramePump.h"
 #include "tests/support/LogCapture.h"
+#include "tutorials/FocusManager.h"
 
 using platform::GameObject;
 using platform::InputEvents;
@@ -97,7 +99,7 @@ class InputMachines : public ::testing::Test {
     rect->SetAnchorMax({0, 0});
     rect->SetSizeDelta({80, 40});
     rect->SetAnchoredPosition({100, 100});
-    element->AddComponent<platform::Image>();
+    button = element->AddComponent<platform::Image>();
   }
   ~InputMachines() override {
     platform::Input::Reset();
@@ -132,6 +134,7 @@ class InputMachines : public ::testing::Test {
   platform::HeadlessBackend backend{platform::BackendOptions{1600, 900}};
   std::shared_ptr<GestureRecorder> recorder;
   std::unique_ptr<InputController> controller;
+  platform::Image* button = nullptr;
 };
 
 }  // namespace
@@ -300,6 +303,41 @@ TEST_F(InputMachines, OneWheelNotchMovesThePointsFromOnePointEightToTwoPixelsApa
   EXPECT_NEAR(Vector2::Distance(points[0] - points[1], points[2] - points[3]), 1.8f, 1e-4f);
 }
 
+// The tutorial focus lets presses through its fade, so the UI ray cast finds nothing there; the event
+// system still has the pointer over its fade, and while one of its elements is selected the press is left
+// to the UI.
+TEST_F(InputMachines, AMousePressIsLeftToTheUiWhileThePointerIsOverItAndSomethingIsSelected) {
+  Engine::ResetSingletonSlots();
+  GameObject* fadeObject = GameObject::Create<platform::RectTransform>("Fade");
+  auto* fadeRect = dynamic_cast<platform::RectTransform*>(fadeObject->transform());
+  fadeRect->SetParent(button->transform()->parent(), false);
+  fadeRect->SetAnchorMin({0, 0});
+  fadeRect->SetAnchorMax({1, 1});
+  auto* fade = fadeObject->AddComponent<platform::Image>();
+  auto* focus = GameObject::Create("Focus")->AddComponent<Tutorials::FocusManager>();
+  focus->uiFade = fade;
+  focus->SetFocusTarget(button->gameObject());
+  Make({"focus", {}, {}});
+  ASSERT_FALSE(InputController::IsOverUI({300, 300})) << "the focus lets the press through";
+
+  GameObject* selected = nullptr;  // kept selected through the frame's dispatch, as a focused field is
+  auto frame = [&](const std::string& script) {
+    ApplyScript(script);
+    pump.Step();  // the input phase, then the event system's dispatch
+    platform::EventSystem::current()->SetSelectedGameObject(selected);
+    controller->Update();
+    return recorder->Take();
+  };
+  selected = button->gameObject();
+  frame("m>300,300");
+  EXPECT_EQ(frame("L+"), (std::vector<std::string>{"PointerDown(300,300)"}));
+  frame("L-");
+  frame("");
+  selected = nullptr;
+  EXPECT_EQ(frame("L+"), (std::vector<std::string>{"PointerDown(300,300)", "CanDrag(300,300)"}));
+  Engine::ResetSingletonSlots();
+}
+
 TEST_F(InputMachines, WithoutAHandlerEveryGestureIsDroppedAndNothingMayDrag) {
   Make({"no handler", {}, {}});
   controller->SetHandler({});
@@ -322,6 +360,10 @@ TEST(InputControllerParts, ANullHandlerIsRefusedAndTheControllerStaysInert) {
   EXPECT_EQ(log.Texts(platform::LogType::Error),
             (std::vector<std::string>{"Handler may not be null", "Handler may not be null"}));
   EXPECT_EQ(touch.touch1, nullptr);
+  EXPECT_TRUE(platform::Input::simulateMouseWithTouches()) << "a refused controller leaves the emulation";
+  GestureRecorder handler;
+  TouchController working(&handler);
+  EXPECT_FALSE(platform::Input::simulateMouseWithTouches()) << "fingers drive only the touch controller";
   InputEvents::TouchDown(0, {300, 300});
   InputEvents::PressMouseButton(0);
   platform::Input::BeginFrame();
