@@ -3,6 +3,7 @@
 #include "foundation/core/The.h"
 #include "foundation/json/DataValue.h"
 #include "server/ServerManager.h"
+#include "server/requests/PanelRequests.h"
 #include "server/requests/Anticipant.h"
 
 namespace {
@@ -214,9 +215,12 @@ void GuiPanel::OnSubmit(const std::string& buttonId, bool submitData) {
 
 void GuiPanel::SubmitToServer(const std::optional<std::string>& popupId, const std::string& buttonId,
                               const Engine::ITovObjectPtr& data, bool submitData) {
-  // Until the server manager offers the panel requests.
-  (void)popupId;
-  (void)buttonId;
-  (void)data;
-  (void)submitData;
+  std::shared_ptr<ResponsiveRequest> request;
+  if (submitData) {
+    request = The::serverManager().SubmitPanel(popupId, buttonId, data);
+  } else {
+    request = The::serverManager().ClickPopupButton(popupId, buttonId);
+  }
+  if (!sharedAnticipant) sharedAnticipant = std::make_shared<AnticipantSimple>();
+  if (request) request->AnticipateResponse(sharedAnticipant);
 }
