@@ -23,6 +23,7 @@
 #include "presentation/gui/GuiList.h"
 #include "tests/data/AssetHub.h"
 #include "tests/presentation/GuiFixture.h"
+#include "tests/support/Picture.h"
 #include "tests/support/TempDir.h"
 
 using namespace gui_test;
@@ -38,6 +39,14 @@ class TileField : public GuiField {
   ENGINE_TYPE_NAME(TileField)
   void SetValueToFieldImpl(const Engine::ITovValuePtr&) override {}
 };
+
+// The middle of what a command drew, in screen pixels.
+platform::Vector2 Centre(const platform::DrawCommand& command) {
+  platform::Vector2 sum{0.0f, 0.0f};
+  for (const platform::DrawVertex& v : command.vertices) sum = sum + v.position;
+  const float n = static_cast<float>(command.vertices.size());
+  return {sum.x / n, sum.y / n};
+}
 
 Engine::ITovValuePtr Answer(const char* file) {
   std::ifstream in(std::filesystem::path(__FILE__).parent_path() / "fixtures" / file);
@@ -76,11 +85,17 @@ class GuiScreenshotTest : public GuiSceneTest {
       if (command.kind == platform::DrawCommand::Kind::Geometry && command.source == source) found.push_back(&command);
     return found;
   }
-  // Draws a frame and saves its picture.
-  void Shoot(const std::string& name) {
+  // Draws a frame and reads its saved picture back.
+  testing_support::Picture Shoot(const std::string& name) {
     backend->RequestScreenshot((dir / name).string());
     pump.Step();
     EXPECT_EQ(backend->screenshotState(), platform::Backend::ScreenshotState::Saved);
+    testing_support::Picture picture;
+    EXPECT_TRUE(picture.Load(dir / name));
+    return picture;
+  }
+  static platform::Color PixelAt(const testing_support::Picture& picture, platform::Vector2 at) {
+    return picture.At(static_cast<int>(at.x), static_cast<int>(at.y));
   }
 
   std::unique_ptr<platform::Backend> backend;
@@ -120,24 +135,27 @@ TEST_F(GuiScreenshotTest, AFilledListShowsOneCopyPerElementAndAStyledButtonItsSp
   panel->Init(nullptr);
   panel->SetValueToField(Answer("gui_screen_first.json"));
   pump.Step();  // the layout places the copies at the end of the frame
-  Shoot("list_three.png");
+  testing_support::Picture three = Shoot("list_three.png");
 
-  std::vector<float> xs;
+  std::vector<platform::Vector2> centres;
   for (int i = 0; i < 3; ++i) {
     auto drawn = Drawn("TileField" + std::to_string(i));
     ASSERT_EQ(drawn.size(), 1u) << i;
-    EXPECT_EQ(drawn[0]->vertices[0].color, kTile);
-    xs.push_back(drawn[0]->vertices[0].position.x);
+    centres.push_back(Centre(*drawn[0]));
+    EXPECT_TRUE(testing_support::Picture::Near(PixelAt(three, centres[i]), kTile)) << i;
   }
-  EXPECT_LT(xs[0], xs[1]);
-  EXPECT_LT(xs[1], xs[2]) << "three copies side by side";
+  EXPECT_LT(centres[0].x + 100.0f, centres[1].x);
+  EXPECT_LT(centres[1].x + 100.0f, centres[2].x) << "three copies side by side";
   auto styled = Drawn("Styled");
   ASSERT_FALSE(styled.empty());
   EXPECT_EQ(styled[0]->label, sheets.GetSprite(Style::ROUND, Type::NEGATIVE, State::DEFAULT)->name());
 
   panel->SetValueToField(Answer("gui_screen_refill.json"));
   pump.Step();
-  Shoot("list_one.png");
+  testing_support::Picture one = Shoot("list_one.png");
+  EXPECT_TRUE(testing_support::Picture::Near(PixelAt(one, centres[0]), kTile));
+  EXPECT_FALSE(testing_support::Picture::Near(PixelAt(one, centres[1]), kTile));
+  EXPECT_FALSE(testing_support::Picture::Near(PixelAt(one, centres[2]), kTile));
   EXPECT_EQ(Drawn("TileField0").size(), 1u);
   EXPECT_TRUE(Drawn("TileField1").empty());
   EXPECT_TRUE(Drawn("TileField2").empty());
