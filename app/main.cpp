@@ -24,6 +24,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/input/InputScript.h"
 #include "platform/resources/Resources.h"
+#include "platform/services/PhoneServices.h"
 #include "platform/storage/FileSettingsStore.h"
 #include "platform/storage/PlayerPrefs.h"
 
@@ -221,6 +222,10 @@ int Run(Options& options) {
     else
       platform::Log::Warning("Client: no sound: " + audioError);
   }
+
+  // A desktop has no phone services of its own: their desktop forms answer instead.
+  platform::PhoneServices::InstallDesktop();
+  platform::Log::Info("Client: phone services: " + platform::PhoneServices::Describe());
 
   platform::Application::SetPlaying(true);
   StartClient();

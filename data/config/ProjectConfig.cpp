@@ -53,6 +53,7 @@ platform::Ref<ProjectConfig> ProjectConfig::LoadResource() {
   DeserializeJson(source, config);
   ReadExtraText(*source, "Version", config->Version);
   ReadExtraText(*source, "bundleID", config->bundleID);
+  ReadExtraText(*source, "googleWebClientId", config->googleWebClientId);
   const AddressOverrides& overrides = Overrides();
   if (overrides.values->Count() > 0)
     config->DeserializeJsonAppend(std::make_shared<FormObject>(JsonObject::CopyOf(overrides.values)), config);

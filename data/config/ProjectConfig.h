@@ -4,7 +4,8 @@
 // from the data file "ProjectConfig", which holds every value; The::config() loads it on first use and
 // prepares it once. Apart from the server selection, nothing changes a field after preparation.
 //
-// The data file is the JSON form below plus the two members that form leaves out ("Version", "bundleID").
+// The data file is the JSON form below plus the members that form leaves out ("Version", "bundleID",
+// "googleWebClientId").
 // The command line may override the two server addresses (OverrideServerAddresses) and any text, number or
 // named value by its JSON key (OverrideValue), applied on every load.
 
@@ -65,6 +66,9 @@ class ProjectConfig : public platform::Component {
   Wire::Text gameId;
   Wire::Text gameTemplatesPath;
   Wire::Text googleAnalyticsKey;
+  // The web client id of the game's Google sign-in project, for which the sign-in asks an ID token; empty as
+  // shipped (no JSON form: read from the data file only).
+  Wire::Text googleWebClientId;
   Wire::Text iOSAppID;
   TextList Languages;
   Wire::Text LastBuildMachine;

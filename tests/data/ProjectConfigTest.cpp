@@ -87,7 +87,7 @@ TEST_F(ProjectConfigTest, TheShippedFilePointsAtTheLocalServerAndCarriesNoOutsid
   for (const auto* field :
        {&config->FBAppID, &config->firebaseAPIKey, &config->firebaseClientId, &config->firebaseDatabaseURL,
         &config->firebaseProjectId, &config->firebaseStorageBucketId, &config->googleAnalyticsKey,
-        &config->debugFacebookId, &config->iOSAppID, &config->bundleID}) {
+        &config->debugFacebookId, &config->iOSAppID, &config->bundleID, &config->googleWebClientId}) {
     EXPECT_EQ(*field, std::optional<std::string>("")) << "an outside-service id or key is filled in";
   }
   EXPECT_EQ(The::setup().LobbyServerAddress(), config->lobbyServerAddress);
