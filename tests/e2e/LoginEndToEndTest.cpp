@@ -39,6 +39,7 @@
 #include "server/net/Server.h"
 #include "server/net/TransportSettings.h"
 #include "server/requests/RequestSender.h"
+#include "tests/support/ClientReset.h"
 #include "tests/support/FramePump.h"
 #include "tests/support/LocalServerFixture.h"
 #include "tests/support/LogCapture.h"
@@ -89,12 +90,7 @@ class LoginEndToEnd : public ::testing::Test {
   }
   ~LoginEndToEnd() override {
     platform::SceneManager::UnsubscribeSceneLoaded(loaded);
-    Server::SetInstance(nullptr);
-    RequestSender::ResetForTesting();
-    Engine::ProjectConfig::ClearOverrides();
-    The::ResetForTesting();
-    Engine::GlobalSetup::encryptRequests = true;
-    Engine::ResetSingletonSlots();
+    testing_support::ResetClientState();
   }
 
   // Runs the script on the frame pump (the network moving between frames) until it ends or a minute passes.
