@@ -4,6 +4,7 @@
 #include "foundation/binary/RegisterAllDecoders.h"
 #include "foundation/binary/TovSchema.h"
 #include "presentation/gui/GuiContext.h"
+#include "server/analytics/TaskReportAnalytics.h"
 #include "server/requests/ErrorException.h"
 #include "server/requests/SetupRequest.h"
 #include "server/requests/TaskRequest.h"
@@ -49,6 +50,8 @@ void RegisterServerLinkDecoders() {
   tasks.Register<TaskFlagSet>();
   tasks.Register<TaskFlagUnset>();
   tasks.Register<TaskFlagsClear>();
+  // Analytics.
+  tasks.Register<TaskReportAnalytics>();
   // Classes the task decoder also knows that are no tasks: a tree naming them gets a null entry, without
   // the unknown-key error.
   tasks.Register<Engine::TovSchemaObject>();

@@ -1,14 +1,14 @@
 #include "server/platform/DeviceUniqueIdentifier.h"
 
 #include <cstdio>
-#include <exception>
-#include <stdexcept>
+#include <optional>
 #include <utility>
 
 #include "foundation/core/Logger.h"
 #include "platform/Random.h"
 #include "platform/core/Application.h"
 #include "platform/core/Time.h"
+#include "platform/services/AndroidBridge.h"
 #include "platform/storage/PlayerPrefs.h"
 
 namespace Engine {
@@ -16,7 +16,6 @@ namespace Engine {
 namespace {
 std::string g_identifier;
 std::string g_googleAdId;
-DeviceUniqueIdentifier::AdvertisingIdSource g_adIdSource;
 }  // namespace
 
 std::string DeviceUniqueIdentifier::Get() {
@@ -54,20 +53,17 @@ std::string DeviceUniqueIdentifier::GetGoogleAdId() {
     return g_googleAdId;
   }
   Logger::Log("Retrieving Google Advertising ID");
-  try {
-    if (!g_adIdSource) throw std::runtime_error("no Android bridge");
-    std::string id = g_adIdSource();
-    Logger::Log("Recieved Google Advertising ID: " + id);
-    g_googleAdId = std::move(id);
-  } catch (const std::exception& failure) {
-    Logger::LogWarning(std::string("Failed to get Advertising ID: ") + failure.what());
+  const platform::AndroidCallResult answer =
+      platform::AndroidBridge::Current().CallStatic(javaClass, "getAdvertisingId", std::nullopt);
+  const std::string* id = answer.text();
+  if (!answer.ok() || id == nullptr) {
+    Logger::LogWarning("Failed to get Advertising ID: " + answer.failure.value_or("the answer is no text"));
     g_googleAdId.clear();
+    return g_googleAdId;
   }
+  Logger::Log("Recieved Google Advertising ID: " + *id);
+  g_googleAdId = *id;
   return g_googleAdId;
-}
-
-void DeviceUniqueIdentifier::SetAdvertisingIdSource(AdvertisingIdSource source) {
-  g_adIdSource = std::move(source);
 }
 
 void DeviceUniqueIdentifier::ResetForTesting() {

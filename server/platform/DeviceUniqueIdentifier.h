@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -27,13 +26,13 @@ class DeviceUniqueIdentifier {
   // Seconds since 1970-01-01 UTC, truncated to 32 bits.
   static std::int32_t GetPOSIXTime();
 
-  // The advertising id: the device identifier off Android; on an Android device the id the Android bridge
-  // answers (none after a failure, so a later call asks again).
+  // The makers' push client class, which also reads the advertising id.
+  static constexpr std::string_view javaClass = "com.tovrin.fcmclient.FCMManager";
+
+  // The advertising id, kept once read: the device identifier in the editor and off Android; on an Android
+  // device what javaClass's "getAdvertisingId" answers through the Android bridge. A failed call (or one
+  // that answers no text) is logged as a warning and gives the empty text, so a later call asks again.
   static std::string GetGoogleAdId();
-  // The Android bridge's "getAdvertisingId" of "com.tovrin.fcmclient.FCMManager"; it throws on failure.
-  // Unset (no bridge) reads as a failure.
-  using AdvertisingIdSource = std::function<std::string()>;
-  static void SetAdvertisingIdSource(AdvertisingIdSource source);
 
   // Tests: forgets the cached identifier and advertising id.
   static void ResetForTesting();

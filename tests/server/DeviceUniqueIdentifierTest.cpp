@@ -1,17 +1,19 @@
 // The device identifier: looked up under its three keys in order, generated once in its 16-character form
-// and stored under the first key, and the advertising id off and on Android.
+// and stored under the first key, and the advertising id off and on Android (through the Android bridge).
 
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <memory>
-#include <stdexcept>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/Application.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/storage/SettingsStore.h"
 #include "server/platform/DeviceUniqueIdentifier.h"
+#include "tests/support/FakePhoneServices.h"
 #include "tests/support/FramePump.h"
 #include "tests/support/LogCapture.h"
 
@@ -31,10 +33,10 @@ class DeviceUniqueIdentifierTest : public testing::Test {
   }
   void TearDown() override {
     DeviceUniqueIdentifier::ResetForTesting();
-    DeviceUniqueIdentifier::SetAdvertisingIdSource(nullptr);
     PlayerPrefs::SetStore(nullptr);
   }
   testing_support::FramePump pump_;
+  testing_support::FakePhoneServices services_;
   std::shared_ptr<platform::MemorySettingsStore> store_;
 };
 
@@ -81,24 +83,46 @@ TEST_F(DeviceUniqueIdentifierTest, TheTimeIsTruncatedToThirtyTwoBits) {
   EXPECT_EQ(DeviceUniqueIdentifier::GenerateUniqueIdentifier().substr(0, 8), "00000005");
 }
 
-TEST_F(DeviceUniqueIdentifierTest, TheAdvertisingIdIsTheDeviceIdOffAndroidAndTheBridgesOnIt) {
-  EXPECT_EQ(DeviceUniqueIdentifier::GetGoogleAdId(), DeviceUniqueIdentifier::Get());
+TEST_F(DeviceUniqueIdentifierTest, TheAdvertisingIdIsTheDeviceIdOffAndroidWithoutAskingTheBridge) {
+  for (auto kind : {platform::RuntimePlatform::LinuxEditor, platform::RuntimePlatform::IPhonePlayer}) {
+    DeviceUniqueIdentifier::ResetForTesting();
+    platform::Application::SetPlatform(kind);
+    EXPECT_EQ(DeviceUniqueIdentifier::GetGoogleAdId(), DeviceUniqueIdentifier::Get());
+  }
+  EXPECT_TRUE(services_.bridge().calls().empty());
+}
 
-  DeviceUniqueIdentifier::ResetForTesting();
+TEST_F(DeviceUniqueIdentifierTest, OnAndroidTheAdvertisingIdIsReadOnceThroughTheBridgeAndKept) {
   platform::Application::SetPlatform(platform::RuntimePlatform::Android);
+  services_.bridge().Script("com.tovrin.fcmclient.FCMManager", "getAdvertisingId",
+                            platform::AndroidCallResult::Text("ad-123"));
   testing_support::LogCapture log;
-  int calls = 0;
-  DeviceUniqueIdentifier::SetAdvertisingIdSource([&]() -> std::string {
-    if (++calls == 1) throw std::runtime_error("play services missing");
-    return "ad-123";
-  });
-  EXPECT_EQ(DeviceUniqueIdentifier::GetGoogleAdId(), "");
-  EXPECT_EQ(log.Texts(platform::LogType::Warning),
-            (std::vector<std::string>{"Failed to get Advertising ID: play services missing"}));
-  EXPECT_EQ(DeviceUniqueIdentifier::GetGoogleAdId(), "ad-123");  // a failure is not cached
   EXPECT_EQ(DeviceUniqueIdentifier::GetGoogleAdId(), "ad-123");
-  EXPECT_EQ(calls, 2);
-  EXPECT_TRUE(log.Contains("Recieved Google Advertising ID: ad-123"));
+  EXPECT_EQ(DeviceUniqueIdentifier::GetGoogleAdId(), "ad-123");
+  const auto calls = services_.bridge().calls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].method, "getAdvertisingId");
+  EXPECT_EQ(calls[0].argument, std::nullopt);
+  EXPECT_EQ(log.Texts(), (std::vector<std::string>{"Retrieving Google Advertising ID",
+                                                   "Recieved Google Advertising ID: ad-123"}));
+}
+
+TEST_F(DeviceUniqueIdentifierTest, AFailedAdvertisingIdWarnsAndTheNextCallAsksAgain) {
+  platform::Application::SetPlatform(platform::RuntimePlatform::Android);
+  auto& bridge = services_.bridge();
+  bridge.Script("com.tovrin.fcmclient.FCMManager", "getAdvertisingId",
+                platform::AndroidCallResult::Failure("play services missing"));
+  bridge.Script("com.tovrin.fcmclient.FCMManager", "getAdvertisingId", platform::AndroidCallResult::Bool(true));
+  bridge.Script("com.tovrin.fcmclient.FCMManager", "getAdvertisingId", platform::AndroidCallResult::Text("ad-9"));
+  testing_support::LogCapture log;
+  EXPECT_EQ(DeviceUniqueIdentifier::GetGoogleAdId(), "");
+  EXPECT_EQ(DeviceUniqueIdentifier::GetGoogleAdId(), "") << "an answer that is no text is a failure too";
+  EXPECT_EQ(log.Texts(platform::LogType::Warning),
+            (std::vector<std::string>{"Failed to get Advertising ID: play services missing",
+                                      "Failed to get Advertising ID: the answer is no text"}));
+  EXPECT_EQ(DeviceUniqueIdentifier::GetGoogleAdId(), "ad-9");
+  EXPECT_EQ(DeviceUniqueIdentifier::GetGoogleAdId(), "ad-9");
+  EXPECT_EQ(bridge.calls().size(), 3u);
 }
 
 }  // namespace
