@@ -244,6 +244,25 @@ TEST_F(GuiListSceneTest, AnIndexerOfAnotherItemClassStoresNothingAndOneWithoutLi
   EXPECT_THROW(list->SetServerId("p"), GuiList::NotImplemented);
 }
 
+TEST_F(GuiListSceneTest, CloneGuiFieldCopiesUnderItsParentAndAddsTheCopyToTheList) {
+  platform::Template::Register(kEcho, [] {
+    GameObject* root = GameObject::Create("Echo");
+    root->AddComponent<EchoField>();
+    return root;
+  });
+  GameObject* object = GameObject::Create("List");
+  auto* list = object->AddComponent<GuiList>();
+  auto* clone = GameObject::Create("Cloner")->AddComponent<CloneGuiField>();
+  clone->field = platform::Template(kEcho);
+  clone->parent = object->transform();
+  clone->CloneField();
+  clone->list = list;
+  clone->CloneField();
+  EXPECT_EQ(object->transform()->childCount(), 2);
+  ASSERT_EQ(list->fields.size(), 1u);
+  EXPECT_EQ(list->fields[0]->transform()->parent(), object->transform());
+}
+
 TEST_F(GuiListSceneTest, PairsComeFromTheJsonFormBeforeAnyAnswerWithoutStoringItsFactory) {
   GameObject* object = GameObject::Create("List");
   auto* list = object->AddComponent<GuiList>();
