@@ -49,6 +49,10 @@ TEST_F(ClientRunTest, HeadlessRunStopsAfterTheFramesAsked) {
   auto result = Run({"--headless", "--frames", "5"});
   EXPECT_EQ(result.exitCode, 0) << result.output;
   EXPECT_NE(result.output.find("headless"), std::string::npos) << result.output;
+  EXPECT_NE(result.output.find("Client: phone services: analytics desktop, messaging desktop, Android bridge "
+                               "desktop, account sign-in desktop"),
+            std::string::npos)
+      << result.output;
   // Start-up loads the shipped configuration and asset tables: none of it may complain.
   EXPECT_EQ(result.output.find("[error]"), std::string::npos) << result.output;
   EXPECT_EQ(result.output.find("[warning]"), std::string::npos) << result.output;
