@@ -79,8 +79,10 @@ TEST_F(ServerSelectionTest, TwoNetworkFailuresAreRetriedASecondOfGameTimeApartTh
   OpenSelection();
   ASSERT_TRUE(LocalServerFixture::PumpUntil(pump, [&] { return Gets() >= 3; }));
   double elapsed = platform::Time::timeAsDouble() - startTime;
+  // Each frame spent waiting on the loopback answer also moves game time, so only the lower bound is tight;
+  // retries two seconds apart would take at least 4 s.
   EXPECT_GE(elapsed, 2.0);
-  EXPECT_LT(elapsed, 2.5);
+  EXPECT_LT(elapsed, 4.0);
   ASSERT_TRUE(LocalServerFixture::PumpUntil(pump, [&] { return !ServerButtons().empty(); }));
   EXPECT_EQ(SelectorLines(), (std::vector<std::string>{"trying to connect", "retrying connection", "retrying connection"}));
   for (const auto& request : fixture.server().RequestsTo("/servers")) {
