@@ -9,10 +9,40 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Template.h"
+#include "platform/render/Canvas.h"
+#include "platform/render/RectTransform.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/UiFactory.h"
+
+namespace {
+
+// The first scene: the game's title over a progress bar at 0, which the loader fills as the next scene
+// loads.
+void BuildLoader() {
+  namespace ui = platform::ui;
+  ui::EnsureEventSystem();
+  platform::Canvas* canvas = ui::CreateCanvas("Loader Canvas");
+  platform::Transform* root = canvas->transform();
+
+  platform::Text* title = ui::CreateLabel("Title", root, {640.0f, 140.0f}, "Skarde", 96);
+  title->fontStyle = platform::FontStyle::Bold;
+  title->color = platform::Color(0.93f, 0.86f, 0.66f, 1.0f);
+  title->rectTransform()->SetAnchoredPosition({0.0f, 120.0f});
+
+  platform::Slider* progress = ui::CreateSlider("Progress", root, {560.0f, 36.0f}, platform::Color(0.55f, 0.5f, 0.4f, 1.0f),
+                                                platform::Color(0.85f, 0.68f, 0.3f, 1.0f));
+  static_cast<platform::RectTransform*>(progress->transform())->SetAnchoredPosition({0.0f, -60.0f});
+  // It shows progress; the player does not drag it.
+  progress->transition = platform::Selectable::Transition::None;
+  progress->SetInteractable(false);
+}
+
+}  // namespace
 
 void RegisterContentScenes() {
   // The first scene: the loader and the game's scenes come with the features that need them.
-  platform::SceneManager::RegisterScene("Loader", [] {});
+  platform::SceneManager::RegisterScene("Loader", BuildLoader);
 }
 
 void StartClient() {

@@ -27,7 +27,10 @@ void Backend::InstallHooks() {
     Input::BeginFrame();
   });
   hooks_[1] = Runtime::AddHook(FramePhase::Update, [] { ValueAnimation::Update(Time::deltaTime()); });
-  hooks_[2] = Runtime::AddHook(FramePhase::Render, [this] { RenderFrame(); });
+  hooks_[2] = Runtime::AddHook(FramePhase::Render, [this] {
+    drawList_.Build();
+    RenderFrame();
+  });
 }
 
 void Backend::RequestScreenshot(std::string path, bool onQuitOnly) {

@@ -1,12 +1,14 @@
 #pragma once
 // The display backend: joins the frame loop to poll events into the input state (Input phase), drive the
-// value animations (Update phase) and draw and present the frame (Render phase). Two exist, chosen at
+// value animations (Update phase) and build, draw and present the frame's draw list (Render phase). Two exist, chosen at
 // start-up: the SDL backend (a window, or SDL's offscreen video driver where there is no display) and the
 // headless twin for tests and display-less runs. Callers ask for capabilities, never for the type.
 // One backend at a time; its hooks leave the frame loop when it is destroyed.
 
 #include <memory>
 #include <string>
+
+#include "platform/render/DrawList.h"
 
 namespace platform {
 
@@ -40,6 +42,10 @@ class Backend {
   enum class ScreenshotState { None, Pending, Saved, Failed };
   void RequestScreenshot(std::string path, bool onQuitOnly = false);
   ScreenshotState screenshotState() const { return screenshotState_; }
+
+  // The last frame's draw list, built in the Render phase before the backend draws it (the headless twin
+  // keeps it without pixels).
+  const DrawList& drawList() const { return drawList_; }
   const std::string& screenshotPath() const { return screenshotPath_; }
 
  protected:
@@ -55,6 +61,7 @@ class Backend {
   bool closeRequested_ = false;
 
  private:
+  DrawList drawList_;
   int hooks_[3] = {0, 0, 0};
   std::string screenshotPath_;
   bool screenshotOnQuitOnly_ = false;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/Log.h"
+#include "platform/backend/SdlPainter.h"
 #include "platform/core/Application.h"
 #include "platform/input/Input.h"
 
@@ -69,6 +70,10 @@ KeyCode MapKey(SDL_Keycode key) {
       return KeyCode::RightAlt;
     case SDLK_MODE:
       return KeyCode::AltGr;
+    case SDLK_HOME:
+      return KeyCode::Home;
+    case SDLK_END:
+      return KeyCode::End;
     default:
       return KeyCode::None;
   }
@@ -132,6 +137,10 @@ bool SdlBackend::Start(const BackendOptions& options, std::string& error) {
     error = std::string("SDL backend: cannot create a renderer: ") + SDL_GetError();
     return false;
   }
+  painter_ = std::make_unique<SdlPainter>(renderer_);
+  // Touches reach the game as touches; Input makes the mouse from them when the game wants that.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_StartTextInput();
 
   float dpi = 0.0f;
   int display = SDL_GetWindowDisplayIndex(window_);
@@ -151,6 +160,7 @@ bool SdlBackend::Start(const BackendOptions& options, std::string& error) {
 }
 
 SdlBackend::~SdlBackend() {
+  painter_.reset();
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   // Only the video part is ours: the audio backend may still be using SDL's audio.
@@ -166,7 +176,17 @@ void SdlBackend::UpdateScreenSize() {
   if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) SDL_GetWindowSize(window_, &w, &h);
   width_ = w;
   height_ = h;
+  int ww = 0;
+  int wh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  windowScale_ = Vector2(ww > 0 ? static_cast<float>(w) / static_cast<float>(ww) : 1.0f,
+                         wh > 0 ? static_cast<float>(h) / static_cast<float>(wh) : 1.0f);
   Screen::SetSize(w, h);
+}
+
+Vector2 SdlBackend::ToScreen(float x, float y) const {
+  // SDL counts rows from the top; the engine's screen space counts from the bottom.
+  return {x * windowScale_.x, static_cast<float>(height_) - 1.0f - y * windowScale_.y};
 }
 
 void SdlBackend::PollEvents() {
@@ -175,8 +195,6 @@ void SdlBackend::PollEvents() {
 }
 
 void SdlBackend::Handle(const SDL_Event& event) {
-  // SDL counts pixel rows from the top; the engine's screen space counts from the bottom.
-  auto flipY = [this](float y) { return static_cast<float>(height_) - 1.0f - y; };
   switch (event.type) {
     case SDL_QUIT:
       closeRequested_ = true;
@@ -217,8 +235,8 @@ void SdlBackend::Handle(const SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       int button = MapButton(event.button.button);
-      if (button < 0) break;
-      InputEvents::MoveMouse({static_cast<float>(event.button.x), flipY(static_cast<float>(event.button.y))});
+      if (button < 0 || event.button.which == SDL_TOUCH_MOUSEID) break;
+      InputEvents::MoveMouse(ToScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
       if (event.type == SDL_MOUSEBUTTONDOWN) {
         InputEvents::PressMouseButton(button);
       } else {
@@ -227,9 +245,14 @@ void SdlBackend::Handle(const SDL_Event& event) {
       break;
     }
     case SDL_MOUSEMOTION:
-      InputEvents::MoveMouse({static_cast<float>(event.motion.x), flipY(static_cast<float>(event.motion.y))});
+      if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+      InputEvents::MoveMouse(ToScreen(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+      break;
+    case SDL_TEXTINPUT:
+      InputEvents::TypeText(event.text.text);
       break;
     case SDL_MOUSEWHEEL: {
+      if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
       float sign = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
       InputEvents::Scroll({sign * event.wheel.preciseX, sign * event.wheel.preciseY});
       break;
@@ -256,8 +279,7 @@ void SdlBackend::Handle(const SDL_Event& event) {
 }
 
 void SdlBackend::RenderFrame() {
-  SDL_SetRenderDrawColor(renderer_, 24, 28, 36, 255);
-  SDL_RenderClear(renderer_);
+  painter_->Paint(drawList(), width_, height_);
   if (ScreenshotDue()) ScreenshotDone(SavePng(screenshotPath()));
   SDL_RenderPresent(renderer_);
 }

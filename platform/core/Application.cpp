@@ -1,5 +1,7 @@
 #include "platform/core/Application.h"
 
+#include <optional>
+
 #include <spawn.h>
 #include <sys/utsname.h>
 #include <sys/wait.h>
@@ -80,6 +82,7 @@ struct ScreenState {
   bool fullScreen = false;
   Resolution current{1920, 1080, 60};
   Resolution requested{1280, 720, 60};
+  std::optional<Rect> safeArea;  // set by tests that model a notched phone
 };
 
 ScreenState& Sc() {
@@ -225,7 +228,11 @@ void Screen::SetResolution(int width, int height, bool fullScreen) {
   Sc().fullScreen = fullScreen;
 }
 Rect Screen::safeArea() {
+  if (Sc().safeArea) return *Sc().safeArea;
   return {0.0f, 0.0f, static_cast<float>(Sc().width), static_cast<float>(Sc().height)};
+}
+void Screen::SetSafeArea(std::optional<Rect> area) {
+  Sc().safeArea = area;
 }
 void Screen::SetSize(int width, int height) {
   Sc().width = width;

@@ -4,6 +4,7 @@
 // editor paths run on it; start-up or a test may set another kind.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -105,6 +106,8 @@ class Screen {
   static void SetResolution(int width, int height, bool fullScreen);
   // The area not covered by notches or rounded corners: the whole screen on the desktop.
   static Rect safeArea();
+  // Overrides the safe area (tests of notched screens); nullopt returns to the whole screen.
+  static void SetSafeArea(std::optional<Rect> area);
 
   // For backends.
   static void SetSize(int width, int height);

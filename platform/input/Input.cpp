@@ -10,13 +10,14 @@ namespace {
 constexpr std::size_t kKeys = static_cast<std::size_t>(KeyCode::Count);
 
 struct Event {
-  enum class Kind { Key, MouseButton, MouseMove, Scroll, TouchDown, TouchMove, TouchUp, TouchCancel };
+  enum class Kind { Key, MouseButton, MouseMove, Scroll, Text, TouchDown, TouchMove, TouchUp, TouchCancel };
   Kind kind;
   KeyCode key = KeyCode::None;
   int button = 0;
   bool pressed = false;
   Vector2 vector;
   std::uint64_t source = 0;
+  std::string text;
 };
 
 struct TouchEntry {
@@ -33,6 +34,8 @@ struct State {
   Vector2 wheel;
   std::vector<TouchEntry> entries;
   std::vector<Touch> touches;  // the public view of entries, rebuilt once per frame
+  std::string typed;
+  bool simulateMouse = true;
 };
 
 State gState;  // read and written on the main thread only
@@ -42,7 +45,7 @@ std::vector<Event> gCarried;  // main thread: events held back for the next fram
 
 void Push(Event event) {
   std::lock_guard lock(gQueueMutex);
-  gQueue.push_back(event);
+  gQueue.push_back(std::move(event));
 }
 
 std::size_t KeyIndex(KeyCode key) {
@@ -82,10 +85,27 @@ void Press(std::bitset<N>& held, std::bitset<N>& down, std::bitset<N>& up, std::
 }
 
 // Applies one event; false when it must wait for the next frame.
+// The first finger stands in for the left mouse button while touches simulate the mouse.
+void SimulateMouse(const TouchEntry& entry, Event::Kind kind) {
+  if (!gState.simulateMouse || entry.touch.fingerId != 0) return;
+  gState.mouse = Vector3(entry.touch.position.x, entry.touch.position.y, 0.0f);
+  if (kind == Event::Kind::TouchDown) Press(gState.buttonHeld, gState.buttonDown, gState.buttonUp, 0, true);
+  if (kind == Event::Kind::TouchUp || kind == Event::Kind::TouchCancel) {
+    Press(gState.buttonHeld, gState.buttonDown, gState.buttonUp, 0, false);
+  }
+}
+
 bool Apply(const Event& e) {
   switch (e.kind) {
     case Event::Kind::Key:
+      if (e.pressed && !gState.keyHeld[KeyIndex(e.key)]) {
+        if (e.key == KeyCode::Backspace) gState.typed += '\b';
+        if (e.key == KeyCode::Return) gState.typed += '\n';
+      }
       Press(gState.keyHeld, gState.keyDown, gState.keyUp, KeyIndex(e.key), e.pressed);
+      return true;
+    case Event::Kind::Text:
+      gState.typed += e.text;
       return true;
     case Event::Kind::MouseButton:
       Press(gState.buttonHeld, gState.buttonDown, gState.buttonUp, static_cast<std::size_t>(e.button),
@@ -111,6 +131,7 @@ bool Apply(const Event& e) {
       entry.touch.phase = TouchPhase::Began;
       entry.lastFramePosition = e.vector;
       gState.entries.push_back(entry);
+      SimulateMouse(entry, e.kind);
       return true;
     }
     case Event::Kind::TouchMove: {
@@ -121,6 +142,7 @@ bool Apply(const Event& e) {
         live->touch.deltaPosition = e.vector - live->lastFramePosition;
         if (!Vector2::ExactlyEqual(e.vector, live->lastFramePosition)) live->touch.phase = TouchPhase::Moved;
       }
+      SimulateMouse(*live, e.kind);
       return true;
     }
     case Event::Kind::TouchUp:
@@ -131,6 +153,7 @@ bool Apply(const Event& e) {
       if (live->touch.phase == TouchPhase::Began) return false;
       live->touch.phase = e.kind == Event::Kind::TouchUp ? TouchPhase::Ended : TouchPhase::Canceled;
       live->lifted = true;
+      SimulateMouse(*live, e.kind);
       return true;
     }
   }
@@ -172,6 +195,15 @@ Vector3 Input::mousePosition() {
 Vector2 Input::mouseScrollDelta() {
   return gState.wheel;
 }
+const std::string& Input::inputString() {
+  return gState.typed;
+}
+bool Input::simulateMouseWithTouches() {
+  return gState.simulateMouse;
+}
+void Input::SetSimulateMouseWithTouches(bool simulate) {
+  gState.simulateMouse = simulate;
+}
 
 int Input::touchCount() {
   return static_cast<int>(gState.touches.size());
@@ -190,6 +222,7 @@ void Input::BeginFrame() {
   gState.buttonDown.reset();
   gState.buttonUp.reset();
   gState.wheel = Vector2();
+  gState.typed.clear();
 
   std::erase_if(gState.entries, [](const TouchEntry& e) { return e.lifted; });
   for (auto& entry : gState.entries) {
@@ -230,34 +263,40 @@ void Input::Reset() {
 }
 
 void InputEvents::PressKey(KeyCode key) {
-  if (ValidKey(key)) Push({Event::Kind::Key, key, 0, true, {}, 0});
+  if (ValidKey(key)) Push({Event::Kind::Key, key, 0, true, {}, 0, {}});
 }
 void InputEvents::ReleaseKey(KeyCode key) {
-  if (ValidKey(key)) Push({Event::Kind::Key, key, 0, false, {}, 0});
+  if (ValidKey(key)) Push({Event::Kind::Key, key, 0, false, {}, 0, {}});
 }
 void InputEvents::PressMouseButton(int button) {
-  if (ValidButton(button)) Push({Event::Kind::MouseButton, KeyCode::None, button, true, {}, 0});
+  if (ValidButton(button)) Push({Event::Kind::MouseButton, KeyCode::None, button, true, {}, 0, {}});
 }
 void InputEvents::ReleaseMouseButton(int button) {
-  if (ValidButton(button)) Push({Event::Kind::MouseButton, KeyCode::None, button, false, {}, 0});
+  if (ValidButton(button)) Push({Event::Kind::MouseButton, KeyCode::None, button, false, {}, 0, {}});
 }
 void InputEvents::MoveMouse(Vector2 position) {
-  Push({Event::Kind::MouseMove, KeyCode::None, 0, false, position, 0});
+  Push({Event::Kind::MouseMove, KeyCode::None, 0, false, position, 0, {}});
 }
 void InputEvents::Scroll(Vector2 delta) {
-  Push({Event::Kind::Scroll, KeyCode::None, 0, false, delta, 0});
+  Push({Event::Kind::Scroll, KeyCode::None, 0, false, delta, 0, {}});
+}
+void InputEvents::TypeText(std::string text) {
+  if (text.empty()) return;
+  Event e{Event::Kind::Text, KeyCode::None, 0, false, {}, 0, {}};
+  e.text = std::move(text);
+  Push(std::move(e));
 }
 void InputEvents::TouchDown(std::uint64_t source, Vector2 position) {
-  Push({Event::Kind::TouchDown, KeyCode::None, 0, false, position, source});
+  Push({Event::Kind::TouchDown, KeyCode::None, 0, false, position, source, {}});
 }
 void InputEvents::TouchMove(std::uint64_t source, Vector2 position) {
-  Push({Event::Kind::TouchMove, KeyCode::None, 0, false, position, source});
+  Push({Event::Kind::TouchMove, KeyCode::None, 0, false, position, source, {}});
 }
 void InputEvents::TouchUp(std::uint64_t source) {
-  Push({Event::Kind::TouchUp, KeyCode::None, 0, false, {}, source});
+  Push({Event::Kind::TouchUp, KeyCode::None, 0, false, {}, source, {}});
 }
 void InputEvents::TouchCancel(std::uint64_t source) {
-  Push({Event::Kind::TouchCancel, KeyCode::None, 0, false, {}, source});
+  Push({Event::Kind::TouchCancel, KeyCode::None, 0, false, {}, source, {}});
 }
 
 }  // namespace platform

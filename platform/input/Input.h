@@ -7,6 +7,7 @@
 // Positions are screen pixels from the bottom-left corner, y up; backends convert at the boundary.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/math/Vector2.h"
@@ -69,6 +70,8 @@ enum class KeyCode : std::uint8_t {
   LeftAlt,
   RightAlt,
   AltGr,
+  Home,
+  End,
   Count,
 };
 
@@ -96,7 +99,16 @@ class Input {
   static bool GetMouseButton(int button);
   static bool GetMouseButtonUp(int button);
   static Vector3 mousePosition();
-  static Vector2 mouseScrollDelta();  // wheel movement in this frame; y positive away from the user
+  static Vector2 mouseScrollDelta();  // wheel movement in this frame; y positive away from the user, a notch is 1
+
+  // The text typed in this frame (UTF-8), in order, with '\b' for each Backspace press and '\n' for each
+  // Return press among the characters, so an input field replays edits in the order they were made.
+  static const std::string& inputString();
+
+  // Whether the first finger also drives the mouse (position and button 0). On by default; a game that
+  // handles touches itself turns it off so a tap is not seen twice.
+  static bool simulateMouseWithTouches();
+  static void SetSimulateMouseWithTouches(bool simulate);
 
   static int touchCount();
   // The index-th current touch, in the order the fingers went down; a default touch when out of range.
@@ -120,6 +132,8 @@ class InputEvents {
   static void ReleaseMouseButton(int button);
   static void MoveMouse(Vector2 position);
   static void Scroll(Vector2 delta);
+  // Characters typed (UTF-8), as a keyboard's text events deliver them.
+  static void TypeText(std::string text);
   static void TouchDown(std::uint64_t source, Vector2 position);
   static void TouchMove(std::uint64_t source, Vector2 position);
   static void TouchUp(std::uint64_t source);

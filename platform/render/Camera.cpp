@@ -41,6 +41,12 @@ std::vector<Camera*> Camera::allCameras() {
   return out;
 }
 
+std::vector<Camera*> Camera::DrawOrder() {
+  std::vector<Camera*> cameras = allCameras();
+  std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  return cameras;
+}
+
 void Camera::OnEnable() {
   Prune();
   Enabled().emplace_back(this);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/math/Color.h"
 #include "platform/math/Matrix4x4.h"
 #include "platform/math/Rect.h"
 #include "platform/math/Vector3.h"
@@ -23,11 +24,22 @@ class Camera : public Component {
   static Camera* main();
   // Every enabled camera, in the order they were enabled.
   static std::vector<Camera*> allCameras();
+  // Every enabled camera in the order they draw: ascending depth, ties in the order enabled.
+  static std::vector<Camera*> DrawOrder();
+
+  enum class ClearFlags { SolidColor = 0, Nothing = 1 };
+  // SolidColor fills the camera's rect with backgroundColor before drawing; Nothing draws over what earlier
+  // cameras drew.
+  ClearFlags clearFlags = ClearFlags::SolidColor;
+  Color backgroundColor{24.0f / 255.0f, 28.0f / 255.0f, 36.0f / 255.0f, 1.0f};
+  // One bit per object layer (0-31): the camera draws only renderers and canvases on its layers.
+  int cullingMask = ~0;
+  bool Culls(int layer) const { return ((static_cast<unsigned>(cullingMask) >> (layer & 31)) & 1u) == 0; }
 
   bool orthographic = false;
   float orthographicSize = 5.0f;  // half the view's height in world units
   float fieldOfView = 60.0f;      // vertical, in degrees
-  float nearClipPlane = 0.3f;
+  float nearClipPlane = 0.3f;  // an orthographic camera may have it below 0, to draw what lies behind it
   float farClipPlane = 1000.0f;
   float depth = 0.0f;
   Rect rect{0.0f, 0.0f, 1.0f, 1.0f};  // the part of the screen drawn into, as viewport fractions

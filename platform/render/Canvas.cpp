@@ -1,12 +1,77 @@
 #include "platform/render/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Application.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RectTransform.h"
+#include "platform/render/SortingLayer.h"
 
 namespace platform {
+namespace {
+
+std::vector<Canvas*>& Registry() {
+  static std::vector<Canvas*> canvases;
+  return canvases;
+}
+
+}  // namespace
+
+const std::vector<Canvas*>& Canvas::ActiveCanvases() {
+  return Registry();
+}
+
+void Canvas::OnEnable() {
+  auto& canvases = Registry();
+  if (std::find(canvases.begin(), canvases.end(), this) == canvases.end()) canvases.push_back(this);
+}
+
+void Canvas::OnDisable() {
+  std::erase(Registry(), this);
+}
+
+void Canvas::SetSortingLayerID(int id) {
+  sortingLayerID_ = SortingLayer::IsValid(id) ? id : SortingLayer::kDefaultId;
+}
+
+std::string Canvas::sortingLayerName() const {
+  return SortingLayer::IDToName(sortingLayerID_);
+}
+
+void Canvas::SetSortingLayerName(std::string_view name) {
+  sortingLayerID_ = SortingLayer::NameToID(name);
+}
+
+Canvas* Canvas::sortingCanvas() {
+  Canvas* c = this;
+  while (!c->overrideSorting) {
+    Canvas* above = c->ParentCanvas();
+    if (above == nullptr) break;
+    c = above;
+  }
+  return c;
+}
+
+Camera* Canvas::renderCamera() {
+  Canvas* root = rootCanvas();
+  switch (root->renderMode) {
+    case RenderMode::ScreenSpaceOverlay:
+      return nullptr;
+    case RenderMode::ScreenSpaceCamera:
+      return root->worldCamera.get();
+    case RenderMode::WorldSpace:
+      return root->worldCamera ? root->worldCamera.get() : Camera::main();
+  }
+  return nullptr;
+}
+
+Matrix4x4 Canvas::rootToScreenMatrix() {
+  Canvas* root = rootCanvas();
+  Vector3 centre(static_cast<float>(Screen::width()) * 0.5f, static_cast<float>(Screen::height()) * 0.5f, 0.0f);
+  float s = root->scaleFactor_;
+  return Matrix4x4::Translate(centre) * Matrix4x4::Scale(Vector3(s, s, s));
+}
 
 Canvas* Canvas::ParentCanvas() const {
   const Transform* t = transform();

@@ -5,11 +5,18 @@
 // for the reference resolution fills any screen. Overlay canvases then have world units equal to screen
 // pixels; camera canvases stand planeDistance in front of their camera, facing it, filling its view
 // (without a camera they behave as overlays).
+//
+// Draw order: root canvases, and nested ones that override sorting, are sorting groups ordered by sorting
+// layer, then sortingOrder, then hierarchy; a nested canvas without the override draws inside its parent.
+// The order is worked out from these fields at each frame's render, so a change shows in the next frame.
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
+#include "platform/math/Matrix4x4.h"
 #include "platform/math/Vector2.h"
 
 namespace platform {
@@ -25,8 +32,25 @@ class Canvas : public Component {
   float planeDistance = 100.0f;
   bool overrideSorting = false;
   int sortingOrder = 0;
-  std::string sortingLayerName = "Default";
   float referencePixelsPerUnit = 100.0f;
+
+  int sortingLayerID() const { return sortingLayerID_; }
+  void SetSortingLayerID(int id);
+  std::string sortingLayerName() const;
+  // An unknown name selects "Default".
+  void SetSortingLayerName(std::string_view name);
+
+  // The canvas this one sorts by: itself when it is a root or overrides sorting, else its parent's.
+  Canvas* sortingCanvas();
+  // The root canvas's camera for drawing: none for overlays and for camera canvases without a camera;
+  // world canvases without a camera use the main camera.
+  Camera* renderCamera();
+  // For a canvas under a screen-space root: local space of the root canvas to screen pixels, from the
+  // screen size and the scale factor alone.
+  Matrix4x4 rootToScreenMatrix();
+
+  // Enabled canvases, in the order enabled.
+  static const std::vector<Canvas*>& ActiveCanvases();
 
   // A nested canvas uses its root's scale factor.
   float scaleFactor() const;
@@ -39,11 +63,14 @@ class Canvas : public Component {
   void PlaceOnScreen();
 
  protected:
+  void OnEnable() override;
+  void OnDisable() override;
   void LateUpdate() override;
 
  private:
   Canvas* ParentCanvas() const;
   float scaleFactor_ = 1.0f;
+  int sortingLayerID_ = 0;
 };
 
 // Sets its canvas's scale factor from the screen size, once per frame.
@@ -70,7 +97,8 @@ class CanvasScaler : public Component {
   void Update() override { Handle(); }
 };
 
-// Fades and gates a UI subtree: the renderer multiplies alpha down the tree; input checks the two flags.
+// Fades and gates a UI subtree: the renderer multiplies alpha down the tree; input checks the two flags
+// (a non-interactable group takes its subtree out of pointer events and makes its selectables disabled).
 class CanvasGroup : public Component {
  public:
   float alpha = 1.0f;

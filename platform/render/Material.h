@@ -26,6 +26,9 @@ class Material {
   Vector2 mainTextureOffset;
   Vector2 mainTextureScale = Vector2::one;
 
+  // Drawn as a grey copy of its texture (shaders named "…Grayscale…", as the sprite and UI grey materials).
+  bool grayscale() const { return shader.find("Grayscale") != std::string::npos; }
+
   float alpha() const { return color.a; }
   void SetAlpha(float a) { color.a = a; }
 };

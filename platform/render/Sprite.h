@@ -11,6 +11,7 @@
 
 #include "platform/math/Rect.h"
 #include "platform/math/Vector2.h"
+#include "platform/math/Vector4.h"
 
 namespace platform {
 
@@ -35,6 +36,9 @@ class Sprite {
   // The pivot as a fraction of the size: (0.5, 0.5) is the centre, (0, 0) the bottom-left corner.
   const Vector2& pivot() const { return pivot_; }
   float pixelsPerUnit() const { return pixelsPerUnit_; }
+  // The nine-slice borders in pixels: x left, y bottom, z right, w top (all 0: not sliced).
+  const Vector4& border() const { return border_; }
+  void SetBorder(const Vector4& border) { border_ = border; }
 
  private:
   std::string name_;
@@ -42,6 +46,7 @@ class Sprite {
   Rect rect_;
   Vector2 pivot_{0.5f, 0.5f};
   float pixelsPerUnit_ = 100.0f;
+  Vector4 border_;
 };
 
 class SpriteAtlas {

@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 
+#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/RectTransform.h"
+#include "platform/render/SortingLayer.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/UiGeometry.h"
 
 namespace platform {
 namespace {
@@ -49,7 +54,54 @@ bool InsideQuad(const std::array<Vector2, 4>& q, const Vector2& p) {
   return !(anyPositive && anyNegative);
 }
 
+// The canvas that answers ray casts for graphics under this one.
+Canvas* AnsweringCanvas(Canvas* canvas) {
+  Canvas* c = canvas;
+  while (!c->isRootCanvas()) {
+    if (c->overrideSorting) {
+      auto* raycaster = c->GetComponent<GraphicRaycaster>();
+      if (raycaster != nullptr && raycaster->isActiveAndEnabled()) return c;
+    }
+    c = c->transform()->parent()->gameObject()->GetComponentInParent<Canvas>(true);
+  }
+  return c;
+}
+
+// Overlays are drawn after every camera; camera and world canvases in their camera's pass.
+int PassRank(Canvas* canvas, const std::vector<Camera*>& cameras) {
+  Camera* camera = canvas->renderCamera();
+  if (camera == nullptr) return INT_MAX;
+  auto found = std::find(cameras.begin(), cameras.end(), camera);
+  return found == cameras.end() ? -1 : static_cast<int>(found - cameras.begin());
+}
+
+constexpr PointerEventData::InputButton kButtons[] = {
+    PointerEventData::InputButton::Left, PointerEventData::InputButton::Right,
+    PointerEventData::InputButton::Middle};
+
+// Ancestors of an object, itself first.
+std::vector<GameObject*> Chain(GameObject* object) {
+  std::vector<GameObject*> chain;
+  for (GameObject* o = object; o != nullptr; o = o->parentObject()) chain.push_back(o);
+  return chain;
+}
+
 }  // namespace
+
+namespace detail {
+
+bool GroupsAllowInteraction(const GameObject* object) {
+  for (const GameObject* o = object; o != nullptr; o = o->parentObject()) {
+    for (CanvasGroup* group : o->GetComponents<CanvasGroup>()) {
+      if (!group->isActiveAndEnabled()) continue;
+      if (!group->interactable) return false;
+      if (group->ignoreParentGroups) return true;
+    }
+  }
+  return true;
+}
+
+}  // namespace detail
 
 EventSystem* EventSystem::current() {
   auto& systems = Enabled();
@@ -69,20 +121,13 @@ bool EventSystem::Covers(const Graphic& graphic, const Vector2& screenPosition) 
   const RectTransform* rt = graphic.rectTransform();
   Canvas* canvas = graphic.canvas();
   if (rt == nullptr || canvas == nullptr) return false;
-  Canvas* root = canvas->rootCanvas();
-  const Camera* camera =
-      root->renderMode == RenderMode::ScreenSpaceOverlay ? nullptr : root->worldCamera.get();
+  UiProjection projection;
+  if (!UiProjection::For(*rt, *canvas, projection)) return false;
   std::array<Vector3, 4> corners;
-  rt->GetWorldCorners(corners);
+  rt->GetLocalCorners(corners);
   std::array<Vector2, 4> screen;
   for (int i = 0; i < 4; ++i) {
-    if (camera == nullptr) {
-      screen[i] = {corners[i].x, corners[i].y};
-      continue;
-    }
-    Vector3 s = camera->WorldToScreenPoint(corners[i]);
-    if (s.z < 0.0f) return false;  // behind the camera
-    screen[i] = {s.x, s.y};
+    if (!projection.Project(corners[i], screen[i])) return false;  // behind the camera
   }
   return InsideQuad(screen, screenPosition);
 }
@@ -90,19 +135,27 @@ bool EventSystem::Covers(const Graphic& graphic, const Vector2& screenPosition) 
 std::vector<RaycastResult> EventSystem::RaycastAll(const Vector2& screenPosition) const {
   struct Hit {
     RaycastResult result;
+    int pass;
+    int layer;
     std::vector<int> path;
   };
+  std::vector<Camera*> cameras = Camera::DrawOrder();
   std::vector<Hit> hits;
   for (Graphic* graphic : Graphic::ActiveGraphics()) {
     if (!graphic->raycastTarget || !graphic->isActiveAndEnabled()) continue;
     Canvas* canvas = graphic->canvas();
     if (canvas == nullptr || !canvas->isActiveAndEnabled()) continue;
     if (BlockedByGroup(graphic->gameObject()) || !Covers(*graphic, screenPosition)) continue;
-    Canvas* root = canvas->rootCanvas();
-    int order = canvas->overrideSorting || canvas == root ? canvas->sortingOrder : root->sortingOrder;
-    hits.push_back({{graphic->gameObject(), graphic, screenPosition, order}, DrawPath(graphic->transform())});
+    Canvas* answering = AnsweringCanvas(canvas);
+    RaycastResult result{graphic->gameObject(), graphic, screenPosition, answering->sortingOrder,
+                         answering->sortingLayerID()};
+    hits.push_back({result, PassRank(canvas->rootCanvas(), cameras),
+                    SortingLayer::GetLayerValueFromID(answering->sortingLayerID()),
+                    DrawPath(graphic->transform())});
   }
   std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+    if (a.pass != b.pass) return a.pass > b.pass;
+    if (a.layer != b.layer) return a.layer > b.layer;
     if (a.result.sortingOrder != b.result.sortingOrder) return a.result.sortingOrder > b.result.sortingOrder;
     return a.path > b.path;
   });
@@ -110,6 +163,170 @@ std::vector<RaycastResult> EventSystem::RaycastAll(const Vector2& screenPosition
   out.reserve(hits.size());
   for (auto& hit : hits) out.push_back(hit.result);
   return out;
+}
+
+void EventSystem::SetSelectedGameObject(GameObject* selected) {
+  if (selected_.get() == selected) return;
+  GameObject* previous = selected_.get();
+  selected_ = selected;
+  Execute<IDeselectHandler>(previous, [](IDeselectHandler& h) { h.OnDeselect(); });
+  Execute<ISelectHandler>(selected, [](ISelectHandler& h) { h.OnSelect(); });
+}
+
+bool EventSystem::IsPointerOverGameObject(int pointerId) const {
+  auto found = pointers_.find(pointerId);
+  return found != pointers_.end() && found->second.pointerCurrentRaycast.gameObject != nullptr;
+}
+
+void EventSystem::Update() {
+  if (current() != this) return;
+  if (Input::touchCount() > 0) {
+    for (const Touch& touch : Input::touches()) {
+      PointerState state;
+      state.down = touch.phase == TouchPhase::Began;
+      state.up = touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled;
+      state.held = !state.up;
+      std::vector<RaycastResult> hits = RaycastAll(touch.position);
+      ProcessPointer(touch.fingerId, PointerEventData::InputButton::Left, touch.position, state, {}, true,
+                     hits.empty() ? RaycastResult{} : hits.front());
+    }
+    std::erase_if(pointers_, [](const auto& entry) {
+      if (entry.first < 0) return false;
+      for (const Touch& t : Input::touches()) {
+        if (t.fingerId == entry.first) return false;
+      }
+      return true;
+    });
+  } else {
+    Vector3 mouse = Input::mousePosition();
+    Vector2 position(mouse.x, mouse.y);
+    std::vector<RaycastResult> hits = RaycastAll(position);
+    RaycastResult top = hits.empty() ? RaycastResult{} : hits.front();
+    for (int b = 0; b < 3; ++b) {
+      PointerState state{Input::GetMouseButtonDown(b), Input::GetMouseButtonUp(b), Input::GetMouseButton(b)};
+      ProcessPointer(-1 - b, kButtons[b], position, state, b == 0 ? Input::mouseScrollDelta() : Vector2(),
+                     b == 0, top);
+    }
+  }
+  if (GameObject* selected = selected_.get()) {
+    Execute<IUpdateSelectedHandler>(selected, [](IUpdateSelectedHandler& h) { h.OnUpdateSelected(); });
+  }
+}
+
+void EventSystem::ProcessPointer(int pointerId, PointerEventData::InputButton button, const Vector2& position,
+                                 PointerState state, const Vector2& scroll, bool hovers,
+                                 const RaycastResult& top) {
+  auto [entry, added] = pointers_.try_emplace(pointerId);
+  PointerEventData& data = entry->second;
+  data.pointerId = pointerId;
+  data.button = button;
+  data.delta = added || state.down ? Vector2() : position - data.position;
+  data.position = position;
+  data.scrollDelta = scroll;
+  data.pointerCurrentRaycast = top;
+  GameObject* over = data.pointerCurrentRaycast.gameObject;
+
+  if (state.down) {
+    if (hovers || pointerId >= 0) MoveHover(data, over);
+    ProcessPress(data);
+  }
+  if (hovers && !state.down) MoveHover(data, over);
+  if (state.held || state.up) ProcessDrag(data);
+  if (state.up) {
+    ProcessRelease(data);
+    if (pointerId >= 0) MoveHover(data, nullptr);  // a lifted finger hovers over nothing
+  }
+  if (scroll.sqrMagnitude() > 0.0f && over != nullptr) {
+    ExecuteHierarchy<IScrollHandler>(over, [&](IScrollHandler& h) { h.OnScroll(data); });
+  }
+}
+
+void EventSystem::MoveHover(PointerEventData& data, GameObject* now) {
+  GameObject* before = data.pointerEnter.get();
+  if (before == now) return;
+  std::vector<GameObject*> oldChain = Chain(before);
+  std::vector<GameObject*> newChain = Chain(now);
+  auto contains = [](const std::vector<GameObject*>& chain, GameObject* o) {
+    return std::find(chain.begin(), chain.end(), o) != chain.end();
+  };
+  data.pointerEnter = now;
+  for (GameObject* o : oldChain) {
+    if (contains(newChain, o)) break;
+    Execute<IPointerExitHandler>(o, [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
+  }
+  for (GameObject* o : newChain) {
+    if (contains(oldChain, o)) break;
+    Execute<IPointerEnterHandler>(o, [&](IPointerEnterHandler& h) { h.OnPointerEnter(data); });
+  }
+}
+
+void EventSystem::ProcessPress(PointerEventData& data) {
+  GameObject* over = data.pointerCurrentRaycast.gameObject;
+  data.pressPosition = data.position;
+  data.pointerPressRaycast = data.pointerCurrentRaycast;
+  data.eligibleForClick = true;
+  data.dragging = false;
+  data.delta = Vector2();
+
+  // The selection follows the press: the nearest selectable that takes it, or nothing.
+  GameObject* selectable = GetEventHandler<ISelectHandler>(over);
+  if (selectable != nullptr) {
+    auto* widget = selectable->GetComponent<Selectable>();
+    if (widget != nullptr && !widget->IsInteractable()) selectable = nullptr;
+  }
+  SetSelectedGameObject(selectable);
+
+  GameObject* pressed = ExecuteHierarchy<IPointerDownHandler>(over, [&](IPointerDownHandler& h) {
+    h.OnPointerDown(data);
+  });
+  if (pressed == nullptr) pressed = GetEventHandler<IPointerClickHandler>(over);
+  data.pointerPress = pressed;
+  data.rawPointerPress = over;
+  data.pointerDrag = GetEventHandler<IDragHandler>(over);
+}
+
+void EventSystem::ProcessDrag(PointerEventData& data) {
+  GameObject* drag = data.pointerDrag.get();
+  if (drag == nullptr) return;
+  if (!data.dragging) {
+    float threshold = static_cast<float>(pixelDragThreshold);
+    if ((data.position - data.pressPosition).sqrMagnitude() <= threshold * threshold) return;
+    Execute<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
+    data.dragging = true;
+    // The movement before the threshold belongs to the drag too.
+    data.delta = data.position - data.pressPosition;
+    if (data.pointerPress.get() != drag) {
+      GameObject* press = data.pointerPress.get();
+      Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+      data.eligibleForClick = false;
+      data.pointerPress = nullptr;
+      data.rawPointerPress = nullptr;
+    }
+  } else if (data.delta.sqrMagnitude() == 0.0f) {
+    return;
+  }
+  if (GameObject* target = data.pointerDrag.get()) {
+    Execute<IDragHandler>(target, [&](IDragHandler& h) { h.OnDrag(data); });
+  }
+}
+
+void EventSystem::ProcessRelease(PointerEventData& data) {
+  GameObject* over = data.pointerCurrentRaycast.gameObject;
+  GameObject* press = data.pointerPress.get();
+  Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+  GameObject* clickHandler = GetEventHandler<IPointerClickHandler>(over);
+  if (press != nullptr && press == clickHandler && data.eligibleForClick) {
+    ++data.clickCount;
+    Execute<IPointerClickHandler>(press, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+  }
+  if (GameObject* drag = data.pointerDrag.get(); drag != nullptr && data.dragging) {
+    Execute<IEndDragHandler>(drag, [&](IEndDragHandler& h) { h.OnEndDrag(data); });
+  }
+  data.eligibleForClick = false;
+  data.pointerPress = nullptr;
+  data.rawPointerPress = nullptr;
+  data.pointerDrag = nullptr;
+  data.dragging = false;
 }
 
 }  // namespace platform

@@ -37,3 +37,30 @@ void Graphic::OnDisable() {
 }
 
 }  // namespace platform
+
+namespace platform {
+
+void Image::SetFillAmount(float amount) {
+  fillAmount_ = Mathf::Clamp01(amount);
+}
+
+const TextLayout& Text::layout() const {
+  TextSettings settings;
+  settings.fontSize = fontSize;
+  settings.fontStyle = fontStyle;
+  settings.alignment = alignment;
+  settings.richText = supportRichText;
+  settings.wrap = horizontalOverflow == HorizontalWrapMode::Wrap;
+  settings.truncate = verticalOverflow == VerticalWrapMode::Truncate;
+  settings.lineSpacing = lineSpacing;
+  if (const RectTransform* rt = rectTransform()) settings.rect = rt->rect();
+  if (!laidOut_ || settings != laidOutSettings_ || text != laidOutText_) {
+    layout_ = TextLayout::Build(text, settings);
+    laidOutSettings_ = settings;
+    laidOutText_ = text;
+    laidOut_ = true;
+  }
+  return layout_;
+}
+
+}  // namespace platform

@@ -1,10 +1,12 @@
 #pragma once
-// UI graphics as model components: what a UI element shows (a colour, a material, a sprite or a text) and
-// whether the pointer can hit it. Nothing is drawn here; the presentation framework's renderer draws them
-// from these fields.
+// UI graphics: what a UI element shows (a colour, a material, a sprite or a text) and whether the pointer
+// can hit it. The draw list (platform/render/DrawList.h) reads these fields each frame.
 //
 // Every graphic that is enabled on an active object is kept in one registry (in the order enabled), so a UI
 // ray cast visits only those. Subclasses that override OnEnable or OnDisable must call the base.
+//
+// Drawn colour = color × the transition tint (set by a selectable's colour-tint transition) × the material's
+// colour, with alpha multiplied down the canvas groups above.
 
 #include <memory>
 #include <string>
@@ -12,6 +14,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/math/Color.h"
+#include "platform/render/TextLayout.h"
 
 namespace platform {
 
@@ -31,6 +34,10 @@ class Graphic : public Component {
   // Text graphics are the labels (grey-scale switches and the like leave them alone).
   virtual bool isTextGraphic() const { return false; }
 
+  // The colour a selectable's transition lays over this graphic (white: none). Takes effect at once.
+  const Color& tintColor() const { return tint_; }
+  void CrossFadeColor(const Color& tint) { tint_ = tint; }
+
   // The object's rectangle transform, or null when it has a plain transform.
   RectTransform* rectTransform() const;
   // The nearest canvas at or above the graphic, or null.
@@ -42,22 +49,68 @@ class Graphic : public Component {
  protected:
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  Color tint_ = Color::white;
 };
 
 // A graphic that shows a sprite (none: a plain rectangle of its colour).
 class Image : public Graphic {
  public:
+  enum class Type { Simple = 0, Sliced = 1, Filled = 3 };
+  enum class FillMethod { Horizontal = 0, Vertical = 1, Radial360 = 4 };
+  // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial360: 0 bottom, 1 right, 2 top, 3 left.
+  enum Origin { OriginLeftOrBottom = 0, OriginRightOrTop = 1 };
+
   std::shared_ptr<const Sprite> sprite;
+  // Shown instead of sprite while set (a sprite-swap transition sets it).
+  std::shared_ptr<const Sprite> overrideSprite;
+  Type type = Type::Simple;
   bool preserveAspect = false;
+  // Sliced: whether the middle patch is drawn.
+  bool fillCenter = true;
+  FillMethod fillMethod = FillMethod::Horizontal;
+  int fillOrigin = 0;
+  bool fillClockwise = true;
+
+  const Sprite* activeSprite() const { return overrideSprite ? overrideSprite.get() : sprite.get(); }
+  // The shown share of a filled image, kept within 0..1.
+  float fillAmount() const { return fillAmount_; }
+  void SetFillAmount(float amount);
+
+ private:
+  float fillAmount_ = 1.0f;
 };
 
-// A text label.
+// A text label, laid out in its rectangle (platform/render/TextLayout.h).
 class Text : public Graphic {
  public:
+  enum class HorizontalWrapMode { Wrap = 0, Overflow = 1 };
+  enum class VerticalWrapMode { Truncate = 0, Overflow = 1 };
+
   std::string text;
   int fontSize = 14;
+  FontStyle fontStyle = FontStyle::Normal;
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  // Off: markup is shown as typed.
+  bool supportRichText = true;
+  HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+  VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
+  float lineSpacing = 1.0f;
 
   bool isTextGraphic() const override { return true; }
+
+  // The layout for the current text, settings and rectangle; laid out again only when one of them changed.
+  const TextLayout& layout() const;
+  // The size the text wants unwrapped (width) and wrapped at the rectangle's width (height).
+  float preferredWidth() const { return layout().preferredWidth; }
+  float preferredHeight() const { return layout().preferredHeight; }
+
+ private:
+  mutable std::string laidOutText_;
+  mutable TextSettings laidOutSettings_;
+  mutable bool laidOut_ = false;
+  mutable TextLayout layout_;
 };
 
 }  // namespace platform

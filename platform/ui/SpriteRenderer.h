@@ -1,28 +1,22 @@
 #pragma once
-// A sprite placed in the world, as data: the sprite, its tint and its sorting. The renderer draws it; game
-// code sets the colour (selection pulses, attitude tints).
+// A sprite placed in the world: the sprite, its tint and flips. Drawn in each camera's pass that sees its
+// layer, as a quad of the sprite's size in world units (pixels / pixelsPerUnit) around its pivot.
 
 #include <memory>
-#include <string>
 
-#include "platform/core/GameObject.h"
 #include "platform/math/Color.h"
+#include "platform/render/Renderer.h"
 
 namespace platform {
 
-class Material;
 class Sprite;
 
-class SpriteRenderer : public Component {
+class SpriteRenderer : public Renderer {
  public:
   std::shared_ptr<const Sprite> sprite;
   Color color = Color::white;
-  // Null: the default sprite material.
-  std::shared_ptr<Material> material;
   bool flipX = false;
   bool flipY = false;
-  std::string sortingLayerName = "Default";
-  int sortingOrder = 0;
 };
 
 }  // namespace platform

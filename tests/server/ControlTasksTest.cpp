@@ -31,6 +31,7 @@ namespace {
 class ShownErrors : public View {
  public:
   ENGINE_TYPE_NAME(ShownErrors)
+  ViewKind GetViewKind() const override { return ViewKind::City; }
   void ShowError(const std::string& error) override { shown.push_back(error); }
   std::vector<std::string> shown;
 };

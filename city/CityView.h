@@ -1,0 +1,30 @@
+#pragma once
+// The city view: the root of the "City" scene. Stand-in: on creation it registers as the current view and
+// sets its first state (a plain city state); each frame it runs the state's Update, and its AfterUpdate
+// once the frame's updates are done.
+
+#include "city/CityGuiStates.h"
+#include "presentation/views/GuiLogic.h"
+#include "presentation/views/IngameTemplates.h"
+#include "presentation/views/ViewAccessor.h"
+
+class CityTemplates : public IngameTemplates {
+ public:
+  ENGINE_TYPE_NAME(CityTemplates)
+};
+
+class CityGuiLogic : public ::GuiLogic {
+ public:
+  ENGINE_TYPE_NAME(CityGuiLogic)
+};
+
+class CityView : public ViewAccessor<CityView, CityTemplates, CityGuiLogic, GuiStateCity> {
+ public:
+  ENGINE_TYPE_NAME(CityView)
+  ViewKind GetViewKind() const override { return ViewKind::City; }
+
+ protected:
+  void Awake() override;
+  void Update() override;
+  void LateUpdate() override;
+};

@@ -1,0 +1,241 @@
+#include "platform/backend/SdlPainter.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/Log.h"
+#include "platform/render/Font.h"
+#include "platform/resources/Resources.h"
+
+namespace platform {
+namespace {
+
+constexpr std::size_t kMaxCachedTexts = 1024;
+constexpr Color kPlaceholder{0.85f, 0.2f, 0.75f, 1.0f};
+
+Uint8 Channel(float v) {
+  return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+SDL_Color ToSdl(const Color& c) {
+  return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
+}
+
+}  // namespace
+
+SdlPainter::~SdlPainter() {
+  for (auto& [path, image] : images_) {
+    if (image.texture != nullptr) SDL_DestroyTexture(image.texture);
+    if (image.grey != nullptr) SDL_DestroyTexture(image.grey);
+  }
+  for (auto& [key, glyphs] : texts_) {
+    if (glyphs.texture != nullptr) SDL_DestroyTexture(glyphs.texture);
+  }
+}
+
+SdlPainter::Image& SdlPainter::LoadImage(const std::string& path) {
+  auto [it, added] = images_.try_emplace(path);
+  Image& image = it->second;
+  if (!added) return image;
+  std::filesystem::path file = Resources::Root() / path;
+  SDL_Surface* surface = nullptr;
+  if (Resources::IsSafeName(path) && Resources::IsInsideRoot(file)) surface = IMG_Load(file.string().c_str());
+  if (surface == nullptr) {
+    image.missing = true;
+    Log::Warning("SDL backend: no image " + path + ", drawing a placeholder");
+    return image;
+  }
+  image.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  image.width = surface->w;
+  image.height = surface->h;
+  SDL_FreeSurface(surface);
+  if (image.texture == nullptr) {
+    image.missing = true;
+  } else {
+    SDL_SetTextureBlendMode(image.texture, SDL_BLENDMODE_BLEND);
+  }
+  return image;
+}
+
+SDL_Texture* SdlPainter::GreyOf(const std::string& path, Image& image) {
+  if (image.greyTried) return image.grey;
+  image.greyTried = true;
+  std::filesystem::path file = Resources::Root() / path;
+  SDL_Surface* loaded = IMG_Load(file.string().c_str());
+  if (loaded == nullptr) return nullptr;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (rgba == nullptr) return nullptr;
+  SDL_LockSurface(rgba);
+  for (int y = 0; y < rgba->h; ++y) {
+    auto* row = static_cast<Uint8*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
+    for (int x = 0; x < rgba->w; ++x) {
+      Uint8* p = row + x * 4;
+      // Luma of the sRGB primaries, the weights grey shaders use.
+      auto grey = static_cast<Uint8>(std::lround(0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]));
+      p[0] = p[1] = p[2] = grey;
+    }
+  }
+  SDL_UnlockSurface(rgba);
+  image.grey = SDL_CreateTextureFromSurface(renderer_, rgba);
+  SDL_FreeSurface(rgba);
+  if (image.grey != nullptr) SDL_SetTextureBlendMode(image.grey, SDL_BLENDMODE_BLEND);
+  return image.grey;
+}
+
+void SdlPainter::SetClip(const DrawCommand& cmd) {
+  if (!cmd.clipped) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  int x0 = static_cast<int>(std::floor(cmd.clip.xMin()));
+  int x1 = static_cast<int>(std::ceil(cmd.clip.xMax()));
+  int top = height_ - static_cast<int>(std::ceil(cmd.clip.yMax()));
+  int bottom = height_ - static_cast<int>(std::floor(cmd.clip.yMin()));
+  SDL_Rect r{x0, top, std::max(0, x1 - x0), std::max(0, bottom - top)};
+  // An empty clip rectangle would mean "no clipping" to SDL: draw nothing instead.
+  if (r.w == 0 || r.h == 0) r = {-10, -10, 1, 1};
+  SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void SdlPainter::Paint(const DrawList& list, int targetWidth, int targetHeight) {
+  height_ = targetHeight;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_Color bg = ToSdl(list.background);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+  SDL_RenderClear(renderer_);
+  (void)targetWidth;
+  for (const DrawCommand& cmd : list.commands) {
+    switch (cmd.kind) {
+      case DrawCommand::Kind::Clear: {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_Color c = ToSdl(cmd.color);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_Rect r{static_cast<int>(std::lround(cmd.clip.x)),
+                   height_ - static_cast<int>(std::lround(cmd.clip.yMax())),
+                   static_cast<int>(std::lround(cmd.clip.width)), static_cast<int>(std::lround(cmd.clip.height))};
+        SDL_RenderFillRect(renderer_, &r);
+        break;
+      }
+      case DrawCommand::Kind::Geometry:
+        SetClip(cmd);
+        PaintGeometry(cmd);
+        break;
+      case DrawCommand::Kind::Text:
+        SetClip(cmd);
+        PaintText(cmd);
+        break;
+    }
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlPainter::PaintGeometry(const DrawCommand& cmd) {
+  if (cmd.indices.empty()) return;
+  SDL_Texture* texture = nullptr;
+  float tw = 1.0f, th = 1.0f;
+  Rect area(0.0f, 0.0f, 1.0f, 1.0f);
+  if (!cmd.texture.empty()) {
+    Image& image = LoadImage(cmd.texture);
+    if (image.missing) {
+      PaintPlaceholder(cmd);
+      return;
+    }
+    texture = cmd.grayscale ? GreyOf(cmd.texture, image) : image.texture;
+    if (texture == nullptr) texture = image.texture;
+    tw = static_cast<float>(image.width);
+    th = static_cast<float>(image.height);
+    area = cmd.textureRect.width > 0.0f && cmd.textureRect.height > 0.0f ? cmd.textureRect : Rect(0.0f, 0.0f, tw, th);
+  }
+  std::vector<SDL_Vertex> vertices;
+  vertices.reserve(cmd.vertices.size());
+  for (const DrawVertex& v : cmd.vertices) {
+    SDL_Vertex out;
+    out.position = {v.position.x, static_cast<float>(height_) - v.position.y};
+    Color c = v.color;
+    if (cmd.grayscale && texture == nullptr) {
+      float grey = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+      c = Color(grey, grey, grey, c.a);
+    }
+    out.color = ToSdl(c);
+    if (texture != nullptr) {
+      float px = area.x + v.uv.x * area.width;
+      float py = area.y + v.uv.y * area.height;  // from the bottom of the texture
+      out.tex_coord = {px / tw + cmd.uvOffset.x, 1.0f - (py / th + cmd.uvOffset.y)};
+    } else {
+      out.tex_coord = {0.0f, 0.0f};
+    }
+    vertices.push_back(out);
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()), cmd.indices.data(),
+                     static_cast<int>(cmd.indices.size()));
+}
+
+void SdlPainter::PaintPlaceholder(const DrawCommand& cmd) {
+  DrawCommand flat = cmd;
+  flat.texture.clear();
+  float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+  for (DrawVertex& v : flat.vertices) {
+    v.color = Color(kPlaceholder.r, kPlaceholder.g, kPlaceholder.b, v.color.a);
+    x0 = std::min(x0, v.position.x);
+    y0 = std::min(y0, v.position.y);
+    x1 = std::max(x1, v.position.x);
+    y1 = std::max(y1, v.position.y);
+  }
+  PaintGeometry(flat);
+  if (cmd.label.empty() || x1 - x0 < 8.0f || y1 - y0 < 8.0f) return;
+  int size = std::clamp(static_cast<int>((y1 - y0) * 0.25f), 8, 24);
+  ScreenTextRun run;
+  run.text = cmd.label;
+  run.pixelSize = size;
+  const Font& font = Font::Get(FontStyle::Normal, size);
+  run.width = font.Width(run.text);
+  run.height = font.lineHeight();
+  run.topLeft = Vector2((x0 + x1) * 0.5f - run.width * 0.5f, (y0 + y1) * 0.5f + run.height * 0.5f);
+  PaintRun(run, Color::white);
+}
+
+void SdlPainter::PaintText(const DrawCommand& cmd) {
+  for (const ScreenTextRun& run : cmd.runs) PaintRun(run, run.color);
+}
+
+void SdlPainter::PaintRun(const ScreenTextRun& run, const Color& color) {
+  if (run.text.empty() || color.a <= 0.0f) return;
+  auto key = std::make_tuple(run.text, run.pixelSize, static_cast<int>(run.style));
+  auto found = texts_.find(key);
+  if (found == texts_.end()) {
+    if (texts_.size() >= kMaxCachedTexts) {
+      for (auto& [k, glyphs] : texts_) SDL_DestroyTexture(glyphs.texture);
+      texts_.clear();
+    }
+    Glyphs glyphs;
+    if (_TTF_Font* font = Font::Get(run.style, run.pixelSize).handle()) {
+      if (SDL_Surface* surface = TTF_RenderUTF8_Blended(font, run.text.c_str(), SDL_Color{255, 255, 255, 255})) {
+        glyphs.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        glyphs.width = surface->w;
+        glyphs.height = surface->h;
+        SDL_FreeSurface(surface);
+      }
+    }
+    found = texts_.emplace(key, glyphs).first;
+  }
+  const Glyphs& glyphs = found->second;
+  if (glyphs.texture == nullptr) return;
+  SDL_Color c = ToSdl(color);
+  SDL_SetTextureColorMod(glyphs.texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(glyphs.texture, c.a);
+  SDL_SetTextureBlendMode(glyphs.texture, SDL_BLENDMODE_BLEND);
+  SDL_FRect dst{run.topLeft.x, static_cast<float>(height_) - run.topLeft.y, static_cast<float>(glyphs.width),
+                static_cast<float>(glyphs.height)};
+  SDL_RenderCopyF(renderer_, glyphs.texture, nullptr, &dst);
+}
+
+}  // namespace platform

@@ -1,0 +1,572 @@
+#include "platform/render/DrawList.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "platform/core/Application.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Canvas.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/RectTransform.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SortingLayer.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/SpriteRenderer.h"
+#include "platform/ui/UiGeometry.h"
+
+namespace platform {
+namespace {
+
+constexpr Color kDefaultBackground{24.0f / 255.0f, 28.0f / 255.0f, 36.0f / 255.0f, 1.0f};
+
+// A camera's projection worked out once per frame: eye space is right-handed, looking down -z.
+struct CameraView {
+  const Camera* camera = nullptr;
+  Matrix4x4 worldToEye;
+  Rect pixels;
+  Vector2 half;  // half extents of the view at distance 1 (perspective) or at any distance
+  bool orthographic = false;
+  float nearPlane = 0.3f;
+
+  explicit CameraView(const Camera& c) : camera(&c) {
+    worldToEye = c.worldToCameraMatrix();
+    pixels = c.pixelRect();
+    orthographic = c.orthographic;
+    nearPlane = c.nearClipPlane;
+    if (orthographic) {
+      half = {c.orthographicSize * c.aspect(), c.orthographicSize};
+    } else {
+      float h = std::tan(c.fieldOfView * Mathf::Deg2Rad * 0.5f);
+      half = {h * c.aspect(), h};
+    }
+  }
+  float Distance(const Vector3& eye) const { return -eye.z; }
+  Vector2 ToScreen(const Vector3& eye) const {
+    float d = orthographic ? 1.0f : -eye.z;
+    float nx = eye.x / (half.x * d);
+    float ny = eye.y / (half.y * d);
+    return {pixels.x + (nx + 1.0f) * 0.5f * pixels.width, pixels.y + (ny + 1.0f) * 0.5f * pixels.height};
+  }
+};
+
+struct EyeVertex {
+  Vector3 eye;
+  Vector2 uv;
+};
+
+// Clips a triangle to the part in front of the near plane (Sutherland-Hodgman on one plane).
+int ClipNear(const std::array<EyeVertex, 3>& in, float nearPlane, std::array<EyeVertex, 4>& out) {
+  int n = 0;
+  for (int i = 0; i < 3; ++i) {
+    const EyeVertex& a = in[i];
+    const EyeVertex& b = in[(i + 1) % 3];
+    float da = -a.eye.z - nearPlane;
+    float db = -b.eye.z - nearPlane;
+    if (da >= 0.0f) out[n++] = a;
+    if ((da >= 0.0f) != (db >= 0.0f)) {
+      float t = da / (da - db);
+      out[n++] = {a.eye + (b.eye - a.eye) * t, a.uv + (b.uv - a.uv) * t};
+    }
+  }
+  return n;
+}
+
+void AddQuad(DrawCommand& cmd, const std::array<Vector2, 4>& pos, const std::array<Vector2, 4>& uv, const Color& color) {
+  int base = static_cast<int>(cmd.vertices.size());
+  for (int i = 0; i < 4; ++i) cmd.vertices.push_back({pos[i], color, uv[i]});
+  for (int i : {0, 1, 2, 0, 2, 3}) cmd.indices.push_back(base + i);
+}
+
+std::vector<int> DrawPath(const Transform* t) {
+  std::vector<int> path;
+  for (; t != nullptr; t = t->parent()) path.push_back(t->GetSiblingIndex());
+  std::reverse(path.begin(), path.end());
+  return path;
+}
+
+Rect Intersect(const Rect& a, const Rect& b) {
+  float x0 = std::max(a.xMin(), b.xMin());
+  float y0 = std::max(a.yMin(), b.yMin());
+  float x1 = std::min(a.xMax(), b.xMax());
+  float y1 = std::min(a.yMax(), b.yMax());
+  return Rect::MinMaxRect(x0, y0, std::max(x0, x1), std::max(y0, y1));
+}
+
+// Emits the graphics of one canvas sorting group.
+class CanvasEmitter {
+ public:
+  CanvasEmitter(DrawList& list, int camera) : list_(list), camera_(camera) {}
+
+  void Emit(Canvas& group) {
+    group_ = &group;
+    sortingLayer_ = group.sortingLayerID();
+    sortingOrder_ = group.sortingOrder;
+    Visit(*group.transform(), 1.0f, false, Rect(), true);
+  }
+
+ private:
+  void Visit(const Transform& t, float alpha, bool clipped, Rect clip, bool isGroupRoot) {
+    GameObject* object = t.gameObject();
+    if (!object->activeInHierarchy()) return;
+    if (!isGroupRoot) {
+      if (auto* nested = object->GetComponent<Canvas>()) {
+        if (!nested->enabled()) return;
+        if (nested->overrideSorting) return;  // drawn as a sorting group of its own
+      }
+    }
+    for (CanvasGroup* g : object->GetComponents<CanvasGroup>()) {
+      if (!g->isActiveAndEnabled()) continue;
+      alpha = (g->ignoreParentGroups ? 1.0f : alpha) * g->alpha;
+    }
+    if (alpha <= 0.0f) return;
+    for (RectMask2D* mask : object->GetComponents<RectMask2D>()) {
+      if (!mask->isActiveAndEnabled()) continue;
+      Rect r;
+      if (ScreenBounds(t, r)) {
+        clip = clipped ? Intersect(clip, r) : r;
+        clipped = true;
+      }
+    }
+    for (Graphic* graphic : object->GetComponents<Graphic>()) {
+      if (graphic->isActiveAndEnabled()) EmitGraphic(*graphic, alpha, clipped, clip);
+    }
+    for (int i = 0; i < t.childCount(); ++i) Visit(*t.GetChild(i), alpha, clipped, clip, false);
+  }
+
+  bool ScreenBounds(const Transform& t, Rect& out) {
+    const auto* rt = dynamic_cast<const RectTransform*>(&t);
+    UiProjection p;
+    if (rt == nullptr || !UiProjection::For(t, *group_, p)) return false;
+    Rect r = rt->rect();
+    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (Vector3 c : {Vector3(r.xMin(), r.yMin(), 0), Vector3(r.xMax(), r.yMin(), 0), Vector3(r.xMin(), r.yMax(), 0),
+                      Vector3(r.xMax(), r.yMax(), 0)}) {
+      Vector2 s;
+      if (!p.Project(c, s)) return false;
+      x0 = std::min(x0, s.x);
+      y0 = std::min(y0, s.y);
+      x1 = std::max(x1, s.x);
+      y1 = std::max(y1, s.y);
+    }
+    out = Rect::MinMaxRect(x0, y0, x1, y1);
+    return true;
+  }
+
+  DrawCommand& Begin(const Graphic& graphic, DrawCommand::Kind kind, bool clipped, const Rect& clip) {
+    DrawCommand& cmd = list_.commands.emplace_back();
+    cmd.kind = kind;
+    cmd.source = graphic.gameObject()->name();
+    cmd.instanceId = graphic.GetInstanceID();
+    cmd.camera = camera_;
+    cmd.sortingLayer = sortingLayer_;
+    cmd.sortingOrder = sortingOrder_;
+    cmd.clipped = clipped;
+    cmd.clip = clip;
+    return cmd;
+  }
+
+  void EmitGraphic(const Graphic& graphic, float alpha, bool clipped, Rect clip) {
+    const RectTransform* rt = graphic.rectTransform();
+    UiProjection p;
+    if (rt == nullptr || !UiProjection::For(*rt, *group_, p)) return;
+    Color color = graphic.color * graphic.tintColor();
+    const Material* material = graphic.material.get();
+    if (material != nullptr) color = color * material->color;
+    color.a *= alpha;
+    if (color.a <= 0.0f) return;
+    Rect r = rt->rect();
+    if (const auto* text = dynamic_cast<const Text*>(&graphic)) {
+      EmitText(*text, p, color, clipped, clip);
+      return;
+    }
+    const auto* image = dynamic_cast<const Image*>(&graphic);
+    const Sprite* sprite = image != nullptr ? image->activeSprite() : nullptr;
+    DrawCommand& cmd = Begin(graphic, DrawCommand::Kind::Geometry, clipped, clip);
+    cmd.color = color;
+    if (sprite != nullptr) {
+      cmd.texture = sprite->texturePath();
+      cmd.textureRect = sprite->rect();
+      cmd.label = sprite->name();
+    } else if (material != nullptr && !material->mainTexture.empty()) {
+      cmd.texture = material->mainTexture;
+      cmd.label = material->mainTexture;
+    }
+    if (material != nullptr) {
+      cmd.grayscale = material->grayscale();
+      cmd.uvOffset = material->mainTextureOffset;
+    }
+    auto project = [&](float x, float y) {
+      Vector2 s;
+      p.Project(Vector3(x, y, 0.0f), s);
+      return s;
+    };
+    auto quad = [&](float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1) {
+      AddQuad(cmd, {project(x0, y0), project(x0, y1), project(x1, y1), project(x1, y0)},
+              {Vector2(u0, v0), Vector2(u0, v1), Vector2(u1, v1), Vector2(u1, v0)}, color);
+    };
+    if (image == nullptr || sprite == nullptr || image->type == Image::Type::Simple) {
+      if (image != nullptr && sprite != nullptr && image->preserveAspect && sprite->size().y > 0.0f && r.height > 0.0f) {
+        float aspect = sprite->size().x / sprite->size().y;
+        if (r.width / r.height > aspect) {
+          float w = r.height * aspect;
+          r = Rect(r.x + (r.width - w) * 0.5f, r.y, w, r.height);
+        } else {
+          float h = r.width / aspect;
+          r = Rect(r.x, r.y + (r.height - h) * 0.5f, r.width, h);
+        }
+      }
+      quad(r.xMin(), r.yMin(), r.xMax(), r.yMax(), 0, 0, 1, 1);
+      return;
+    }
+    if (image->type == Image::Type::Sliced) {
+      EmitSliced(*image, *sprite, r, quad);
+      return;
+    }
+    EmitFilled(*image, r, cmd, project, color);
+  }
+
+  template <typename Quad>
+  void EmitSliced(const Image& image, const Sprite& sprite, const Rect& r, Quad&& quad) {
+    Vector4 border = sprite.border();
+    Vector2 size = sprite.size();
+    // Borders keep their pixel size in canvas units (at the canvas's reference pixels per unit).
+    float unitsPerPixel = group_->referencePixelsPerUnit / (sprite.pixelsPerUnit() > 0.0f ? sprite.pixelsPerUnit() : 100.0f);
+    float l = border.x * unitsPerPixel, b = border.y * unitsPerPixel, rr = border.z * unitsPerPixel, t = border.w * unitsPerPixel;
+    // A rectangle smaller than its borders shrinks them in proportion.
+    if (l + rr > r.width && l + rr > 0.0f) {
+      float k = r.width / (l + rr);
+      l *= k;
+      rr *= k;
+    }
+    if (b + t > r.height && b + t > 0.0f) {
+      float k = r.height / (b + t);
+      b *= k;
+      t *= k;
+    }
+    float xs[4] = {r.xMin(), r.xMin() + l, r.xMax() - rr, r.xMax()};
+    float ys[4] = {r.yMin(), r.yMin() + b, r.yMax() - t, r.yMax()};
+    float us[4] = {0.0f, size.x > 0 ? border.x / size.x : 0.0f, size.x > 0 ? 1.0f - border.z / size.x : 1.0f, 1.0f};
+    float vs[4] = {0.0f, size.y > 0 ? border.y / size.y : 0.0f, size.y > 0 ? 1.0f - border.w / size.y : 1.0f, 1.0f};
+    for (int y = 0; y < 3; ++y) {
+      for (int x = 0; x < 3; ++x) {
+        if (x == 1 && y == 1 && !image.fillCenter) continue;
+        if (xs[x + 1] <= xs[x] || ys[y + 1] <= ys[y]) continue;
+        quad(xs[x], ys[y], xs[x + 1], ys[y + 1], us[x], vs[y], us[x + 1], vs[y + 1]);
+      }
+    }
+  }
+
+  template <typename Project>
+  void EmitFilled(const Image& image, const Rect& r, DrawCommand& cmd, Project&& project, const Color& color) {
+    float amount = image.fillAmount();
+    if (amount <= 0.0f) return;
+    auto vertex = [&](float x, float y) {
+      float u = r.width != 0.0f ? (x - r.xMin()) / r.width : 0.0f;
+      float v = r.height != 0.0f ? (y - r.yMin()) / r.height : 0.0f;
+      cmd.vertices.push_back({project(x, y), color, Vector2(u, v)});
+      return static_cast<int>(cmd.vertices.size()) - 1;
+    };
+    auto rect = [&](float x0, float y0, float x1, float y1) {
+      int a = vertex(x0, y0), b = vertex(x0, y1), c = vertex(x1, y1), d = vertex(x1, y0);
+      for (int i : {a, b, c, a, c, d}) cmd.indices.push_back(i);
+    };
+    if (image.fillMethod == Image::FillMethod::Horizontal) {
+      float w = r.width * amount;
+      if (image.fillOrigin == Image::OriginLeftOrBottom) {
+        rect(r.xMin(), r.yMin(), r.xMin() + w, r.yMax());
+      } else {
+        rect(r.xMax() - w, r.yMin(), r.xMax(), r.yMax());
+      }
+      return;
+    }
+    if (image.fillMethod == Image::FillMethod::Vertical) {
+      float h = r.height * amount;
+      if (image.fillOrigin == Image::OriginLeftOrBottom) {
+        rect(r.xMin(), r.yMin(), r.xMax(), r.yMin() + h);
+      } else {
+        rect(r.xMin(), r.yMax() - h, r.xMax(), r.yMax());
+      }
+      return;
+    }
+    // Radial: a fan from the centre, starting at the origin's edge (bottom, right, top, left).
+    Vector2 c = r.center();
+    float hw = r.width * 0.5f, hh = r.height * 0.5f;
+    float start = std::array<float, 4>{-90.0f, 0.0f, 90.0f, 180.0f}[static_cast<std::size_t>(std::clamp(image.fillOrigin, 0, 3))];
+    float sweep = 360.0f * amount * (image.fillClockwise ? -1.0f : 1.0f);
+    auto edge = [&](float degrees) {
+      float a = degrees * Mathf::Deg2Rad;
+      float dx = std::cos(a), dy = std::sin(a);
+      float kx = std::abs(dx) > 1e-6f ? hw / std::abs(dx) : INFINITY;
+      float ky = std::abs(dy) > 1e-6f ? hh / std::abs(dy) : INFINITY;
+      float k = std::min(kx, ky);
+      return Vector2(c.x + dx * k, c.y + dy * k);
+    };
+    int centre = vertex(c.x, c.y);
+    int steps = std::max(1, static_cast<int>(std::ceil(std::abs(sweep) / 5.0f)));
+    int previous = -1;
+    for (int i = 0; i <= steps; ++i) {
+      Vector2 e = edge(start + sweep * static_cast<float>(i) / static_cast<float>(steps));
+      int current = vertex(e.x, e.y);
+      if (previous >= 0) {
+        for (int k : {centre, previous, current}) cmd.indices.push_back(k);
+      }
+      previous = current;
+    }
+  }
+
+  void EmitText(const Text& text, const UiProjection& p, const Color& color, bool clipped, Rect clip) {
+    const TextLayout& layout = text.layout();
+    if (text.horizontalOverflow == Text::HorizontalWrapMode::Wrap &&
+        text.verticalOverflow == Text::VerticalWrapMode::Truncate) {
+      Rect own;
+      if (ScreenBounds(*text.transform(), own)) {
+        clip = clipped ? Intersect(clip, own) : own;
+        clipped = true;
+      }
+    }
+    DrawCommand& cmd = Begin(text, DrawCommand::Kind::Text, clipped, clip);
+    cmd.color = color;
+    cmd.text = layout.visibleText;
+    float scale = p.PixelScale();
+    cmd.runs.reserve(layout.runs.size());
+    for (const TextRun& run : layout.runs) {
+      ScreenTextRun placed;
+      placed.text = run.text;
+      placed.pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(run.size) * scale)));
+      placed.style = run.style;
+      placed.color = run.hasColor ? Color(run.color.r, run.color.g, run.color.b, run.color.a * color.a) : color;
+      p.Project(Vector3(run.position.x, run.position.y, 0.0f), placed.topLeft);
+      placed.width = run.width * scale;
+      placed.height = run.height * scale;
+      cmd.runs.push_back(std::move(placed));
+    }
+  }
+
+  DrawList& list_;
+  int camera_;
+  Canvas* group_ = nullptr;
+  int sortingLayer_ = 0;
+  int sortingOrder_ = 0;
+};
+
+// Something a camera pass draws, with its sort key.
+struct PassItem {
+  int layerValue;
+  int order;
+  float distance;
+  std::vector<int> path;  // hierarchy, for canvases
+  Renderer* renderer = nullptr;
+  Canvas* canvas = nullptr;
+};
+
+void EmitTriangles(DrawCommand& cmd, const CameraView& view, const std::vector<EyeVertex>& eye,
+                   const std::vector<int>& triangles, const Color& color) {
+  for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
+    std::array<EyeVertex, 3> tri{eye[static_cast<std::size_t>(triangles[i])],
+                                 eye[static_cast<std::size_t>(triangles[i + 1])],
+                                 eye[static_cast<std::size_t>(triangles[i + 2])]};
+    std::array<EyeVertex, 4> clippedVerts;
+    int n = ClipNear(tri, view.nearPlane, clippedVerts);
+    if (n < 3) continue;
+    // A perspective point on the camera's plane has no image.
+    if (!view.orthographic) {
+      bool onPlane = false;
+      for (int k = 0; k < n; ++k) onPlane = onPlane || -clippedVerts[static_cast<std::size_t>(k)].eye.z <= 1e-6f;
+      if (onPlane) continue;
+    }
+    int base = static_cast<int>(cmd.vertices.size());
+    for (int k = 0; k < n; ++k) {
+      const EyeVertex& v = clippedVerts[static_cast<std::size_t>(k)];
+      cmd.vertices.push_back({view.ToScreen(v.eye), color, v.uv});
+    }
+    for (int k = 1; k + 1 < n; ++k) {
+      cmd.indices.push_back(base);
+      cmd.indices.push_back(base + k);
+      cmd.indices.push_back(base + k + 1);
+    }
+  }
+}
+
+DrawCommand& BeginRenderer(DrawList& list, int camera, Renderer& renderer) {
+  DrawCommand& cmd = list.commands.emplace_back();
+  cmd.kind = DrawCommand::Kind::Geometry;
+  cmd.source = renderer.gameObject()->name();
+  cmd.instanceId = renderer.GetInstanceID();
+  cmd.camera = camera;
+  cmd.sortingLayer = renderer.sortingLayerID();
+  cmd.sortingOrder = renderer.sortingOrder;
+  if (const Material* m = renderer.material.get()) {
+    cmd.grayscale = m->grayscale();
+    cmd.uvOffset = m->mainTextureOffset;
+  }
+  return cmd;
+}
+
+void EmitSprite(DrawList& list, const CameraView& view, int camera, SpriteRenderer& renderer) {
+  const Sprite* sprite = renderer.sprite.get();
+  if (sprite == nullptr) return;
+  Color color = renderer.color;
+  if (const Material* m = renderer.material.get()) color = color * m->color;
+  if (color.a <= 0.0f) return;
+  float ppu = sprite->pixelsPerUnit() > 0.0f ? sprite->pixelsPerUnit() : 100.0f;
+  Vector2 size = sprite->size() / ppu;
+  Vector2 lo = -Vector2::Scale(sprite->pivot(), size);
+  Vector2 hi = lo + size;
+  float u0 = renderer.flipX ? 1.0f : 0.0f, u1 = 1.0f - u0;
+  float v0 = renderer.flipY ? 1.0f : 0.0f, v1 = 1.0f - v0;
+  Matrix4x4 toEye = view.worldToEye * renderer.transform()->localToWorldMatrix();
+  std::vector<EyeVertex> eye{{toEye.MultiplyPoint3x4(Vector3(lo.x, lo.y, 0)), {u0, v0}},
+                             {toEye.MultiplyPoint3x4(Vector3(lo.x, hi.y, 0)), {u0, v1}},
+                             {toEye.MultiplyPoint3x4(Vector3(hi.x, hi.y, 0)), {u1, v1}},
+                             {toEye.MultiplyPoint3x4(Vector3(hi.x, lo.y, 0)), {u1, v0}}};
+  static const std::vector<int> kQuad{0, 1, 2, 0, 2, 3};
+  DrawCommand& cmd = BeginRenderer(list, camera, renderer);
+  cmd.texture = sprite->texturePath();
+  cmd.textureRect = sprite->rect();
+  cmd.label = sprite->name();
+  cmd.color = color;
+  EmitTriangles(cmd, view, eye, kQuad, color);
+  if (cmd.indices.empty()) list.commands.pop_back();
+}
+
+void EmitMesh(DrawList& list, const CameraView& view, int camera, MeshRenderer& renderer) {
+  const Mesh* mesh = renderer.mesh.get();
+  if (mesh == nullptr || mesh->triangles.empty() || !mesh->IsValid()) return;
+  Color color = Color::white;
+  std::string texture;
+  if (const Material* m = renderer.material.get()) {
+    color = m->color;
+    texture = m->mainTexture;
+  }
+  if (color.a <= 0.0f) return;
+  Matrix4x4 toEye = view.worldToEye * renderer.transform()->localToWorldMatrix();
+  std::vector<EyeVertex> eye;
+  eye.reserve(mesh->vertices.size());
+  for (std::size_t i = 0; i < mesh->vertices.size(); ++i) {
+    eye.push_back({toEye.MultiplyPoint3x4(mesh->vertices[i]), mesh->uv.empty() ? Vector2() : mesh->uv[i]});
+  }
+  DrawCommand& cmd = BeginRenderer(list, camera, renderer);
+  cmd.texture = texture;
+  cmd.label = texture;
+  cmd.color = color;
+  EmitTriangles(cmd, view, eye, mesh->triangles, color);
+  if (cmd.indices.empty()) list.commands.pop_back();
+}
+
+}  // namespace
+
+const DrawCommand* DrawList::Find(std::string_view source) const {
+  for (const auto& c : commands) {
+    if (c.source == source) return &c;
+  }
+  return nullptr;
+}
+
+std::vector<const DrawCommand*> DrawList::FindAll(std::string_view source) const {
+  std::vector<const DrawCommand*> out;
+  for (const auto& c : commands) {
+    if (c.source == source) out.push_back(&c);
+  }
+  return out;
+}
+
+int DrawList::IndexOf(std::string_view source) const {
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    if (commands[i].source == source) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void DrawList::Build() {
+  Clear();
+  std::vector<Camera*> cameras = Camera::DrawOrder();
+  cameraCount = static_cast<int>(cameras.size());
+  background = kDefaultBackground;
+
+  // The sorting groups: root canvases and nested ones that override sorting.
+  std::vector<Canvas*> groups;
+  for (Canvas* canvas : Canvas::ActiveCanvases()) {
+    if (canvas->isActiveAndEnabled() && canvas->sortingCanvas() == canvas) groups.push_back(canvas);
+  }
+  // A nested group under a disabled canvas or an inactive parent is not drawn; the walk from its own root
+  // covers activity, a disabled canvas above it hides it.
+  std::erase_if(groups, [](Canvas* c) {
+    for (Transform* t = c->transform()->parent(); t != nullptr; t = t->parent()) {
+      if (auto* above = t->gameObject()->GetComponent<Canvas>(); above != nullptr && !above->enabled()) return true;
+    }
+    return false;
+  });
+
+  const std::vector<Renderer*>& renderers = Renderer::ActiveRenderers();
+  for (int ci = 0; ci < cameraCount; ++ci) {
+    Camera& camera = *cameras[static_cast<std::size_t>(ci)];
+    CameraView view(camera);
+    if (camera.clearFlags == Camera::ClearFlags::SolidColor) {
+      DrawCommand& clear = commands.emplace_back();
+      clear.kind = DrawCommand::Kind::Clear;
+      clear.source = camera.gameObject()->name();
+      clear.instanceId = camera.GetInstanceID();
+      clear.camera = ci;
+      clear.clip = view.pixels;
+      clear.clipped = true;
+      clear.color = camera.backgroundColor;
+    }
+    std::vector<PassItem> items;
+    for (Renderer* renderer : renderers) {
+      if (!renderer->isActiveAndEnabled() || camera.Culls(renderer->gameObject()->layer())) continue;
+      Vector3 eye = view.worldToEye.MultiplyPoint3x4(renderer->transform()->position());
+      items.push_back({SortingLayer::GetLayerValueFromID(renderer->sortingLayerID()), renderer->sortingOrder,
+                       view.Distance(eye), {}, renderer, nullptr});
+    }
+    for (Canvas* group : groups) {
+      if (group->renderCamera() != &camera || camera.Culls(group->gameObject()->layer())) continue;
+      Canvas* root = group->rootCanvas();
+      float distance = root->renderMode == RenderMode::ScreenSpaceCamera
+                           ? root->planeDistance
+                           : view.Distance(view.worldToEye.MultiplyPoint3x4(group->transform()->position()));
+      items.push_back({SortingLayer::GetLayerValueFromID(group->sortingLayerID()), group->sortingOrder, distance,
+                       DrawPath(group->transform()), nullptr, group});
+    }
+    std::stable_sort(items.begin(), items.end(), [](const PassItem& a, const PassItem& b) {
+      if (a.layerValue != b.layerValue) return a.layerValue < b.layerValue;
+      if (a.order != b.order) return a.order < b.order;
+      if (a.distance != b.distance) return a.distance > b.distance;
+      return a.path < b.path;
+    });
+    for (PassItem& item : items) {
+      if (item.canvas != nullptr) {
+        CanvasEmitter(*this, ci).Emit(*item.canvas);
+      } else if (auto* sprite = dynamic_cast<SpriteRenderer*>(item.renderer)) {
+        EmitSprite(*this, view, ci, *sprite);
+      } else if (auto* mesh = dynamic_cast<MeshRenderer*>(item.renderer)) {
+        EmitMesh(*this, view, ci, *mesh);
+      }
+    }
+  }
+
+  // Overlays, and camera canvases without a camera, after every camera.
+  struct Overlay {
+    int layerValue;
+    int order;
+    std::vector<int> path;
+    Canvas* canvas;
+  };
+  std::vector<Overlay> overlays;
+  for (Canvas* group : groups) {
+    if (group->rootCanvas()->renderMode == RenderMode::WorldSpace || group->renderCamera() != nullptr) continue;
+    overlays.push_back({SortingLayer::GetLayerValueFromID(group->sortingLayerID()), group->sortingOrder,
+                        DrawPath(group->transform()), group});
+  }
+  std::stable_sort(overlays.begin(), overlays.end(), [](const Overlay& a, const Overlay& b) {
+    if (a.layerValue != b.layerValue) return a.layerValue < b.layerValue;
+    if (a.order != b.order) return a.order < b.order;
+    return a.path < b.path;
+  });
+  for (Overlay& overlay : overlays) CanvasEmitter(*this, -1).Emit(*overlay.canvas);
+}
+
+}  // namespace platform

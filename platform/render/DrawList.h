@@ -1,0 +1,91 @@
+#pragma once
+// One frame's drawing as data, built once per frame in the Render phase from the scene: what both backends
+// draw (the SDL backend rasterises it, the headless twin keeps it for tests).
+//
+// Order: the cameras by ascending depth (ties in the order enabled). Each camera pass clears its rect
+// (SolidColor) or not (Nothing), then draws the sprites, run-time meshes and world canvases on the layers
+// it sees, together with the camera canvases that name it, by sorting layer, then order in layer, then back
+// to front (farther first). Meshes and sprites are projected through the camera and clipped at its near
+// plane. After every camera come the overlay canvases (and camera canvases without a camera). Canvases draw
+// as sorting groups (platform/render/Canvas.h), their graphics in hierarchy order, alpha multiplied down the
+// canvas groups, clipped by the RectMask2D rectangles above them.
+//
+// Positions are screen pixels from the bottom-left corner, y up. UVs are fractions of the sprite's
+// rectangle in its texture (of the whole texture when the rectangle is empty), v up.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/math/Color.h"
+#include "platform/math/Rect.h"
+#include "platform/math/Vector2.h"
+#include "platform/render/TextLayout.h"
+
+namespace platform {
+
+struct DrawVertex {
+  Vector2 position;
+  Color color = Color::white;
+  Vector2 uv;
+};
+
+// A run of text placed on the screen.
+struct ScreenTextRun {
+  std::string text;
+  int pixelSize = 14;
+  FontStyle style = FontStyle::Normal;
+  Color color = Color::white;
+  Vector2 topLeft;  // screen pixels, y up
+  float width = 0.0f;
+  float height = 0.0f;
+};
+
+struct DrawCommand {
+  enum class Kind { Clear, Geometry, Text };
+  Kind kind = Kind::Geometry;
+  std::string source;  // the drawing object's name
+  int instanceId = 0;  // the drawing component's instance id
+  int camera = -1;     // index in the frame's camera order; -1 after every camera
+  int sortingLayer = 0;
+  int sortingOrder = 0;
+  bool clipped = false;
+  Rect clip;    // screen pixels; a Clear fills it
+  Color color;  // Clear: the fill; Text: the label's colour after tint and alpha
+
+  // Geometry: triangles over the vertices.
+  std::vector<DrawVertex> vertices;
+  std::vector<int> indices;
+  std::string texture;  // asset path of the image; empty: untextured
+  Rect textureRect;     // pixels within the texture (bottom-left origin); empty: all of it
+  Vector2 uvOffset;     // the material's texture offset, in fractions of the texture
+  bool grayscale = false;
+  std::string label;  // the sprite's name, written on the placeholder when the image is missing
+
+  // Text: the label's text as laid out (markup removed when rich text is on) and its placed runs.
+  std::string text;
+  std::vector<ScreenTextRun> runs;
+};
+
+class DrawList {
+ public:
+  std::vector<DrawCommand> commands;
+  int cameraCount = 0;
+  Color background;  // what the frame is cleared to before the first camera
+
+  void Clear() {
+    commands.clear();
+    cameraCount = 0;
+  }
+  // The first / every command drawn for an object of that name.
+  const DrawCommand* Find(std::string_view source) const;
+  std::vector<const DrawCommand*> FindAll(std::string_view source) const;
+  // Position in the list of the first command of that object; -1 when none.
+  int IndexOf(std::string_view source) const;
+
+  // Builds the frame's list from the scene (runs pending layout rebuilds first).
+  void Build();
+};
+
+}  // namespace platform

@@ -1,0 +1,36 @@
+#pragma once
+// The world map view: the root of the "WorldMap" scene. Stand-in: it registers as the current view on
+// creation, sets its first state (a plain world map state) on start and runs the state's Update each frame.
+
+#include "presentation/states/GuiState.h"
+#include "presentation/views/GuiLogic.h"
+#include "presentation/views/IngameTemplates.h"
+#include "presentation/views/ViewAccessor.h"
+
+class WorldMapTemplates : public IngameTemplates {
+ public:
+  ENGINE_TYPE_NAME(WorldMapTemplates)
+};
+
+class WorldMapGuiLogic : public ::GuiLogic {
+ public:
+  ENGINE_TYPE_NAME(WorldMapGuiLogic)
+};
+
+// Stand-in: takes no world input yet.
+class GuiStateWorldMap : public ::GuiState {
+ public:
+  ENGINE_TYPE_NAME(GuiStateWorldMap)
+  bool debug() const override { return false; }
+};
+
+class WorldMapView
+    : public ViewAccessor<WorldMapView, WorldMapTemplates, WorldMapGuiLogic, GuiStateWorldMap> {
+ public:
+  ENGINE_TYPE_NAME(WorldMapView)
+  ViewKind GetViewKind() const override { return ViewKind::WorldMap; }
+
+ protected:
+  void Start() override;
+  void Update() override;
+};
