@@ -1,10 +1,13 @@
 #pragma once
 // The components on the roots of the city's templates, as far as the asset tables hand them out.
 // Stand-ins: the city issue gives them their fields and behaviour; what is here is what the asset tables
-// already rely on (the obstacle's root of dynamic renderers, the collected-resource counter's values).
+// already rely on (the obstacle's root of dynamic renderers, the collected-resource counter's values) and
+// the cell's position, which requests about a cell send.
 
 #include <cstdint>
+#include <memory>
 
+#include "data/models/MapPosition.h"
 #include "data/models/ResourceKind.h"
 #include "foundation/core/BaseBehaviour.h"
 #include "platform/core/Transform.h"
@@ -13,6 +16,9 @@
 class CityCell : public BaseBehaviour {
  public:
   ENGINE_TYPE_NAME(CityCell)
+
+  // The cell's place on the grid.
+  std::shared_ptr<MapPosition> position;
 };
 
 // The base of the building and obstacle objects of the city.

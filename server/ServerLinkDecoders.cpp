@@ -3,8 +3,10 @@
 #include "foundation/binary/AutoJsonDecoder.h"
 #include "foundation/binary/RegisterAllDecoders.h"
 #include "foundation/binary/TovSchema.h"
+#include "presentation/gui/GuiContext.h"
 #include "server/analytics/TaskReportAnalytics.h"
 #include "server/requests/ErrorException.h"
+#include "server/requests/SetupRequest.h"
 #include "server/requests/TaskRequest.h"
 #include "server/tasks/TaskConfigs.h"
 #include "server/tasks/TaskContainerModel.h"
@@ -13,6 +15,7 @@
 #include "server/tasks/TaskModelUpdate.h"
 #include "server/tasks/TaskProcess.h"
 #include "server/tasks/TaskSequence.h"
+#include "worldmap/TaskWorldMapView.h"
 
 void RegisterServerLinkDecoders() {
   // The one key that is not a class name.
@@ -54,7 +57,18 @@ void RegisterServerLinkDecoders() {
   tasks.Register<Engine::TovSchemaObject>();
   tasks.Register<Engine::TovSchemaEnum>();
   tasks.Register<Engine::TovSchemasResponse>();
+  tasks.Register<PingRequest>();
+  tasks.Register<SetupRequest>();
+  // The world map's view task, the answer of the map requests.
+  tasks.Register<TaskWorldMapView>();
+
+  // The requests that carry their own type key.
+  auto& own = Engine::AutoJsonDecoderSkarde::Registry();
+  own.Register<PingRequest>();
+  own.Register<SetupRequest>();
 
   // A model whose content is tasks: read by the model decoder.
   Engine::AutoJsonDecoderModels::Registry().Register<TaskContainerModel>();
+  // The GUI context of job clicks.
+  Engine::AutoJsonDecoderModels::Registry().Register<DefaultGuiContext>();
 }

@@ -2,7 +2,6 @@
 
 #include "city/ResourceManager.h"
 #include "data/models/ids/ModelIds.h"
-#include "foundation/core/Logger.h"
 #include "foundation/core/The.h"
 #include "server/ServerManager.h"
 
@@ -24,16 +23,6 @@ void UnregisterPart(const std::shared_ptr<T>& part) {
 template <class Manager>
 void ResetResources(Manager& manager) {
   if constexpr (requires { manager.ResetResources(); }) manager.ResetResources();
-}
-
-// The developer error report to the server; until the server manager sends it, the error log carries it.
-template <class Server>
-void ReportError(Server& server, const std::string& context, const std::string& message) {
-  if constexpr (requires { server.Error(context, message); }) {
-    server.Error(context, message);
-  } else {
-    Engine::Logger::e(context + ": " + message);
-  }
 }
 
 }  // namespace
@@ -64,7 +53,7 @@ bool CityModel::IsCellsValid(const MapPosition& cell, const MapPosition& rectSiz
 std::shared_ptr<CityCellModel> CityModel::GetCellModel(const std::shared_ptr<MapPosition>& cell) const {
   if (!cellsMap || !cell) return nullptr;
   if (const auto* found = cellsMap->Find(cell)) return *found;
-  ReportError(The::serverManager(), "CityModel", "No cell " + cell->ToString() + " in " + ToString());
+  The::serverManager().Error("CityModel", "No cell " + cell->ToString() + " in " + ToString());
   return nullptr;
 }
 

@@ -10,6 +10,7 @@
 #include "foundation/utils/SecretText.h"
 #include "foundation/utils/Utf16.h"
 #include "platform/Log.h"
+#include "server/net/HTTPRequest.h"
 #include "server/net/Server.h"
 #include "server/net/WWWRequest.h"
 #include "server/requests/SessionCookie.h"
@@ -35,6 +36,10 @@ void Carry(std::shared_ptr<AbstractRequest> request, RequestSender::Completion c
   }
 }
 
+// The path as the debug lines show it: login and registration carry the player's account id and e-mail in
+// the query.
+std::string LogPath(const AbstractRequest& request) { return HTTP::Request::WithoutQuery(request.url()); }
+
 void CountFailure() {
   ++g_errorInRowCount;
   EventManager::OnHttpRequestSendError().Trigger(g_errorInRowCount);
@@ -51,7 +56,7 @@ void RequestSender::SendAs(bool wrapRequest, const std::shared_ptr<ResponsiveReq
   const SO_Debug* debug = DebugTable();
   // The keep-alive ping would flood the log.
   if (debug != nullptr && debug->debugNetworkSend() && request->TypeName() != "PingRequest") {
-    platform::Log::Info(FormatLog("Network (send)") + " request_url<" + FormatLog(request->url()) + "> request_type<" +
+    platform::Log::Info(FormatLog("Network (send)") + " request_url<" + FormatLog(LogPath(*request)) + "> request_type<" +
                         FormatLog(request->ToString()) + ">");
   }
   if (wrapRequest) ApplySessionId(*request);
@@ -70,7 +75,7 @@ void RequestSender::OnExchangeCompleted(const std::shared_ptr<ResponsiveRequest>
     const SO_Debug* debug = DebugTable();
     if (debug != nullptr && debug->debugNetworkReceive()) {
       const std::string text = exchange.ResponseText();
-      platform::Log::Info(FormatLog("Network (receive)") + " request_url<" + FormatLog(request->url()) +
+      platform::Log::Info(FormatLog("Network (receive)") + " request_url<" + FormatLog(LogPath(*request)) +
                           "> request_type<" + FormatLog(request->TypeName()) + "> response: [" +
                           std::to_string(Utf16::Length(text)) + "] " +
                           FormatLog(text.empty() ? std::string_view("NULL") : std::string_view(text)));

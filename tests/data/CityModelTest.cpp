@@ -20,6 +20,7 @@
 #include "data/models/ids/ModelIds.h"
 #include "foundation/binary/RegisterAllDecoders.h"
 #include "foundation/core/The.h"
+#include "server/requests/RequestSender.h"
 #include "tests/data/ModelChannels.h"
 #include "tests/data/WireForms.h"
 #include "tests/support/FramePump.h"
@@ -251,9 +252,17 @@ TEST_F(CityModelTest, CellsAndBuildingsAreFoundByPositionTypeAndLevel) {
   auto cell = city->GetCellModel(MapPosition::Create(4, 1));
   ASSERT_TRUE(cell);
   EXPECT_EQ(cell->tileHigh, CityTile::ROCK);
+  // A missing cell is reported to the developers.
+  std::vector<std::string> reports;
+  RequestSender::SetTransportForTesting([&](std::shared_ptr<AbstractRequest> request, RequestSender::Completion) {
+    reports.push_back(request->url() + " " + request->Serialize());
+  });
   EXPECT_EQ(city->GetCellModel(MapPosition::Create(9, 9)), nullptr);
-  ASSERT_EQ(log.Count(), 1u);
-  EXPECT_TRUE(log.Contains("No cell [9, 9] in CityModel[7,3]"));
+  RequestSender::SetTransportForTesting(nullptr);
+  EXPECT_EQ(reports, (std::vector<std::string>{
+                         "rest/dev/error " +
+                         Engine::JsonObject::Parse(R"({"context":"CityModel","msg":"No cell [9, 9] in CityModel[7,3]"})")
+                             ->ToString()}));
 
   struct {
     int x, y, w, h;

@@ -16,7 +16,7 @@
 #include "foundation/translations/TaskTranslations.h"
 #include "foundation/translations/TextDecorator.h"
 #include "foundation/translations/TextPack.h"
-#include "server/ServerManager.h"
+#include "server/requests/RequestSender.h"
 
 namespace {
 
@@ -24,13 +24,9 @@ Engine::ITovObjectPtr Form(std::string_view json) {
   return std::make_shared<Engine::FormObject>(Engine::JsonObject::Parse(json));
 }
 
-// What was reported, as "url body" lines.
-std::vector<std::string> Sent() {
-  std::vector<std::string> lines;
-  for (const auto& request : The::serverManager().requestsMade())
-    lines.push_back(request->url + " " + request->body->ToString());
-  return lines;
-}
+// What the sender was given, as "url body" lines.
+std::vector<std::string> sentLines;
+std::vector<std::string> Sent() { return sentLines; }
 
 std::string Body(std::string_view json) {
   return Engine::JsonObject::Parse(json)->ToString();
@@ -38,8 +34,17 @@ std::string Body(std::string_view json) {
 
 class TranslationsTest : public testing::Test {
  protected:
-  void SetUp() override { The::ResetForTesting(); }
-  void TearDown() override { The::ResetForTesting(); }
+  void SetUp() override {
+    The::ResetForTesting();
+    sentLines.clear();
+    RequestSender::SetTransportForTesting([](std::shared_ptr<AbstractRequest> request, RequestSender::Completion) {
+      sentLines.push_back(request->url() + " " + request->Serialize());
+    });
+  }
+  void TearDown() override {
+    RequestSender::SetTransportForTesting(nullptr);
+    The::ResetForTesting();
+  }
 
   TextPack& pack() { return The::localization(); }
   void Load(std::string_view json) {

@@ -1,0 +1,22 @@
+#pragma once
+// The GUI context of the army states: the armies selected and the path drawn for them. Sent along with
+// army orders and job clicks; each list is written only when it exists.
+
+#include <memory>
+
+#include "data/core/Wire.h"
+#include "data/models/MapPosition.h"
+#include "data/models/ids/ModelId.h"
+#include "presentation/gui/GuiContext.h"
+
+class ArmiesGuiContext : public DefaultGuiContext {
+ public:
+  ENGINE_TYPE_NAME(ArmiesGuiContext)
+
+  Wire::List<std::shared_ptr<ModelId>> selectedArmies;  // a null entry is written as JSON null
+  Wire::List<std::shared_ptr<MapPosition>> path;
+  WIRE_FIELDS(ArmiesGuiContext, selectedArmies, path)
+
+  // "_t" first, then the lists that exist.
+  Engine::JsonObjectPtr SerializeJson() const override { return Wire::WriteTyped(*this, kTypeName); }
+};

@@ -1,0 +1,49 @@
+#pragma once
+// Logging in and registering: sent without the session cookie, their fields also in the query. The unique
+// id is the player's credential: descriptions show it masked.
+
+#include <string>
+#include <utility>
+
+#include "server/requests/PlayerRequest.h"
+
+// "rest/authorize?authType=..&uniqueId=..".
+class LoginRequest : public PlayerRequest<LoginRequest, ResponsiveRequest> {
+ public:
+  ENGINE_TYPE_NAME(LoginRequest)
+
+  Wire::Text authType;
+  Wire::Text uniqueId;
+  WIRE_FIELDS(LoginRequest, authType, uniqueId)
+
+  LoginRequest() = default;
+  LoginRequest(Wire::Text authType, Wire::Text uniqueId)
+      : authType(std::move(authType)), uniqueId(std::move(uniqueId)) {}
+
+  std::string url() const override;
+  // "LoginRequest[" + auth type + the masked unique id + "]".
+  std::string GetStringDescription() const override;
+  // Stand-in: logs that the answer arrived.
+  void ProcessResponse(const WWWRequest& exchange) override;
+};
+
+// "rest/register?username=..&email=..&authType=..&uniqueId=..": the e-mail travels only in the query.
+class RegisterRequest : public PlayerRequest<RegisterRequest, ResponsiveRequest> {
+ public:
+  ENGINE_TYPE_NAME(RegisterRequest)
+
+  Wire::Text login;
+  Wire::Text authType;
+  Wire::Text uniqueId;
+  WIRE_FIELDS(RegisterRequest, login, authType, uniqueId)
+  Wire::Text email;
+
+  RegisterRequest() = default;
+  RegisterRequest(Wire::Text login, Wire::Text email, Wire::Text authType, Wire::Text uniqueId)
+      : login(std::move(login)), authType(std::move(authType)), uniqueId(std::move(uniqueId)), email(std::move(email)) {}
+
+  std::string url() const override;
+  std::string GetStringDescription() const override { return "RegisterRequest[" + RequestText::Of(login) + "]"; }
+  // Stand-in: logs that the answer arrived.
+  void ProcessResponse(const WWWRequest& exchange) override;
+};

@@ -1,0 +1,33 @@
+#include "server/requests/WorldMapRequest.h"
+
+#include "foundation/core/Logger.h"
+#include "foundation/core/The.h"
+#include "server/net/WWWRequestEncoder.h"
+#include "server/tasks/Task.h"
+#include "server/tasks/TaskManager.h"
+#include "worldmap/TaskWorldMapView.h"
+
+WorldMapRequest::WorldMapRequest(std::int32_t minX, std::int32_t minY, std::int32_t maxX, std::int32_t maxY)
+    : chunks(Wire::NewList<std::shared_ptr<WorldMapRequestChunk>>()) {
+  AddChunk(minX, minY, maxX, maxY);
+}
+
+void WorldMapRequest::AddChunk(std::int32_t minX, std::int32_t minY, std::int32_t maxX, std::int32_t maxY) {
+  chunks->push_back(std::make_shared<WorldMapRequestChunk>(minX, minY, maxX, maxY));
+}
+
+std::string WorldMapRequest::GetStringDescription() const {
+  if (!chunks) return "NULL";
+  return std::string(TypeName()) + " chunks [" + std::to_string(chunks->size()) + "]";
+}
+
+void WorldMapRequest::ProcessResponse(const WWWRequest& exchange) {
+  std::shared_ptr<TaskWorldMapView> task =
+      std::dynamic_pointer_cast<TaskWorldMapView>(WWWRequestEncoder::DecodeResponse<Task>(exchange, Task::decodeRouter));
+  if (!task) {
+    Error("Empty response for " + GetStringDescription());
+    return;
+  }
+  if (Engine::Package::LogResponsiveResponse) Info(task->GetLog());
+  The::taskManager().Add(std::move(task), false);
+}

@@ -1,0 +1,52 @@
+#pragma once
+// "rest/map": asks for one or more rectangles of world-map cells. The one answer accepted is a world-map
+// view task (or a kind derived from it); any other root, a sequence or an error task included, is dropped
+// without running and logged. The answer's errors are not collected.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "server/requests/PlayerRequest.h"
+
+// One rectangle of world-map cells; the bounds go to the server as they are.
+class WorldMapRequestChunk {
+ public:
+  std::int32_t minX = 0;
+  std::int32_t minY = 0;
+  std::int32_t maxX = 0;
+  std::int32_t maxY = 0;
+  WIRE_FIELDS(WorldMapRequestChunk, minX, minY, maxX, maxY)
+
+  WorldMapRequestChunk() = default;
+  WorldMapRequestChunk(std::int32_t minX, std::int32_t minY, std::int32_t maxX, std::int32_t maxY)
+      : minX(minX), minY(minY), maxX(maxX), maxY(maxY) {}
+
+  // The bounds that are not 0.
+  Engine::JsonObjectPtr SerializeJson() const { return Wire::Write(*this); }
+  std::string Serialize() const { return Wire::Print(SerializeJson()); }
+};
+
+class WorldMapRequest : public PlayerRequest<WorldMapRequest, ResponsiveRequest> {
+ public:
+  ENGINE_TYPE_NAME(WorldMapRequest)
+
+  // May be absent; a null entry is written as JSON null.
+  Wire::List<std::shared_ptr<WorldMapRequestChunk>> chunks;
+  WIRE_FIELDS(WorldMapRequest, chunks)
+
+  WorldMapRequest() = default;
+  // Keeps the list itself.
+  explicit WorldMapRequest(Wire::List<std::shared_ptr<WorldMapRequestChunk>> chunks) : chunks(std::move(chunks)) {}
+  // A new list holding this one rectangle.
+  WorldMapRequest(std::int32_t minX, std::int32_t minY, std::int32_t maxX, std::int32_t maxY);
+
+  // Appends a rectangle; the list must exist.
+  void AddChunk(std::int32_t minX, std::int32_t minY, std::int32_t maxX, std::int32_t maxY);
+
+  std::string url() const override { return "rest/map"; }
+  // "WorldMapRequest chunks [<count>]", or "NULL" without a list.
+  std::string GetStringDescription() const override;
+  void ProcessResponse(const WWWRequest& exchange) override;
+};
