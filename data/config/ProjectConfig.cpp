@@ -54,6 +54,8 @@ platform::Ref<ProjectConfig> ProjectConfig::LoadResource() {
   ReadExtraText(*source, "Version", config->Version);
   ReadExtraText(*source, "bundleID", config->bundleID);
   ReadExtraText(*source, "googleWebClientId", config->googleWebClientId);
+  ReadExtraText(*source, "gameCenterMailDomain", config->gameCenterMailDomain);
+  ReadExtraText(*source, "developMailDomain", config->developMailDomain);
   const AddressOverrides& overrides = Overrides();
   if (overrides.values->Count() > 0)
     config->DeserializeJsonAppend(std::make_shared<FormObject>(JsonObject::CopyOf(overrides.values)), config);

@@ -5,7 +5,7 @@
 // prepares it once. Apart from the server selection, nothing changes a field after preparation.
 //
 // The data file is the JSON form below plus the members that form leaves out ("Version", "bundleID",
-// "googleWebClientId").
+// "googleWebClientId", "gameCenterMailDomain", "developMailDomain").
 // The command line may override the two server addresses (OverrideServerAddresses) and any text, number or
 // named value by its JSON key (OverrideValue), applied on every load.
 
@@ -69,6 +69,10 @@ class ProjectConfig : public platform::Component {
   // The web client id of the game's Google sign-in project, for which the sign-in asks an ID token; empty as
   // shipped (no JSON form: read from the data file only).
   Wire::Text googleWebClientId;
+  // The placeholder mail domains of accounts that bring no e-mail address: the game centre's players and the
+  // developer logins (no JSON form: read from the data file only).
+  Wire::Text gameCenterMailDomain = std::string("@gamecenter.skarde.invalid");
+  Wire::Text developMailDomain = std::string("@develop.skarde.invalid");
   Wire::Text iOSAppID;
   TextList Languages;
   Wire::Text LastBuildMachine;

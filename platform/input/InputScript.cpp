@@ -13,6 +13,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/RectTransform.h"
+#include "platform/ui/UiGeometry.h"
 
 namespace platform {
 
@@ -20,8 +21,10 @@ namespace {
 
 // The finger a tap line uses; any stable id does.
 constexpr std::uint64_t kScriptFinger = 0x5c12;
+// A key line presses at most this often (enough to empty any one-line field).
+constexpr int kMaxKeyPresses = 1000;
 
-constexpr std::array<std::pair<std::string_view, KeyCode>, 61> kKeyNames{{
+constexpr std::array<std::pair<std::string_view, KeyCode>, 63> kKeyNames{{
     {"Backspace", KeyCode::Backspace},     {"Tab", KeyCode::Tab},
     {"Return", KeyCode::Return},           {"Escape", KeyCode::Escape},
     {"Space", KeyCode::Space},             {"Delete", KeyCode::Delete},
@@ -51,7 +54,8 @@ constexpr std::array<std::pair<std::string_view, KeyCode>, 61> kKeyNames{{
     {"AltGr", KeyCode::AltGr},             {"Enter", KeyCode::Return},
     {"Esc", KeyCode::Escape},              {"Up", KeyCode::UpArrow},
     {"Down", KeyCode::DownArrow},          {"Right", KeyCode::RightArrow},
-    {"Left", KeyCode::LeftArrow},
+    {"Left", KeyCode::LeftArrow},          {"Home", KeyCode::Home},
+    {"End", KeyCode::End},
 }};
 
 std::string_view Trim(std::string_view text) {
@@ -129,11 +133,21 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
       if (parsed.argument.empty()) return bad("needs a text");
     } else if (word == "key") {
       parsed.action = Action::Key;
+      auto blank = rest.find(' ');
+      std::string_view keyName = rest.substr(0, blank);
       for (const auto& [name, key] : kKeyNames) {
-        if (name == rest) parsed.key = key;
+        if (name == keyName) parsed.key = key;
       }
       if (parsed.key == KeyCode::None) return bad("unknown key");
-      parsed.argument = std::string(rest);
+      parsed.argument = std::string(keyName);
+      parsed.times = 1;
+      if (blank != std::string_view::npos) {
+        std::string_view count = Trim(rest.substr(blank + 1));
+        auto result = std::from_chars(count.data(), count.data() + count.size(), parsed.times);
+        if (result.ec != std::errc() || result.ptr != count.data() + count.size() || parsed.times < 1 ||
+            parsed.times > kMaxKeyPresses)
+          return bad("needs a count from 1 to " + std::to_string(kMaxKeyPresses));
+      }
     } else if (word == "wait") {
       parsed.action = Action::Wait;
       if (!ParseNumber(rest, parsed.seconds) || parsed.seconds < 0.0) return bad("needs seconds");
@@ -220,17 +234,19 @@ bool InputScript::Step(Line& line) {
     case Action::Key:
       if (phase_ == Phase::Release) {
         InputEvents::ReleaseKey(line.key);
+        phase_ = Phase::Start;
+        if (++presses_ < line.times) return false;
+        presses_ = 0;
         return true;
       }
       InputEvents::PressKey(line.key);
       phase_ = Phase::Release;
       return false;
     case Action::Type:
-      if (!typeText) {
-        Fail(line, "typing is not available");
-        return false;
-      }
-      typeText(line.argument);
+      if (typeText)
+        typeText(line.argument);
+      else
+        InputEvents::TypeText(line.argument);
       return true;
     case Action::Wait:
       if (phase_ == Phase::Start) {
@@ -284,18 +300,18 @@ GameObject* InputScript::FindActive(std::string_view name) {
 
 std::optional<Vector2> InputScript::ScreenCentre(const GameObject& object) {
   if (auto* rect = object.GetComponent<RectTransform>()) {
+    // The ray cast's own mapping, so the point lands where the element is hit.
     Canvas* canvas = object.GetComponentInParent<Canvas>();
-    if (canvas == nullptr) return std::nullopt;
-    Canvas* root = canvas->rootCanvas();
-    const Camera* camera = root->renderMode == RenderMode::ScreenSpaceOverlay ? nullptr : root->worldCamera.get();
+    UiProjection projection;
+    if (canvas == nullptr || !UiProjection::For(*rect, *canvas, projection)) return std::nullopt;
     std::array<Vector3, 4> corners;
-    rect->GetWorldCorners(corners);
+    rect->GetLocalCorners(corners);
     Vector2 sum{0.0f, 0.0f};
     for (const auto& corner : corners) {
-      Vector3 s = camera != nullptr ? camera->WorldToScreenPoint(corner) : corner;
-      if (camera != nullptr && s.z < 0.0f) return std::nullopt;
-      sum.x += s.x;
-      sum.y += s.y;
+      Vector2 screen;
+      if (!projection.Project(corner, screen)) return std::nullopt;
+      sum.x += screen.x;
+      sum.y += screen.y;
     }
     return Vector2{sum.x / 4.0f, sum.y / 4.0f};
   }

@@ -5,7 +5,8 @@
 //   click X Y | click NAME     the left mouse button pressed at the point and released on the next frame
 //   tap X Y | tap NAME         a finger down at the point and up on the next frame
 //   type TEXT                  the rest of the line typed as text
-//   key NAME                   a key pressed and released on the next frame (KeyCode names: Return, Escape, A)
+//   key NAME [TIMES]           a key pressed and released on the next frame, TIMES times in a row (KeyCode
+//                              names: Return, Escape, Backspace, A)
 //   wait SECONDS               game time
 //   wait-for NAME              until an active object of that name exists (fails after waitForLimit of real time)
 //   screenshot FILE            this frame saved as PNG
@@ -42,6 +43,7 @@ class InputScript {
     std::optional<Vector2> point;
     KeyCode key = KeyCode::None;
     double seconds = 0.0;
+    int times = 1;  // key presses
   };
   enum class State { Running, Done, Failed };
 
@@ -58,7 +60,7 @@ class InputScript {
 
   // How a screenshot line saves the coming frame; without one the line fails.
   std::function<void(const std::string& file)> screenshot;
-  // How typed text reaches the input; without one a type line fails.
+  // How typed text reaches the input; by default the text events of InputEvents, as a keyboard's.
   std::function<void(const std::string& text)> typeText;
   std::chrono::milliseconds waitForLimit{30000};
 
@@ -78,6 +80,7 @@ class InputScript {
   State state_ = State::Running;
   std::string failure_;
   double waitUntil_ = 0.0;
+  int presses_ = 0;  // of the current key line
   std::chrono::steady_clock::time_point deadline_;
 };
 

@@ -4,35 +4,26 @@
 #include <cmath>
 
 #include "platform/core/Application.h"
+#include "platform/core/EnabledList.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RectTransform.h"
 #include "platform/render/SortingLayer.h"
 
 namespace platform {
-namespace {
-
-std::vector<Canvas*>& Registry() {
-  static std::vector<Canvas*> canvases;
-  return canvases;
-}
-
-}  // namespace
-
 const std::vector<Canvas*>& Canvas::ActiveCanvases() {
-  return Registry();
+  return EnabledList<Canvas>::Items();
 }
 
 void Canvas::OnEnable() {
-  auto& canvases = Registry();
-  if (std::find(canvases.begin(), canvases.end(), this) == canvases.end()) canvases.push_back(this);
+  EnabledList<Canvas>::Add(this);
 }
 
 void Canvas::OnDisable() {
-  std::erase(Registry(), this);
+  EnabledList<Canvas>::Remove(this);
 }
 
 void Canvas::SetSortingLayerID(int id) {
-  sortingLayerID_ = SortingLayer::IsValid(id) ? id : SortingLayer::kDefaultId;
+  sortingLayerID_ = SortingLayer::ValidOrDefault(id);
 }
 
 std::string Canvas::sortingLayerName() const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <unordered_map>
 
 #include "platform/core/Application.h"
 #include "platform/render/Camera.h"
@@ -81,9 +82,20 @@ void AddQuad(DrawCommand& cmd, const std::array<Vector2, 4>& pos, const std::arr
   for (int i : {0, 1, 2, 0, 2, 3}) cmd.indices.push_back(base + i);
 }
 
-std::vector<int> DrawPath(const Transform* t) {
+// A root's place among the roots costs a walk over every root: asked once per root and frame.
+using RootIndexCache = std::unordered_map<const Transform*, int>;
+
+std::vector<int> DrawPath(const Transform* t, RootIndexCache& roots) {
   std::vector<int> path;
-  for (; t != nullptr; t = t->parent()) path.push_back(t->GetSiblingIndex());
+  for (; t != nullptr; t = t->parent()) {
+    if (t->parent() != nullptr) {
+      path.push_back(t->GetSiblingIndex());
+      continue;
+    }
+    auto [it, added] = roots.try_emplace(t, 0);
+    if (added) it->second = t->GetSiblingIndex();
+    path.push_back(it->second);
+  }
   std::reverse(path.begin(), path.end());
   return path;
 }
@@ -103,6 +115,10 @@ class CanvasEmitter {
 
   void Emit(Canvas& group) {
     group_ = &group;
+    // Screen-space groups share one root-to-screen mapping: worked out once, not once per graphic.
+    Canvas* root = group.rootCanvas();
+    screenSpace_ = root->renderMode != RenderMode::WorldSpace;
+    if (screenSpace_) rootToScreen_ = group.rootToScreenMatrix() * root->transform()->worldToLocalMatrix();
     sortingLayer_ = group.sortingLayerID();
     sortingOrder_ = group.sortingOrder;
     Visit(*group.transform(), 1.0f, false, Rect(), true);
@@ -112,35 +128,48 @@ class CanvasEmitter {
   void Visit(const Transform& t, float alpha, bool clipped, Rect clip, bool isGroupRoot) {
     GameObject* object = t.gameObject();
     if (!object->activeInHierarchy()) return;
+    // One pass over the object's components (no lookups that allocate).
+    const auto& components = object->components();
     if (!isGroupRoot) {
-      if (auto* nested = object->GetComponent<Canvas>()) {
-        if (!nested->enabled()) return;
-        if (nested->overrideSorting) return;  // drawn as a sorting group of its own
+      for (const auto& c : components) {
+        if (auto* nested = dynamic_cast<Canvas*>(c.get())) {
+          if (!nested->enabled() || nested->overrideSorting) return;  // hidden, or a sorting group of its own
+        }
       }
     }
-    for (CanvasGroup* g : object->GetComponents<CanvasGroup>()) {
-      if (!g->isActiveAndEnabled()) continue;
-      alpha = (g->ignoreParentGroups ? 1.0f : alpha) * g->alpha;
+    for (const auto& c : components) {
+      if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g != nullptr && g->isActiveAndEnabled()) {
+        alpha = (g->ignoreParentGroups ? 1.0f : alpha) * g->alpha;
+      }
     }
     if (alpha <= 0.0f) return;
-    for (RectMask2D* mask : object->GetComponents<RectMask2D>()) {
-      if (!mask->isActiveAndEnabled()) continue;
+    for (const auto& c : components) {
+      auto* mask = dynamic_cast<RectMask2D*>(c.get());
+      if (mask == nullptr || !mask->isActiveAndEnabled()) continue;
       Rect r;
       if (ScreenBounds(t, r)) {
         clip = clipped ? Intersect(clip, r) : r;
         clipped = true;
       }
     }
-    for (Graphic* graphic : object->GetComponents<Graphic>()) {
-      if (graphic->isActiveAndEnabled()) EmitGraphic(*graphic, alpha, clipped, clip);
+    for (const auto& c : components) {
+      auto* graphic = dynamic_cast<Graphic*>(c.get());
+      if (graphic != nullptr && graphic->isActiveAndEnabled()) EmitGraphic(*graphic, alpha, clipped, clip);
     }
     for (int i = 0; i < t.childCount(); ++i) Visit(*t.GetChild(i), alpha, clipped, clip, false);
+  }
+
+  bool Projection(const Transform& t, UiProjection& p) const {
+    if (!screenSpace_) return UiProjection::For(t, *group_, p);
+    p.screenSpace = true;
+    p.localToScreen = rootToScreen_ * t.localToWorldMatrix();
+    return true;
   }
 
   bool ScreenBounds(const Transform& t, Rect& out) {
     const auto* rt = dynamic_cast<const RectTransform*>(&t);
     UiProjection p;
-    if (rt == nullptr || !UiProjection::For(t, *group_, p)) return false;
+    if (rt == nullptr || !Projection(t, p)) return false;
     Rect r = rt->rect();
     float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
     for (Vector3 c : {Vector3(r.xMin(), r.yMin(), 0), Vector3(r.xMax(), r.yMin(), 0), Vector3(r.xMin(), r.yMax(), 0),
@@ -172,7 +201,7 @@ class CanvasEmitter {
   void EmitGraphic(const Graphic& graphic, float alpha, bool clipped, Rect clip) {
     const RectTransform* rt = graphic.rectTransform();
     UiProjection p;
-    if (rt == nullptr || !UiProjection::For(*rt, *group_, p)) return;
+    if (rt == nullptr || !Projection(*rt, p)) return;
     Color color = graphic.color * graphic.tintColor();
     const Material* material = graphic.material.get();
     if (material != nullptr) color = color * material->color;
@@ -349,6 +378,8 @@ class CanvasEmitter {
   DrawList& list_;
   int camera_;
   Canvas* group_ = nullptr;
+  bool screenSpace_ = true;
+  Matrix4x4 rootToScreen_;
   int sortingLayer_ = 0;
   int sortingOrder_ = 0;
 };
@@ -363,8 +394,9 @@ struct PassItem {
   Canvas* canvas = nullptr;
 };
 
-void EmitTriangles(DrawCommand& cmd, const CameraView& view, const std::vector<EyeVertex>& eye,
-                   const std::vector<int>& triangles, const Color& color) {
+template <typename Vertices, typename Triangles>
+void EmitTriangles(DrawCommand& cmd, const CameraView& view, const Vertices& eye, const Triangles& triangles,
+                   const Color& color) {
   for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
     std::array<EyeVertex, 3> tri{eye[static_cast<std::size_t>(triangles[i])],
                                  eye[static_cast<std::size_t>(triangles[i + 1])],
@@ -419,11 +451,11 @@ void EmitSprite(DrawList& list, const CameraView& view, int camera, SpriteRender
   float u0 = renderer.flipX ? 1.0f : 0.0f, u1 = 1.0f - u0;
   float v0 = renderer.flipY ? 1.0f : 0.0f, v1 = 1.0f - v0;
   Matrix4x4 toEye = view.worldToEye * renderer.transform()->localToWorldMatrix();
-  std::vector<EyeVertex> eye{{toEye.MultiplyPoint3x4(Vector3(lo.x, lo.y, 0)), {u0, v0}},
-                             {toEye.MultiplyPoint3x4(Vector3(lo.x, hi.y, 0)), {u0, v1}},
-                             {toEye.MultiplyPoint3x4(Vector3(hi.x, hi.y, 0)), {u1, v1}},
-                             {toEye.MultiplyPoint3x4(Vector3(hi.x, lo.y, 0)), {u1, v0}}};
-  static const std::vector<int> kQuad{0, 1, 2, 0, 2, 3};
+  std::array<EyeVertex, 4> eye{EyeVertex{toEye.MultiplyPoint3x4(Vector3(lo.x, lo.y, 0)), {u0, v0}},
+                               EyeVertex{toEye.MultiplyPoint3x4(Vector3(lo.x, hi.y, 0)), {u0, v1}},
+                               EyeVertex{toEye.MultiplyPoint3x4(Vector3(hi.x, hi.y, 0)), {u1, v1}},
+                               EyeVertex{toEye.MultiplyPoint3x4(Vector3(hi.x, lo.y, 0)), {u1, v0}}};
+  static constexpr std::array<int, 6> kQuad{0, 1, 2, 0, 2, 3};
   DrawCommand& cmd = BeginRenderer(list, camera, renderer);
   cmd.texture = sprite->texturePath();
   cmd.textureRect = sprite->rect();
@@ -501,6 +533,7 @@ void DrawList::Build() {
     return false;
   });
 
+  RootIndexCache rootIndex;
   const std::vector<Renderer*>& renderers = Renderer::ActiveRenderers();
   for (int ci = 0; ci < cameraCount; ++ci) {
     Camera& camera = *cameras[static_cast<std::size_t>(ci)];
@@ -529,7 +562,7 @@ void DrawList::Build() {
                            ? root->planeDistance
                            : view.Distance(view.worldToEye.MultiplyPoint3x4(group->transform()->position()));
       items.push_back({SortingLayer::GetLayerValueFromID(group->sortingLayerID()), group->sortingOrder, distance,
-                       DrawPath(group->transform()), nullptr, group});
+                       DrawPath(group->transform(), rootIndex), nullptr, group});
     }
     std::stable_sort(items.begin(), items.end(), [](const PassItem& a, const PassItem& b) {
       if (a.layerValue != b.layerValue) return a.layerValue < b.layerValue;
@@ -559,7 +592,7 @@ void DrawList::Build() {
   for (Canvas* group : groups) {
     if (group->rootCanvas()->renderMode == RenderMode::WorldSpace || group->renderCamera() != nullptr) continue;
     overlays.push_back({SortingLayer::GetLayerValueFromID(group->sortingLayerID()), group->sortingOrder,
-                        DrawPath(group->transform()), group});
+                        DrawPath(group->transform(), rootIndex), group});
   }
   std::stable_sort(overlays.begin(), overlays.end(), [](const Overlay& a, const Overlay& b) {
     if (a.layerValue != b.layerValue) return a.layerValue < b.layerValue;

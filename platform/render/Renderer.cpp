@@ -1,34 +1,25 @@
 #include "platform/render/Renderer.h"
 
+#include "platform/core/EnabledList.h"
 #include "platform/render/SortingLayer.h"
 
 #include <algorithm>
 
 namespace platform {
-namespace {
-
-std::vector<Renderer*>& Registry() {
-  static std::vector<Renderer*> renderers;
-  return renderers;
-}
-
-}  // namespace
-
 const std::vector<Renderer*>& Renderer::ActiveRenderers() {
-  return Registry();
+  return EnabledList<Renderer>::Items();
 }
 
 void Renderer::OnEnable() {
-  auto& all = Registry();
-  if (std::find(all.begin(), all.end(), this) == all.end()) all.push_back(this);
+  EnabledList<Renderer>::Add(this);
 }
 
 void Renderer::OnDisable() {
-  std::erase(Registry(), this);
+  EnabledList<Renderer>::Remove(this);
 }
 
 void Renderer::SetSortingLayerID(int id) {
-  sortingLayerID_ = SortingLayer::IsValid(id) ? id : SortingLayer::kDefaultId;
+  sortingLayerID_ = SortingLayer::ValidOrDefault(id);
 }
 
 std::string Renderer::sortingLayerName() const {

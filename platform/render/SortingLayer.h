@@ -34,6 +34,8 @@ class SortingLayer {
   // The layer's name; empty for a spare or unknown id.
   static std::string IDToName(int id);
   static bool IsValid(int id);
+  // The id itself when it is a layer's, else "Default"'s.
+  static int ValidOrDefault(int id) { return IsValid(id) ? id : kDefaultId; }
 };
 
 }  // namespace platform

@@ -2,19 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/core/EnabledList.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/RectTransform.h"
 
 namespace platform {
-namespace {
-
-std::vector<Graphic*>& Registry() {
-  static std::vector<Graphic*> graphics;
-  return graphics;
-}
-
-}  // namespace
-
 RectTransform* Graphic::rectTransform() const {
   return dynamic_cast<RectTransform*>(transform());
 }
@@ -24,16 +16,15 @@ Canvas* Graphic::canvas() const {
 }
 
 const std::vector<Graphic*>& Graphic::ActiveGraphics() {
-  return Registry();
+  return EnabledList<Graphic>::Items();
 }
 
 void Graphic::OnEnable() {
-  auto& graphics = Registry();
-  if (std::find(graphics.begin(), graphics.end(), this) == graphics.end()) graphics.push_back(this);
+  EnabledList<Graphic>::Add(this);
 }
 
 void Graphic::OnDisable() {
-  std::erase(Registry(), this);
+  EnabledList<Graphic>::Remove(this);
 }
 
 }  // namespace platform

@@ -16,6 +16,10 @@
 #include "platform/input/InputScript.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/RectTransform.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/UiFactory.h"
 #include "tests/support/FramePump.h"
 
 namespace {
@@ -38,12 +42,13 @@ TEST(InputScriptParse, EveryKindOfLineAndTheSkippedOnes) {
       "tap 3 4\n"
       "type  two words\n"
       "key Return\n"
+      "key Backspace 3\n"
       "wait 0.5\n"
       "wait-for DebugLogin\n"
       "screenshot out/selection.png\n"
       "quit");
   const auto& lines = script.lines();
-  ASSERT_EQ(lines.size(), 9u);
+  ASSERT_EQ(lines.size(), 10u);
   EXPECT_EQ(lines[0].number, 3);
   ASSERT_TRUE(lines[0].point.has_value());
   EXPECT_FLOAT_EQ(lines[0].point->y, 20.5f);
@@ -52,10 +57,12 @@ TEST(InputScriptParse, EveryKindOfLineAndTheSkippedOnes) {
   EXPECT_EQ(lines[2].action, InputScript::Action::Tap);
   EXPECT_EQ(lines[3].argument, " two words") << "the text is taken as written";
   EXPECT_EQ(lines[4].key, platform::KeyCode::Return);
-  EXPECT_DOUBLE_EQ(lines[5].seconds, 0.5);
-  EXPECT_EQ(lines[6].argument, "DebugLogin");
-  EXPECT_EQ(lines[7].argument, "out/selection.png");
-  EXPECT_EQ(lines[8].action, InputScript::Action::Quit);
+  EXPECT_EQ(lines[4].times, 1);
+  EXPECT_EQ(lines[5].times, 3);
+  EXPECT_DOUBLE_EQ(lines[6].seconds, 0.5);
+  EXPECT_EQ(lines[7].argument, "DebugLogin");
+  EXPECT_EQ(lines[8].argument, "out/selection.png");
+  EXPECT_EQ(lines[9].action, InputScript::Action::Quit);
 }
 
 TEST(InputScriptParse, MalformedLinesNameTheirNumber) {
@@ -64,6 +71,8 @@ TEST(InputScriptParse, MalformedLinesNameTheirNumber) {
       {"# fine\nclick", "line 2: needs a point or an object name"},
       {"click 1 x", "line 1: needs two numbers"},
       {"key Hyper", "line 1: unknown key"},
+      {"key Return 0", "line 1: needs a count from 1 to 1000"},
+      {"key Return twice", "line 1: needs a count"},
       {"wait soon", "line 1: needs seconds"},
       {"wait -1", "line 1: needs seconds"},
       {"wait-for", "line 1: needs an object name"},
@@ -181,6 +190,33 @@ TEST_F(InputScriptRun, ScreenshotsAndTypingGoToTheirHooks) {
 
   auto unhooked = ParseOk("screenshot b.png");
   EXPECT_EQ(Run(unhooked), InputScript::State::Failed);
+}
+
+// The player's road: the script's events reach the widgets through the event system.
+TEST_F(InputScriptRun, AClickFiresANamedButtonOnceAndTypedTextWithReturnEndsAnEdit) {
+  namespace ui = platform::ui;
+  ui::EnsureEventSystem();
+  platform::Canvas* canvas = ui::CreateCanvas("Canvas", {1280.0f, 720.0f});
+  platform::Button* button = ui::CreateButton("Go", canvas->transform(), {200.0f, 80.0f}, "Go", platform::Color::white);
+  static_cast<platform::RectTransform*>(button->transform())->SetAnchoredPosition({-300.0f, 0.0f});
+  int clicks = 0;
+  button->onClick.AddListener([&] { ++clicks; });
+
+  platform::Image* box = ui::CreateImage("Name", canvas->transform(), {300.0f, 60.0f});
+  static_cast<platform::RectTransform*>(box->transform())->SetAnchoredPosition({300.0f, 0.0f});
+  platform::Text* shown = ui::CreateLabel("Name Text", box->transform(), {280.0f, 50.0f}, "");
+  auto* field = box->gameObject()->AddComponent<platform::InputField>();
+  field->textComponent = shown;
+  std::vector<std::string> ended;
+  field->onEndEdit.AddListener([&](const std::string& text) { ended.push_back(text); });
+  pump.Step();  // the canvas lays itself over the screen
+
+  field->SetTextWithoutNotify("Bo");
+  auto script = ParseOk("click Go\nclick Name\nkey Backspace 3\nkey Backspace\ntype Ann\nkey Return\nwait 0.1");
+  EXPECT_EQ(Run(script), InputScript::State::Done) << script.failure();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(field->text(), "Ann");
+  EXPECT_EQ(ended, (std::vector<std::string>{"Ann"}));
 }
 
 }  // namespace
