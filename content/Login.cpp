@@ -1,5 +1,7 @@
 #include "content/Login.h"
 
+#include "content/Popups.h"
+
 #include "data/events/EventManager.h"
 #include "data/models/PlayerLocalModel.h"
 #include "platform/core/GameObject.h"
@@ -118,7 +120,10 @@ V* BuildLoginScreen(bool debug) {
   return view;
 }
 
-void BuildLogin() { BuildLoginScreen<Player::LoginView>(false); }
+void BuildLogin() {
+  auto* view = BuildLoginScreen<Player::LoginView>(false);
+  AddPopupSceneParts(view->uiRoot->transform());
+}
 
 void BuildDebugLogin() {
   auto* view = BuildLoginScreen<Player::DebugLoginView>(true);
@@ -126,6 +131,7 @@ void BuildDebugLogin() {
   platform::Text* status = Label("StatusLine", root, {900.0f, 56.0f}, "", 34, kStatus, {0.0f, -300.0f});
   status->gameObject()->SetActive(false);
   view->gameObject()->AddComponent<LoginStatusLine>()->label = status;
+  AddPopupSceneParts(root);
 }
 
 }  // namespace
