@@ -35,7 +35,7 @@ const Color kTitle(0.93f, 0.86f, 0.66f, 1.0f);
 const Color kBody(0.95f, 0.94f, 0.9f, 1.0f);
 const Color kYes(0.3f, 0.56f, 0.34f, 1.0f);
 const Color kClose(0.45f, 0.3f, 0.26f, 1.0f);
-const Color kNotice(0.1f, 0.12f, 0.16f, 0.88f);
+const Color kNotice(0.36f, 0.22f, 0.12f, 0.9f);
 const Color kWaiting(0.85f, 0.68f, 0.3f, 1.0f);
 
 platform::RectTransform* Place(platform::Component* component, Vector2 at) {
