@@ -30,7 +30,7 @@ using platform::Vector2;
 
 constexpr int kUiLayer = 5;
 const Vector2 kPanelSize{560.0f, 420.0f};
-const Color kPanel(0.2f, 0.17f, 0.13f, 0.96f);
+const Color kPanel(0.2f, 0.17f, 0.13f, 1.0f);
 const Color kTitle(0.93f, 0.86f, 0.66f, 1.0f);
 const Color kBody(0.95f, 0.94f, 0.9f, 1.0f);
 const Color kYes(0.3f, 0.56f, 0.34f, 1.0f);

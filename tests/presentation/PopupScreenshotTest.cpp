@@ -82,7 +82,7 @@ platform::Color Over(const platform::Color& c, float alpha, const platform::Colo
 }
 
 TEST_F(PopupScreenshotTest, TheWelcomeSlidesInRestsAndGoesWithItsCloseAnswer) {
-  const platform::Color panel(0.2f, 0.17f, 0.13f, 0.96f);
+  const platform::Color panel(0.2f, 0.17f, 0.13f, 1.0f);
   const platform::Rect resting(80.0f, 430.0f, 560.0f, 420.0f);  // centred on the 720x1280 screen
   testing_support::Picture empty = Shoot("empty.png");
   const platform::Color background = empty.At(360, 640);
