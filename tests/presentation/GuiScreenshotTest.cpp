@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "data/assets/AssetTables.h"
 #include "platform/backend/Backend.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/RectTransform.h"
@@ -21,9 +20,9 @@
 #include "platform/ui/UiFactory.h"
 #include "presentation/gui/GuiButtonStyled.h"
 #include "presentation/gui/GuiList.h"
-#include "tests/data/AssetHub.h"
 #include "tests/presentation/GuiFixture.h"
 #include "tests/presentation/OffscreenPictures.h"
+#include "tests/presentation/ShippedStyleSheets.h"
 #include "tests/support/Picture.h"
 #include "tests/support/TempDir.h"
 
@@ -79,7 +78,8 @@ class GuiScreenshotTest : public GuiSceneTest {
   std::vector<const platform::DrawCommand*> Drawn(std::string_view source) const {
     std::vector<const platform::DrawCommand*> found;
     for (const platform::DrawCommand& command : backend->drawList().commands)
-      if (command.kind == platform::DrawCommand::Kind::Geometry && command.source == source) found.push_back(&command);
+      if (command.kind == platform::DrawCommand::Kind::Geometry && command.source == source)
+        found.push_back(&command);
     return found;
   }
   testing_support::Picture Shoot(const std::string& name) { return pictures.Shoot(pump, name); }
@@ -92,21 +92,17 @@ class GuiScreenshotTest : public GuiSceneTest {
 };
 
 TEST_F(GuiScreenshotTest, AFilledListShowsOneCopyPerElementAndAStyledButtonItsSprites) {
-  AssetTables::Clear();
-  auto database = AssetTables::Load<SO_Database>("Tables/Database");
-  ASSERT_NE(database, nullptr);
-  asset_test::AssetHub hub(database);
-  const SO_UI_Stylesheets& sheets = *database->UiStyleSheetSheet();
-  using Style = GuiButtonStyled::Style;
-  using Type = GuiButtonStyled::Type;
-  using State = GuiButtonStyled::State;
+  ShippedStyleSheets shipped;
+  ASSERT_TRUE(shipped.loaded());
+  const SO_UI_Stylesheets& sheets = shipped.sheets();
 
   platform::Canvas* canvas = platform::ui::CreateCanvas("Canvas");
   GuiPanel* panel = nullptr;
   GuiList* list = nullptr;
   {
     platform::detail::BuildScope build;
-    platform::RectTransform* popup = platform::ui::CreateRect("Popup", canvas->transform(), {720.0f, 1280.0f});
+    platform::RectTransform* popup =
+        platform::ui::CreateRect("Popup", canvas->transform(), {720.0f, 1280.0f});
     panel = Add<GuiPanel>(popup->gameObject(), "POPUP_SCREEN");
     platform::RectTransform* tiles = platform::ui::CreateRect("Tiles", popup, {600.0f, 150.0f});
     tiles->SetAnchoredPosition({0.0f, 300.0f});
@@ -116,8 +112,10 @@ TEST_F(GuiScreenshotTest, AFilledListShowsOneCopyPerElementAndAStyledButtonItsSp
     row->childForceExpandHeight = false;
     list = Add<GuiList>(tiles->gameObject(), "tiles");
     list->templateItemSource = platform::Template("GuiShotTile");
-    platform::Button* button = platform::ui::CreateButton("Styled", popup, {300.0f, 120.0f}, "OK", platform::Color::white);
-    button->transform()->gameObject()->GetComponent<platform::RectTransform>()->SetAnchoredPosition({0.0f, -200.0f});
+    platform::Button* button =
+        platform::ui::CreateButton("Styled", popup, {300.0f, 120.0f}, "OK", platform::Color::white);
+    button->transform()->gameObject()->GetComponent<platform::RectTransform>()->SetAnchoredPosition(
+        {0.0f, -200.0f});
     Add<GuiButtonStyled>(button->gameObject(), "styled");
     Add<GuiButtonEnabled>(button->gameObject(), "enabled");
   }
