@@ -1,11 +1,14 @@
 #include "content/Startup.h"
 
+#include "content/Login.h"
+#include "content/ServerSelection.h"
 #include "content/Templates.h"
 #include "data/assets/AssetTables.h"
 #include "data/assets/SO_Database.h"
 #include "data/assets/SO_Debug.h"
 #include "foundation/binary/RegisterAllDecoders.h"
 #include "foundation/core/AppService.h"
+#include "foundation/core/CommonScript.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Template.h"
@@ -14,6 +17,10 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiFactory.h"
+#include "server/analytics/FirebaseManager.h"
+#include "server/startup/Loader.h"
+#include "server/startup/ServerInitializer.h"
+#include "server/tasks/TaskManagerUpdater.h"
 
 namespace {
 
@@ -36,6 +43,15 @@ void BuildLoader() {
   // It shows progress; the player does not drag it.
   progress->transition = platform::Selectable::Transition::None;
   progress->SetInteractable(false);
+
+  // The persistent hosts: requests, the task manager's pass, routines without a component of their own,
+  // and the analytics and push services. Each survives the scene loads that follow.
+  platform::GameObject::Create("Server")->AddComponent<ServerInitializer>();
+  platform::GameObject::Create("TaskManagerUpdater")->AddComponent<TaskManagerUpdater>();
+  platform::GameObject::Create("CommonScript")->AddComponent<Engine::CommonScript>();
+  platform::GameObject::Create("FirebaseManager")->AddComponent<FirebaseManager>();
+  // Goes on to the server selection, filling the bar as it loads.
+  platform::GameObject::Create("Loader")->AddComponent<Loader>()->progress = progress;
 }
 
 }  // namespace
@@ -43,6 +59,8 @@ void BuildLoader() {
 void RegisterContentScenes() {
   // The first scene: the loader and the game's scenes come with the features that need them.
   platform::SceneManager::RegisterScene("Loader", BuildLoader);
+  RegisterServerSelectionScene();
+  RegisterLoginScenes();
 }
 
 void StartClient() {
