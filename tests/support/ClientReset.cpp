@@ -4,12 +4,15 @@
 #include "data/config/ProjectConfig.h"
 #include "foundation/core/SingletonSlot.h"
 #include "foundation/core/The.h"
+#include "platform/Runtime.h"
 #include "server/net/Server.h"
 #include "server/requests/RequestSender.h"
 
 namespace testing_support {
 
 void ResetClientState() {
+  // The scene objects first: a view going away asks the managers, which must not be built again after.
+  platform::Runtime::Reset();
   Server::SetInstance(nullptr);
   RequestSender::ResetForTesting();
   Engine::ProjectConfig::ClearOverrides();
