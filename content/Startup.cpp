@@ -1,6 +1,7 @@
 #include "content/Startup.h"
 
 #include "content/Login.h"
+#include "content/Popups.h"
 #include "content/ServerSelection.h"
 #include "content/Templates.h"
 #include "data/assets/AssetTables.h"
@@ -9,6 +10,7 @@
 #include "foundation/binary/RegisterAllDecoders.h"
 #include "foundation/core/AppService.h"
 #include "foundation/core/CommonScript.h"
+#include "presentation/popups/PopupManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Template.h"
@@ -66,6 +68,7 @@ void RegisterContentScenes() {
 void StartClient() {
   Engine::RegisterAllDecoders();
   RegisterContentTemplates();
+  RegisterPopupTemplates();
   RegisterContentScenes();
 
   // The hub survives scene loads (it marks itself persistent) and initialises the asset database on creation.
@@ -74,6 +77,7 @@ void StartClient() {
     auto* hub = object->AddComponent<AppService>();
     hub->_database = AssetTables::Load<SO_Database>("Tables/Database");
     hub->_debug = AssetTables::Load<SO_Debug>("Tables/Debug");
+    hub->_popupManager = AssetTables::Load<PopupManager>("Tables/PopupManager");
     return object;
   });
   platform::Instantiate<AppService>(platform::Template("AppService"));
