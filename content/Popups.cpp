@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/Layout.h"
 #include "data/assets/SO_Values.h"
 #include "foundation/core/AppService.h"
 #include "platform/core/GameObject.h"
@@ -30,27 +31,21 @@ using platform::Vector2;
 
 constexpr int kUiLayer = 5;
 const Vector2 kPanelSize{560.0f, 420.0f};
-const Color kPanel(0.2f, 0.17f, 0.13f, 0.96f);
+const Color kPanel(0.2f, 0.17f, 0.13f, 1.0f);
 const Color kTitle(0.93f, 0.86f, 0.66f, 1.0f);
 const Color kBody(0.95f, 0.94f, 0.9f, 1.0f);
 const Color kYes(0.3f, 0.56f, 0.34f, 1.0f);
 const Color kClose(0.45f, 0.3f, 0.26f, 1.0f);
-const Color kNotice(0.1f, 0.12f, 0.16f, 0.88f);
+const Color kNotice(0.36f, 0.22f, 0.12f, 0.9f);
 const Color kWaiting(0.85f, 0.68f, 0.3f, 1.0f);
 
-platform::RectTransform* Place(platform::Component* component, Vector2 at) {
-  auto* rect = static_cast<platform::RectTransform*>(component->transform());
-  rect->SetAnchoredPosition(at);
-  return rect;
-}
+using content_layout::Place;
 
+// A label that lets clicks through to what lies below it.
 platform::Text* Label(std::string name, platform::Transform* parent, Vector2 size, std::string text, int fontSize,
                       Color color, Vector2 at) {
-  platform::Text* label = ui::CreateLabel(std::move(name), parent, size, std::move(text), fontSize);
-  label->alignment = platform::TextAnchor::MiddleCenter;
-  label->color = color;
+  platform::Text* label = content_layout::Label(std::move(name), parent, size, std::move(text), fontSize, color, at);
   label->raycastTarget = false;
-  Place(label, at);
   return label;
 }
 

@@ -22,6 +22,7 @@
 #include "presentation/gui/GuiList.h"
 #include "tests/presentation/GuiFixture.h"
 #include "tests/presentation/ShippedStyleSheets.h"
+#include "tests/presentation/OffscreenPictures.h"
 #include "tests/support/Picture.h"
 #include "tests/support/TempDir.h"
 
@@ -59,11 +60,7 @@ class GuiScreenshotTest : public GuiSceneTest {
   void SetUp() override {
     GuiSceneTest::SetUp();
     std::string error;
-    platform::BackendOptions options;
-    options.width = 720;
-    options.height = 1280;
-    options.offscreen = true;
-    backend = platform::Backend::Create(platform::Backend::Kind::Sdl, options, error);
+    backend = pictures.Open(error);
     ASSERT_NE(backend, nullptr) << error;
     platform::Template::Register("GuiShotTile", [] {
       platform::RectTransform* rect = platform::ui::CreateRect("Tile", nullptr, {150.0f, 150.0f});
@@ -73,7 +70,7 @@ class GuiScreenshotTest : public GuiSceneTest {
     });
   }
   void TearDown() override {
-    backend.reset();
+    pictures.Close();
     GuiSceneTest::TearDown();
   }
 
@@ -85,21 +82,13 @@ class GuiScreenshotTest : public GuiSceneTest {
         found.push_back(&command);
     return found;
   }
-  // Draws a frame and reads its saved picture back.
-  testing_support::Picture Shoot(const std::string& name) {
-    backend->RequestScreenshot((dir / name).string());
-    pump.Step();
-    EXPECT_EQ(backend->screenshotState(), platform::Backend::ScreenshotState::Saved);
-    testing_support::Picture picture;
-    EXPECT_TRUE(picture.Load(dir / name));
-    return picture;
-  }
+  testing_support::Picture Shoot(const std::string& name) { return pictures.Shoot(pump, name); }
   static platform::Color PixelAt(const testing_support::Picture& picture, platform::Vector2 at) {
     return picture.At(static_cast<int>(at.x), static_cast<int>(at.y));
   }
 
-  std::unique_ptr<platform::Backend> backend;
-  testing_support::TempDir dir;
+  OffscreenPictures pictures;
+  platform::Backend* backend = nullptr;
 };
 
 TEST_F(GuiScreenshotTest, AFilledListShowsOneCopyPerElementAndAStyledButtonItsSprites) {
