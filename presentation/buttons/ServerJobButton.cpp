@@ -1,6 +1,5 @@
 #include "presentation/buttons/ServerJobButton.h"
 
-#include "data/events/EventManager.h"
 #include "data/models/IServerModelRoot.h"
 #include "data/models/JobButtonDetails.h"
 #include "data/models/ids/ModelId.h"
@@ -13,22 +12,8 @@
 #include "presentation/views/ViewManager.h"
 #include "server/ServerManager.h"
 
-void ServerJobButton::Awake() {
-  BaseBehaviour::Awake();
-  if (platform::Button* control = GetComponent<platform::Button>()) {
-    button_ = control;
-    clickListener_ = control->onClick.AddListener([this] { OnButtonClickGeneral(); });
-  }
-}
-
-void ServerJobButton::OnDestroy() {
-  if (platform::Button* control = button_.get()) control->onClick.RemoveListener(clickListener_);
-  button_ = nullptr;
-  BaseBehaviour::OnDestroy();
-}
-
 void ServerJobButton::Start() {
-  BaseBehaviour::Start();
+  ButtonListener::Start();
   auto* root = dynamic_cast<IViewWithServerModelRoot*>(The::viewManager().currentView());
   if (root == nullptr) {
     platform::Log::Error("ServerJobButton.Start: we have button " + _jobId +
@@ -64,11 +49,6 @@ void ServerJobButton::OnButtonClick() {
   The::serverManager().ClickJobButton(job->jobId, modelId, context);
 }
 
-std::string ServerJobButton::GetButtonId() const {
+std::string ServerJobButton::GetButtonId() {
   return job ? job->jobId.value_or("") : _jobId;
-}
-
-void ServerJobButton::OnButtonClickGeneral() {
-  OnButtonClick();
-  EventManager::OnSignal().Trigger(GetButtonId() + ".click");
 }

@@ -11,6 +11,7 @@
 #include "platform/render/Canvas.h"
 #include "platform/render/RectTransform.h"
 #include "presentation/gui/GuiFieldValues.h"
+#include "presentation/gui/fields/FieldValues.h"
 #include "presentation/gui/GuiList.h"
 
 using Engine::TovValueType;
@@ -27,7 +28,7 @@ bool GuiFieldActivate::ToBool(const Engine::ITovValuePtr& value) {
     case TovValueType::Number:
       return value->Number() > 0;
     case TovValueType::Ulong:
-      return GuiValues::UlongOf(*value) != 0;
+      return gui_fields::UlongOf(*value) != 0;
     case TovValueType::Long:
       return value->LongValue() > 0;
     case TovValueType::Object: {
@@ -186,7 +187,7 @@ void GuiFieldGraphicColorBySign::SetValueToFieldImpl(const Engine::ITovValuePtr&
       sign = GuiValues::Sign(value->LongValue(), reference);
       break;
     case TovValueType::Ulong:
-      sign = GuiValues::Sign(GuiValues::UlongOf(*value), reference);
+      sign = GuiValues::Sign(gui_fields::UlongOf(*value), reference);
       break;
     case TovValueType::Number: {
       const double difference = value->Number() - static_cast<double>(reference);
@@ -248,11 +249,11 @@ void GuiFieldValueHolder::SetValueToFieldImpl(const Engine::ITovValuePtr& value)
   if (value) _value = value->Str().value_or("");
 }
 
-platform::RectTransform* GuiFieldValueHolder::FindReference(const std::string& key) const {
+platform::RectTransform* GuiFieldValueHolder::FindReference(const std::string& key) {
   return _value == key ? uiReferencedRectTransform.get() : nullptr;
 }
 
-bool GuiFieldValueHolder::IsActive() const {
+bool GuiFieldValueHolder::IsActive() {
   return gameObject() != nullptr && gameObject()->activeInHierarchy();
 }
 

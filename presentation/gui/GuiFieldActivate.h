@@ -18,6 +18,7 @@
 #include "platform/render/Font.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
+#include "presentation/buttons/ButtonListener.h"
 #include "presentation/gui/GuiField.h"
 
 class GuiList;
@@ -172,7 +173,7 @@ class GuiFieldSetListRenderer : public GuiField {
 
 // Holds a key by which tutorials find its rectangle; a click on its button raises the key's ".click"
 // signal.
-class GuiFieldValueHolder : public GuiField {
+class GuiFieldValueHolder : public GuiField, public IGuiReference {
  public:
   ENGINE_TYPE_NAME(GuiFieldValueHolder)
   std::string _value;
@@ -181,8 +182,8 @@ class GuiFieldValueHolder : public GuiField {
 
   void SetValueToFieldImpl(const Engine::ITovValuePtr& value) override;
   // Its rectangle when the held key is `key`; null otherwise.
-  platform::RectTransform* FindReference(const std::string& key) const;
-  bool IsActive() const;
+  platform::RectTransform* FindReference(const std::string& key) override;
+  bool IsActive() override;
   platform::RectTransform* ReferencedRectTransform() const { return uiReferencedRectTransform.get(); }
   void OnClick();
 

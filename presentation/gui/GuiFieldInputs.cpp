@@ -6,6 +6,7 @@
 #include "platform/render/RectTransform.h"
 #include "foundation/utils/Format.h"
 #include "presentation/gui/GuiFieldValues.h"
+#include "presentation/gui/fields/FieldValues.h"
 #include "presentation/gui/GuiPanel.h"
 #include "server/requests/Anticipant.h"
 
@@ -69,7 +70,7 @@ void GuiFieldToggleGroup::SetValueToFieldImpl(const Engine::ITovValuePtr& value)
   if (value->Type() == TovValueType::Long) {
     index = static_cast<std::int32_t>(value->LongValue());
   } else if (value->Type() == TovValueType::Ulong) {
-    index = static_cast<std::int32_t>(GuiValues::UlongOf(*value));
+    index = static_cast<std::int32_t>(gui_fields::UlongOf(*value));
   } else {
     return;
   }

@@ -9,13 +9,6 @@
 
 namespace GuiValues {
 
-std::uint64_t UlongOf(const Engine::ITovValue& value) {
-  const std::string text = value.toJson();
-  std::uint64_t result = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), result);
-  return error == std::errc() && end == text.data() + text.size() ? result : 0;
-}
-
 std::optional<std::int64_t> ParseInteger(std::string_view text) {
   std::string_view digits = platform::Trim(text);
   if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);

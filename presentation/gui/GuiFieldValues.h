@@ -1,6 +1,7 @@
 #pragma once
-// Small value readings shared by the field kinds: unsigned values, integers in texts, the factory of the
-// values a field gives back, and the validation of kinds that show one scalar.
+// Small value readings shared by the activation and input kinds: integers in texts, the factory of the
+// values a field gives back, and the validation of kinds that show one scalar (unsigned values:
+// gui_fields::UlongOf).
 
 #include <cstdint>
 #include <optional>
@@ -13,8 +14,6 @@ class GuiEntity;
 
 namespace GuiValues {
 
-// A Ulong value's JSON text read as an unsigned 64-bit integer (0 when it does not read).
-std::uint64_t UlongOf(const Engine::ITovValue& value);
 // A decimal integer with optional sign and surrounding blanks; none for anything else.
 std::optional<std::int64_t> ParseInteger(std::string_view text);
 // The sign of a - b without overflow.
