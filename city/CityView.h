@@ -5,6 +5,7 @@
 
 #include "city/CityGuiStates.h"
 #include "presentation/views/GuiLogic.h"
+#include "presentation/views/IViewWithServerModelRoot.h"
 #include "presentation/views/IngameTemplates.h"
 #include "presentation/views/ViewAccessor.h"
 
@@ -18,10 +19,13 @@ class CityGuiLogic : public ::GuiLogic {
   ENGINE_TYPE_NAME(CityGuiLogic)
 };
 
-class CityView : public ViewAccessor<CityView, CityTemplates, CityGuiLogic, GuiStateCity> {
+class CityView : public ViewAccessor<CityView, CityTemplates, CityGuiLogic, GuiStateCity>,
+                 public IViewWithServerModelRoot {
  public:
   ENGINE_TYPE_NAME(CityView)
   ViewKind GetViewKind() const override { return ViewKind::City; }
+  // Stand-in: the city's model is not kept yet.
+  std::shared_ptr<IServerModelRoot> GetModel() override { return nullptr; }
 
  protected:
   void Awake() override;

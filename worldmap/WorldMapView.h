@@ -4,6 +4,7 @@
 
 #include "presentation/states/GuiState.h"
 #include "presentation/views/GuiLogic.h"
+#include "presentation/views/IViewWithServerModelRoot.h"
 #include "presentation/views/IngameTemplates.h"
 #include "presentation/views/ViewAccessor.h"
 
@@ -25,10 +26,13 @@ class GuiStateWorldMap : public ::GuiState {
 };
 
 class WorldMapView
-    : public ViewAccessor<WorldMapView, WorldMapTemplates, WorldMapGuiLogic, GuiStateWorldMap> {
+    : public ViewAccessor<WorldMapView, WorldMapTemplates, WorldMapGuiLogic, GuiStateWorldMap>,
+      public IViewWithServerModelRoot {
  public:
   ENGINE_TYPE_NAME(WorldMapView)
   ViewKind GetViewKind() const override { return ViewKind::WorldMap; }
+  // Stand-in: the world map's model is not kept yet.
+  std::shared_ptr<IServerModelRoot> GetModel() override { return nullptr; }
 
  protected:
   void Start() override;

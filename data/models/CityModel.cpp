@@ -18,13 +18,6 @@ void UnregisterPart(const std::shared_ptr<T>& part) {
   if (part) part->UnregisterModel(kPart);
 }
 
-// Empties the client's city resource counters, when the resource manager keeps any (the stand-in keeps
-// none, so there is nothing to empty).
-template <class Manager>
-void ResetResources(Manager& manager) {
-  if constexpr (requires { manager.ResetResources(); }) manager.ResetResources();
-}
-
 }  // namespace
 
 std::string CityModel::ToString() const {
@@ -114,7 +107,7 @@ void CityModel::OnServerModelAppeared() {
   if (resources) {
     EventManager::ServerModelEvent<CityResourcesModel>::ModelAppeared(resources);
   } else {
-    ResetResources(The::resourceManager());
+    The::resourceManager().ResetResources();
   }
 }
 

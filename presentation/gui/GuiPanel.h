@@ -44,10 +44,11 @@ class GuiPanel : public GuiContainer, public GuiPopupMimicable {
   void Init(GuiContainer* parentContainer) override;
   void SetValueToFieldImpl(const Engine::ITovValuePtr& value) override;
   using GuiField::SetValueToField;
-  // Gives every key of the field map its value in the object (none when the object lacks it).
-  void SetValueToField(const Engine::ITovObjectPtr& obj);
+  // Gives every key of the field map its value in the object (none when the object lacks it). Variants
+  // change the order or make the fields first.
+  virtual void SetValueToField(const Engine::ITovObjectPtr& obj);
   // Gives the whole value to every field without a key.
-  void PropagateData(const Engine::ITovValuePtr& value);
+  virtual void PropagateData(const Engine::ITovValuePtr& value);
   // The values of the editable fields by key, in the binary value form; null when there are none.
   Engine::ITovObjectPtr GetObjectFromField();
   Engine::ITovValuePtr GetValueFromField() override;
@@ -70,6 +71,10 @@ class GuiPanel : public GuiContainer, public GuiPopupMimicable {
 
  protected:
   void OnDestroy() override { fields_.reset(); }
+  // The field map (built if needed) held for a walk whose fills may clear it; null as GetFields.
+  std::shared_ptr<FieldMap> FieldsForWalk() {
+    return GetFields() != nullptr ? fields_ : nullptr;
+  }
 
  private:
   void VisitChildren(platform::GameObject* object);
