@@ -289,6 +289,7 @@ TEST_F(WebSocketManagerTest, QuittingClosesTheSocket) {
   OpenWith("s-1");
   platform::Application::Quit();
   ASSERT_TRUE(server.WaitForOpen(0));
-  ASSERT_TRUE(PumpUntil(pump, [&] { return link().GetState() == State::Closed; }));
+  // The state reads Closed before the worker thread has raised the closed event: wait for both.
+  ASSERT_TRUE(PumpUntil(pump, [&] { return link().GetState() == State::Closed && !ClosedCounts().empty(); }));
   EXPECT_EQ(ClosedCounts(), std::vector<int>{1});
 }
