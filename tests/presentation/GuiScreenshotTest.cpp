@@ -21,8 +21,8 @@
 #include "presentation/gui/GuiButtonStyled.h"
 #include "presentation/gui/GuiList.h"
 #include "tests/presentation/GuiFixture.h"
-#include "tests/presentation/ShippedStyleSheets.h"
 #include "tests/presentation/OffscreenPictures.h"
+#include "tests/presentation/ShippedStyleSheets.h"
 #include "tests/support/Picture.h"
 #include "tests/support/TempDir.h"
 

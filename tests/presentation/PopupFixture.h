@@ -66,7 +66,7 @@ class LocalOnlyPopup : public CustomPopup {
   ENGINE_TYPE_NAME(LocalOnlyPopup)
 };
 
-struct TemplateSpec {
+struct TemplateRecipe {
   std::string name{};
   std::string subType{};
   std::vector<std::string> aliases{};
@@ -122,34 +122,33 @@ class PopupTest : public gui_test::GuiServerTest {
   }
 
   // Registers a template and lists it in the manager.
-  void Define(const TemplateSpec& spec) {
-    registered.push_back(spec.name);
-    platform::Template::Register(spec.name, [spec] { return Build(spec); });
-    manager->_templates.emplace_back(spec.name);
+  void Define(const TemplateRecipe& recipe) {
+    platform::Template::Register(recipe.name, [recipe] { return Build(recipe); });
+    manager->_templates.emplace_back(recipe.name);
   }
 
-  static GameObject* Build(const TemplateSpec& spec) {
-    GameObject* root = platform::ui::CreateRect(spec.name, nullptr, {400.0f, 300.0f})->gameObject();
+  static GameObject* Build(const TemplateRecipe& recipe) {
+    GameObject* root = platform::ui::CreateRect(recipe.name, nullptr, {400.0f, 300.0f})->gameObject();
     root->AddComponent<platform::CanvasGroup>();
-    root->AddComponent<GuiPanel>()->entityId = spec.subType;
+    root->AddComponent<GuiPanel>()->entityId = recipe.subType;
     gui_test::GuiSceneTest::Field<gui_test::ProbeField>(root, "v");
-    for (const std::string& inner : spec.innerPanels) {
+    for (const std::string& inner : recipe.innerPanels) {
       GameObject* nested = platform::ui::CreateRect(inner, root->transform())->gameObject();
       nested->AddComponent<GuiPanel>()->entityId = inner;
       gui_test::GuiSceneTest::Field<gui_test::ProbeField>(nested, "v");
     }
-    GenericGuiPopup* popup = spec.name == "TestMessage" ? root->AddComponent<GuiPopupMessage>()
+    GenericGuiPopup* popup = recipe.name == "TestMessage" ? root->AddComponent<GuiPopupMessage>()
                                                         : root->AddComponent<GenericGuiPopup>();
-    popup->subTypeName = spec.subType;
-    popup->supportedPopups = spec.aliases;
-    popup->startAnimationOnFirstEnable = spec.startBinding;
-    popup->isFullscreenPopup = spec.fullscreen;
-    popup->_destroyOnClose = spec.destroyOnClose;
-    popup->_refreshOnActivate = spec.refreshOnActivate;
-    popup->MaxTickCount = spec.maxTicks;
+    popup->subTypeName = recipe.subType;
+    popup->supportedPopups = recipe.aliases;
+    popup->startAnimationOnFirstEnable = recipe.startBinding;
+    popup->isFullscreenPopup = recipe.fullscreen;
+    popup->_destroyOnClose = recipe.destroyOnClose;
+    popup->_refreshOnActivate = recipe.refreshOnActivate;
+    popup->MaxTickCount = recipe.maxTicks;
     GameObject* close = platform::ui::CreateRect("CloseButton", root->transform())->gameObject();
     popup->CloseButton = close->AddComponent<platform::Button>();
-    if (!spec.active) root->SetActive(false);
+    if (!recipe.active) root->SetActive(false);
     return root;
   }
 
@@ -206,7 +205,6 @@ class PopupTest : public gui_test::GuiServerTest {
   AppService* hub = nullptr;
   platform::RectTransform* popupsParent = nullptr;
   PopupTestView* view = nullptr;
-  std::vector<std::string> registered;
   std::vector<std::string> seen;
   Subscription signals;
 };

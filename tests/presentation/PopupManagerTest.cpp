@@ -468,3 +468,24 @@ TEST_F(PopupTest, TheExitCityTogglesSwitchItsListAndARefillKeepsTheChoice) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PopupTest, QueuedPopupActionsRunOneByOneWhileNoPopupIsShown) {
+  Settings();
+  IngamePopupQueue::PopupQueue().clear();
+  std::vector<std::string> ran;
+  IngamePopupQueue::AddPopupQueue([&] { ran.push_back("first"); });
+  EXPECT_EQ(ran, (std::vector<std::string>{"first"})) << "nothing shown: at once";
+  GenericGuiPopup* shown = Open("POPUP_MESSAGE", std::string("M"));
+  IngamePopupQueue::AddPopupQueue([&] { ran.push_back("second"); });
+  IngamePopupQueue::AddPopupQueue([&] { ran.push_back("third"); });
+  EXPECT_EQ(ran.size(), 1u) << "a shown popup holds the queue";
+  shown->Close();
+  pump.Step();
+  IngamePopupQueue::RunPopupQueue();
+  EXPECT_EQ(ran, (std::vector<std::string>{"first", "second", "third"}));
+  EXPECT_TRUE(IngamePopupQueue::PopupQueue().empty());
+}
+
+}  // namespace
