@@ -22,6 +22,10 @@
 #include "presentation/popups/GenericGuiPopup.h"
 #include "presentation/ui/UI_Notifications.h"
 #include "presentation/ui/WaitForResponseUI.h"
+#include "presentation/buttons/ButtonListener.h"
+#include "presentation/gui/fields/TextFields.h"
+#include "presentation/widgets/UI_Group.h"
+#include "platform/ui/ScrollRect.h"
 
 namespace {
 
@@ -90,11 +94,42 @@ platform::Button* CloseButton(platform::Transform* parent, Vector2 at) {
   return button;
 }
 
+// The message popup: a translated title, the translated message in a scroll view, and a yes button that the
+// tutorials find as "POPUP_MESSAGE.BUTTON_YES".
 platform::GameObject* BuildMessage() {
   auto* popup = Frame<GuiPopupMessage>("POPUP_MESSAGE", "Message", false);
   platform::Transform* panel = popup->transform();
-  TextField(panel, "text", {0.0f, 40.0f});
+  platform::Transform* titleObject = nullptr;
+  for (int i = 0; i < panel->childCount(); ++i) {
+    if (panel->GetChild(i)->gameObject()->name() == "Title") titleObject = panel->GetChild(i);
+  }
+  if (titleObject != nullptr) {
+    auto* title = titleObject->gameObject()->AddComponent<GuiFieldLabel>();
+    title->entityId = "title";
+    title->_localize = true;
+    title->_label = titleObject->gameObject()->GetComponent<platform::Text>();
+  }
+
+  platform::RectTransform* view = ui::CreateRect("MessageScroll", panel, {480.0f, 170.0f});
+  Place(view, {0.0f, 40.0f});
+  view->gameObject()->AddComponent<platform::RectMask2D>();
+  platform::RectTransform* content = ui::CreateRect("Content", view, {480.0f, 170.0f});
+  platform::Text* text = Label("text", content, {480.0f, 170.0f}, "", 28, kBody, {0.0f, 0.0f});
+  auto* scroll = view->gameObject()->AddComponent<BetterScrollRect>();
+  scroll->content = content;
+  scroll->horizontal = false;
+  auto* message = text->gameObject()->AddComponent<GuiFieldTranslatableData>();
+  message->entityId = "text";
+  message->_text = text;
+
   SubmitButton(panel, "buttonYes", "Yes", {-125.0f, -140.0f});
+  for (int i = 0; i < panel->childCount(); ++i) {
+    platform::GameObject* child = panel->GetChild(i)->gameObject();
+    if (child->name() != "buttonYes") continue;
+    auto* reference = child->AddComponent<GuiReference>();
+    reference->key = "POPUP_MESSAGE.BUTTON_YES";
+    reference->uiButton = child->GetComponent<platform::Button>();
+  }
   popup->CloseButton = CloseButton(panel, {125.0f, -140.0f});
   return popup->gameObject();
 }

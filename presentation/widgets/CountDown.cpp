@@ -17,7 +17,7 @@ void CountDown::Awake() {
 }
 
 std::string CountDown::TimeText(float seconds, bool hideSeconds) {
-  const int64_t whole = static_cast<int64_t>(std::floor(std::max(0.0f, seconds)));
+  const int64_t whole = static_cast<int64_t>(std::floor(std::clamp(seconds, 0.0f, 1.0e12f)));
   const int64_t h = whole / 3600;
   const int64_t m = whole % 3600 / 60;
   const int64_t s = whole % 60;

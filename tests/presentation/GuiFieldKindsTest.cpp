@@ -109,6 +109,7 @@ TEST_P(FieldKindsTest, EachKindShowsEachValueKind) {
       {"roman ignores a number", [this] { return LabelledField<GuiFieldLabelRoman>(); }, "5.5", "old"},
       {"date 0", [this] { return LabelledField<GuiFieldRegistrationDate>(); }, "0", "1/1/1970"},
       {"date a day on", [this] { return LabelledField<GuiFieldRegistrationDate>(); }, "86400000.0", "2/1/1970"},
+      {"date far out", [this] { return LabelledField<GuiFieldRegistrationDate>(); }, "1e300", "31/12/9999"},
       {"buy composite", [this] { return LabelledField<GuiLabelBuyForResource>(); }, R"({"isCompositeResource":true})",
        "Buy"},
       {"buy plain", [this] { return LabelledField<GuiLabelBuyForResource>(); }, R"({"isCompositeResource":false})",

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 #include <string>
 
 #include "platform/backend/Backend.h"
+#include "platform/math/Rect.h"
 #include "tests/support/FramePump.h"
 #include "tests/support/Picture.h"
 #include "tests/support/TempDir.h"
@@ -35,6 +38,23 @@ class OffscreenPictures {
     testing_support::Picture picture;
     EXPECT_TRUE(picture.Load(dir / name));
     return picture;
+  }
+
+  // The screen rectangle of what the objects of that name drew in the last frame; empty when nothing.
+  platform::Rect DrawnArea(std::string_view source) const {
+    float minX = std::numeric_limits<float>::max(), minY = minX, maxX = -minX, maxY = -minX;
+    bool any = false;
+    for (const platform::DrawCommand& command : backend->drawList().commands) {
+      if (command.kind != platform::DrawCommand::Kind::Geometry || command.source != source) continue;
+      for (const platform::DrawVertex& v : command.vertices) {
+        any = true;
+        minX = std::min(minX, v.position.x);
+        maxX = std::max(maxX, v.position.x);
+        minY = std::min(minY, v.position.y);
+        maxY = std::max(maxY, v.position.y);
+      }
+    }
+    return any ? platform::Rect(minX, minY, maxX - minX, maxY - minY) : platform::Rect();
   }
 
   std::unique_ptr<platform::Backend> backend;

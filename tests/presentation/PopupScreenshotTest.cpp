@@ -40,22 +40,7 @@ class PopupScreenshotTest : public PopupTest {
     PopupTest::TearDown();
   }
 
-  // The screen rectangle of what the objects of that name drew in the last frame; empty when nothing.
-  platform::Rect DrawnArea(std::string_view source) const {
-    float minX = std::numeric_limits<float>::max(), minY = minX, maxX = -minX, maxY = -minX;
-    bool any = false;
-    for (const platform::DrawCommand& command : backend->drawList().commands) {
-      if (command.kind != platform::DrawCommand::Kind::Geometry || command.source != source) continue;
-      for (const platform::DrawVertex& v : command.vertices) {
-        any = true;
-        minX = std::min(minX, v.position.x);
-        maxX = std::max(maxX, v.position.x);
-        minY = std::min(minY, v.position.y);
-        maxY = std::max(maxY, v.position.y);
-      }
-    }
-    return any ? platform::Rect(minX, minY, maxX - minX, maxY - minY) : platform::Rect();
-  }
+  platform::Rect DrawnArea(std::string_view source) const { return pictures.DrawnArea(source); }
   testing_support::Picture Shoot(const std::string& name) { return pictures.Shoot(pump, name); }
 
   gui_test::OffscreenPictures pictures;

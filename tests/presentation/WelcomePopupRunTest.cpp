@@ -1,6 +1,6 @@
 // The client as a player runs it, headless against the local server's demo world: the login script, then a
-// wait for the welcome popup the city answer opens, ends with the popup on the picture; its yes button's
-// click brings the close answer, and the popup is gone.
+// wait for the welcome popup the city answer opens, ends with the popup and its translated title and
+// message on the picture; its yes button's click brings the close answer, and the popup is gone.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/math/Rect.h"
 #include "server/net/TransportSettings.h"
 #include "tests/support/Picture.h"
 #include "tests/support/RunProcess.h"
@@ -63,6 +64,9 @@ TEST_F(WelcomePopupRun, TheLoginEndsWithTheWelcomeOnThePictureAndItsYesClosesIt)
   testing_support::Picture picture;
   ASSERT_TRUE(picture.Load(dir / "welcome.png"));
   EXPECT_TRUE(testing_support::Picture::Near(picture.At(100, 450), panel)) << "the panel at its resting place";
+  // The translated title and message: letters in the title's strip and in the message's area.
+  EXPECT_GT(picture.InkIn(platform::Rect(120.0f, 449.0f, 480.0f, 52.0f), panel), 20) << "the title";
+  EXPECT_GT(picture.InkIn(platform::Rect(120.0f, 517.0f, 480.0f, 166.0f), panel), 20) << "the message";
 
   auto closed = Run("wait-for POPUP_MESSAGE(Clone)\nwait 0.6\nclick buttonYes\nwait 1\n", "closed.png");
   ASSERT_EQ(closed.exitCode, 0) << closed.output;

@@ -627,6 +627,26 @@ TEST_F(WidgetsTest, AnimationBehavioursSetTheirSpeeds) {
   EXPECT_NEAR(r->transform()->localEulerAngles().z, 30.0f, 1e-3);
 }
 
+TEST_F(WidgetsTest, MoversAndRotatorsFollowGameTime) {
+  GameObject* mover = Node(nullptr, "mover");
+  mover->AddComponent<ConstantMove>()->speed = {2.0f, 0.0f, -1.0f};
+  GameObject* turner = Node(nullptr, "turner");
+  turner->AddComponent<ConstantRotation>()->_speed = {0.0f, 0.0f, 30.0f};
+  RectTransform* element = ui::CreateRect("element", nullptr);
+  element->gameObject()->AddComponent<UIConstantMove>()->_vector = {10.0f, -4.0f, 1.0f};
+  pump.StepWith(0.5);
+  platform::Time::SetTimeScale(0.0f);
+  pump.StepWith(0.5);  // paused: nothing moves
+  platform::Time::SetTimeScale(1.0f);
+  pump.StepWith(0.5);
+  EXPECT_NEAR(mover->transform()->position().x, 2.0f, 1e-4);
+  EXPECT_NEAR(mover->transform()->position().z, -1.0f, 1e-4);
+  EXPECT_NEAR(turner->transform()->localEulerAngles().z, 30.0f, 1e-3);
+  EXPECT_NEAR(element->anchoredPosition().x, 10.0f, 1e-4);
+  EXPECT_NEAR(element->anchoredPosition().y, -4.0f, 1e-4);
+  EXPECT_NEAR(element->localPosition().z, 1.0f, 1e-4);
+}
+
 TEST_F(WidgetsTest, EnableInputMakesItsFieldEditableAndSignals) {
   GameObject* o = ui::CreateRect("edit", nullptr)->gameObject();
   o->AddComponent<platform::Button>();
@@ -646,7 +666,14 @@ TEST_F(WidgetsTest, EnableInputMakesItsFieldEditableAndSignals) {
   EXPECT_TRUE(log.Contains("no button id"));
   int changed = 0;
   remote->onChange = [&] { ++changed; };
+  int submitted = 0;
+  remote->onSubmit = [&] { ++submitted; };
   input->SetText("abc");
+  EXPECT_EQ(changed, 1);
+  input->onEndEdit.Invoke("abc");
+  EXPECT_EQ(submitted, 1);
+  platform::Object::DestroyImmediate(remote);
+  input->SetText("abcd");
   EXPECT_EQ(changed, 1);
   EXPECT_EQ(remote->input(), input);
 }

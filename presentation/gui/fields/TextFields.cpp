@@ -1,5 +1,6 @@
 #include "presentation/gui/fields/TextFields.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -171,7 +172,8 @@ void GuiFieldRegistrationDate::SetValueToFieldImpl(const Engine::ITovValuePtr& v
   if (!value) return;
   const double number = value->Number();
   // nearbyint under the default rounding mode sends exact halves to the even neighbour.
-  SetText(std::isfinite(number) ? static_cast<int64_t>(std::nearbyint(number)) : 0);
+  // Out-of-range moments are held at the ends of a 64-bit count (the date itself is clamped to 1..9999).
+  SetText(std::isfinite(number) ? static_cast<int64_t>(std::clamp(std::nearbyint(number), -9.0e18, 9.0e18)) : 0);
 }
 
 void GuiFieldRegistrationDate::SetText(int64_t milliseconds) {
