@@ -1,6 +1,6 @@
 // The client executable: reads the options, sets up the platform services, opens the first scene and runs
 // the frame loop until the window closes, the application quits, or the asked number of frames has run.
-// Exit codes: 0 done, 1 a start-up or screenshot failure, 2 bad options.
+// Exit codes: 0 done, 1 a start-up, screenshot or input-script failure, 2 bad options.
 
 #include <algorithm>
 #include <charconv>
@@ -22,6 +22,7 @@
 #include "platform/backend/Backend.h"
 #include "platform/core/Application.h"
 #include "platform/core/SceneManager.h"
+#include "platform/input/InputScript.h"
 #include "platform/resources/Resources.h"
 #include "platform/services/PhoneServices.h"
 #include "platform/storage/FileSettingsStore.h"
@@ -43,7 +44,11 @@ constexpr std::string_view kUsage =
     "  --assets PATH       assets folder (default $CLIENT_ASSETS, <exe>/../assets or ./assets)\n"
     "  --server URL        game server base address (overrides the configuration's lobbyServerAddress)\n"
     "  --websocket URL     game server web socket address (overrides lobbyServerAddressWebSocket)\n"
-    "  --transport K=V     one transport setting (signature texts, body key and vector, time-outs)\n";
+    "  --transport K=V     one transport setting (signature texts, body key and vector, time-outs)\n"
+    "  --config KEY=VALUE  one value of the project configuration by its JSON key (serverSelector=URL, ...)\n"
+    "  --realtime          pace a headless run in wall time at the target frame rate, as a window does\n"
+    "  --input-script FILE run the file's input lines in order (click, tap, type, key, wait, wait-for,\n"
+    "                      screenshot, quit); without --frames the run ends after the last line\n";
 
 struct Options {
   bool help = false;
@@ -54,6 +59,8 @@ struct Options {
   std::string assets;
   std::optional<std::string> server;
   std::optional<std::string> webSocket;
+  bool realtime = false;
+  std::optional<platform::InputScript> script;
   int width = 1280;
   int height = 720;
 };
@@ -150,6 +157,25 @@ bool Parse(int argc, char** argv, Options& options, std::string& error) {
         error = "--transport needs key=value with a known key and a valid value";
         return false;
       }
+    } else if (name == "--config") {
+      if (!value(v)) return false;
+      auto eq = v.find('=');
+      // The value is never echoed: a configuration value may be an address with credentials.
+      if (eq == std::string_view::npos || !Engine::ProjectConfig::OverrideValue(v.substr(0, eq), v.substr(eq + 1))) {
+        error = "--config needs key=value with a known key and a value of its kind";
+        return false;
+      }
+    } else if (name == "--realtime") {
+      if (!flag()) return false;
+      options.realtime = true;
+    } else if (name == "--input-script") {
+      if (!value(v)) return false;
+      std::string why;
+      options.script = platform::InputScript::Load(std::string(v), why);
+      if (!options.script) {
+        error = "--input-script " + std::string(v) + ": " + why;
+        return false;
+      }
     } else {
       error = "unknown option \"" + std::string(arg) + "\"";
       return false;
@@ -158,7 +184,7 @@ bool Parse(int argc, char** argv, Options& options, std::string& error) {
   return true;
 }
 
-int Run(const Options& options) {
+int Run(Options& options) {
   using Clock = std::chrono::steady_clock;
 
   if (!options.assets.empty()) platform::Resources::SetRoot(options.assets);
@@ -169,13 +195,18 @@ int Run(const Options& options) {
 
   // Headless runs draw nothing, unless a picture is wanted: then SDL draws offscreen.
   bool wantPicture = !options.screenshot.empty();
+  bool scriptPictures = false;
+  if (options.script) {
+    for (const auto& line : options.script->lines())
+      scriptPictures = scriptPictures || line.action == platform::InputScript::Action::Screenshot;
+  }
   platform::BackendOptions backendOptions;
   backendOptions.width = options.width;
   backendOptions.height = options.height;
   backendOptions.offscreen = options.headless;
   std::string error;
   auto kind =
-      options.headless && !wantPicture ? platform::Backend::Kind::Headless : platform::Backend::Kind::Sdl;
+      options.headless && !wantPicture && !scriptPictures ? platform::Backend::Kind::Headless : platform::Backend::Kind::Sdl;
   std::unique_ptr<platform::Backend> backend = platform::Backend::Create(kind, backendOptions, error);
   if (!backend) {
     platform::Log::Error(error);
@@ -200,20 +231,41 @@ int Run(const Options& options) {
   StartClient();
   platform::SceneManager::LoadSceneAsync("Loader");
 
-  // Headless runs step a fixed delta as fast as they can; windowed runs keep the target rate in real time.
-  bool paced = !options.headless;
+  // Headless runs step a fixed delta as fast as they can, unless asked to keep real time; windowed runs keep
+  // the target rate in real time.
+  bool paced = !options.headless || options.realtime;
+  platform::InputScript* script = options.script ? &*options.script : nullptr;
+  if (script) {
+    script->screenshot = [&backend](const std::string& file) { backend->RequestScreenshot(file); };
+  }
   // The game may change the target rate while it runs: read it every frame.
   auto frameTime = [] {
     int fps = platform::Application::targetFrameRate();
     return std::chrono::duration<double>(1.0 / (fps > 0 ? fps : kDefaultFrameRate));
   };
-  // Without a frame count the last frame is the one in which a quit arrives.
-  if (wantPicture && !options.frames) backend->RequestScreenshot(options.screenshot, /*onQuitOnly=*/true);
+  // Without a frame count the last frame is the one in which a quit arrives (or, with a script, the one
+  // after its last line).
+  if (wantPicture && !options.frames && !script) backend->RequestScreenshot(options.screenshot, /*onQuitOnly=*/true);
 
+  int code = 0;
+  bool scriptEnded = false;
   auto previous = Clock::now();
   auto deadline = previous;
   for (long frame = 1;; ++frame) {
     bool last = options.frames && frame >= *options.frames;
+    if (script && !scriptEnded) {
+      auto state = script->Advance();
+      if (state == platform::InputScript::State::Failed) {
+        platform::Log::Error("Client: input script: " + script->failure());
+        code = 1;
+        break;
+      }
+      // The script's end (or its quit line) makes this the last frame unless a frame count was asked.
+      if (state == platform::InputScript::State::Done || platform::Application::quitRequested()) {
+        scriptEnded = true;
+        if (!options.frames) last = true;
+      }
+    }
     if (wantPicture && last) backend->RequestScreenshot(options.screenshot);
     double delta = frameTime().count();
     if (paced) {
@@ -223,6 +275,11 @@ int Run(const Options& options) {
       previous = now;
     }
     platform::Runtime::Step(delta);
+    if (script && backend->screenshotState() == platform::Backend::ScreenshotState::Failed) {
+      platform::Log::Error("Client: input script: cannot save " + backend->screenshotPath());
+      code = 1;
+      break;
+    }
     if (backend->closeRequested() && !platform::Application::quitRequested()) platform::Application::Quit();
     if (last || platform::Application::quitRequested()) break;
     if (paced) {
@@ -234,9 +291,10 @@ int Run(const Options& options) {
   }
   if (!platform::Application::quitRequested()) platform::Application::Quit();
 
-  int code = 0;
-  if (wantPicture) {
-    if (backend->screenshotState() == platform::Backend::ScreenshotState::Saved) {
+  if (code == 0 && backend->screenshotState() == platform::Backend::ScreenshotState::Failed) code = 1;
+  if (code == 0 && wantPicture) {
+    if (backend->screenshotState() == platform::Backend::ScreenshotState::Saved &&
+        backend->screenshotPath() == options.screenshot) {
       platform::Log::Info("Client: saved the last frame as " + options.screenshot);
     } else {
       if (backend->screenshotState() == platform::Backend::ScreenshotState::Pending) {

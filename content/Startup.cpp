@@ -1,11 +1,16 @@
 #include "content/Startup.h"
 
+#include "content/Login.h"
+#include "content/Popups.h"
+#include "content/ServerSelection.h"
 #include "content/Templates.h"
 #include "data/assets/AssetTables.h"
 #include "data/assets/SO_Database.h"
 #include "data/assets/SO_Debug.h"
 #include "foundation/binary/RegisterAllDecoders.h"
 #include "foundation/core/AppService.h"
+#include "foundation/core/CommonScript.h"
+#include "presentation/popups/PopupManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Template.h"
@@ -14,6 +19,10 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiFactory.h"
+#include "server/analytics/FirebaseManager.h"
+#include "server/startup/Loader.h"
+#include "server/startup/ServerInitializer.h"
+#include "server/tasks/TaskManagerUpdater.h"
 
 namespace {
 
@@ -36,6 +45,15 @@ void BuildLoader() {
   // It shows progress; the player does not drag it.
   progress->transition = platform::Selectable::Transition::None;
   progress->SetInteractable(false);
+
+  // The persistent hosts: requests, the task manager's pass, routines without a component of their own,
+  // and the analytics and push services. Each survives the scene loads that follow.
+  platform::GameObject::Create("Server")->AddComponent<ServerInitializer>();
+  platform::GameObject::Create("TaskManagerUpdater")->AddComponent<TaskManagerUpdater>();
+  platform::GameObject::Create("CommonScript")->AddComponent<Engine::CommonScript>();
+  platform::GameObject::Create("FirebaseManager")->AddComponent<FirebaseManager>();
+  // Goes on to the server selection, filling the bar as it loads.
+  platform::GameObject::Create("Loader")->AddComponent<Loader>()->progress = progress;
 }
 
 }  // namespace
@@ -43,11 +61,14 @@ void BuildLoader() {
 void RegisterContentScenes() {
   // The first scene: the loader and the game's scenes come with the features that need them.
   platform::SceneManager::RegisterScene("Loader", BuildLoader);
+  RegisterServerSelectionScene();
+  RegisterLoginScenes();
 }
 
 void StartClient() {
   Engine::RegisterAllDecoders();
   RegisterContentTemplates();
+  RegisterPopupTemplates();
   RegisterContentScenes();
 
   // The hub survives scene loads (it marks itself persistent) and initialises the asset database on creation.
@@ -56,6 +77,7 @@ void StartClient() {
     auto* hub = object->AddComponent<AppService>();
     hub->_database = AssetTables::Load<SO_Database>("Tables/Database");
     hub->_debug = AssetTables::Load<SO_Debug>("Tables/Debug");
+    hub->_popupManager = AssetTables::Load<PopupManager>("Tables/PopupManager");
     return object;
   });
   platform::Instantiate<AppService>(platform::Template("AppService"));

@@ -4,6 +4,7 @@
 #include "foundation/binary/RegisterAllDecoders.h"
 #include "foundation/binary/TovSchema.h"
 #include "presentation/gui/GuiContext.h"
+#include "presentation/popups/PopupTasks.h"
 #include "server/analytics/TaskReportAnalytics.h"
 #include "server/requests/ErrorException.h"
 #include "server/requests/SetupRequest.h"
@@ -52,6 +53,11 @@ void RegisterServerLinkDecoders() {
   tasks.Register<TaskFlagsClear>();
   // Analytics.
   tasks.Register<TaskReportAnalytics>();
+  // Popups and notices.
+  tasks.Register<TaskPopup>();
+  tasks.Register<TaskClosePopup>();
+  tasks.Register<TaskClosePopups>();
+  tasks.Register<TaskUINotification>();
   // Classes the task decoder also knows that are no tasks: a tree naming them gets a null entry, without
   // the unknown-key error.
   tasks.Register<Engine::TovSchemaObject>();

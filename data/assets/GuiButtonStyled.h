@@ -1,15 +1,4 @@
 #pragma once
-// The keys of the button stylesheets: a styled button's style, type and state. Stand-in: only the
-// enumerations, which the presentation framework's styled button takes over.
+// The keys of the button style sheets are the styled button's own enumerations: its style, type and state.
 
-#include "foundation/utils/EnumNames.h"
-
-class GuiButtonStyled {
- public:
-  enum class Style { RECTANGULAR = 0, ROUND = 1, ROUNDED_RECTANGULAR = 2 };
-  enum class Type { POSITIVE = 0, NEGATIVE = 1, ATTENTION = 2, INFO = 3 };
-  enum class State { DEFAULT = 0, HOVERED = 1, PRESSED = 2, DISABLED = 3 };
-};
-ENUM_NAMES(GuiButtonStyled::Style, RECTANGULAR, ROUND, ROUNDED_RECTANGULAR)
-ENUM_NAMES(GuiButtonStyled::Type, POSITIVE, NEGATIVE, ATTENTION, INFO)
-ENUM_NAMES(GuiButtonStyled::State, DEFAULT, HOVERED, PRESSED, DISABLED)
+#include "presentation/gui/GuiButtonStyled.h"

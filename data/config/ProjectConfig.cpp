@@ -1,5 +1,6 @@
 #include "data/config/ProjectConfig.h"
 
+#include <charconv>
 #include <type_traits>
 #include <utility>
 
@@ -17,6 +18,8 @@ namespace {
 struct AddressOverrides {
   std::optional<std::string> lobbyServer;
   std::optional<std::string> lobbyServerWebSocket;
+  // By JSON key, in the JSON form the data file uses.
+  JsonObjectPtr values = std::make_shared<JsonObject>();
 };
 AddressOverrides& Overrides() {
   static AddressOverrides overrides;
@@ -51,7 +54,11 @@ platform::Ref<ProjectConfig> ProjectConfig::LoadResource() {
   ReadExtraText(*source, "Version", config->Version);
   ReadExtraText(*source, "bundleID", config->bundleID);
   ReadExtraText(*source, "googleWebClientId", config->googleWebClientId);
+  ReadExtraText(*source, "gameCenterMailDomain", config->gameCenterMailDomain);
+  ReadExtraText(*source, "developMailDomain", config->developMailDomain);
   const AddressOverrides& overrides = Overrides();
+  if (overrides.values->Count() > 0)
+    config->DeserializeJsonAppend(std::make_shared<FormObject>(JsonObject::CopyOf(overrides.values)), config);
   if (overrides.lobbyServer) config->lobbyServerAddress = overrides.lobbyServer;
   if (overrides.lobbyServerWebSocket) config->lobbyServerAddressWebSocket = overrides.lobbyServerWebSocket;
   return config;
@@ -59,7 +66,32 @@ platform::Ref<ProjectConfig> ProjectConfig::LoadResource() {
 
 void ProjectConfig::OverrideServerAddresses(std::optional<std::string> lobbyServer,
                                             std::optional<std::string> lobbyServerWebSocket) {
-  Overrides() = {std::move(lobbyServer), std::move(lobbyServerWebSocket)};
+  Overrides().lobbyServer = std::move(lobbyServer);
+  Overrides().lobbyServerWebSocket = std::move(lobbyServerWebSocket);
+}
+
+bool ProjectConfig::OverrideValue(std::string_view key, std::string_view value) {
+  JsonValuePtr json;
+  Wire::ForEachField<ProjectConfig>([&](const auto& field) {
+    if (json || field.key != key) return;
+    using Member = std::remove_cvref_t<decltype(std::declval<ProjectConfig&>().*field.member)>;
+    if constexpr (std::is_same_v<Member, Wire::Text>) {
+      json = JsonValue::Of(std::string(value));
+    } else if constexpr (std::is_same_v<Member, std::int32_t>) {
+      std::int32_t number = 0;
+      auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
+      if (ec == std::errc() && end == value.data() + value.size()) json = JsonValue::Of(number);
+    } else if constexpr (NamedEnum<Member>) {
+      if (EnumFromName<Member>(value)) json = JsonValue::Of(std::string(value));
+    }
+  });
+  if (!json) return false;
+  Overrides().values->Add(std::string(key), json);
+  return true;
+}
+
+void ProjectConfig::ClearOverrides() {
+  Overrides() = AddressOverrides{};
 }
 
 void ProjectConfig::Prepare() {

@@ -5,8 +5,9 @@
 // prepares it once. Apart from the server selection, nothing changes a field after preparation.
 //
 // The data file is the JSON form below plus the members that form leaves out ("Version", "bundleID",
-// "googleWebClientId").
-// The command line may override the two server addresses (OverrideServerAddresses), applied on every load.
+// "googleWebClientId", "gameCenterMailDomain", "developMailDomain").
+// The command line may override the two server addresses (OverrideServerAddresses) and any text, number or
+// named value by its JSON key (OverrideValue), applied on every load.
 
 #include <cstdint>
 #include <memory>
@@ -68,6 +69,10 @@ class ProjectConfig : public platform::Component {
   // The web client id of the game's Google sign-in project, for which the sign-in asks an ID token; empty as
   // shipped (no JSON form: read from the data file only).
   Wire::Text googleWebClientId;
+  // The placeholder mail domains of accounts that bring no e-mail address: the game centre's players and the
+  // developer logins (no JSON form: read from the data file only).
+  Wire::Text gameCenterMailDomain = std::string("@gamecenter.skarde.invalid");
+  Wire::Text developMailDomain = std::string("@develop.skarde.invalid");
   Wire::Text iOSAppID;
   TextList Languages;
   Wire::Text LastBuildMachine;
@@ -102,6 +107,13 @@ class ProjectConfig : public platform::Component {
   // Addresses that replace the file's on every later load (the client's command line); none keeps the file's.
   static void OverrideServerAddresses(std::optional<std::string> lobbyServer,
                                       std::optional<std::string> lobbyServerWebSocket);
+
+  // A value that replaces the file's on every later load, by the member's JSON key ("serverSelector"): a
+  // text as it stands, a whole number, or a member name of the field's enumeration. False for an unknown
+  // key, a list or map member, or a value of the wrong kind; the value itself is never logged.
+  static bool OverrideValue(std::string_view key, std::string_view value);
+  // Forgets every override (tests).
+  static void ClearOverrides();
 
   // Builds the derived fields (the flag set, the leaderboard map) and sets the device id; runs once per
   // configuration however often it is called.

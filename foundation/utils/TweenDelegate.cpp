@@ -5,12 +5,11 @@
 namespace Engine {
 
 TweenDelegate* TweenDelegate::Begin(platform::GameObject* object, float duration, Action callback) {
-  TweenDelegate* tween = UITweener::Begin<TweenDelegate>(object, duration);
-  if (tween == nullptr) return nullptr;
-  tween->ActionDelegate = std::move(callback);
-  tween->from = 0.0f;
-  tween->to = 1.0f;
-  return tween;
+  return UITweener::Begin<TweenDelegate>(object, duration, [&callback](TweenDelegate& tween) {
+    tween.ActionDelegate = std::move(callback);
+    tween.from = 0.0f;
+    tween.to = 1.0f;
+  });
 }
 
 void TweenDelegate::OnUpdate(float factor, bool isFinished) {

@@ -4,7 +4,9 @@
 // Create puts the new object at the top level of the active scene. Lookups go in the engine's order: the
 // object's components in the order added (the transform first), then the children depth first.
 
+#include <any>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -111,7 +113,24 @@ class GameObject final : public Object {
   const std::vector<std::shared_ptr<GameObject>>& childObjects() const;
   GameObject* parentObject() const;
 
+  // Named messages with one argument. Handlers register by name (with the component they belong to, or
+  // none); SendMessage runs those of the name in the order registered, skipping handlers whose component
+  // is gone. An inactive object receives nothing, and a message without a receiver is no error: the
+  // answer says whether some handler ran.
+  using MessageHandler = std::function<void(const std::any& argument)>;
+  int AddMessageHandler(std::string name, Component* owner, MessageHandler handler);
+  void RemoveMessageHandler(int id);
+  bool SendMessage(std::string_view name, const std::any& argument = {});
+
  private:
+  struct MessageReceiver {
+    int id;
+    std::string name;
+    bool owned;
+    Ref<Component> owner;
+    MessageHandler handler;
+  };
+
   friend class detail::Lifecycle;
   friend class Transform;
   static GameObject* CreateWith(std::string name, std::shared_ptr<Transform> transform);
@@ -135,6 +154,7 @@ class GameObject final : public Object {
   int sceneHandle_ = 0;  // meaningful on roots only
   std::string tag_ = "Untagged";
   HideFlags hideFlags_ = HideFlags::None;
+  std::vector<MessageReceiver> messageReceivers_;
 };
 
 // Component lookups forward to the object.

@@ -18,9 +18,16 @@ struct SceneEntry {
   SceneManager::Builder builder;
 };
 
+struct SceneLoadedEntry {
+  int id;
+  SceneManager::SceneLoadedHandler handler;
+};
+
 struct Scenes {
   std::vector<SceneEntry> registry;  // build index = position
   std::deque<std::shared_ptr<AsyncOperation>> loads;
+  std::vector<SceneLoadedEntry> sceneLoaded;
+  int nextHandlerId = 1;
 };
 
 Scenes& S() {
@@ -77,6 +84,16 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
   return operation;
 }
 
+int SceneManager::SubscribeSceneLoaded(SceneLoadedHandler handler) {
+  int id = S().nextHandlerId++;
+  S().sceneLoaded.push_back({id, std::move(handler)});
+  return id;
+}
+
+void SceneManager::UnsubscribeSceneLoaded(int id) {
+  std::erase_if(S().sceneLoaded, [id](const SceneLoadedEntry& entry) { return entry.id == id; });
+}
+
 Scene SceneManager::GetActiveScene() {
   return detail::Lifecycle::ActiveScene();
 }
@@ -107,11 +124,23 @@ void SceneManager::AdvanceLoading() {
   }
   operation->progress_ = 1.0f;
   operation->isDone_ = true;
+
+  // Copied: a handler may subscribe or unsubscribe (a component destroyed by it, say).
+  std::vector<SceneLoadedEntry> handlers = S().sceneLoaded;
+  Scene loaded = GetActiveScene();
+  for (const auto& subscriber : handlers) {
+    try {
+      if (subscriber.handler) subscriber.handler(loaded, LoadSceneMode::Single);
+    } catch (const std::exception& e) {
+      Log::Error("A scene-loaded handler of '" + loaded.name + "' failed: " + e.what());
+    }
+  }
 }
 
 void SceneManager::Reset() {
   S().registry.clear();
   S().loads.clear();
+  S().sceneLoaded.clear();
 }
 
 }  // namespace platform

@@ -1,7 +1,10 @@
 #include "presentation/states/GuiState.h"
 
+#include "foundation/core/The.h"
 #include "platform/Log.h"
 #include "presentation/input/InputController.h"
+#include "presentation/states/GuiStatePopup.h"
+#include "presentation/views/ViewManager.h"
 
 namespace {
 
@@ -32,6 +35,12 @@ void GuiState::Update() {
     return;
   }
   controller->Update();
+}
+
+void GuiState::OnPopup(const std::string& /*popupType*/) {
+  View* view = The::viewManager().currentView();
+  if (view == nullptr) return;
+  view->SetGuiState(std::make_shared<GuiStatePopup>(shared_from_this()));
 }
 
 InputController* GuiState::inputController() {

@@ -44,8 +44,9 @@ class GuiState : public IInputHandler,
   void Rotate(float /*angle*/) override {}
   void StartRotate(const platform::Vector2& /*position*/) override {}
   void DragRelease(const platform::Vector2& /*position1*/, const platform::Vector2& /*position2*/) override {}
-  // Stand-in: does nothing while there is no popup state to switch to.
-  void OnPopup(const std::string& /*popupType*/) override {}
+  // A popup opened: the current view's state becomes a popup state that returns to this one.
+  void OnPopup(const std::string& popupType) override;
+  // Nothing outside the popup state.
   void OnPopupClosed(const std::string& /*popupType*/) override {}
 
   // The selection this state reports with a job click; none by default.

@@ -23,7 +23,8 @@ class LoginRequest : public PlayerRequest<LoginRequest, ResponsiveRequest> {
   std::string url() const override;
   // "LoginRequest[" + auth type + the masked unique id + "]".
   std::string GetStringDescription() const override;
-  // Stand-in: logs that the answer arrived.
+  // A LoginResponse: a refusal records its message; any other result starts the keep-alive, hands the
+  // task tree and a city update to the task manager and sends the push token when one is held.
   void ProcessResponse(const WWWRequest& exchange) override;
 };
 
@@ -44,6 +45,6 @@ class RegisterRequest : public PlayerRequest<RegisterRequest, ResponsiveRequest>
 
   std::string url() const override;
   std::string GetStringDescription() const override { return "RegisterRequest[" + RequestText::Of(login) + "]"; }
-  // Stand-in: logs that the answer arrived.
+  // A RegisterResponse: a refusal records its message; the answer's task is decoded but not run.
   void ProcessResponse(const WWWRequest& exchange) override;
 };

@@ -41,7 +41,7 @@ class ProjectConfigTest : public testing::Test {
   }
   void TearDown() override {
     The::ResetForTesting();
-    ProjectConfig::OverrideServerAddresses(std::nullopt, std::nullopt);
+    ProjectConfig::ClearOverrides();
     platform::Resources::SetRoot({});
     Engine::DeviceUniqueIdentifier::ResetForTesting();
   }
@@ -103,6 +103,39 @@ TEST_F(ProjectConfigTest, CommandLineAddressesReplaceTheFilesOnEveryLoad) {
 
   platform::Object::DestroyImmediate(config->gameObject());
   EXPECT_EQ(The::config()->lobbyServerAddress, "http://10.0.0.5:9000/");
+}
+
+TEST_F(ProjectConfigTest, CommandLineValuesByKeyReplaceTheFilesOnEveryLoadAndKeepTheirKind) {
+  testing_support::LogCapture log;
+  EXPECT_TRUE(ProjectConfig::OverrideValue("serverSelector", "https://list.example/servers?token=s3cret"));
+  EXPECT_TRUE(ProjectConfig::OverrideValue("LastBuildVersion", "42"));
+  EXPECT_TRUE(ProjectConfig::OverrideValue("MaxQuality", "Simple"));
+  EXPECT_TRUE(ProjectConfig::OverrideValue("appName", ""));
+  const std::pair<const char*, const char*> refused[] = {
+      {"serverselector", "x"},        {"nonsense", "x"},   {"LastBuildVersion", "4.2"},
+      {"LastBuildVersion", "forty"},  {"MaxQuality", "3"}, {"MaxQuality", "Ultra"},
+      {"featureList", "[\"a\"]"},    {"events", "{}"},
+  };
+  for (const auto& [key, value] : refused) EXPECT_FALSE(ProjectConfig::OverrideValue(key, value)) << key << "=" << value;
+  EXPECT_EQ(log.Count(), 0u) << "a refused value is never echoed";
+
+  // The address shorthand still wins over a value of the same key.
+  ProjectConfig::OverrideValue("lobbyServerAddress", "http://by-key/");
+  ProjectConfig::OverrideServerAddresses("http://by-option/", std::nullopt);
+  ProjectConfig* config = LoadFrom(R"({"serverSelector": "http://file/servers", "appName": "Skarde",
+                                       "LastBuildVersion": 7, "MaxQuality": "Good"})");
+  ASSERT_NE(config, nullptr);
+  EXPECT_EQ(config->serverSelector, "https://list.example/servers?token=s3cret");
+  EXPECT_EQ(config->LastBuildVersion, 42);
+  EXPECT_EQ(config->MaxQuality, ProjectConfig::Quality::Simple);
+  EXPECT_EQ(config->appName, "");
+  EXPECT_EQ(config->lobbyServerAddress, "http://by-option/");
+
+  platform::Object::DestroyImmediate(config->gameObject());
+  EXPECT_EQ(The::config()->serverSelector, "https://list.example/servers?token=s3cret") << "applied on every load";
+  ProjectConfig::ClearOverrides();
+  platform::Object::DestroyImmediate(The::config()->gameObject());
+  EXPECT_EQ(The::config()->serverSelector, "http://file/servers");
 }
 
 TEST_F(ProjectConfigTest, AFileThatIsNotAnObjectGivesNoConfiguration) {

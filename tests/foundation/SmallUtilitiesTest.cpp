@@ -135,15 +135,16 @@ TEST(TweenDelegate, CallsBackWithTheFactorUntilFinishedThenStops) {
     calls.push_back({f, done});
   });
   ASSERT_NE(tween, nullptr);
-  pump.Step(6);
+  pump.Step(7);
+  // The start step shows the beginning; the tween finishes in the first step past the end.
   EXPECT_EQ(calls, (std::vector<std::pair<float, bool>>{
-                       {0.25f, false}, {0.5f, false}, {0.75f, false}, {1.0f, true}}));
+                       {0.0f, false}, {0.25f, false}, {0.5f, false}, {0.75f, false}, {1.0f, false}, {1.0f, true}}));
   EXPECT_FALSE(tween->enabled());
 
   // Begin again reuses the component and starts from 0; without a callback it runs silently.
   calls.clear();
   EXPECT_EQ(Engine::TweenDelegate::Begin(object, 0.5f, nullptr), tween);
-  pump.Step(3);
+  pump.Step(4);
   EXPECT_TRUE(calls.empty());
   EXPECT_EQ(tween->tweenFactor(), 1.0f);
   EXPECT_FALSE(tween->enabled());

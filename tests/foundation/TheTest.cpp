@@ -54,7 +54,7 @@ TEST_F(TheTest, TheFirstTouchBuildsAllFifteenManagersInOrderAndLoadsNoConfigurat
   EXPECT_FALSE(Engine::GlobalSetup::encryptRequests);
   EXPECT_EQ(EventManager::OnModelEvent().Count(), modelEventHandlers + 1);
   for (auto [kind, scene] :
-       {std::pair{ViewKind::Login, "Login"}, {ViewKind::WorldMap, "WorldMap"}, {ViewKind::City, "City"}}) {
+       {std::pair{ViewKind::Login, "DebugLogin"}, {ViewKind::WorldMap, "WorldMap"}, {ViewKind::City, "City"}}) {
     auto config = The::viewManager().GetViewConfig(kind);
     ASSERT_TRUE(config);
     EXPECT_EQ(config->GetViewName(), scene);

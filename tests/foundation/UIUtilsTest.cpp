@@ -26,6 +26,7 @@
 #include "tests/support/FramePump.h"
 #include "tests/support/LogCapture.h"
 
+using Engine::UILocalize;
 using Engine::UIUtils;
 using platform::GameObject;
 using platform::Ref;

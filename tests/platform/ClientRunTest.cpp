@@ -80,6 +80,8 @@ TEST_F(ClientRunTest, BadOptionsPrintTheUsageAndExitWith2) {
   const std::vector<std::string> cases[] = {
       {"--frames"},         {"--frames", "0"},  {"--frames", "3x"}, {"--size", "640"}, {"--size", "0x10"},
       {"--screenshot", ""}, {"--headless=yes"}, {"--nonsense"},     {"stray"},
+      {"--config", "noSuchKey=1"}, {"--config", "serverSelector"}, {"--config=LastBuildVersion=many"},
+      {"--realtime=yes"}, {"--input-script", "/no/such/script.txt"},
   };
   for (const auto& arguments : cases) {
     SCOPED_TRACE(arguments.front());
@@ -92,7 +94,26 @@ TEST_F(ClientRunTest, BadOptionsPrintTheUsageAndExitWith2) {
 TEST_F(ClientRunTest, HelpListsTheOptions) {
   auto result = Run({"--help"});
   EXPECT_EQ(result.exitCode, 0);
-  for (const char* option : {"--headless", "--frames", "--screenshot", "--settings", "--assets"}) {
+  for (const char* option : {"--headless", "--frames", "--screenshot", "--settings", "--assets", "--config",
+                             "--realtime", "--input-script"}) {
     EXPECT_NE(result.output.find(option), std::string::npos) << option;
   }
+}
+
+TEST_F(ClientRunTest, AMalformedScriptLineStopsTheStartNamingTheLine) {
+  dir_.Write("bad.txt", "# ok\nwait 0.1\nwiggle 3\n");
+  auto result = Run({"--headless", "--input-script", (dir_ / "bad.txt").string()});
+  EXPECT_EQ(result.exitCode, 2) << result.output;
+  EXPECT_NE(result.output.find("line 3: unknown action"), std::string::npos) << result.output;
+}
+
+TEST_F(ClientRunTest, AScriptEndsTheRunAfterItsLastLineOrFailsNamingTheLineItWaitedOn) {
+  dir_.Write("short.txt", "wait 0.2\n");
+  auto done = Run({"--headless", "--input-script", (dir_ / "short.txt").string()});
+  EXPECT_EQ(done.exitCode, 0) << done.output;
+
+  dir_.Write("stuck.txt", "wait 0.1\nclick NoSuchObject\n");
+  auto stuck = Run({"--headless", "--input-script", (dir_ / "stuck.txt").string()});
+  EXPECT_EQ(stuck.exitCode, 1) << stuck.output;
+  EXPECT_NE(stuck.output.find("line 2: no active object named \"NoSuchObject\""), std::string::npos) << stuck.output;
 }

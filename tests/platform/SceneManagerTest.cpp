@@ -132,4 +132,27 @@ TEST_F(Scenes, LoadsQueueBehindEachOther) {
   EXPECT_EQ(GameObject::FindObjectsOfType<platform::Transform>().size(), 1u);
 }
 
+TEST_F(Scenes, TheSceneLoadedEventComesAfterTheNewObjectsWokeAndBeforeTheyStart) {
+  std::vector<std::string> events;
+  int first = SceneManager::SubscribeSceneLoaded([&](const platform::Scene& scene, platform::LoadSceneMode mode) {
+    events.push_back("loaded " + scene.name + (mode == platform::LoadSceneMode::Single ? " single" : " additive"));
+    events.insert(events.end(), Journal().begin(), Journal().end());
+  });
+  // A handler that unsubscribes itself runs this once and is gone for the next load.
+  int second = 0;
+  second = SceneManager::SubscribeSceneLoaded([&](const platform::Scene&, platform::LoadSceneMode) {
+    events.push_back("once");
+    SceneManager::UnsubscribeSceneLoaded(second);
+  });
+  SceneManager::LoadSceneAsync("City");
+  pump.Step(3);
+  EXPECT_EQ(events, (std::vector<std::string>{"loaded City single", "Grid.Awake", "Grid.OnEnable", "once"}));
+
+  events.clear();
+  SceneManager::UnsubscribeSceneLoaded(first);
+  SceneManager::LoadSceneAsync("Loader");
+  pump.Step(3);
+  EXPECT_TRUE(events.empty());
+}
+
 }  // namespace

@@ -124,6 +124,8 @@ class SelfReplacing : public GuiState {
 }  // namespace
 
 TEST_F(Views, TheGameRegistersItsThreeViewsUnderTheirKindsNames) {
+  // On a device the login is the kind's own scene; the editor platforms (the desktop) load the editor's.
+  platform::Application::SetPlatform(platform::RuntimePlatform::Android);
   ViewManagerSkarde skarde;
   for (auto [kind, scene] :
        {std::pair{ViewKind::Login, "Login"}, {ViewKind::WorldMap, "WorldMap"}, {ViewKind::City, "City"}}) {
@@ -131,6 +133,12 @@ TEST_F(Views, TheGameRegistersItsThreeViewsUnderTheirKindsNames) {
     EXPECT_EQ(skarde.GetViewConfig(kind)->GetViewName(), scene);
     EXPECT_EQ(skarde.GetViewConfig(kind)->GetId(), kind);
   }
+  for (auto editor : {platform::RuntimePlatform::LinuxEditor, platform::RuntimePlatform::WindowsEditor,
+                      platform::RuntimePlatform::OSXEditor}) {
+    platform::Application::SetPlatform(editor);
+    EXPECT_EQ(ViewManagerSkarde().GetViewConfig(ViewKind::Login)->GetViewName(), "DebugLogin");
+  }
+  platform::Application::SetPlatform(platform::RuntimePlatform::LinuxEditor);
   EXPECT_EQ(ViewConfig(ViewKind::City, "CityNight").GetViewName(), "CityNight");
 
   log.Clear();

@@ -87,6 +87,39 @@ ScriptedAnswer ScriptedAnswer::CutShort(ScriptedAnswer answer, std::size_t decla
 
 std::string RecordedRequest::Path() const { return PathOf(target); }
 
+std::optional<std::string> RecordedRequest::QueryValue(std::string_view name) const {
+  auto question = target.find('?');
+  if (question == std::string::npos) return std::nullopt;
+  std::string_view query = std::string_view(target).substr(question + 1);
+  while (!query.empty()) {
+    auto amp = query.find('&');
+    std::string_view pair = query.substr(0, amp);
+    query = amp == std::string_view::npos ? std::string_view() : query.substr(amp + 1);
+    auto eq = pair.find('=');
+    if (pair.substr(0, eq) != name) continue;
+    std::string_view raw = eq == std::string_view::npos ? std::string_view() : pair.substr(eq + 1);
+    std::string value;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+      int high = 0;
+      int low = 0;
+      auto hex = [](char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+      };
+      if (raw[i] == '%' && i + 2 < raw.size() && (high = hex(raw[i + 1])) >= 0 && (low = hex(raw[i + 2])) >= 0) {
+        value.push_back(static_cast<char>(high * 16 + low));
+        i += 2;
+      } else {
+        value.push_back(raw[i]);
+      }
+    }
+    return value;
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> RecordedRequest::Header(std::string_view name) const {
   for (const auto& header : headers) {
     if (SameName(header.name, name)) return header.value;
@@ -104,6 +137,13 @@ struct LocalServer::Impl {
   mutable std::mutex mutex;
   mutable std::condition_variable changed;
   std::map<std::string, std::deque<ScriptedAnswer>> scripts;
+  std::map<std::string, Responder> responders;
+
+  Responder ResponderFor(const std::string& path) const {
+    std::lock_guard lock(mutex);
+    auto found = responders.find(path);
+    return found == responders.end() ? Responder() : found->second;
+  }
   std::vector<RecordedRequest> requests;
   UpgradeHandler upgrade;
 
@@ -219,9 +259,15 @@ int LocalServer::LoadFolder(const std::filesystem::path& folder) {
   return loaded;
 }
 
+void LocalServer::Respond(std::string path, Responder responder) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->responders[NormalPath(std::move(path))] = std::move(responder);
+}
+
 void LocalServer::ClearScripts() {
   std::lock_guard lock(impl_->mutex);
   impl_->scripts.clear();
+  impl_->responders.clear();
 }
 
 std::vector<RecordedRequest> LocalServer::Requests() const {
@@ -276,6 +322,8 @@ LocalServer::Reply LocalServer::Handle(RecordedRequest& request) {
 
   if (!signatureOk) {
     reply.answer = ScriptedAnswer::Text("text/plain", "wrong signature", 403);
+  } else if (Responder responder = impl.ResponderFor(path)) {
+    reply.answer = responder(request);
   } else {
     std::lock_guard lock(impl.mutex);
     auto found = impl.scripts.find(path);

@@ -73,6 +73,8 @@ struct RecordedRequest {
   std::uint64_t connection = 0;
 
   std::string Path() const;
+  // The value of the query parameter, percent-decoded ("+" stays as it is); none when absent.
+  std::optional<std::string> QueryValue(std::string_view name) const;
   std::string BodyText() const { return std::string(body.begin(), body.end()); }
   // First value, the name compared without regard to case.
   std::optional<std::string> Header(std::string_view name) const;
@@ -126,6 +128,10 @@ class LocalServer {
   void Script(std::string path, ScriptedAnswer answer);
   // Replaces the path's queue with this one answer.
   void ScriptOnly(std::string path, ScriptedAnswer answer);
+  // Answers every request of the path by calling the responder (on a network thread; it must be
+  // thread-safe) instead of the path's queue. The session cookie and encryption are applied as for scripts.
+  using Responder = std::function<ScriptedAnswer(const RecordedRequest& request)>;
+  void Respond(std::string path, Responder responder);
   // Loads every file of the folder: "<path>.json" answers JSON, "<path>.bin" answers the binary format,
   // for the path relative to the folder ("rest/setup.json" -> "/rest/setup", "servers.json" -> "/servers").
   // Answers the number of files loaded.

@@ -1,5 +1,7 @@
 // skarde_localserver: the scripted local server on 127.0.0.1, for running the client without a real server.
 //   skarde_localserver [--port N] [--answers DIR] [--config FILE] [--encrypt] [--setting key=value]...
+// It serves the demo world of the answers folder (tools/localserver/demo/DemoWorld.h) once it listens, and
+// prints "listening" then, so a script can wait for it.
 // The signature texts and the AES key and vector come from the client's ProjectConfig data file (the same
 // keys as the client's transport settings), so both sides agree; --setting overrides one of them.
 
@@ -17,6 +19,7 @@
 
 #include "server/net/TransportSettings.h"
 #include "tools/localserver/LocalServer.h"
+#include "tools/localserver/demo/DemoWorld.h"
 
 namespace {
 
@@ -81,15 +84,18 @@ int main(int argc, char** argv) {
                      shared.answerSignatureInfix,   shared.requestAesKey,         shared.requestAesIv};
 
   localserver::LocalServer server(options);
-  int loaded = server.LoadFolder(answers);
+  localserver::DemoWorld world;
+  int loaded = 0;
   try {
+    // The answers name the server's own ports, so they are loaded once it listens.
     server.Start();
+    loaded = world.Load(server, answers);
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "%s\n", failure.what());
     return 1;
   }
-  std::fprintf(stderr, "skarde_localserver: %s with %d scripted answers from %s\n", server.BaseUrl().c_str(), loaded,
-               answers.c_str());
+  std::fprintf(stderr, "skarde_localserver: listening on %s (web socket %s) with %d answers from %s\n",
+               server.BaseUrl().c_str(), world.socket().Url().c_str(), loaded, answers.c_str());
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   while (!g_stop) std::this_thread::sleep_for(std::chrono::milliseconds(100));

@@ -1,0 +1,251 @@
+#include "content/Popups.h"
+
+#include <string>
+
+#include "data/assets/SO_Values.h"
+#include "foundation/core/AppService.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Template.h"
+#include "platform/render/Canvas.h"
+#include "platform/render/RectTransform.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/UiFactory.h"
+#include "presentation/gui/GuiBase.h"
+#include "presentation/gui/GuiButtonSubmit.h"
+#include "presentation/gui/GuiList.h"
+#include "presentation/gui/GuiPanel.h"
+#include "presentation/gui/GuiSettings.h"
+#include "presentation/popups/GenericGuiPopup.h"
+#include "presentation/ui/UI_Notifications.h"
+#include "presentation/ui/WaitForResponseUI.h"
+
+namespace {
+
+namespace ui = platform::ui;
+using platform::Color;
+using platform::Vector2;
+
+constexpr int kUiLayer = 5;
+const Vector2 kPanelSize{560.0f, 420.0f};
+const Color kPanel(0.2f, 0.17f, 0.13f, 0.96f);
+const Color kTitle(0.93f, 0.86f, 0.66f, 1.0f);
+const Color kBody(0.95f, 0.94f, 0.9f, 1.0f);
+const Color kYes(0.3f, 0.56f, 0.34f, 1.0f);
+const Color kClose(0.45f, 0.3f, 0.26f, 1.0f);
+const Color kNotice(0.36f, 0.22f, 0.12f, 0.9f);
+const Color kWaiting(0.85f, 0.68f, 0.3f, 1.0f);
+
+platform::RectTransform* Place(platform::Component* component, Vector2 at) {
+  auto* rect = static_cast<platform::RectTransform*>(component->transform());
+  rect->SetAnchoredPosition(at);
+  return rect;
+}
+
+platform::Text* Label(std::string name, platform::Transform* parent, Vector2 size, std::string text, int fontSize,
+                      Color color, Vector2 at) {
+  platform::Text* label = ui::CreateLabel(std::move(name), parent, size, std::move(text), fontSize);
+  label->alignment = platform::TextAnchor::MiddleCenter;
+  label->color = color;
+  label->raycastTarget = false;
+  Place(label, at);
+  return label;
+}
+
+// The frame every template shares: a panel of the kind's popup with its canvas group, its GuiPanel keyed by
+// the type, a title and the close cross. Answers the popup.
+template <class Kind>
+Kind* Frame(const std::string& type, const std::string& title, bool fullscreen) {
+  platform::Image* panel = ui::CreateImage(type, nullptr, kPanelSize, kPanel);
+  platform::GameObject* root = panel->gameObject();
+  root->SetLayer(kUiLayer);
+  root->AddComponent<platform::CanvasGroup>();
+  root->AddComponent<GuiPanel>()->entityId = type;
+  auto* popup = root->AddComponent<Kind>();
+  popup->subTypeName = type;
+  popup->isFullscreenPopup = fullscreen;
+  popup->startAnimationOnFirstEnable = true;
+  Label("Title", panel->transform(), {480.0f, 56.0f}, title, 34, kTitle, {0.0f, 165.0f});
+  platform::Button* cross = ui::CreateButton("CloseCross", panel->transform(), {56.0f, 56.0f}, "X", kClose);
+  Place(cross, {240.0f, 170.0f});
+  popup->CloseCross = cross;
+  return popup;
+}
+
+// A text field under the title, filled from the form's key.
+void TextField(platform::Transform* parent, const std::string& key, Vector2 at) {
+  platform::Text* text = Label(key, parent, {480.0f, 150.0f}, "", 28, kBody, at);
+  auto* field = text->gameObject()->AddComponent<ContentTextField>();
+  field->entityId = key;
+  field->label = text;
+}
+
+// A button that reports its click to the server as the button id.
+void SubmitButton(platform::Transform* parent, const std::string& id, const std::string& label, Vector2 at) {
+  platform::Button* button = ui::CreateButton(id, parent, {220.0f, 70.0f}, label, kYes);
+  Place(button, at);
+  button->gameObject()->AddComponent<GuiButtonSubmit>()->entityId = id;
+}
+
+platform::Button* CloseButton(platform::Transform* parent, Vector2 at) {
+  platform::Button* button = ui::CreateButton("CloseButton", parent, {220.0f, 70.0f}, "Close", kClose);
+  Place(button, at);
+  return button;
+}
+
+platform::GameObject* BuildMessage() {
+  auto* popup = Frame<GuiPopupMessage>("POPUP_MESSAGE", "Message", false);
+  platform::Transform* panel = popup->transform();
+  TextField(panel, "text", {0.0f, 40.0f});
+  SubmitButton(panel, "buttonYes", "Yes", {-125.0f, -140.0f});
+  popup->CloseButton = CloseButton(panel, {125.0f, -140.0f});
+  return popup->gameObject();
+}
+
+// A building dialog: its description and the button that confirms the building's job.
+template <class Kind>
+platform::GameObject* BuildBuildingDialog(const std::string& type, const std::string& title, const std::string& confirm) {
+  auto* popup = Frame<Kind>(type, title, true);
+  platform::Transform* panel = popup->transform();
+  TextField(panel, "description", {0.0f, 40.0f});
+  SubmitButton(panel, confirm, "Build", {-125.0f, -140.0f});
+  popup->CloseButton = CloseButton(panel, {125.0f, -140.0f});
+  return popup->gameObject();
+}
+
+platform::GameObject* BuildSelectUnitForSlot() {
+  auto* popup = Frame<GenericGuiPopup>("TASK_POPUP_SELECT_UNIT_FOR_SLOT", "Choose a unit", true);
+  platform::Transform* panel = popup->transform();
+  TextField(panel, "description", {0.0f, 40.0f});
+  popup->CloseButton = CloseButton(panel, {0.0f, -140.0f});
+  return popup->gameObject();
+}
+
+// One city of the exit-city list: its name.
+platform::GameObject* BuildCityItem() {
+  platform::Text* name = ui::CreateLabel("CityItem", nullptr, {440.0f, 40.0f}, "", 26);
+  name->gameObject()->SetLayer(kUiLayer);
+  name->color = kBody;
+  auto* item = name->gameObject()->AddComponent<GuiPanel>();
+  item->entityId = "city";
+  auto* field = ui::CreateRect("Name", name->transform(), {440.0f, 40.0f})->gameObject()->AddComponent<ContentTextField>();
+  field->entityId = "name";
+  field->label = name;
+  return name->gameObject();
+}
+
+platform::Toggle* ListToggle(platform::Transform* parent, const std::string& name, const std::string& text, Vector2 at) {
+  platform::Image* box = ui::CreateImage(name, parent, {200.0f, 50.0f}, kClose);
+  Place(box, at);
+  Label(name + " Label", box->transform(), {200.0f, 50.0f}, text, 24, kBody, {0.0f, 0.0f});
+  auto* toggle = box->gameObject()->AddComponent<platform::Toggle>();
+  toggle->targetGraphic = box;
+  return toggle;
+}
+
+platform::GameObject* BuildExitCity() {
+  auto* popup = Frame<GuiPopupExitCity>("POPUP_EXIT_CITY", "Leave for", true);
+  platform::Transform* panel = popup->transform();
+  platform::Toggle* own = ListToggle(panel, "OwnCities", "My cities", {-110.0f, 100.0f});
+  platform::Toggle* ally = ListToggle(panel, "AllyCities", "Allies", {110.0f, 100.0f});
+  own->SetIsOnWithoutNotify(true);
+  platform::Ref<GuiPopupExitCity> self(popup);
+  own->onValueChanged.AddListener([self](bool on) {
+    if (GuiPopupExitCity* p = self.get()) p->OnOwnCitiesToggle(on);
+  });
+  ally->onValueChanged.AddListener([self](bool on) {
+    if (GuiPopupExitCity* p = self.get()) p->OnAllyCitiesToggle(on);
+  });
+  platform::RectTransform* listRect = ui::CreateRect("Cities", panel, {440.0f, 180.0f});
+  Place(listRect, {0.0f, -30.0f});
+  auto* layout = listRect->gameObject()->AddComponent<platform::VerticalLayoutGroup>();
+  layout->spacing = 4.0f;
+  auto* list = listRect->gameObject()->AddComponent<GuiList>();
+  // Its own key, absent from the form: the popup fills it with the chosen array.
+  list->entityId = "cityList";
+  list->templateItemSource = platform::Template("PopupExitCityItem");
+  popup->cityList = list;
+  popup->CloseButton = CloseButton(panel, {0.0f, -160.0f});
+  return popup->gameObject();
+}
+
+// One notice item: a dark strip with its text, hidden until used.
+void NoticeItem(platform::Transform* list, int index, const std::shared_ptr<SO_Float>& delay,
+                const std::shared_ptr<SO_Float>& fade) {
+  platform::Image* strip = ui::CreateImage("Notice" + std::to_string(index), list, {620.0f, 56.0f}, kNotice);
+  strip->raycastTarget = false;
+  auto* group = strip->gameObject()->AddComponent<platform::CanvasGroup>();
+  group->blocksRaycasts = false;
+  platform::Text* text = Label("Text", strip->transform(), {600.0f, 52.0f}, "", 24, kBody, {0.0f, 0.0f});
+  auto* item = strip->gameObject()->AddComponent<UI_Template_Notification>();
+  item->_textMessage = text;
+  item->_canvasGroup = group;
+  item->_fadeoutDelay = delay;
+  item->_fadeoutTime = fade;
+}
+
+std::shared_ptr<SO_Float> Seconds(float value) {
+  auto table = platform::ScriptableObject::CreateInstance<SO_Float>();
+  table->SetValue(value);
+  return table;
+}
+
+}  // namespace
+
+void ContentTextField::SetValueToFieldImpl(const Engine::ITovValuePtr& value) {
+  platform::Text* shown = label.get();
+  if (shown == nullptr || !value || value->Type() != Engine::TovValueType::String) return;
+  shown->text = value->Str().value_or(std::string());
+}
+
+void RegisterPopupTemplates() {
+  platform::Template::Register("PopupMessage", BuildMessage);
+  platform::Template::Register("PopupBuildingConstruction", [] {
+    return BuildBuildingDialog<GuiPopupBuildingConstruction>("POPUP_BUILDING_CONSTRUCTION", "Construction",
+                                                             "buttonBuild");
+  });
+  platform::Template::Register("PopupBuildingUpgrade", [] {
+    return BuildBuildingDialog<GenericGuiPopup>("POPUP_BUILDING_UPGRADE", "Upgrade", "buttonUpgrade");
+  });
+  platform::Template::Register("PopupSelectUnitForSlot", BuildSelectUnitForSlot);
+  platform::Template::Register("PopupExitCity", BuildExitCity);
+  platform::Template::Register("PopupExitCityItem", BuildCityItem);
+}
+
+void AddPopupSceneParts(platform::Transform* canvas) {
+  // The notices, stacked from the top of the screen.
+  platform::RectTransform* notices = ui::CreateRect("Notices", canvas, {620.0f, 180.0f});
+  notices->SetAnchorMin({0.5f, 1.0f});
+  notices->SetAnchorMax({0.5f, 1.0f});
+  notices->SetPivot({0.5f, 1.0f});
+  notices->SetAnchoredPosition({0.0f, -20.0f});
+  auto* layout = notices->gameObject()->AddComponent<platform::VerticalLayoutGroup>();
+  layout->spacing = 6.0f;
+  const std::shared_ptr<SO_Float> delay = Seconds(2.0f);
+  const std::shared_ptr<SO_Float> fade = Seconds(1.0f);
+  for (int i = 0; i < 3; ++i) NoticeItem(notices, i, delay, fade);
+  auto* list = notices->gameObject()->AddComponent<UI_Notifications>();
+  list->_content = layout;
+
+  // The waiting icon, in the bottom right corner; it turns while shown.
+  platform::RectTransform* spinner = ui::CreateRect("WaitForResponse", canvas, {64.0f, 64.0f});
+  spinner->SetAnchorMin({1.0f, 0.0f});
+  spinner->SetAnchorMax({1.0f, 0.0f});
+  spinner->SetAnchoredPosition({-60.0f, 60.0f});
+  platform::Image* icon = ui::CreateImage("WaitingIcon", spinner, {48.0f, 48.0f}, kWaiting);
+  icon->raycastTarget = false;
+  spinner->gameObject()->AddComponent<WaitForResponseUI>()->uiWaitingForResponseIcon = icon->gameObject();
+
+  // The popups' parent, over everything else on the canvas.
+  platform::RectTransform* popups = ui::CreateRect("Popups", canvas);
+  ui::Stretch(popups);
+  platform::GameObject* holder = platform::GameObject::Create("GuiBaseTemplates");
+  auto* templates = holder->AddComponent<GuiBaseTemplates>();
+  templates->uiRootCanvas = canvas->gameObject()->GetComponent<platform::CanvasScaler>();
+  templates->_popupsParent = popups;
+
+  auto* settings = platform::GameObject::Create("GuiSettings")->AddComponent<GuiSettings>();
+  if (AppService* hub = AppService::Singleton()) settings->popupManager = hub->_popupManager;
+}

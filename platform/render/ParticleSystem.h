@@ -1,0 +1,50 @@
+#pragma once
+// A particle system as a model: its own clock and playing state, and the emission switch. Nothing draws
+// particles; what the game needs of them is when they run. While playing, the clock advances with game
+// time each frame (so a paused game freezes it); Simulate advances it by a given time and leaves the system
+// paused, as a caller that steps particles by hand wants. The child systems are those on the object's
+// descendants; the "withChildren" operations reach them too.
+
+#include <vector>
+
+#include "platform/core/GameObject.h"
+
+namespace platform {
+
+class ParticleSystem : public Component {
+ public:
+  struct EmissionModule {
+    bool enabled = true;
+  };
+
+  EmissionModule emission;
+  bool playOnAwake = true;
+
+  // Seconds simulated since the last restart.
+  float time() const { return time_; }
+  bool isPlaying() const { return playing_; }
+  bool isPaused() const { return paused_; }
+  bool isStopped() const { return !playing_ && !paused_; }
+
+  // Advances the clock by t seconds (after returning it to 0 when restart) and pauses the system.
+  void Simulate(float t, bool withChildren = true, bool restart = true);
+  // Runs again from where it stands (a stopped system from 0).
+  void Play(bool withChildren = true);
+  void Pause(bool withChildren = true);
+  // Stops and returns the clock to 0.
+  void Stop(bool withChildren = true);
+
+ protected:
+  void Awake() override;
+  void Update() override;
+
+ private:
+  // This system and, withChildren, those below it (inactive ones included).
+  std::vector<ParticleSystem*> Systems(bool withChildren);
+
+  float time_ = 0.0f;
+  bool playing_ = false;
+  bool paused_ = false;
+};
+
+}  // namespace platform

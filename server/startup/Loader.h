@@ -1,0 +1,25 @@
+#pragma once
+// The first scene's loader: waits 0.5 s of game time, then loads the server-selection scene in place of
+// the first one, showing the load's progress on its slider each frame until the load is done.
+
+#include "foundation/core/TypeName.h"
+#include "platform/core/Component.h"
+#include "platform/core/Routine.h"
+
+namespace platform {
+class Slider;
+}  // namespace platform
+
+class Loader : public platform::Component, public Engine::TypedObject {
+ public:
+  ENGINE_TYPE_NAME(Loader)
+
+  // The progress bar of the load; may be unset.
+  platform::Ref<platform::Slider> progress;
+
+  // The loading routine, started when the scene starts.
+  platform::Routine LoadSceneAsync();
+
+ protected:
+  void Start() override;
+};

@@ -1,0 +1,140 @@
+// The platform's animation models: keyed curves, named messages, particle clocks, animation states and the
+// animator's speed.
+
+#include <gtest/gtest.h>
+
+#include <any>
+#include <string>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/math/AnimationCurve.h"
+#include "platform/render/Animation.h"
+#include "platform/render/ParticleSystem.h"
+#include "tests/support/FramePump.h"
+
+using platform::AnimationCurve;
+using platform::GameObject;
+using platform::Keyframe;
+
+namespace {
+
+TEST(AnimationCurve, EvaluatesTheHermiteSplineOfItsKeys) {
+  // Flat ends (an ease in and out), then a key with a steep in-tangent.
+  const AnimationCurve curve{{2.0f, 3.0f, 4.0f, 0.0f}, {0.0f, 1.0f, 0.0f, 0.0f}, {1.0f, 2.0f, 0.0f, 0.0f}};
+  ASSERT_EQ(curve.length(), 3) << "keys are sorted by time";
+  struct Case {
+    float time;
+    float expected;
+  };
+  const Case cases[] = {
+      {-1.0f, 1.0f},  // before the first key: its value
+      {0.0f, 1.0f},
+      {0.25f, 1.15625f},  // 1 + (3s² - 2s³) with flat tangents
+      {0.5f, 1.5f},
+      {1.0f, 2.0f},
+      {2.0f, 3.0f},
+      {5.0f, 3.0f},  // after the last: its value
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(curve.Evaluate(c.time), c.expected, 1e-5f) << "at " << c.time;
+  }
+  // Between keys 1 and 2 (s = 0.5: h00 = 0.5, h01 = 0.5, h11 = -0.125, span 1) the steep in-tangent
+  // pulls the middle down from the straight line's 2.5.
+  EXPECT_NEAR(curve.Evaluate(1.5f), 0.5f * 2.0f + 0.5f * 3.0f - 0.125f * 4.0f, 1e-5f);
+
+  // The identity of the tweens' default curve: (0, 0, out 1) and (1, 1, in 1).
+  const AnimationCurve identity{{0.0f, 0.0f, 0.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 0.0f}};
+  for (float t : {0.1f, 0.3f, 0.7f}) EXPECT_NEAR(identity.Evaluate(t), t, 1e-6f);
+}
+
+TEST(AnimationCurve, WithoutKeysIsZeroAndOneKeyIsConstant) {
+  AnimationCurve curve;
+  EXPECT_EQ(curve.Evaluate(0.5f), 0.0f);
+  EXPECT_EQ(curve.AddKey({1.0f, 7.0f, 0.0f, 0.0f}), 0);
+  EXPECT_EQ(curve.Evaluate(-3.0f), 7.0f);
+  EXPECT_EQ(curve.Evaluate(3.0f), 7.0f);
+  EXPECT_EQ(curve.AddKey({1.0f, 9.0f, 0.0f, 0.0f}), -1) << "one key per time";
+  EXPECT_EQ(curve.AddKey({0.0f, 5.0f, 0.0f, 0.0f}), 0);
+  EXPECT_NEAR(AnimationCurve::Linear(0.0f, 0.0f, 2.0f, 4.0f).Evaluate(0.5f), 1.0f, 1e-6f);
+}
+
+TEST(SendMessage, RunsTheNamedHandlersAndNeedsNoReceiver) {
+  testing_support::FramePump pump;
+  GameObject* object = GameObject::Create("receiver");
+  std::vector<std::string> got;
+  auto* owner = object->AddComponent<platform::Animator>();
+  object->AddMessageHandler("OnDone", owner, [&](const std::any& a) { got.push_back(std::any_cast<std::string>(a)); });
+  const int second = object->AddMessageHandler("OnDone", nullptr, [&](const std::any&) { got.push_back("second"); });
+  object->AddMessageHandler("Other", nullptr, [&](const std::any&) { got.push_back("other"); });
+
+  EXPECT_TRUE(object->SendMessage("OnDone", std::string("first")));
+  EXPECT_EQ(got, (std::vector<std::string>{"first", "second"}));
+  EXPECT_FALSE(object->SendMessage("Nobody")) << "no receiver is no error";
+
+  got.clear();
+  object->RemoveMessageHandler(second);
+  platform::Object::DestroyImmediate(owner);
+  EXPECT_FALSE(object->SendMessage("OnDone", std::string("x"))) << "a destroyed component's handler is gone";
+  object->SetActive(false);
+  EXPECT_FALSE(object->SendMessage("Other"));
+  EXPECT_TRUE(got.empty());
+}
+
+TEST(ParticleSystem, SimulatesWithItsChildrenWithoutRestartAndPlaysAgain) {
+  testing_support::FramePump pump(0.5);
+  GameObject* root = GameObject::Create("smoke");
+  auto* system = root->AddComponent<platform::ParticleSystem>();
+  GameObject* child = GameObject::Create("sparks");
+  child->transform()->SetParent(root->transform());
+  auto* sparks = child->AddComponent<platform::ParticleSystem>();
+  ASSERT_TRUE(system->isPlaying());
+  pump.Step(2);
+  EXPECT_EQ(system->time(), 1.0f);
+
+  platform::Time::SetTimeScale(0.0f);
+  pump.Step();
+  EXPECT_EQ(system->time(), 1.0f) << "a playing system runs on game time";
+  system->Simulate(0.25f, true, false);
+  system->Simulate(0.25f, true, false);
+  EXPECT_EQ(system->time(), 1.5f);
+  EXPECT_EQ(sparks->time(), 1.5f);
+  EXPECT_TRUE(sparks->isPaused());
+
+  system->Simulate(0.25f, false, true);
+  EXPECT_EQ(system->time(), 0.25f) << "a restart simulates from 0";
+  EXPECT_EQ(sparks->time(), 1.5f) << "without children the child is untouched";
+
+  platform::Time::SetTimeScale(1.0f);
+  system->emission.enabled = false;
+  system->Play();
+  system->emission.enabled = true;
+  pump.Step();
+  EXPECT_TRUE(sparks->isPlaying());
+  EXPECT_EQ(system->time(), 0.75f);
+  EXPECT_EQ(sparks->time(), 2.0f);
+}
+
+TEST(Animation, NamedStatesKeepSpeedAndNormalisedSpeedInStep) {
+  testing_support::FramePump pump(0.5);
+  GameObject* object = GameObject::Create("animated");
+  auto* animation = object->AddComponent<platform::Animation>();
+  animation->AddClip("idle", 2.0f);
+  ASSERT_NE((*animation)["idle"], nullptr);
+  EXPECT_EQ((*animation)["walk"], nullptr);
+  (*animation)["idle"]->SetNormalizedSpeed(1.5f);
+  EXPECT_EQ((*animation)["idle"]->speed, 3.0f);
+  EXPECT_EQ((*animation)["idle"]->normalizedSpeed(), 1.5f);
+  EXPECT_TRUE(animation->Play("idle"));
+  EXPECT_FALSE(animation->Play("walk"));
+  pump.Step();
+  EXPECT_EQ((*animation)["idle"]->time, 1.5f);
+
+  auto* animator = object->AddComponent<platform::Animator>();
+  animator->speed = 4.0f;
+  pump.Step();
+  EXPECT_EQ(animator->playbackTime(), 2.0f);
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+#include "tools/localserver/demo/DemoWorld.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <stdexcept>
+#include <utility>
+
+#include "foundation/binary/TovSchema.h"
+#include "foundation/json/JsonValue.h"
+#include "tests/support/TovWriter.h"
+
+namespace localserver {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::runtime_error("DemoWorld: cannot read " + file.string());
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void ReplaceAll(std::string& text, std::string_view what, std::string_view with) {
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+    text.replace(at, what.size(), with);
+}
+
+// The text as the inside of a JSON string literal.
+std::string JsonEscaped(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '"' || c == '\\') {
+      out.push_back('\\');
+      out.push_back(c);
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
+      out += escape;
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+// "{query:NAME}" placeholders filled from the request's query.
+std::string FillFromQuery(std::string text, const RecordedRequest& request) {
+  constexpr std::string_view kOpen = "{query:";
+  for (auto at = text.find(kOpen); at != std::string::npos; at = text.find(kOpen, at)) {
+    auto close = text.find('}', at);
+    if (close == std::string::npos) break;
+    std::string name = text.substr(at + kOpen.size(), close - at - kOpen.size());
+    std::string value = JsonEscaped(request.QueryValue(name).value_or(std::string()));
+    text.replace(at, close + 1 - at, value);
+    at += value.size();
+  }
+  return text;
+}
+
+// "rest/city/view.bin.json" -> "rest/city/view"; the other files lose their extension.
+std::string AnswerPath(const fs::path& relative, bool binarySource) {
+  fs::path path = relative;
+  path.replace_extension();
+  if (binarySource) path.replace_extension();
+  return path.generic_string();
+}
+
+}  // namespace
+
+DemoWorld::DemoWorld() : socket_(std::make_unique<WebSocketEndpoint>()) {}
+DemoWorld::~DemoWorld() = default;
+
+int DemoWorld::Load(LocalServer& server, const fs::path& folder) {
+  int loaded = 0;
+  std::map<std::string, std::string> texts;           // path -> JSON text (placeholders filled later)
+  std::map<std::string, Engine::JsonObjectPtr> trees;  // path -> tree to send in binary
+  std::error_code error;
+  for (auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::recursive_directory_iterator();
+       it.increment(error)) {
+    if (!it->is_regular_file()) continue;
+    const fs::path& file = it->path();
+    fs::path relative = fs::relative(file, folder);
+    std::string name = relative.filename().string();
+    if (name.ends_with(".bin.json")) {
+      auto tree = Engine::JsonObject::Parse(ReadText(file));
+      if (!tree) throw std::runtime_error("DemoWorld: " + relative.string() + " is not a JSON object");
+      trees[AnswerPath(relative, true)] = std::move(tree);
+    } else if (relative.extension() == ".json") {
+      texts[AnswerPath(relative, false)] = ReadText(file);
+    } else if (relative.extension() == ".bin") {
+      std::string bytes = ReadText(file);
+      server.ScriptOnly(AnswerPath(relative, false),
+                        ScriptedAnswer::Binary(std::vector<std::uint8_t>(bytes.begin(), bytes.end())));
+    } else {
+      continue;
+    }
+    ++loaded;
+  }
+
+  if (!trees.empty()) {
+    // One schema set for every binary answer, so their ids never collide.
+    auto all = std::make_shared<Engine::JsonObject>();
+    auto list = std::make_shared<Engine::JsonArray>();
+    for (const auto& [path, tree] : trees) list->values.push_back(Engine::JsonValue::Of(tree));
+    all->Add("answers", list);
+    auto schemas = testing_support::InferSchemas(*all);
+    testing_support::TovWriter writer(schemas);
+    try {
+      for (const auto& [path, tree] : trees) server.ScriptOnly(path, ScriptedAnswer::Binary(writer.Message(*tree)));
+    } catch (const std::invalid_argument& failure) {
+      throw std::runtime_error(std::string("DemoWorld: ") + failure.what());
+    }
+    auto found = texts.find("rest/setup");
+    auto setup = found == texts.end() ? nullptr : Engine::JsonObject::Parse(found->second);
+    auto tasks = setup ? setup->GetArray("tasks") : nullptr;
+    if (!tasks || setup->GetString("_t") != "TaskSequence")
+      throw std::runtime_error("DemoWorld: binary answers need rest/setup.json as a TaskSequence");
+    auto update = std::make_shared<Engine::JsonObject>();
+    update->Add("_t", "TaskUpdateSchemas");
+    update->Add("schemas", schemas->SerializeJson());
+    tasks->values.insert(tasks->values.begin(), Engine::JsonValue::Of(update));
+    found->second = setup->ToString();
+  }
+
+  const std::string port = std::to_string(server.port());
+  const std::string socketPort = std::to_string(socket_->port());
+  for (auto& [path, text] : texts) {
+    ReplaceAll(text, "{port}", port);
+    ReplaceAll(text, "{socketPort}", socketPort);
+    if (text.find("{query:") != std::string::npos) {
+      server.Respond(path, [text](const RecordedRequest& request) {
+        return ScriptedAnswer::Json(FillFromQuery(text, request));
+      });
+    } else {
+      server.ScriptOnly(path, ScriptedAnswer::Json(text));
+    }
+  }
+  return loaded;
+}
+
+}  // namespace localserver
