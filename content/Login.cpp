@@ -51,11 +51,17 @@ platform::Text* Label(const char* name, platform::Transform* parent, platform::V
 }
 
 // A figure of the login screen that slides in from the side after a delay.
-void Figure(const char* name, platform::Transform* parent, Color color, platform::Vector2 at, float delay,
-            platform::Vector2 from) {
+void Figure(const char* name, const char* title, platform::Transform* parent, Color color, platform::Vector2 at,
+            float delay, platform::Vector2 from) {
   platform::Image* figure = ui::CreateImage(name, parent, {150.0f, 260.0f}, color);
   figure->raycastTarget = false;
   Place(figure, at);
+  platform::Text* caption = ui::CreateLabel(std::string(name) + " Caption", figure->transform(), {150.0f, 40.0f},
+                                            title, 26);
+  caption->alignment = platform::TextAnchor::MiddleCenter;
+  caption->color = kTitle;
+  caption->raycastTarget = false;
+  static_cast<platform::RectTransform*>(caption->transform())->SetAnchoredPosition({0.0f, -100.0f});
   auto* slide = figure->gameObject()->AddComponent<UILoginCharactersMoveEffect>();
   slide->_delay = delay;
   slide->_startOffset = from;
@@ -86,8 +92,8 @@ V* BuildLoginScreen(bool debug) {
   platform::Canvas* canvas = ui::CreateCanvas(debug ? "DebugLogin Canvas" : "Login Canvas", kReference);
   platform::Transform* root = canvas->transform();
 
-  Figure("KnightFigure", root, kKnight, {-470.0f, -10.0f}, 0.5f, {-300.0f, 0.0f});
-  Figure("ArcherFigure", root, kArcher, {470.0f, -10.0f}, 0.8f, {300.0f, 0.0f});
+  Figure("KnightFigure", "Knight", root, kKnight, {-470.0f, -10.0f}, 0.5f, {-300.0f, 0.0f});
+  Figure("ArcherFigure", "Archer", root, kArcher, {470.0f, -10.0f}, 0.8f, {300.0f, 0.0f});
   platform::Text* title = Label("Title", root, {640.0f, 100.0f}, "Skarde", 80, kTitle, {0.0f, 290.0f});
   title->fontStyle = platform::FontStyle::Bold;
   platform::Text* connecting = Label("ConnectingLabel", root, {640.0f, 50.0f}, "connecting...", 30, kTitle, {0.0f, 215.0f});

@@ -33,6 +33,21 @@ void Chain(const std::shared_ptr<ResponsiveRequest>& request, LoginView::Request
   });
 }
 
+// What a sign-in that did not succeed logs and shows.
+struct StopTexts {
+  const char* logged;
+  const char* shown;
+};
+
+// True, after logging and showing its texts, when the sign-in was cancelled or failed.
+bool SignInStopped(LoginView& view, platform::SignInStatus status, StopTexts cancelled, StopTexts failed) {
+  if (status == platform::SignInStatus::Succeeded) return false;
+  const StopTexts& texts = status == platform::SignInStatus::Cancelled ? cancelled : failed;
+  Engine::Logger::LogError(texts.logged);
+  view.ShowError(texts.shown);
+  return true;
+}
+
 }  // namespace
 
 ViewKind LoginView::GetViewKind() const { return ViewKind::Login; }
@@ -93,30 +108,14 @@ void LoginView::LoginWithAndroid() {
     options.webClientId = config->googleWebClientId.value_or(std::string());
   platform::AccountSignIn::Current().GoogleSignIn(options, [view = platform::Ref<LoginView>(this)](
                                                                const platform::GoogleSignInResult& google) {
-    if (!view) return;
-    if (google.status == platform::SignInStatus::Cancelled) {
-      Engine::Logger::LogError("Google sign authentication canceled");
-      view->ShowError("Google sign in canceled");
+    if (!view || SignInStopped(*view, google.status, {"Google sign authentication canceled", "Google sign in canceled"},
+                               {"Google sign authentication failed", "Google sign in failed"}))
       return;
-    }
-    if (google.status == platform::SignInStatus::Failed) {
-      Engine::Logger::LogError("Google sign authentication failed");
-      view->ShowError("Google sign in failed");
-      return;
-    }
     platform::GoogleCredential credential{google.idToken, std::string()};
     platform::AccountSignIn::Current().FirebaseSignIn(credential, [view](const platform::FirebaseSignInResult& user) {
-      if (!view) return;
-      if (user.status == platform::SignInStatus::Cancelled) {
-        Engine::Logger::LogError("Firebase authentication canceled");
-        view->ShowError("Google firebase auth canceled");
+      if (!view || SignInStopped(*view, user.status, {"Firebase authentication canceled", "Google firebase auth canceled"},
+                                 {"Firebase authentication failed", "Google firebase auth failed"}))
         return;
-      }
-      if (user.status == platform::SignInStatus::Failed) {
-        Engine::Logger::LogError("Firebase authentication failed");
-        view->ShowError("Google firebase auth failed");
-        return;
-      }
       Engine::Logger::Log("Firebase authentication success");
       view->AuthId = user.userId;
       view->AuthType = "firebaseAndroid";

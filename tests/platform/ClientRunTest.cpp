@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 
@@ -116,4 +117,13 @@ TEST_F(ClientRunTest, AScriptEndsTheRunAfterItsLastLineOrFailsNamingTheLineItWai
   auto stuck = Run({"--headless", "--input-script", (dir_ / "stuck.txt").string()});
   EXPECT_EQ(stuck.exitCode, 1) << stuck.output;
   EXPECT_NE(stuck.output.find("line 2: no active object named \"NoSuchObject\""), std::string::npos) << stuck.output;
+}
+
+TEST_F(ClientRunTest, ARealtimeHeadlessRunKeepsTheFrameRateInWallTime) {
+  // 30 frames at the desktop's 60 frames per second take at least their half second; without --realtime
+  // the same run steps as fast as it can (no bound asserted on that side).
+  auto started = std::chrono::steady_clock::now();
+  auto result = Run({"--headless", "--realtime", "--frames", "30"});
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(450));
 }

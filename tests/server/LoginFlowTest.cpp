@@ -36,6 +36,7 @@
 #include "server/requests/RequestSender.h"
 #include "server/tasks/TaskManagerUpdater.h"
 #include "tests/support/FakePhoneServices.h"
+#include "tests/support/ClientReset.h"
 #include "tests/support/FramePump.h"
 #include "tests/support/LocalServerFixture.h"
 #include "tests/support/LogCapture.h"
@@ -83,12 +84,7 @@ class LoginWorld {
     server.ScriptOnly("/rest/register", ScriptedAnswer::Json(R"({"result":"OK"})"));
   }
   ~LoginWorld() {
-    Server::SetInstance(nullptr);
-    RequestSender::ResetForTesting();
-    Engine::ProjectConfig::ClearOverrides();
-    The::ResetForTesting();
-    Engine::GlobalSetup::encryptRequests = true;
-    Engine::ResetSingletonSlots();
+    testing_support::ResetClientState();
     platform::Application::SetPlatform(RuntimePlatform::LinuxEditor);
   }
 
