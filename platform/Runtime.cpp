@@ -12,6 +12,8 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Template.h"
 #include "platform/core/Time.h"
+#include "platform/render/Physics.h"
+#include "platform/render/QualitySettings.h"
 
 namespace platform {
 namespace {
@@ -121,6 +123,9 @@ void Runtime::Reset() {
   MainThread::MarkCurrent();
   Time::ResetClocks();
   Application::Reset();
+  QualitySettings::Reset();
+  RenderSettings::Reset();
+  Physics::ResetContacts();
 }
 
 }  // namespace platform
