@@ -1,5 +1,6 @@
 #include "content/Login.h"
 
+#include "content/Layout.h"
 #include "content/Popups.h"
 
 #include "data/events/EventManager.h"
@@ -19,6 +20,8 @@
 namespace {
 
 namespace ui = platform::ui;
+using content_layout::Label;
+using content_layout::Place;
 using platform::Color;
 
 // Laid out for the desktop window (1280×720); the canvas scales to other sizes.
@@ -34,21 +37,6 @@ const Color kError(0.87f, 0.27f, 0.24f, 1.0f);
 const Color kStatus(0.55f, 0.85f, 0.55f, 1.0f);
 const Color kKnight(0.55f, 0.2f, 0.18f, 1.0f);
 const Color kArcher(0.2f, 0.36f, 0.22f, 1.0f);
-
-platform::RectTransform* Place(platform::Component* component, platform::Vector2 at) {
-  auto* rect = static_cast<platform::RectTransform*>(component->transform());
-  rect->SetAnchoredPosition(at);
-  return rect;
-}
-
-platform::Text* Label(const char* name, platform::Transform* parent, platform::Vector2 size, const char* text,
-                      int fontSize, Color color, platform::Vector2 at) {
-  platform::Text* label = ui::CreateLabel(name, parent, size, text, fontSize);
-  label->alignment = platform::TextAnchor::MiddleCenter;
-  label->color = color;
-  Place(label, at);
-  return label;
-}
 
 // A figure of the login screen that slides in from the side after a delay.
 void Figure(const char* name, const char* title, platform::Transform* parent, Color color, platform::Vector2 at,

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/Layout.h"
 #include "data/assets/SO_Values.h"
 #include "foundation/core/AppService.h"
 #include "platform/core/GameObject.h"
@@ -21,6 +22,10 @@
 #include "presentation/popups/GenericGuiPopup.h"
 #include "presentation/ui/UI_Notifications.h"
 #include "presentation/ui/WaitForResponseUI.h"
+#include "presentation/buttons/ButtonListener.h"
+#include "presentation/gui/fields/TextFields.h"
+#include "presentation/widgets/UI_Group.h"
+#include "platform/ui/ScrollRect.h"
 
 namespace {
 
@@ -30,7 +35,7 @@ using platform::Vector2;
 
 constexpr int kUiLayer = 5;
 const Vector2 kPanelSize{560.0f, 420.0f};
-const Color kPanel(0.2f, 0.17f, 0.13f, 0.96f);
+const Color kPanel(0.2f, 0.17f, 0.13f, 1.0f);
 const Color kTitle(0.93f, 0.86f, 0.66f, 1.0f);
 const Color kBody(0.95f, 0.94f, 0.9f, 1.0f);
 const Color kYes(0.3f, 0.56f, 0.34f, 1.0f);
@@ -38,19 +43,13 @@ const Color kClose(0.45f, 0.3f, 0.26f, 1.0f);
 const Color kNotice(0.36f, 0.22f, 0.12f, 0.9f);
 const Color kWaiting(0.85f, 0.68f, 0.3f, 1.0f);
 
-platform::RectTransform* Place(platform::Component* component, Vector2 at) {
-  auto* rect = static_cast<platform::RectTransform*>(component->transform());
-  rect->SetAnchoredPosition(at);
-  return rect;
-}
+using content_layout::Place;
 
+// A label that lets clicks through to what lies below it.
 platform::Text* Label(std::string name, platform::Transform* parent, Vector2 size, std::string text, int fontSize,
                       Color color, Vector2 at) {
-  platform::Text* label = ui::CreateLabel(std::move(name), parent, size, std::move(text), fontSize);
-  label->alignment = platform::TextAnchor::MiddleCenter;
-  label->color = color;
+  platform::Text* label = content_layout::Label(std::move(name), parent, size, std::move(text), fontSize, color, at);
   label->raycastTarget = false;
-  Place(label, at);
   return label;
 }
 
@@ -95,11 +94,42 @@ platform::Button* CloseButton(platform::Transform* parent, Vector2 at) {
   return button;
 }
 
+// The message popup: a translated title, the translated message in a scroll view, and a yes button that the
+// tutorials find as "POPUP_MESSAGE.BUTTON_YES".
 platform::GameObject* BuildMessage() {
   auto* popup = Frame<GuiPopupMessage>("POPUP_MESSAGE", "Message", false);
   platform::Transform* panel = popup->transform();
-  TextField(panel, "text", {0.0f, 40.0f});
+  platform::Transform* titleObject = nullptr;
+  for (int i = 0; i < panel->childCount(); ++i) {
+    if (panel->GetChild(i)->gameObject()->name() == "Title") titleObject = panel->GetChild(i);
+  }
+  if (titleObject != nullptr) {
+    auto* title = titleObject->gameObject()->AddComponent<GuiFieldLabel>();
+    title->entityId = "title";
+    title->_localize = true;
+    title->_label = titleObject->gameObject()->GetComponent<platform::Text>();
+  }
+
+  platform::RectTransform* view = ui::CreateRect("MessageScroll", panel, {480.0f, 170.0f});
+  Place(view, {0.0f, 40.0f});
+  view->gameObject()->AddComponent<platform::RectMask2D>();
+  platform::RectTransform* content = ui::CreateRect("Content", view, {480.0f, 170.0f});
+  platform::Text* text = Label("text", content, {480.0f, 170.0f}, "", 28, kBody, {0.0f, 0.0f});
+  auto* scroll = view->gameObject()->AddComponent<BetterScrollRect>();
+  scroll->content = content;
+  scroll->horizontal = false;
+  auto* message = text->gameObject()->AddComponent<GuiFieldTranslatableData>();
+  message->entityId = "text";
+  message->_text = text;
+
   SubmitButton(panel, "buttonYes", "Yes", {-125.0f, -140.0f});
+  for (int i = 0; i < panel->childCount(); ++i) {
+    platform::GameObject* child = panel->GetChild(i)->gameObject();
+    if (child->name() != "buttonYes") continue;
+    auto* reference = child->AddComponent<GuiReference>();
+    reference->key = "POPUP_MESSAGE.BUTTON_YES";
+    reference->uiButton = child->GetComponent<platform::Button>();
+  }
   popup->CloseButton = CloseButton(panel, {125.0f, -140.0f});
   return popup->gameObject();
 }

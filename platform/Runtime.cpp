@@ -11,6 +11,7 @@
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Template.h"
+#include "platform/core/TimedCalls.h"
 #include "platform/core/Time.h"
 #include "platform/render/Physics.h"
 #include "platform/render/QualitySettings.h"
@@ -31,6 +32,7 @@ struct Loop {
   std::shared_ptr<const HookList> hooks[kPhaseCount];
   int nextHookId = 1;
   bool stepping = false;
+  double fixedBacklog = 0.0;  // game time not yet covered by fixed steps
 };
 
 Loop& L() {
@@ -44,8 +46,21 @@ void RunHooks(FramePhase phase) {
   for (const auto& entry : *hooks) entry.hook();
 }
 
+void RunFixedSteps() {
+  Loop& loop = L();
+  loop.fixedBacklog += Time::deltaTime();
+  const double step = Time::fixedDeltaTime();
+  while (loop.fixedBacklog + 1e-9 >= step) {
+    loop.fixedBacklog -= step;
+    RunHooks(FramePhase::FixedUpdate);
+  }
+}
+
 void RunPhase(FramePhase phase) {
   switch (phase) {
+    case FramePhase::FixedUpdate:
+      RunFixedSteps();
+      return;
     case FramePhase::Input:
     case FramePhase::Http:
       break;
@@ -60,6 +75,7 @@ void RunPhase(FramePhase phase) {
       break;
     case FramePhase::Routines:
       detail::AdvanceRoutines();
+      TimedCalls::Advance();
       break;
     case FramePhase::LateUpdate:
       detail::Lifecycle::RunLateUpdate();
@@ -117,6 +133,8 @@ void Runtime::Reset() {
   detail::ResetRoutines();
   for (auto& slot : loop.hooks) slot.reset();
   loop.stepping = false;
+  loop.fixedBacklog = 0.0;
+  TimedCalls::Reset();
   SceneManager::Reset();
   Template::ClearRegistry();
   MainThread::Clear();

@@ -1,6 +1,9 @@
 #pragma once
 // The frame loop. One call of Step runs one frame, in this fixed order:
-//   Input -> Http -> MainThreadQueue -> SceneLoading -> Update -> Routines -> LateUpdate -> Render -> EndOfFrame
+//   Input -> Http -> MainThreadQueue -> SceneLoading -> FixedUpdate -> Update -> Routines -> LateUpdate -> Render
+//   -> EndOfFrame
+// FixedUpdate runs its hooks once per fixed step of game time (Time::fixedDeltaTime, 0.02 s) that the frame
+// completes: none in a short frame or while the time scale is 0, several in a long one.
 // The object model drives Update, Routines, LateUpdate and EndOfFrame (deferred destroys) itself; services
 // that live outside it (the input backend, the HTTP client, the renderer) join their phase with AddHook.
 // Tests and the headless mode call Step with a fixed delta on a fake clock.
@@ -14,6 +17,7 @@ enum class FramePhase {
   Http,
   MainThreadQueue,
   SceneLoading,
+  FixedUpdate,
   Update,
   Routines,
   LateUpdate,

@@ -23,6 +23,9 @@ class Time {
   // 0 before the first frame; 1 during the first Step.
   static int frameCount() { return frameCount_; }
 
+  // The game time between two fixed steps.
+  static float fixedDeltaTime() { return 0.02f; }
+
   static float timeScale() { return timeScale_; }
   // Negative scales are refused with an error.
   static void SetTimeScale(float scale);

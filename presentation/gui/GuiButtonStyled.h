@@ -23,4 +23,3 @@ class GuiButtonStyled : public GuiButtonSubmit {
 ENUM_NAMES(GuiButtonStyled::Style, RECTANGULAR, ROUND, ROUNDED_RECTANGULAR)
 ENUM_NAMES(GuiButtonStyled::Type, POSITIVE, NEGATIVE, ATTENTION, INFO)
 ENUM_NAMES(GuiButtonStyled::State, DEFAULT, HOVERED, PRESSED, DISABLED)
-

@@ -11,7 +11,8 @@ void GuiButtonSubmit::Start() {
   _button = GetComponent<platform::Button>();
   _toggle = GetComponent<platform::Toggle>();
   _input = GetComponent<platform::InputField>();
-  if (platform::Button* button = _button.get()) buttonListener_ = button->onClick.AddListener([this] { ButtonPress(); });
+  if (platform::Button* button = _button.get())
+    buttonListener_ = button->onClick.AddListener([this] { ButtonPress(); });
   if (platform::Toggle* toggle = _toggle.get())
     toggleListener_ = toggle->onValueChanged.AddListener([this](bool on) { ToggleSwitch(on); });
   if (platform::InputField* input = _input.get())

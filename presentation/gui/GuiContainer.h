@@ -17,5 +17,16 @@ class GuiContainer : public GuiField, public IGuiFieldEditable {
 
   GuiContainer* GetParentContainer() const { return parentContainer.get(); }
 
+  // The validation log line of a single problem that ends a container's check.
+  static constexpr std::string_view kValidateBadOne =
+      "validate: <color=#880000>BAD (1)</color> -----------------";
+
   platform::Ref<GuiContainer> parentContainer;
+
+ protected:
+  // A value the validation cannot check: the error and the single-problem line (written with the prefix, or
+  // with none); answers 1.
+  int RejectValue(const std::string& error, const std::string& prefix, bool prefixedLine = true) const;
+  // The closing line of a container's validation (OK, or BAD with the count); answers the count.
+  int CloseValidation(int count, const std::string& prefix) const;
 };

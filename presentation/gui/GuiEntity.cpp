@@ -44,6 +44,12 @@ void GuiEntity::Error(std::string_view message, const platform::Object*, std::st
   if (switches.errors || forceLogging) platform::Log::Error(Line(message, prefix));
 }
 
-GuiEntity::LogSwitches GuiEntity::logSwitches() { return switches; }
-void GuiEntity::SetLogSwitchesForTesting(LogSwitches value) { switches = value; }
-void GuiEntity::ResetLogSwitchesForTesting() { switches = kPackageSwitches; }
+GuiEntity::LogSwitches GuiEntity::logSwitches() {
+  return switches;
+}
+void GuiEntity::SetLogSwitchesForTesting(LogSwitches value) {
+  switches = value;
+}
+void GuiEntity::ResetLogSwitchesForTesting() {
+  switches = kPackageSwitches;
+}

@@ -28,8 +28,8 @@ class GuiEntity : public BaseBehaviour, public IGuiEntity {
             bool forceLogging = false) const;
   void Warning(std::string_view message, const platform::Object* context = nullptr,
                std::string_view prefix = {}, bool forceLogging = false) const;
-  void Error(std::string_view message, const platform::Object* context = nullptr, std::string_view prefix = {},
-             bool forceLogging = false) const;
+  void Error(std::string_view message, const platform::Object* context = nullptr,
+             std::string_view prefix = {}, bool forceLogging = false) const;
 
   // The switches of the three levels, from Package; tests turn them on to read the diagnostics.
   struct LogSwitches {

@@ -24,15 +24,20 @@ void GuiFieldSubmitter::Awake() {
   }
   if (button) buttonListener_ = button->onClick.AddListener([this] { OnButtonAction(); });
   if (input)
-    inputListener_ = input->onEndEdit.AddListener([this](const std::string& text) { OnInputActionDelayed(text); });
-  if (slider) sliderListener_ = slider->onValueChanged.Subscribe(this, [this](const float& v) { OnSliderAction(v); });
+    inputListener_ =
+        input->onEndEdit.AddListener([this](const std::string& text) { OnInputActionDelayed(text); });
+  if (slider)
+    sliderListener_ = slider->onValueChanged.Subscribe(this, [this](const float& v) { OnSliderAction(v); });
   if (toggle) toggleListener_ = toggle->onValueChanged.AddListener([this](bool on) { OnToggleChanged(on); });
 }
 
 void GuiFieldSubmitter::OnDestroy() {
-  if (platform::Button* b = button.get(); b != nullptr && buttonListener_ != 0) b->onClick.RemoveListener(buttonListener_);
-  if (platform::InputField* i = input.get(); i != nullptr && inputListener_ != 0) i->onEndEdit.RemoveListener(inputListener_);
-  if (GuiFieldSlider* s = slider.get(); s != nullptr && sliderListener_) s->onValueChanged.UnSubscribe(this, sliderListener_);
+  if (platform::Button* b = button.get(); b != nullptr && buttonListener_ != 0)
+    b->onClick.RemoveListener(buttonListener_);
+  if (platform::InputField* i = input.get(); i != nullptr && inputListener_ != 0)
+    i->onEndEdit.RemoveListener(inputListener_);
+  if (GuiFieldSlider* s = slider.get(); s != nullptr && sliderListener_)
+    s->onValueChanged.UnSubscribe(this, sliderListener_);
   if (platform::Toggle* t = toggle.get(); t != nullptr && toggleListener_ != 0)
     t->onValueChanged.RemoveListener(toggleListener_);
 }

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr std::string_view kBadOne = "validate: <color=#880000>BAD (1)</color> -----------------";
-
 // A value of the binary form as a JSON node, kind by kind.
 Engine::JsonValuePtr JsonNodeOf(const Engine::ITovValuePtr& value) {
   using Engine::JsonValue;
@@ -83,7 +81,8 @@ Engine::ITovValuePtr GuiFieldIterable::TransformValue(const Engine::ITovValuePtr
 void GuiList::Init() {
   if (isInitialized) return;
   isInitialized = true;
-  if (GuiField* item = templateItem.get(); item != nullptr && !Engine::UIUtils::IsTemplate(item->gameObject())) {
+  if (GuiField* item = templateItem.get();
+      item != nullptr && !Engine::UIUtils::IsTemplate(item->gameObject())) {
     item->gameObject()->SetActive(false);
     return;
   }
@@ -198,16 +197,10 @@ int GuiList::Validate(const Engine::ITovValuePtr& target, const std::string& pre
   const std::string inner = prefix + "    ";
   Info("validate begin -------------------", this, inner);
   const Engine::ITovArrayPtr array = target ? target->Array() : nullptr;
-  if (!target || (target->Type() == Engine::TovValueType::Array && !array)) {
-    Error("JSON targetValue is null", this, inner);
-    Info(kBadOne, this, inner);
-    return 1;
-  }
-  if (target->Type() != Engine::TovValueType::Array) {
-    Error("JSON targetValue not an Array, but " + target->toJson(), this, inner);
-    Info(kBadOne, this);
-    return 1;
-  }
+  if (!target || (target->Type() == Engine::TovValueType::Array && !array))
+    return RejectValue("JSON targetValue is null", inner);
+  if (target->Type() != Engine::TovValueType::Array)
+    return RejectValue("JSON targetValue not an Array, but " + target->toJson(), inner, false);
   InitFields(array, inner);
   if (fields.empty()) {
     Error("no fields", this);
@@ -228,15 +221,11 @@ int GuiList::Validate(const Engine::ITovValuePtr& target, const std::string& pre
       count += found;
     }
   }
-  if (count == 0) {
-    Info("validate: <color=#008800>OK</color> ------------------", this, inner);
-  } else {
-    Info("validate: <color=#880000>BAD (" + std::to_string(count) + ")</color> -----------------", this, inner);
-  }
-  return count;
+  return CloseValidation(count, inner);
 }
 
-std::optional<std::vector<GuiField*>> GuiList::GetPopups(const std::string& popupType, const std::string& popupId) {
+std::optional<std::vector<GuiField*>> GuiList::GetPopups(const std::string& popupType,
+                                                         const std::string& popupId) {
   std::optional<std::vector<GuiField*>> found;
   for (const platform::Ref<GuiField>& item : fields) {
     auto* mimic = dynamic_cast<GuiPopupMimicable*>(item.get());
@@ -249,7 +238,9 @@ std::optional<std::vector<GuiField*>> GuiList::GetPopups(const std::string& popu
   return found;
 }
 
-void GuiList::SetServerId(const std::string&) { throw NotImplemented("GuiList.SetServerId: not implemented"); }
+void GuiList::SetServerId(const std::string&) {
+  throw NotImplemented("GuiList.SetServerId: not implemented");
+}
 
 void GuiList::Clear() {
   fields.clear();

@@ -62,7 +62,8 @@ class GuiList : public GuiFieldIterable, public GuiPopupMimicable {
   // Shows the first items not marked PreventReuse, one per element (copying new ones), and hides the rest.
   virtual void InitFields(const Engine::ITovArrayPtr& items, const std::string& prefix);
   // The value an item receives for an element; the base gives the element itself.
-  virtual Engine::ITovValuePtr ChildTransform(const Engine::ITovValuePtr& root, const Engine::ITovValuePtr& item) {
+  virtual Engine::ITovValuePtr ChildTransform(const Engine::ITovValuePtr& root,
+                                              const Engine::ITovValuePtr& item) {
     return item;
   }
   void AddField(GuiField* field) { fields.emplace_back(field); }

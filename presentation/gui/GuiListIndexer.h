@@ -56,11 +56,12 @@ class GuiListIndexerAbstract : public BaseBehaviour {
     auto* typed = dynamic_cast<TField*>(item);
     if (typed == nullptr) {
       platform::Log::Error(std::string(TypeName()) + ": the item " +
-                           (item != nullptr ? std::string(item->TypeName()) : std::string("null")) + " is not a " +
-                           std::string(TField::kTypeName));
+                           (item != nullptr ? std::string(item->TypeName()) : std::string("null")) +
+                           " is not a " + std::string(TField::kTypeName));
       return;
     }
-    if (_fields.contains(key)) platform::Log::Warning("Duplicate key [" + KeyText(key) + "] found. Overwriting!");
+    if (_fields.contains(key))
+      platform::Log::Warning("Duplicate key [" + KeyText(key) + "] found. Overwriting!");
     _fields[key] = typed;
   }
 

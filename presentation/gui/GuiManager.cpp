@@ -33,7 +33,8 @@ void GuiManager::Unregister(GuiEntity* entity) {
   entry.instanceIds.erase(at);
 }
 
-const std::vector<platform::Ref<GuiEntity>>* GuiManager::Get(const std::optional<std::string>& entityId) const {
+const std::vector<platform::Ref<GuiEntity>>* GuiManager::Get(
+    const std::optional<std::string>& entityId) const {
   if (!entityId) {
     platform::Log::Error("GuiManager.Get: entityId is null");
     return nullptr;

@@ -3,24 +3,29 @@
 #include "foundation/core/The.h"
 #include "foundation/json/DataValue.h"
 #include "server/ServerManager.h"
-#include "server/requests/PanelRequests.h"
 #include "server/requests/Anticipant.h"
+#include "server/requests/PanelRequests.h"
 
 namespace {
 
 std::shared_ptr<IAnticipant> sharedAnticipant;  // main thread
 
-constexpr std::string_view kBadOne = "validate: <color=#880000>BAD (1)</color> -----------------";
-
-std::string ValueText(const Engine::ITovValuePtr& value) { return value ? value->toJson() : "null"; }
+std::string ValueText(const Engine::ITovValuePtr& value) {
+  return value ? value->toJson() : "null";
+}
 
 }  // namespace
 
-std::shared_ptr<IAnticipant>& GuiPanel::anticipant() { return sharedAnticipant; }
-void GuiPanel::ResetAnticipantForTesting() { sharedAnticipant.reset(); }
+std::shared_ptr<IAnticipant>& GuiPanel::anticipant() {
+  return sharedAnticipant;
+}
+void GuiPanel::ResetAnticipantForTesting() {
+  sharedAnticipant.reset();
+}
 
 GuiPanel::FieldMap* GuiPanel::GetFields() {
-  if (destroyed() || gameObject() == nullptr || gameObject()->destroyed() || transform() == nullptr) return nullptr;
+  if (destroyed() || gameObject() == nullptr || gameObject()->destroyed() || transform() == nullptr)
+    return nullptr;
   if (!fields_) {
     fields_ = std::make_shared<FieldMap>();
     VisitChildren(gameObject());
@@ -50,7 +55,8 @@ void GuiPanel::Record(GuiField* field) {
   } else if (dynamic_cast<IGuiFieldEditable*>(field) != nullptr) {
     for (const platform::Ref<GuiField>& other : *entry) {
       GuiField* earlier = other.get();
-      if (earlier == nullptr || earlier == field || dynamic_cast<IGuiFieldEditable*>(earlier) == nullptr) continue;
+      if (earlier == nullptr || earlier == field || dynamic_cast<IGuiFieldEditable*>(earlier) == nullptr)
+        continue;
       Error("duplicated editable field: " + field->ToString(), field);
       Error("conflict with " + earlier->ToString(), earlier);
       break;
@@ -112,7 +118,8 @@ Engine::ITovObjectPtr GuiPanel::GetObjectFromField() {
     for (const platform::Ref<GuiField>& field : list) {
       auto* editable = dynamic_cast<IGuiFieldEditable*>(field.get());
       if (editable == nullptr) continue;
-      if (Engine::ITovValuePtr given = editable->GetValueFromField()) collected->SetItem(field->GetEntityId(), given);
+      if (Engine::ITovValuePtr given = editable->GetValueFromField())
+        collected->SetItem(field->GetEntityId(), given);
     }
   }
   if (collected->GetMap()->empty()) return nullptr;
@@ -127,22 +134,11 @@ Engine::ITovValuePtr GuiPanel::GetValueFromField() {
 int GuiPanel::Validate(const Engine::ITovValuePtr& target, const std::string& prefix) {
   const std::string inner = prefix + "    ";
   Info("validate begin -------------------", this, inner);
-  if (!target) {
-    Error("JSON targetValue is null", this, inner);
-    Info(kBadOne, this, inner);
-    return 1;
-  }
-  if (target->Type() != Engine::TovValueType::Object) {
-    Error("JSON targetValue not an Object, but " + target->toJson(), this, inner);
-    Info(kBadOne, this);
-    return 1;
-  }
+  if (!target) return RejectValue("JSON targetValue is null", inner);
+  if (target->Type() != Engine::TovValueType::Object)
+    return RejectValue("JSON targetValue not an Object, but " + target->toJson(), inner, false);
   Engine::ITovObjectPtr obj = target->Obj();
-  if (!obj) {
-    Error("JSON TargetValue is null", this, inner);
-    Info(kBadOne, this, inner);
-    return 1;
-  }
+  if (!obj) return RejectValue("JSON TargetValue is null", inner);
   int count = 0;
   FieldMap* map = GetFields();
   if (map == nullptr || map->empty()) {
@@ -169,12 +165,7 @@ int GuiPanel::Validate(const Engine::ITovValuePtr& target, const std::string& pr
     Error("no UI field for JSON key \"" + key + "\" = " + ValueText(given), this, inner);
     ++count;
   }
-  if (count == 0) {
-    Info("validate: <color=#008800>OK</color> ------------------", this, inner);
-  } else {
-    Info("validate: <color=#880000>BAD (" + std::to_string(count) + ")</color> -----------------", this, inner);
-  }
-  return count;
+  return CloseValidation(count, inner);
 }
 
 bool GuiPanel::IsPopup(const std::string& popupType, const std::string& popupId) {
@@ -194,7 +185,8 @@ std::optional<std::vector<GuiField*>> GuiPanel::GetPopups(const std::string& pop
     for (const platform::Ref<GuiField>& field : list) {
       auto* mimic = dynamic_cast<GuiPopupMimicable*>(field.get());
       if (mimic == nullptr) continue;
-      if (auto inner = mimic->GetPopups(popupType, popupId)) found.insert(found.end(), inner->begin(), inner->end());
+      if (auto inner = mimic->GetPopups(popupType, popupId))
+        found.insert(found.end(), inner->begin(), inner->end());
     }
   }
   return found;

@@ -1,28 +1,13 @@
 #pragma once
-// Tweens the vertical field of view (degrees) of the camera on its object; without a camera it changes
-// nothing and reads 0.
+// Tweens the vertical field of view (degrees) of the camera on its object.
 
-#include "platform/core/Object.h"
-#include "presentation/ui/PropertyTween.h"
-
-namespace platform {
-class Camera;
-}
+#include "presentation/ui/CameraTween.h"
 
 namespace Engine {
 
-class TweenFOV : public PropertyTween<TweenFOV, float> {
+class TweenFOV : public CameraTween<TweenFOV, &platform::Camera::fieldOfView> {
  public:
   ENGINE_TYPE_NAME(TweenFOV)
-
-  float value() const;
-  void SetValue(const float& degrees);
-  static float Interpolate(const float& a, const float& b, float factor) { return a + (b - a) * factor; }
-
- private:
-  platform::Camera* Target() const;
-
-  mutable platform::Ref<platform::Camera> camera_;
 };
 
 }  // namespace Engine

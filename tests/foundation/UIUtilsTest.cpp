@@ -25,6 +25,7 @@
 #include "presentation/ui/UILocalize.h"
 #include "tests/support/FramePump.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/Translations.h"
 
 using Engine::UILocalize;
 using Engine::UIUtils;
@@ -56,11 +57,7 @@ class UIUtilsTest : public ::testing::Test {
   }
 
   static void Translate(std::string_view language, std::string_view translations) {
-    auto json = Engine::JsonObject::Parse(R"({"language":")" + std::string(language) +
-                                          R"(","translations":)" + std::string(translations) + "}");
-    auto task = TaskTranslations::DeserializeJson(std::make_shared<Engine::FormObject>(json));
-    ASSERT_TRUE(task);
-    task->Update();
+    testing_support::Translate(language, translations);
   }
 
   // The helper object of the one running time-out, or null.

@@ -8,15 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "data/assets/AssetTables.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
 #include "presentation/gui/GuiButtonStyled.h"
 #include "presentation/gui/GuiFieldSubmitter.h"
 #include "presentation/gui/GuiList.h"
-#include "tests/data/AssetHub.h"
 #include "tests/presentation/GuiServerFixture.h"
+#include "tests/presentation/ShippedStyleSheets.h"
 #include "tests/support/LogCapture.h"
 
 using namespace gui_test;
@@ -43,7 +42,9 @@ class FillProbe : public GuiField {
  public:
   ENGINE_TYPE_NAME(FillProbe)
   std::vector<bool> filling;
-  void SetValueToFieldImpl(const Engine::ITovValuePtr&) override { filling.push_back(GuiFillScope::IsFilling()); }
+  void SetValueToFieldImpl(const Engine::ITovValuePtr&) override {
+    filling.push_back(GuiFillScope::IsFilling());
+  }
 };
 
 class GuiButtonsTest : public GuiSceneTest {
@@ -145,7 +146,9 @@ TEST_F(GuiButtonsTest, ASubmitButtonRemovesItsHandlersAndChecksItsContainer) {
   auto* input = object->AddComponent<platform::InputField>();
   auto* button = Add<GuiButtonSubmit>(object, "ok");
   pump.Step();
-  EXPECT_EQ(control->onClick.listenerCount() + toggle->onValueChanged.listenerCount() + input->onEndEdit.listenerCount(), 3);
+  EXPECT_EQ(control->onClick.listenerCount() + toggle->onValueChanged.listenerCount() +
+                input->onEndEdit.listenerCount(),
+            3);
   EXPECT_EQ(button->Validate(nullptr, ""), 0);
   EXPECT_TRUE(log.Contains("no uiGuiContainer"));
   RecordingContainer* box = Container();
@@ -154,18 +157,15 @@ TEST_F(GuiButtonsTest, ASubmitButtonRemovesItsHandlersAndChecksItsContainer) {
   button->Validate(nullptr, "");
   EXPECT_TRUE(log.Contains("ButtonPanelSubmit.OnClick: no uiGuiContainer.entityId"));
   platform::Object::DestroyImmediate(button);
-  EXPECT_EQ(control->onClick.listenerCount() + toggle->onValueChanged.listenerCount() + input->onEndEdit.listenerCount(), 0);
+  EXPECT_EQ(control->onClick.listenerCount() + toggle->onValueChanged.listenerCount() +
+                input->onEndEdit.listenerCount(),
+            0);
 }
 
 TEST_F(GuiButtonsTest, AStyledButtonTakesItsSpritesFromTheStyleSheet) {
-  AssetTables::Clear();
-  auto database = AssetTables::Load<SO_Database>("Tables/Database");
-  ASSERT_NE(database, nullptr);
-  asset_test::AssetHub hub(database);
-  const SO_UI_Stylesheets& sheets = *database->UiStyleSheetSheet();
-  using Style = GuiButtonStyled::Style;
-  using Type = GuiButtonStyled::Type;
-  using State = GuiButtonStyled::State;
+  ShippedStyleSheets shipped;
+  ASSERT_TRUE(shipped.loaded());
+  const SO_UI_Stylesheets& sheets = shipped.sheets();
 
   struct Case {
     const char* value;
@@ -308,7 +308,8 @@ TEST_F(GuiFillGuardTest, AFillSendsNothingWhileThePlayersOwnSwitchSubmits) {
          panel->Init(nullptr);
          panel->SetValueToField(JsonValue(R"({"rows":[{"agree":false}]})"));
          auto* toggle = list->fields[0]->GetComponentInChildren<platform::Toggle>(true);
-         return Scene{top, toggle, [panel] { panel->SetValueToField(JsonValue(R"({"rows":[{"agree":true}]})")); }};
+         return Scene{top, toggle,
+                      [panel] { panel->SetValueToField(JsonValue(R"({"rows":[{"agree":true}]})")); }};
        }},
   };
   for (const Case& c : cases) {

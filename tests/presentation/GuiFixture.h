@@ -67,10 +67,14 @@ inline Engine::ITovValuePtr ValueOf(const wire_test::WireForm& form, std::string
   if (json.empty()) return nullptr;
   return form.fromJson("{\"v\":" + std::string(json) + "}")->Get("v");
 }
-inline Engine::ITovValuePtr JsonValue(std::string_view json) { return ValueOf(wire_test::WireForms()[0], json); }
+inline Engine::ITovValuePtr JsonValue(std::string_view json) {
+  return ValueOf(wire_test::WireForms()[0], json);
+}
 
 // A binary-form text value.
-inline Engine::ITovValuePtr Text(std::string text) { return std::make_shared<Engine::DataValue>(std::move(text)); }
+inline Engine::ITovValuePtr Text(std::string text) {
+  return std::make_shared<Engine::DataValue>(std::move(text));
+}
 
 class GuiSceneTest : public ::testing::Test {
  protected:

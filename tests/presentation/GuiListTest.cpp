@@ -81,7 +81,8 @@ TEST_P(GuiListTest, CopiesItemsKeyedAndNamedThenHidesTheUnusedOnes) {
   Fill(list, R"(["a","b","c"])");
   ASSERT_EQ(list->fields.size(), 3u);
   EXPECT_EQ(Shown(list), (std::vector<std::string>{R"(units0="a")", R"(units1="b")", R"(units2="c")"}));
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(list->fields[i]->gameObject()->name(), "EchoField" + std::to_string(i));
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(list->fields[i]->gameObject()->name(), "EchoField" + std::to_string(i));
   EXPECT_FALSE(list->templateItem->gameObject()->activeSelf()) << "the scene's item is hidden";
 
   Fill(list, R"(["z"])");
@@ -124,9 +125,8 @@ TEST_P(GuiListTest, LimitedListShowsTheLimitAndAMarkerAndHiddenSurplusItemsStill
   list->_itemsLimit = 3;
   list->_moreItemsTemplate = platform::Template(kMarker);
   int added = 0;
-  list->OnElementAdded.Subscribe(nullptr, [&added](const int&, GuiField* const&, const Engine::ITovValuePtr&) {
-    ++added;
-  });
+  list->OnElementAdded.Subscribe(
+      nullptr, [&added](const int&, GuiField* const&, const Engine::ITovValuePtr&) { ++added; });
   Fill(list, "[1,2,3,4,5]");
   EXPECT_EQ(Shown(list), (std::vector<std::string>{"units0=1", "units1=2", "units2=3"}));
   ASSERT_TRUE(list->_moreItemsTemplateInstance);
@@ -215,7 +215,8 @@ TEST_P(GuiListTest, TheIndexerMapsTheCurrentFillOnly) {
   EXPECT_EQ(list->OnElementAdded.Count(), 0u) << "unsubscribed when destroyed";
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, GuiListTest, ::testing::ValuesIn(wire_test::WireForms()), wire_test::FormName);
+INSTANTIATE_TEST_SUITE_P(Forms, GuiListTest, ::testing::ValuesIn(wire_test::WireForms()),
+                         wire_test::FormName);
 
 class GuiListSceneTest : public GuiSceneTest {};
 

@@ -69,7 +69,8 @@ struct WalkScene {
 
 TEST_P(GuiPanelTest, DiscoveryStopsAtContainersKeepsWalkOrderAndWalksTwiceUnderTwoPlainFields) {
   WalkScene scene(GameObject::Create("Root"));
-  EXPECT_EQ(Keys(*scene.root), (std::vector<std::string>{"ax1", "bx1", "rewardx1", "ex2", "d1x1", "d2x1", "fx1"}));
+  EXPECT_EQ(Keys(*scene.root),
+            (std::vector<std::string>{"ax1", "bx1", "rewardx1", "ex2", "d1x1", "d2x1", "fx1"}));
   EXPECT_EQ(Keys(*scene.reward), (std::vector<std::string>{"cx1"}));
 
   scene.root->Init(nullptr);
@@ -149,7 +150,8 @@ TEST_P(GuiPanelTest, CollectsNestedPanelsUnderTheirKeyAndTheLaterDuplicateWins) 
   ASSERT_NE(collected, nullptr);
   EXPECT_EQ(wire_test::Printed(Engine::JsonObject::Parse(collected->toJson())),
             wire_test::Printed(R"({"name":"second","army":{"size":"12"}})"));
-  EXPECT_TRUE(log.Contains("<color=#000088>GuiPanel[]</color>: duplicated editable field: EditableProbe[name]"));
+  EXPECT_TRUE(
+      log.Contains("<color=#000088>GuiPanel[]</color>: duplicated editable field: EditableProbe[name]"));
   EXPECT_TRUE(log.Contains("conflict with EditableProbe[name]"));
 }
 
@@ -178,7 +180,8 @@ TEST_P(GuiPanelTest, ValidationCountsKeylessFieldsAndKeysWithoutField) {
   EXPECT_EQ(panel->Validate(nullptr, ""), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, GuiPanelTest, ::testing::ValuesIn(wire_test::WireForms()), wire_test::FormName);
+INSTANTIATE_TEST_SUITE_P(Forms, GuiPanelTest, ::testing::ValuesIn(wire_test::WireForms()),
+                         wire_test::FormName);
 
 class GuiPanelSceneTest : public GuiSceneTest {};
 

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "data/assets/AssetTables.h"
 #include "platform/backend/Backend.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/RectTransform.h"
@@ -21,8 +20,9 @@
 #include "platform/ui/UiFactory.h"
 #include "presentation/gui/GuiButtonStyled.h"
 #include "presentation/gui/GuiList.h"
-#include "tests/data/AssetHub.h"
 #include "tests/presentation/GuiFixture.h"
+#include "tests/presentation/ShippedStyleSheets.h"
+#include "tests/presentation/OffscreenPictures.h"
 #include "tests/support/Picture.h"
 #include "tests/support/TempDir.h"
 
@@ -60,11 +60,7 @@ class GuiScreenshotTest : public GuiSceneTest {
   void SetUp() override {
     GuiSceneTest::SetUp();
     std::string error;
-    platform::BackendOptions options;
-    options.width = 720;
-    options.height = 1280;
-    options.offscreen = true;
-    backend = platform::Backend::Create(platform::Backend::Kind::Sdl, options, error);
+    backend = pictures.Open(error);
     ASSERT_NE(backend, nullptr) << error;
     platform::Template::Register("GuiShotTile", [] {
       platform::RectTransform* rect = platform::ui::CreateRect("Tile", nullptr, {150.0f, 150.0f});
@@ -74,7 +70,7 @@ class GuiScreenshotTest : public GuiSceneTest {
     });
   }
   void TearDown() override {
-    backend.reset();
+    pictures.Close();
     GuiSceneTest::TearDown();
   }
 
@@ -82,42 +78,31 @@ class GuiScreenshotTest : public GuiSceneTest {
   std::vector<const platform::DrawCommand*> Drawn(std::string_view source) const {
     std::vector<const platform::DrawCommand*> found;
     for (const platform::DrawCommand& command : backend->drawList().commands)
-      if (command.kind == platform::DrawCommand::Kind::Geometry && command.source == source) found.push_back(&command);
+      if (command.kind == platform::DrawCommand::Kind::Geometry && command.source == source)
+        found.push_back(&command);
     return found;
   }
-  // Draws a frame and reads its saved picture back.
-  testing_support::Picture Shoot(const std::string& name) {
-    backend->RequestScreenshot((dir / name).string());
-    pump.Step();
-    EXPECT_EQ(backend->screenshotState(), platform::Backend::ScreenshotState::Saved);
-    testing_support::Picture picture;
-    EXPECT_TRUE(picture.Load(dir / name));
-    return picture;
-  }
+  testing_support::Picture Shoot(const std::string& name) { return pictures.Shoot(pump, name); }
   static platform::Color PixelAt(const testing_support::Picture& picture, platform::Vector2 at) {
     return picture.At(static_cast<int>(at.x), static_cast<int>(at.y));
   }
 
-  std::unique_ptr<platform::Backend> backend;
-  testing_support::TempDir dir;
+  OffscreenPictures pictures;
+  platform::Backend* backend = nullptr;
 };
 
 TEST_F(GuiScreenshotTest, AFilledListShowsOneCopyPerElementAndAStyledButtonItsSprites) {
-  AssetTables::Clear();
-  auto database = AssetTables::Load<SO_Database>("Tables/Database");
-  ASSERT_NE(database, nullptr);
-  asset_test::AssetHub hub(database);
-  const SO_UI_Stylesheets& sheets = *database->UiStyleSheetSheet();
-  using Style = GuiButtonStyled::Style;
-  using Type = GuiButtonStyled::Type;
-  using State = GuiButtonStyled::State;
+  ShippedStyleSheets shipped;
+  ASSERT_TRUE(shipped.loaded());
+  const SO_UI_Stylesheets& sheets = shipped.sheets();
 
   platform::Canvas* canvas = platform::ui::CreateCanvas("Canvas");
   GuiPanel* panel = nullptr;
   GuiList* list = nullptr;
   {
     platform::detail::BuildScope build;
-    platform::RectTransform* popup = platform::ui::CreateRect("Popup", canvas->transform(), {720.0f, 1280.0f});
+    platform::RectTransform* popup =
+        platform::ui::CreateRect("Popup", canvas->transform(), {720.0f, 1280.0f});
     panel = Add<GuiPanel>(popup->gameObject(), "POPUP_SCREEN");
     platform::RectTransform* tiles = platform::ui::CreateRect("Tiles", popup, {600.0f, 150.0f});
     tiles->SetAnchoredPosition({0.0f, 300.0f});
@@ -127,8 +112,10 @@ TEST_F(GuiScreenshotTest, AFilledListShowsOneCopyPerElementAndAStyledButtonItsSp
     row->childForceExpandHeight = false;
     list = Add<GuiList>(tiles->gameObject(), "tiles");
     list->templateItemSource = platform::Template("GuiShotTile");
-    platform::Button* button = platform::ui::CreateButton("Styled", popup, {300.0f, 120.0f}, "OK", platform::Color::white);
-    button->transform()->gameObject()->GetComponent<platform::RectTransform>()->SetAnchoredPosition({0.0f, -200.0f});
+    platform::Button* button =
+        platform::ui::CreateButton("Styled", popup, {300.0f, 120.0f}, "OK", platform::Color::white);
+    button->transform()->gameObject()->GetComponent<platform::RectTransform>()->SetAnchoredPosition(
+        {0.0f, -200.0f});
     Add<GuiButtonStyled>(button->gameObject(), "styled");
     Add<GuiButtonEnabled>(button->gameObject(), "enabled");
   }

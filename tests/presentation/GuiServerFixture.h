@@ -27,7 +27,8 @@ class ToggleFillField : public GuiField {
   ENGINE_TYPE_NAME(ToggleFillField)
   platform::Ref<platform::Toggle> target;
   void SetValueToFieldImpl(const Engine::ITovValuePtr& value) override {
-    if (platform::Toggle* toggle = target.get(); toggle != nullptr && value) toggle->SetIsOn(value->Boolean());
+    if (platform::Toggle* toggle = target.get(); toggle != nullptr && value)
+      toggle->SetIsOn(value->Boolean());
   }
 };
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "foundation/json/FormValue.h"
+#include "server/ServerManager.h"
 #include "server/net/TransportSettings.h"
 #include "server/net/WWWRequest.h"
-#include "server/ServerManager.h"
 #include "server/requests/PanelRequests.h"
 #include "tests/presentation/GuiServerFixture.h"
 #include "tests/support/LogCapture.h"
@@ -47,7 +47,8 @@ TEST_F(GuiSubmitTest, SubmitsCarryTheirExactPathQueryAndBody) {
          Field<EditableProbe>(top, "name")->give = Text("Ann");
          return t.SubmitButton(top, "ok", true);
        },
-       "/rest/ui/panelSubmit?popupId=P%201%26&buttonId=ok", R"({"name":"Ann","popupId":"P 1&","buttonId":"ok"})"},
+       "/rest/ui/panelSubmit?popupId=P%201%26&buttonId=ok",
+       R"({"name":"Ann","popupId":"P 1&","buttonId":"ok"})"},
       {"bubbling from a nested panel without id to the one with an id",
        [](GuiSubmitTest& t) {
          GameObject* top = Node(nullptr, "Popup");
@@ -57,7 +58,8 @@ TEST_F(GuiSubmitTest, SubmitsCarryTheirExactPathQueryAndBody) {
          Field<EditableProbe>(nested, "size")->give = Text("12");
          return t.SubmitButton(nested, "go", true);
        },
-       "/rest/ui/panelSubmit?popupId=P&buttonId=go", R"({"army":{"size":"12"},"popupId":"P","buttonId":"go"})"},
+       "/rest/ui/panelSubmit?popupId=P&buttonId=go",
+       R"({"army":{"size":"12"},"popupId":"P","buttonId":"go"})"},
       {"a root panel without id, nothing collected",
        [](GuiSubmitTest& t) {
          GameObject* top = Node(nullptr, "Popup");
@@ -130,7 +132,9 @@ TEST_F(GuiSubmitTest, TheAnticipantComesDownAfterEveryCompletedExchange) {
   late.delay = std::chrono::milliseconds(2500);
   const Case cases[] = {
       {"an answer", {ScriptedAnswer::Json(R"({"_t":"TaskOk"})")}, 60.0},
-      {"a transport failure", {ScriptedAnswer::CloseWithoutAnswer(), ScriptedAnswer::CloseWithoutAnswer()}, 60.0},
+      {"a transport failure",
+       {ScriptedAnswer::CloseWithoutAnswer(), ScriptedAnswer::CloseWithoutAnswer()},
+       60.0},
       {"a time-out", {late, late}, 1.0},
   };
   testing_support::LogCapture quiet;
@@ -149,16 +153,17 @@ TEST_F(GuiSubmitTest, TheAnticipantComesDownAfterEveryCompletedExchange) {
     panel->OnSubmit("ok", false);
     EXPECT_TRUE(Anticipating());
     std::shared_ptr<IAnticipant> anticipant = GuiPanel::anticipant();
-    ASSERT_TRUE(LocalServerFixture::PumpUntil(pump, [&] { return !anticipant->IsAnticipating(); },
-                                              std::chrono::seconds(30)));
+    ASSERT_TRUE(LocalServerFixture::PumpUntil(
+        pump, [&] { return !anticipant->IsAnticipating(); }, std::chrono::seconds(30)));
     platform::Object::DestroyImmediate(top);
   }
 }
 
 TEST_F(GuiSubmitTest, APanelFilledFromAnAnswerSubmitsBackAndTheFillAloneSendsNothing) {
   fixture.server().ClearScripts();
-  fixture.server().Script("rest/ui/buttonClick",
-                          ScriptedAnswer::Json(R"({"_t":"TaskOk","form":{"popupId":"shop-7","agree":true,"name":"Ann"}})"));
+  fixture.server().Script(
+      "rest/ui/buttonClick",
+      ScriptedAnswer::Json(R"({"_t":"TaskOk","form":{"popupId":"shop-7","agree":true,"name":"Ann"}})"));
   fixture.server().Script("rest/ui/panelSubmit", ScriptedAnswer::Json(R"({"_t":"TaskOk"})"));
   GameObject* top = Node(nullptr, "Popup");
   auto* panel = Add<GuiPanel>(top, "POPUP_SHOP");
@@ -174,7 +179,8 @@ TEST_F(GuiSubmitTest, APanelFilledFromAnAnswerSubmitsBackAndTheFillAloneSendsNot
   pump.Step();
 
   // The popup asks the server for its content, and fills from the answer as the popup code does.
-  std::shared_ptr<ButtonClickRequest> open = The::serverManager().ClickPopupButton(std::string("POPUP_SHOP"), std::string("open"));
+  std::shared_ptr<ButtonClickRequest> open =
+      The::serverManager().ClickPopupButton(std::string("POPUP_SHOP"), std::string("open"));
   open->OnResponse([panel](ResponsiveRequest&, const WWWRequest& exchange) {
     auto answer = std::make_shared<Engine::FormObject>(Engine::JsonObject::Parse(exchange.ResponseText()));
     panel->SetValueToField(answer->GetValue("form"));

@@ -22,7 +22,7 @@ TEST_F(PopupTest, AnAnswersPopupOpensClicksAndClosesThroughTheServer) {
   fixture.server().ClearScripts();
   fixture.server().Script("rest/ui/panelRefresh", localserver::ScriptedAnswer::Json(
                                                       R"({"_t":"TaskPopup","popupType":"POPUP_MESSAGE",
-                                                          "popupId":"welcome","text":"Welcome back"})"));
+                                                          "popupId":"welcome","text":{"key":"Welcome back"}})"));
   fixture.server().Script("rest/ui/buttonClick", localserver::ScriptedAnswer::Json(
                                                      R"({"_t":"TaskClosePopup","popupType":"POPUP_MESSAGE",
                                                          "popupId":"welcome"})"));
@@ -37,7 +37,7 @@ TEST_F(PopupTest, AnAnswersPopupOpensClicksAndClosesThroughTheServer) {
   GuiState::inputController()->Tap(platform::Vector2(5.0f, 5.0f));
   EXPECT_EQ(world->taps, 0) << "world input is blocked";
   auto* popup = static_cast<GenericGuiPopup*>(manager->GetLastVisiblePopup());
-  auto* text = popup->transform()->Find("text");
+  auto* text = popup->transform()->Find("MessageScroll/Content/text");
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->gameObject()->GetComponent<platform::Text>()->text, "Welcome back");
 

@@ -14,9 +14,8 @@
 #include "platform/math/Rect.h"
 #include "presentation/popups/PopupTasks.h"
 #include "presentation/ui/UI_Notifications.h"
+#include "tests/presentation/OffscreenPictures.h"
 #include "tests/presentation/PopupFixture.h"
-#include "tests/support/Picture.h"
-#include "tests/support/TempDir.h"
 
 using namespace popup_test;
 
@@ -27,11 +26,7 @@ class PopupScreenshotTest : public PopupTest {
   void SetUp() override {
     PopupTest::SetUp();
     std::string error;
-    platform::BackendOptions options;
-    options.width = 720;
-    options.height = 1280;
-    options.offscreen = true;
-    backend = platform::Backend::Create(platform::Backend::Kind::Sdl, options, error);
+    backend = pictures.Open(error);
     ASSERT_NE(backend, nullptr) << error;
     RegisterPopupTemplates();
     manager->_templates = {platform::Template("PopupMessage")};
@@ -41,7 +36,7 @@ class PopupScreenshotTest : public PopupTest {
     AddPopupSceneParts(canvas->transform());
   }
   void TearDown() override {
-    backend.reset();
+    pictures.Close();
     PopupTest::TearDown();
   }
 
@@ -61,17 +56,10 @@ class PopupScreenshotTest : public PopupTest {
     }
     return any ? platform::Rect(minX, minY, maxX - minX, maxY - minY) : platform::Rect();
   }
-  testing_support::Picture Shoot(const std::string& name) {
-    backend->RequestScreenshot((dir / name).string());
-    pump.Step();
-    EXPECT_EQ(backend->screenshotState(), platform::Backend::ScreenshotState::Saved);
-    testing_support::Picture picture;
-    EXPECT_TRUE(picture.Load(dir / name));
-    return picture;
-  }
+  testing_support::Picture Shoot(const std::string& name) { return pictures.Shoot(pump, name); }
 
-  std::unique_ptr<platform::Backend> backend;
-  testing_support::TempDir dir;
+  gui_test::OffscreenPictures pictures;
+  platform::Backend* backend = nullptr;
 };
 
 // The colour over the background, at the alpha it is drawn with.
@@ -82,7 +70,7 @@ platform::Color Over(const platform::Color& c, float alpha, const platform::Colo
 }
 
 TEST_F(PopupScreenshotTest, TheWelcomeSlidesInRestsAndGoesWithItsCloseAnswer) {
-  const platform::Color panel(0.2f, 0.17f, 0.13f, 0.96f);
+  const platform::Color panel(0.2f, 0.17f, 0.13f, 1.0f);
   const platform::Rect resting(80.0f, 430.0f, 560.0f, 420.0f);  // centred on the 720x1280 screen
   testing_support::Picture empty = Shoot("empty.png");
   const platform::Color background = empty.At(360, 640);

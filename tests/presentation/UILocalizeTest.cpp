@@ -13,6 +13,7 @@
 #include "platform/ui/Graphic.h"
 #include "presentation/ui/UILocalize.h"
 #include "tests/support/FramePump.h"
+#include "tests/support/Translations.h"
 
 using Engine::UILocalize;
 using platform::GameObject;
@@ -28,11 +29,7 @@ class UILocalizeTest : public ::testing::Test {
   void TearDown() override { The::ResetForTesting(); }
 
   static void Translate(std::string_view language, std::string_view translations) {
-    auto json = Engine::JsonObject::Parse(R"({"language":")" + std::string(language) +
-                                          R"(","translations":)" + std::string(translations) + "}");
-    auto task = TaskTranslations::DeserializeJson(std::make_shared<Engine::FormObject>(json));
-    ASSERT_TRUE(task);
-    task->Update();
+    testing_support::Translate(language, translations);
   }
 
   testing_support::FramePump pump{0.1};

@@ -1,0 +1,34 @@
+#include "presentation/widgets/UI_timer.h"
+
+#include <algorithm>
+
+#include "foundation/core/AppService.h"
+#include "platform/core/Time.h"
+
+void UI_timer::Update() {
+  if (!_autoRun || _timeCurrent <= 0.0f) return;
+  _timeCurrent = std::max(0.0f, _timeCurrent - platform::Time::deltaTime());
+  onChanged.Invoke(*this);
+  if (seconds() != _previousSeconds) {
+    _previousSeconds = seconds();
+    OnSecondsChanged();
+  }
+}
+
+void UI_timer::SetTime(float current, float max) {
+  _timeCurrent = current;
+  _timeMax = max;
+  onChanged.Invoke(*this);
+  OnSecondsChanged();
+}
+
+void UI_timer::OnSecondsChanged() {
+  UpdateText();
+  onSecondsChanged.Invoke(*this);
+}
+
+void UI_timer::UpdateText() {
+  const std::string text = AppService::GetReadableTime(seconds());
+  if (platform::Text* label = _text.get()) label->text = text;
+  if (UI_Text* setter = _textB.get()) setter->SetText(text);
+}
