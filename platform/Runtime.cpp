@@ -53,6 +53,8 @@ void RunFixedSteps() {
   while (loop.fixedBacklog + 1e-9 >= step) {
     loop.fixedBacklog -= step;
     RunHooks(FramePhase::FixedUpdate);
+    // The physics step follows the fixed-step work, as its trigger calls report where things now stand.
+    Physics::Simulate();
   }
 }
 

@@ -12,7 +12,7 @@ class Physics {
   static inline Vector3 gravity{0.0f, -9.81f, 0.0f};
 
   // One physics step: finds the trigger contacts of the enabled colliders and delivers their Enter, Stay
-  // and Exit calls. The frame loop's fixed step calls it; tests call it directly.
+  // and Exit calls. Runs at the end of each fixed step of the frame loop; tests may also call it directly.
   static void Simulate();
   // Forgets every contact without calling Exit (for Runtime::Reset).
   static void ResetContacts();

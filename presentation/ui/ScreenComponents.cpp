@@ -5,6 +5,7 @@
 #include "data/models/ModelManager.h"
 #include "data/models/PlayerLocalModel.h"
 #include "foundation/core/The.h"
+#include "platform/Runtime.h"
 #include "platform/core/Application.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -19,6 +20,29 @@ void UIChangeColor::SetIsColored(bool colored) {
   if (graphic == nullptr) return;
   if (!_defaultColor) _defaultColor = graphic->color;
   graphic->color = colored && _color != nullptr ? _color->value() : *_defaultColor;
+}
+
+void SetPassiveAfterTime::OnEnable() {
+  if (fixedHook_ != 0) return;
+  platform::Ref<SetPassiveAfterTime> self(this);
+  fixedHook_ = platform::Runtime::AddHook(platform::FramePhase::FixedUpdate, [self] {
+    SetPassiveAfterTime* component = self.get();
+    if (component == nullptr || component->fixedHook_ == 0) return;
+    platform::Runtime::RemoveHook(component->fixedHook_);
+    component->fixedHook_ = 0;
+    if (component->isActiveAndEnabled()) component->StartCoroutine(component->WaitThenDeactivate());
+  });
+}
+
+void SetPassiveAfterTime::OnDisable() {
+  if (fixedHook_ != 0) platform::Runtime::RemoveHook(fixedHook_);
+  fixedHook_ = 0;
+  StopAllCoroutines();
+}
+
+platform::Routine SetPassiveAfterTime::WaitThenDeactivate() {
+  co_await platform::WaitForSeconds(delay);
+  gameObject()->SetActive(false);
 }
 
 void HideOnDevice::Awake() {

@@ -32,6 +32,21 @@ class UIChangeColor : public platform::Component {
   void SetIsColored(bool colored);
 };
 
+// Switches its object off `delay` seconds of game time after it became active: each activation starts one
+// wait at the first fixed step after it; the first wait to end deactivates the object, which ends the others.
+class SetPassiveAfterTime : public platform::Component {
+ public:
+  float delay = 1.0f;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  platform::Routine WaitThenDeactivate();
+  int fixedHook_ = 0;
+};
+
 // Deactivates its object on creation outside the editor: objects meant for the editor only.
 class HideOnDevice : public platform::Component {
  protected:

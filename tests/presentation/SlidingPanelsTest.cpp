@@ -205,4 +205,20 @@ TEST_F(SlidingPanelsTest, TheMaskerGivesTheFigureAndTheMaskTheirMaterials) {
   EXPECT_EQ(mask->material, maskMaterial);
 }
 
+TEST_F(SlidingPanelsTest, APassiveAfterTimeObjectSwitchesItselfOffItsDelayAfterEachActivation) {
+  GameObject* object = GameObject::Create("flash");
+  object->AddComponent<SetPassiveAfterTime>()->delay = 0.5f;
+  pump_.SetDelta(0.02);
+  pump_.Step(20);
+  EXPECT_TRUE(object->activeSelf());
+  pump_.Step(10);
+  EXPECT_FALSE(object->activeSelf());
+  pump_.Step(10);
+  object->SetActive(true);
+  pump_.Step(20);
+  EXPECT_TRUE(object->activeSelf());
+  pump_.Step(10);
+  EXPECT_FALSE(object->activeSelf());
+}
+
 }  // namespace
