@@ -8,29 +8,28 @@
 #include "platform/core/GameObject.h"
 #include "presentation/quality/Quality.h"
 
-class QualityFilter : public platform::Component {
- public:
+// The range of levels at which something shows.
+struct QualityRange {
   Quality MaxQuality = Quality::Fantastic;
   Quality MinQuality = Quality::LegacyMobile;
 
-  // Outside the range the object is destroyed for good.
-  void CheckFilter();
   bool FitQuality(Quality current) const { return MinQuality <= current && current <= MaxQuality; }
   bool FitMaxAllowedQuality(Quality maxQuality) const { return maxQuality >= MinQuality; }
+};
+
+class QualityFilter : public platform::Component, public QualityRange {
+ public:
+  // Outside the range the object is destroyed for good.
+  void CheckFilter();
 
  protected:
   void Awake() override { CheckFilter(); }
 };
 
-class QualityFilterLossless : public platform::Component {
+class QualityFilterLossless : public platform::Component, public QualityRange {
  public:
-  Quality MaxQuality = Quality::Fantastic;
-  Quality MinQuality = Quality::LegacyMobile;
-
   // The object is active exactly while the level lies in the range.
   void CheckFilter();
-  bool FitQuality(Quality current) const { return MinQuality <= current && current <= MaxQuality; }
-  bool FitMaxAllowedQuality(Quality maxQuality) const { return maxQuality >= MinQuality; }
 
  protected:
   void Awake() override;
@@ -73,12 +72,8 @@ class InversedQualityGroup : public QualityGroupFields {
   void Awake() override;
 };
 
-struct QualtyGroupElement {
-  Quality MaxQuality = Quality::Fantastic;
-  Quality MinQuality = Quality::LegacyMobile;
+struct QualtyGroupElement : QualityRange {
   platform::Ref<platform::GameObject> Object;
-
-  bool FitQuality(Quality current) const { return MinQuality <= current && current <= MaxQuality; }
 };
 
 class QualityGroup2 : public platform::Component {

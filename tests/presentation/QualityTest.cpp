@@ -134,7 +134,7 @@ TEST_F(QualityTest, GroupsShowTheCurrentLevelsObjectsAndTheInversedGroupTheOther
   GameObject* elementHost = nullptr;
   GameObject* ranged = GameObject::Create("ranged");
   Build<QualityGroup2>(elementHost, [&](QualityGroup2& g) {
-    g.Objects.push_back({Quality::Beautiful, Quality::TopMobile, ranged});
+    g.Objects.push_back({{Quality::Beautiful, Quality::TopMobile}, ranged});
   });
   EXPECT_TRUE(ranged->activeSelf());
   QualityDetection::SetQuality(static_cast<int>(Quality::Fantastic), false, false);
