@@ -10,6 +10,7 @@
 #include "foundation/translations/TextPack.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/Slider.h"
 
 namespace {
@@ -64,6 +65,8 @@ void UI_Panel_Settings::Awake() {
   for (const auto& entry : *languages) {
     auto* button = platform::Instantiate<UiButton>(_templateLanguageButton, parent);
     if (button == nullptr) continue;
+    // A copy under a closed panel has not woken yet: give it its button now.
+    if (!button->uiButton) button->uiButton = button->GetComponentInChildren<platform::Button>(true);
     button->SetTextKey(entry.value_or(""));
     platform::Ref<UI_Panel_Settings> self(this);
     button->OnClick([self, entry] {
