@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "content/SettingsPanel.h"
 #include "foundation/audio/AudioMixers.h"
 #include "foundation/audio/UI_Panel_Settings.h"
 #include "foundation/core/The.h"
@@ -131,6 +132,44 @@ TEST_F(SettingsPanelTest, ALanguageButtonPerSupportedLanguageAsksForItAndClosesT
   EXPECT_EQ(buttons[1]->textKey, "de");
   EXPECT_TRUE(panel->open());
   buttons[1]->uiButton->onClick.Invoke();
+  EXPECT_EQ(sent, std::vector<std::string>{"rest/commander/selectLanguage"});
+  EXPECT_FALSE(panel->open());
+}
+
+}  // namespace
+
+namespace {
+
+// The panel as the developer login places it: closed, opened by its button, the sliders set from the
+// stored fractions (a fresh install here).
+TEST_F(SettingsPanelTest, TheBuiltPanelStartsClosedAndItsButtonOpensIt) {
+  RegisterSettingsPanelTemplates();
+  auto list = std::make_shared<std::vector<std::optional<std::string>>>(
+      std::vector<std::optional<std::string>>{"en", "de", "fr"});
+  The::localization().Init("en", nullptr, list);
+  platform::Canvas* root = platform::ui::CreateCanvas("root");
+  UI_Panel_Settings* panel = nullptr;
+  {
+    platform::detail::BuildScope scope;
+    panel = BuildSettingsPanel(root->transform(), 555, 310);
+  }
+  pump.Step();
+  EXPECT_FALSE(panel->open());
+  EXPECT_FALSE(panel->group()->gameObject()->activeInHierarchy());
+  EXPECT_FLOAT_EQ(panel->_sliderSound->value(), panel->_sliderSound->maxValue());
+  EXPECT_FLOAT_EQ(panel->_sliderMusic->value(), panel->_sliderMusic->maxValue() / 2);
+
+  platform::GameObject* button = nullptr;
+  for (const auto& child : root->gameObject()->childObjects())
+    if (child->name() == "SettingsButton") button = child.get();
+  ASSERT_NE(button, nullptr);
+  button->GetComponent<platform::Button>()->onClick.Invoke();
+  pump.Step();
+  EXPECT_TRUE(panel->open());
+  EXPECT_TRUE(panel->group()->gameObject()->activeInHierarchy());
+  auto buttons = panel->_language->gameObject()->GetComponentsInChildren<UiButton>();
+  ASSERT_EQ(buttons.size(), 3u);
+  buttons[2]->uiButton->onClick.Invoke();
   EXPECT_EQ(sent, std::vector<std::string>{"rest/commander/selectLanguage"});
   EXPECT_FALSE(panel->open());
 }
