@@ -2,6 +2,7 @@
 
 #include "content/Layout.h"
 #include "content/Popups.h"
+#include "content/SettingsPanel.h"
 
 #include "data/events/EventManager.h"
 #include "data/models/PlayerLocalModel.h"
@@ -125,6 +126,7 @@ void BuildDebugLogin() {
   platform::Text* status = Label("StatusLine", root, {900.0f, 56.0f}, "", 34, kStatus, {0.0f, -300.0f});
   status->gameObject()->SetActive(false);
   view->gameObject()->AddComponent<LoginStatusLine>()->label = status;
+  BuildSettingsPanel(root, 555.0f, 310.0f);
   AddPopupSceneParts(root);
 }
 

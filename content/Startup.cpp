@@ -2,6 +2,7 @@
 
 #include "content/Login.h"
 #include "content/Popups.h"
+#include "content/SettingsPanel.h"
 #include "content/ServerSelection.h"
 #include "content/Templates.h"
 #include "data/assets/AssetTables.h"
@@ -69,6 +70,7 @@ void StartClient() {
   Engine::RegisterAllDecoders();
   RegisterContentTemplates();
   RegisterPopupTemplates();
+  RegisterSettingsPanelTemplates();
   RegisterContentScenes();
 
   // The hub survives scene loads (it marks itself persistent) and initialises the asset database on creation.

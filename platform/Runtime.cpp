@@ -13,6 +13,8 @@
 #include "platform/core/Template.h"
 #include "platform/core/TimedCalls.h"
 #include "platform/core/Time.h"
+#include "platform/render/Physics.h"
+#include "platform/render/QualitySettings.h"
 
 namespace platform {
 namespace {
@@ -51,6 +53,8 @@ void RunFixedSteps() {
   while (loop.fixedBacklog + 1e-9 >= step) {
     loop.fixedBacklog -= step;
     RunHooks(FramePhase::FixedUpdate);
+    // The physics step follows the fixed-step work, as its trigger calls report where things now stand.
+    Physics::Simulate();
   }
 }
 
@@ -139,6 +143,9 @@ void Runtime::Reset() {
   MainThread::MarkCurrent();
   Time::ResetClocks();
   Application::Reset();
+  QualitySettings::Reset();
+  RenderSettings::Reset();
+  Physics::ResetContacts();
 }
 
 }  // namespace platform

@@ -22,21 +22,15 @@
 #include "foundation/utils/ValueTypes.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "presentation/quality/Quality.h"
 
 namespace Engine {
 
 class ProjectConfig : public platform::Component {
  public:
   enum class Flag { None = 0, FacebookAndroid = 1, DebugStatistics = 2 };
-  enum class Quality {
-    LegacyMobile = 0,
-    CommonMobile = 1,
-    TopMobile = 2,
-    Simple = 3,
-    Good = 4,
-    Beautiful = 5,
-    Fantastic = 6
-  };
+  // The presentation's quality levels (a leaf header of the enumeration alone).
+  using Quality = ::Quality;
 
   using TextList = Wire::List<std::string>;
 
@@ -141,6 +135,5 @@ class ProjectConfig : public platform::Component {
 };
 
 ENUM_NAMES(ProjectConfig::Flag, None, FacebookAndroid, DebugStatistics)
-ENUM_NAMES(ProjectConfig::Quality, LegacyMobile, CommonMobile, TopMobile, Simple, Good, Beautiful, Fantastic)
 
 }  // namespace Engine

@@ -74,6 +74,10 @@ KeyCode MapKey(SDL_Keycode key) {
       return KeyCode::Home;
     case SDLK_END:
       return KeyCode::End;
+    case SDLK_PAGEUP:
+      return KeyCode::PageUp;
+    case SDLK_PAGEDOWN:
+      return KeyCode::PageDown;
     default:
       return KeyCode::None;
   }

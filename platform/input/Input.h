@@ -72,6 +72,8 @@ enum class KeyCode : std::uint8_t {
   AltGr,
   Home,
   End,
+  PageUp,
+  PageDown,
   Count,
 };
 

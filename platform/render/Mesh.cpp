@@ -1,5 +1,7 @@
 #include "platform/render/Mesh.h"
 
+#include "platform/render/Material.h"
+
 namespace platform {
 
 bool Mesh::IsValid() const {
@@ -9,6 +11,41 @@ bool Mesh::IsValid() const {
     if (index < 0 || static_cast<std::size_t>(index) >= vertices.size()) return false;
   }
   return true;
+}
+
+MeshRenderer::MaterialList MeshRenderer::sharedMaterials() const {
+  MaterialList result = list_;
+  if (result.empty()) {
+    if (material != nullptr) result.push_back(material);
+  } else {
+    result[0] = material;
+  }
+  return result;
+}
+
+void MeshRenderer::SetSharedMaterials(MaterialList list) {
+  list_ = std::move(list);
+  material = list_.empty() ? nullptr : list_[0];
+  ownMade_ = false;
+}
+
+const MeshRenderer::MaterialList& MeshRenderer::materials() {
+  // A `material` assigned since the copies were made is a new shared assignment.
+  if (ownMade_ && (list_.empty() ? material != nullptr : list_[0] != material)) ownMade_ = false;
+  if (!ownMade_) {
+    list_ = sharedMaterials();
+    for (auto& m : list_)
+      if (m != nullptr) m = Material::Copy(*m);
+    material = list_.empty() ? nullptr : list_[0];
+    ownMade_ = true;
+  }
+  return list_;
+}
+
+void MeshRenderer::SetMaterials(MaterialList list) {
+  list_ = std::move(list);
+  material = list_.empty() ? nullptr : list_[0];
+  ownMade_ = true;
 }
 
 }  // namespace platform

@@ -30,9 +30,26 @@ class Mesh {
   bool IsValid() const;
 };
 
+// Its materials come as two lists: sharedMaterials as assigned (shared with every renderer they were given
+// to), and materials, the renderer's own copies, made once on the first read after an assignment; the
+// first entry of whichever list was last set or read is the renderer's `material`, which it draws with.
 class MeshRenderer : public Renderer {
  public:
+  using MaterialList = std::vector<std::shared_ptr<Material>>;
+
   std::shared_ptr<Mesh> mesh;
+
+  // As assigned; a list of one `material` when none was assigned.
+  MaterialList sharedMaterials() const;
+  void SetSharedMaterials(MaterialList list);
+  // The renderer's own copies of the shared list (null entries stay null).
+  const MaterialList& materials();
+  // Takes the list as the renderer's own (no copies are made of it).
+  void SetMaterials(MaterialList list);
+
+ private:
+  MaterialList list_;
+  bool ownMade_ = false;  // list_ holds this renderer's copies
 };
 
 }  // namespace platform

@@ -1,0 +1,56 @@
+#pragma once
+// Trigger shapes and rigid bodies. A collider is a box or a sphere in its object's space; a trigger
+// collider reports other colliders inside it through ITriggerHandler on the objects of both sides, once per
+// physics step (Physics::Simulate): Enter on the first step of a contact, Stay on every step of it (the first
+// included), Exit on the first step after it (also when the other side was disabled or destroyed). As in
+// the engine, a contact needs a Rigidbody on at least one of the two objects. Solid collisions are not
+// simulated: nothing here moves a body.
+
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/math/Vector3.h"
+
+namespace platform {
+
+class Collider;
+
+class ITriggerHandler {
+ public:
+  virtual ~ITriggerHandler() = default;
+  virtual void OnTriggerEnter(Collider* /*other*/) {}
+  virtual void OnTriggerStay(Collider* /*other*/) {}
+  virtual void OnTriggerExit(Collider* /*other*/) {}
+};
+
+class Collider : public Component {
+ public:
+  bool isTrigger = false;
+
+  // Colliders enabled on active objects, in the order enabled.
+  static const std::vector<Collider*>& ActiveColliders();
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+class BoxCollider : public Collider {
+ public:
+  Vector3 center;
+  Vector3 size = Vector3::one;
+};
+
+class SphereCollider : public Collider {
+ public:
+  Vector3 center;
+  float radius = 0.5f;
+};
+
+class Rigidbody : public Component {
+ public:
+  bool isKinematic = false;
+  bool useGravity = true;
+};
+
+}  // namespace platform
