@@ -18,6 +18,7 @@
 #include "presentation/gui/GuiPanel.h"
 #include "presentation/gui/fields/TextFields.h"
 #include "presentation/gui/fields/TimeFields.h"
+#include "bench/GuiBench.h"
 
 namespace {
 
@@ -25,12 +26,7 @@ constexpr int kPerKind = 50;
 
 template <class T>
 T* FieldOn(platform::GameObject* panel, const std::string& key) {
-  platform::GameObject* child = platform::GameObject::Create(key);
-  child->transform()->SetParent(panel->transform(), false);
-  child->AddComponent<platform::Text>();
-  T* field = child->AddComponent<T>();
-  field->entityId = key;
-  return field;
+  return bench::AddField<T>(panel, key, true);
 }
 
 GuiPanel* BuildPanel() {
@@ -62,9 +58,7 @@ Engine::ITovValuePtr Answer(int salt) {
 
 void Setup() {
   platform::Runtime::Reset();
-  platform::SceneManager::RegisterScene("Bench", [] {});
-  platform::SceneManager::LoadSceneAsync("Bench");
-  for (int i = 0; i < 5; ++i) platform::Runtime::Step(1.0 / 60.0);
+  bench::LoadEmptyScene();
   std::string table = R"({"language":"en","translations":{"bench.format":"{0} pieces of {1}")";
   for (int i = 0; i < 10; ++i) table += ",\"bench.word" + std::to_string(i) + "\":\"Word " + std::to_string(i) + "\"";
   table += "}}";
@@ -73,35 +67,14 @@ void Setup() {
 
 void BM_FirstFillOf200FieldPanel(benchmark::State& state) {
   Setup();
-  const Engine::ITovValuePtr answer = Answer(0);
-  for (auto _ : state) {
-    state.PauseTiming();
-    GuiPanel* panel = BuildPanel();
-    panel->Init(nullptr);
-    state.ResumeTiming();
-    panel->SetValueToField(answer);
-    state.PauseTiming();
-    platform::Object::DestroyImmediate(panel->gameObject());
-    state.ResumeTiming();
-  }
-  state.SetItemsProcessed(state.iterations() * kPerKind * 4);
+  bench::TimeFirstFills(state, BuildPanel, Answer(0), kPerKind * 4);
   platform::Runtime::Reset();
 }
 BENCHMARK(BM_FirstFillOf200FieldPanel)->Unit(benchmark::kMicrosecond);
 
 void BM_RefillOf200FieldPanel(benchmark::State& state) {
   Setup();
-  const Engine::ITovValuePtr first = Answer(0);
-  const Engine::ITovValuePtr second = Answer(1);
-  GuiPanel* panel = BuildPanel();
-  panel->Init(nullptr);
-  panel->SetValueToField(first);
-  bool flip = false;
-  for (auto _ : state) {
-    panel->SetValueToField(flip ? first : second);
-    flip = !flip;
-  }
-  state.SetItemsProcessed(state.iterations() * kPerKind * 4);
+  bench::TimeRefills(state, BuildPanel(), Answer(0), Answer(1), kPerKind * 4);
   platform::Runtime::Reset();
 }
 BENCHMARK(BM_RefillOf200FieldPanel)->Unit(benchmark::kMicrosecond);

@@ -25,6 +25,7 @@
 #include "presentation/ui/ResourceWidgets.h"
 #include "platform/render/Sprite.h"
 #include "tests/data/AssetHub.h"
+#include "bench/GuiBench.h"
 
 namespace {
 
@@ -45,19 +46,13 @@ std::shared_ptr<SO_Database> Database() {
 
 std::unique_ptr<asset_test::AssetHub> Setup() {
   platform::Runtime::Reset();
-  platform::SceneManager::RegisterScene("Bench", [] {});
-  platform::SceneManager::LoadSceneAsync("Bench");
-  for (int i = 0; i < 5; ++i) platform::Runtime::Step(1.0 / 60.0);
+  bench::LoadEmptyScene();
   return std::make_unique<asset_test::AssetHub>(Database());
 }
 
 template <class T>
 T* Child(platform::GameObject* parent, const std::string& key) {
-  platform::GameObject* object = platform::GameObject::Create(key);
-  object->transform()->SetParent(parent->transform(), false);
-  T* field = object->AddComponent<T>();
-  field->entityId = key;
-  return field;
+  return bench::AddField<T>(parent, key);
 }
 
 // Five kinds in turn: a shown flag, a greyed group, an image, a toggle and a slider.
@@ -116,17 +111,7 @@ Engine::ITovValuePtr Answer(int salt) {
 
 void BM_RefillOfATwoHundredFieldPanel(benchmark::State& state) {
   auto hub = Setup();
-  GuiPanel* panel = BuildPanel();
-  panel->Init(nullptr);
-  const Engine::ITovValuePtr first = Answer(0);
-  const Engine::ITovValuePtr second = Answer(1);
-  panel->SetValueToField(first);
-  bool flip = false;
-  for (auto _ : state) {
-    panel->SetValueToField(flip ? first : second);
-    flip = !flip;
-  }
-  state.SetItemsProcessed(state.iterations() * kFields);
+  bench::TimeRefills(state, BuildPanel(), Answer(0), Answer(1), kFields);
   hub.reset();
   platform::Runtime::Reset();
 }

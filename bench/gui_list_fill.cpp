@@ -13,6 +13,7 @@
 #include "platform/core/Template.h"
 #include "presentation/gui/GuiList.h"
 #include "presentation/gui/GuiPanel.h"
+#include "bench/GuiBench.h"
 
 namespace {
 
@@ -67,42 +68,19 @@ GuiPanel* BuildPanel() {
 void Setup() {
   platform::Runtime::Reset();
   RegisterRow();
-  platform::SceneManager::RegisterScene("Bench", [] {});
-  platform::SceneManager::LoadSceneAsync("Bench");
-  for (int i = 0; i < 5; ++i) platform::Runtime::Step(1.0 / 60.0);
+  bench::LoadEmptyScene();
 }
 
 void BM_FirstFillOfAThousandItemList(benchmark::State& state) {
   Setup();
-  const Engine::ITovValuePtr answer = Answer(kItems, 0);
-  for (auto _ : state) {
-    state.PauseTiming();
-    GuiPanel* panel = BuildPanel();
-    panel->Init(nullptr);
-    state.ResumeTiming();
-    panel->SetValueToField(answer);
-    state.PauseTiming();
-    platform::Object::DestroyImmediate(panel->gameObject());
-    state.ResumeTiming();
-  }
-  state.SetItemsProcessed(state.iterations() * kItems);
+  bench::TimeFirstFills(state, BuildPanel, Answer(kItems, 0), kItems);
   platform::Runtime::Reset();
 }
 BENCHMARK(BM_FirstFillOfAThousandItemList)->Unit(benchmark::kMillisecond);
 
 void BM_RefillOfAThousandItemList(benchmark::State& state) {
   Setup();
-  const Engine::ITovValuePtr first = Answer(kItems, 0);
-  const Engine::ITovValuePtr second = Answer(kItems, 1);
-  GuiPanel* panel = BuildPanel();
-  panel->Init(nullptr);
-  panel->SetValueToField(first);
-  bool flip = false;
-  for (auto _ : state) {
-    panel->SetValueToField(flip ? first : second);
-    flip = !flip;
-  }
-  state.SetItemsProcessed(state.iterations() * kItems);
+  bench::TimeRefills(state, BuildPanel(), Answer(kItems, 0), Answer(kItems, 1), kItems);
   platform::Runtime::Reset();
 }
 BENCHMARK(BM_RefillOfAThousandItemList)->Unit(benchmark::kMillisecond);
