@@ -16,8 +16,11 @@
 #include "platform/ui/UiFactory.h"
 #include "presentation/gui/GuiBase.h"
 #include "presentation/gui/GuiButtonSubmit.h"
+#include "presentation/gui/GuiFieldActivate.h"
+#include "presentation/gui/GuiFieldImage.h"
 #include "presentation/gui/GuiList.h"
 #include "presentation/gui/GuiPanel.h"
+#include "presentation/gui/GuiPanelRequirements.h"
 #include "presentation/gui/GuiSettings.h"
 #include "presentation/popups/GenericGuiPopup.h"
 #include "presentation/ui/UI_Notifications.h"
@@ -145,6 +148,74 @@ platform::GameObject* BuildBuildingDialog(const std::string& type, const std::st
   return popup->gameObject();
 }
 
+// One cost row of the upgrade popup: the resource's icon, the amount (in the missing colour when the city
+// lacks it) and the met or failed mark.
+platform::GameObject* BuildUpgradeCost() {
+  platform::Image* strip = ui::CreateImage("CostRow", nullptr, {340.0f, 36.0f}, kNotice);
+  strip->gameObject()->SetLayer(kUiLayer);
+  strip->raycastTarget = false;
+  auto* row = strip->gameObject()->AddComponent<GuiPanelResourceRequirement>();
+  row->entityId = "cost";
+  platform::Image* icon = ui::CreateImage("Icon", strip->transform(), {30.0f, 30.0f}, Color::white);
+  Place(icon, {-150.0f, 0.0f});
+  icon->raycastTarget = false;
+  platform::Text* amount = Label("Amount", strip->transform(), {240.0f, 34.0f}, "", 26, kBody, {0.0f, 0.0f});
+  platform::Image* state = ui::CreateImage("State", strip->transform(), {24.0f, 24.0f}, Color::white);
+  Place(state, {150.0f, 0.0f});
+  state->raycastTarget = false;
+  row->_icon = icon;
+  row->_textResource = amount;
+  row->_stateIcon = state;
+  return strip->gameObject();
+}
+
+// The upgrade popup: the building's picture, its description, the cost rows and a build button that stays
+// grey and locked until the form says "canUpgrade".
+platform::GameObject* BuildBuildingUpgrade() {
+  auto* popup = Frame<GenericGuiPopup>("POPUP_BUILDING_UPGRADE", "Upgrade", true);
+  platform::Transform* panel = popup->transform();
+
+  platform::Image* picture = ui::CreateImage("Picture", panel, {140.0f, 140.0f}, Color::white);
+  Place(picture, {-190.0f, 50.0f});
+  picture->raycastTarget = false;
+  auto* image = picture->gameObject()->AddComponent<GuiFieldImage>();
+  image->entityId = "buildingType";
+  image->_type = GuiFieldImage::Type::Building;
+  image->_image = picture;
+
+  platform::Text* description = Label("description", panel, {340.0f, 50.0f}, "", 24, kBody, {80.0f, 115.0f});
+  auto* text = description->gameObject()->AddComponent<ContentTextField>();
+  text->entityId = "description";
+  text->label = description;
+
+  platform::RectTransform* costs = ui::CreateRect("Costs", panel, {340.0f, 130.0f});
+  Place(costs, {80.0f, 20.0f});
+  auto* layout = costs->gameObject()->AddComponent<platform::VerticalLayoutGroup>();
+  layout->spacing = 4.0f;
+  auto* list = costs->gameObject()->AddComponent<GuiList>();
+  list->entityId = "costs";
+  list->templateItemSource = platform::Template("PopupBuildingUpgradeCost");
+
+  // The grey field sits on a holder so that it greys the whole button, and the lock names the button.
+  platform::RectTransform* holder = ui::CreateRect("BuildHolder", panel, {220.0f, 70.0f});
+  Place(holder, {-125.0f, -140.0f});
+  auto* grey = holder->gameObject()->AddComponent<GuiFieldActivateGrayscale>();
+  grey->entityId = "canUpgrade";
+  grey->_type = GuiFieldActivateGrayscale::SetType::Recursive;
+  grey->_invert = true;
+  SubmitButton(holder, "buttonUpgrade", "Build", {0.0f, 0.0f});
+  platform::RectTransform* lockRect = ui::CreateRect("BuildLock", holder, {0.0f, 0.0f});
+  auto* lock = lockRect->gameObject()->AddComponent<GuiFieldSetActive>();
+  lock->entityId = "canUpgrade";
+  for (int i = 0; i < holder->childCount(); ++i) {
+    platform::GameObject* child = holder->GetChild(i)->gameObject();
+    if (child->name() == "buttonUpgrade") lock->button = child->GetComponent<platform::Button>();
+  }
+
+  popup->CloseButton = CloseButton(panel, {125.0f, -140.0f});
+  return popup->gameObject();
+}
+
 platform::GameObject* BuildSelectUnitForSlot() {
   auto* popup = Frame<GenericGuiPopup>("TASK_POPUP_SELECT_UNIT_FOR_SLOT", "Choose a unit", true);
   platform::Transform* panel = popup->transform();
@@ -236,9 +307,8 @@ void RegisterPopupTemplates() {
     return BuildBuildingDialog<GuiPopupBuildingConstruction>("POPUP_BUILDING_CONSTRUCTION", "Construction",
                                                              "buttonBuild");
   });
-  platform::Template::Register("PopupBuildingUpgrade", [] {
-    return BuildBuildingDialog<GenericGuiPopup>("POPUP_BUILDING_UPGRADE", "Upgrade", "buttonUpgrade");
-  });
+  platform::Template::Register("PopupBuildingUpgrade", BuildBuildingUpgrade);
+  platform::Template::Register("PopupBuildingUpgradeCost", BuildUpgradeCost);
   platform::Template::Register("PopupSelectUnitForSlot", BuildSelectUnitForSlot);
   platform::Template::Register("PopupExitCity", BuildExitCity);
   platform::Template::Register("PopupExitCityItem", BuildCityItem);

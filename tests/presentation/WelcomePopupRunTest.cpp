@@ -1,6 +1,6 @@
 // The client as a player runs it, headless against the local server's demo world: the login script, then a
 // wait for the welcome popup the city answer opens, ends with the popup and its translated title and
-// message on the picture; its yes button's click brings the close answer, and the popup is gone.
+// message on the picture; its yes button's click brings the answer that closes it and opens an upgrade.
 
 #include <gtest/gtest.h>
 
@@ -56,7 +56,7 @@ class WelcomePopupRun : public ::testing::Test {
   testing_support::TempDir dir;
 };
 
-TEST_F(WelcomePopupRun, TheLoginEndsWithTheWelcomeOnThePictureAndItsYesClosesIt) {
+TEST_F(WelcomePopupRun, TheLoginEndsWithTheWelcomeOnThePictureAndItsYesOpensTheUpgrade) {
   const platform::Color panel(0.2f, 0.17f, 0.13f, 1.0f);
   auto shown = Run("wait-for POPUP_MESSAGE(Clone)\nwait 0.6\n", "welcome.png");
   ASSERT_EQ(shown.exitCode, 0) << shown.output;
@@ -68,11 +68,14 @@ TEST_F(WelcomePopupRun, TheLoginEndsWithTheWelcomeOnThePictureAndItsYesClosesIt)
   EXPECT_GT(picture.InkIn(platform::Rect(120.0f, 449.0f, 480.0f, 52.0f), panel), 20) << "the title";
   EXPECT_GT(picture.InkIn(platform::Rect(120.0f, 517.0f, 480.0f, 166.0f), panel), 20) << "the message";
 
-  auto closed = Run("wait-for POPUP_MESSAGE(Clone)\nwait 0.6\nclick buttonYes\nwait 1\n", "closed.png");
+  // The yes closes the welcome and opens the town hall's upgrade in its place.
+  auto closed = Run("wait-for POPUP_MESSAGE(Clone)\nwait 0.6\nclick buttonYes\nwait-for POPUP_BUILDING_UPGRADE(Clone)\nwait 1\n",
+                    "closed.png");
   ASSERT_EQ(closed.exitCode, 0) << closed.output;
+  EXPECT_NE(closed.output.find("POPUP_BUILDING_UPGRADE.show"), std::string::npos) << closed.output;
   testing_support::Picture after;
   ASSERT_TRUE(after.Load(dir / "closed.png"));
-  EXPECT_FALSE(testing_support::Picture::Near(after.At(100, 450), panel));
+  EXPECT_TRUE(testing_support::Picture::Near(after.At(100, 450), panel)) << "the upgrade's panel at rest";
   int clicks = 0, reports = 0;
   for (const auto& request : server->Requests()) {
     clicks += request.Path() == "/rest/ui/buttonClick";
