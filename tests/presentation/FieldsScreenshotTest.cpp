@@ -35,6 +35,7 @@
 #include "tests/presentation/FieldKindsFixture.h"
 #include "tests/presentation/OffscreenPictures.h"
 #include "tests/presentation/PopupFixture.h"
+#include "tests/presentation/PopupPictures.h"
 #include "tests/support/Translations.h"
 
 using namespace popup_test;
@@ -52,25 +53,8 @@ std::string FixtureText(const char* file) {
   return text.str();
 }
 
-class FieldsScreenshotTest : public PopupTest {
+class FieldsScreenshotTest : public PopupPictureTest {
  protected:
-  void SetUp() override {
-    PopupTest::SetUp();
-    std::string error;
-    backend = pictures.Open(error);
-    ASSERT_NE(backend, nullptr) << error;
-    RegisterPopupTemplates();
-    manager->_templates = {platform::Template("PopupMessage")};
-    platform::detail::BuildScope scene;
-    canvas = ui::CreateCanvas("Scene Canvas", {720.0f, 1280.0f});
-    AddPopupSceneParts(canvas->transform());
-  }
-  void TearDown() override {
-    pictures.Close();
-    PopupTest::TearDown();
-  }
-
-  platform::Rect DrawnArea(std::string_view source) const { return pictures.DrawnArea(source); }
   // The text the label of that name drew in the last frame.
   std::string DrawnText(std::string_view source) const {
     for (const platform::DrawCommand& command : backend->drawList().commands) {
@@ -78,17 +62,12 @@ class FieldsScreenshotTest : public PopupTest {
     }
     return "<not drawn>";
   }
-  testing_support::Picture Shoot(const std::string& name) { return pictures.Shoot(pump, name); }
   // How many pixels of the row between x0 and x1 are near the colour.
   static int CountInRow(const testing_support::Picture& picture, int y, int x0, int x1, const platform::Color& c) {
     int count = 0;
     for (int x = x0; x < x1; ++x) count += testing_support::Picture::Near(picture.At(x, y), c, 0.05f);
     return count;
   }
-
-  gui_test::OffscreenPictures pictures;
-  platform::Backend* backend = nullptr;
-  platform::Canvas* canvas = nullptr;
 };
 
 TEST_F(FieldsScreenshotTest, TheMessagePopupShowsItsTranslatedTitleAndMessage) {

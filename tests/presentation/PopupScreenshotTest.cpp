@@ -16,36 +16,13 @@
 #include "presentation/ui/UI_Notifications.h"
 #include "tests/presentation/OffscreenPictures.h"
 #include "tests/presentation/PopupFixture.h"
+#include "tests/presentation/PopupPictures.h"
 
 using namespace popup_test;
 
 namespace {
 
-class PopupScreenshotTest : public PopupTest {
- protected:
-  void SetUp() override {
-    PopupTest::SetUp();
-    std::string error;
-    backend = pictures.Open(error);
-    ASSERT_NE(backend, nullptr) << error;
-    RegisterPopupTemplates();
-    manager->_templates = {platform::Template("PopupMessage")};
-    // As a scene builds it: dormant until its fields are set.
-    platform::detail::BuildScope scene;
-    platform::Canvas* canvas = platform::ui::CreateCanvas("Scene Canvas", {720.0f, 1280.0f});
-    AddPopupSceneParts(canvas->transform());
-  }
-  void TearDown() override {
-    pictures.Close();
-    PopupTest::TearDown();
-  }
-
-  platform::Rect DrawnArea(std::string_view source) const { return pictures.DrawnArea(source); }
-  testing_support::Picture Shoot(const std::string& name) { return pictures.Shoot(pump, name); }
-
-  gui_test::OffscreenPictures pictures;
-  platform::Backend* backend = nullptr;
-};
+using PopupScreenshotTest = PopupPictureTest;
 
 // The colour over the background, at the alpha it is drawn with.
 platform::Color Over(const platform::Color& c, float alpha, const platform::Color& background) {

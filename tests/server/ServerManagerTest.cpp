@@ -135,7 +135,7 @@ std::map<std::string, std::function<std::shared_ptr<ResponsiveRequest>()>> Opera
       {"ModelRequest", [] { return R(manager().UpdateModel(catalogue::City())); }},
       {"PanelRefreshRequest", [] { return R(manager().RefreshPanel("p1")); }},
       {"PanelSubmitRequest", [] { return R(manager().SubmitPanel("p1", "ok", catalogue::PanelData())); }},
-      {"PopupClosedRequest", [] { return R(manager().PopupClosed("p1")); }},
+      {"PopupClosedRequest", [] { return R(manager().PopupClosed("welcome")); }},
       {"RegisterRequest", [] { return R(manager().Register("Knight", "k@example.org", "develop", "player-unique-77")); }},
       {"RequestArmyChangeAggression", [] { return R(manager().ArmyChangeAggression(catalogue::Numbers({0, 7}))); }},
       {"RequestArmyChangeRange", [] { return R(manager().ArmyChangeRange(catalogue::Numbers({3}))); }},
