@@ -6,15 +6,23 @@
 #include <string>
 #include <vector>
 
+#include "city/CityCell.h"
+#include "city/CityGrid.h"
+#include "city/CityView.h"
 #include "data/assets/SO_Database.h"
 #include "data/assets/SO_Materials.h"
 #include "data/assets/SO_Values.h"
+#include "data/models/CityCellModel.h"
+#include "data/models/CityModel.h"
+#include "data/models/MapPosition.h"
 #include "foundation/core/AppService.h"
 #include "foundation/core/SingletonSlot.h"
 #include "platform/core/Template.h"
 #include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
 #include "platform/resources/ScriptableObject.h"
 #include "tests/support/FramePump.h"
+#include "tests/support/LogCapture.h"
 
 using platform::Color;
 using platform::GameObject;
@@ -61,6 +69,50 @@ class CellMaterialFadesTest : public ::testing::Test {
   }
   ~CellMaterialFadesTest() override { Engine::ResetSingletonSlots(); }
 
+  // A current city view over a grid of w x h accessible cells, each with its two terraform overlays.
+  CityGrid* OpenCity(int width, int height) {
+    platform::Template::Register("FadesCell", [] {
+      GameObject* object = GameObject::Create("Cell");
+      auto* cell = object->AddComponent<CityCell>();
+      for (auto* overlay : {&cell->_terraformContent, &cell->_terraformOutline}) {
+        GameObject* child = GameObject::Create("Overlay");
+        child->transform()->SetParent(object->transform(), false);
+        *overlay = child->AddComponent<platform::MeshRenderer>();
+      }
+      return object;
+    });
+    database->_templateCityCell = platform::Template("FadesCell");
+
+    auto city = std::make_shared<CityModel>();
+    city->size = MapPosition::Create(width, height);
+    city->cellsMap = Wire::NewMap<std::shared_ptr<MapPosition>, std::shared_ptr<CityCellModel>>();
+    for (int x = 0; x < width; ++x)
+      for (int y = 0; y < height; ++y) {
+        auto cell = std::make_shared<CityCellModel>();
+        cell->position = MapPosition::Create(x, y);
+        cell->isAccessable = true;
+        city->cellsMap->Set(cell->position, cell);
+      }
+    GameObject* scene = GameObject::Create("City");
+    scene->SetActive(false);
+    auto* grid = scene->AddComponent<CityGrid>();
+    scene->AddComponent<CityView>()->_cityGrid = grid;
+    scene->SetActive(true);  // a view opened without a city: the grid is built below
+    grid->Initialize(city);
+    return grid;
+  }
+
+  // How many cells show their terraform overlays: each must show both or neither.
+  int CellsShowingTerraform(const CityGrid& grid) {
+    int showing = 0;
+    grid.ForEach([&](CityCell& cell) {
+      bool content = cell._terraformContent->gameObject()->activeSelf();
+      EXPECT_EQ(content, cell._terraformOutline->gameObject()->activeSelf()) << cell.name();
+      showing += content ? 1 : 0;
+    });
+    return showing;
+  }
+
   std::vector<MaterialPtr> Hex() {
     auto& m = *materials;
     return {m.cellHexEmpty(), m.cellHexAllySelected(), m.cellHexAllyUnselected(),
@@ -74,6 +126,7 @@ class CellMaterialFadesTest : public ::testing::Test {
   }
 
   testing_support::FramePump pump{0.25};
+  testing_support::LogCapture log;
   std::shared_ptr<SO_Database> database = platform::ScriptableObject::CreateInstance<SO_Database>();
   std::shared_ptr<SO_Materials> materials = platform::ScriptableObject::CreateInstance<SO_Materials>();
   AppService* hub = nullptr;
@@ -103,6 +156,56 @@ TEST_F(CellMaterialFadesTest, WithoutACityEveryMaterialFadesOutAtItsOwnSpeedOnTh
   ExpectAlpha(Hex(), 0.0f, "hex");
   ExpectAlpha(Fog(), 0.0f, "fog");
   ExpectAlpha(Terraform(), 0.0f, "terraform");
+}
+
+TEST_F(CellMaterialFadesTest, EnteringACityFadesInWhatItsCellModeAndFogAskFromTransparent) {
+  CityGrid* grid = OpenCity(3, 2);
+  grid->SetCellMode(CellMode::Hex);
+  pump.Step();  // fog is on by default
+  EXPECT_FLOAT_EQ(hub->hexMainAlpha, 0.5f);
+  EXPECT_FLOAT_EQ(hub->hexFogAlpha, 0.25f);
+  EXPECT_FLOAT_EQ(hub->matAlphaCellTerraform, 0.0f);
+  ExpectAlpha(Hex(), 0.5f, "hex");
+  ExpectAlpha(Fog(), 0.25f, "fog");
+  EXPECT_EQ(CellsShowingTerraform(*grid), 0);
+  pump.Step(5);
+  ExpectAlpha(Hex(), 1.0f, "hex: held at 1");
+  ExpectAlpha(Fog(), 1.0f, "fog");
+
+  grid->SetFogOfWar(false);
+  grid->SetCellMode(CellMode::Terraform);
+  pump.Step();
+  EXPECT_FLOAT_EQ(hub->hexMainAlpha, 0.5f);
+  EXPECT_FLOAT_EQ(hub->hexFogAlpha, 0.75f);
+  EXPECT_FLOAT_EQ(hub->matAlphaCellTerraform, 0.125f);
+  EXPECT_EQ(CellsShowingTerraform(*grid), 6) << "every cell, as soon as the terraform fade starts";
+}
+
+TEST_F(CellMaterialFadesTest, TheTerraformOverlaysGoOffOnlyWhenTheirFadeOutReachesZero) {
+  CityGrid* grid = OpenCity(4, 4);
+  grid->SetCellMode(CellMode::Terraform);
+  pump.Step(8);  // 2 s at 0.5 a second: fully in
+  EXPECT_FLOAT_EQ(hub->matAlphaCellTerraform, 1.0f);
+  ExpectAlpha(Terraform(), 1.0f, "terraform");
+
+  grid->SetCellMode(CellMode::Quad);
+  for (int frame = 1; frame < 8; ++frame) {
+    pump.Step();
+    ASSERT_EQ(CellsShowingTerraform(*grid), 16) << "still fading at frame " << frame;
+  }
+  pump.Step();
+  EXPECT_FLOAT_EQ(hub->matAlphaCellTerraform, 0.0f);
+  EXPECT_EQ(CellsShowingTerraform(*grid), 0);
+
+  // Leaving the city mid-fade: the materials go on to 0, the cells are no longer visited.
+  grid->SetCellMode(CellMode::Terraform);
+  pump.Step(2);
+  ASSERT_EQ(CellsShowingTerraform(*grid), 16);
+  platform::Object::Destroy(grid->GetComponent<CityView>());
+  pump.Step(8);
+  EXPECT_FLOAT_EQ(hub->matAlphaCellTerraform, 0.0f);
+  ExpectAlpha(Terraform(), 0.0f, "terraform");
+  EXPECT_EQ(CellsShowingTerraform(*grid), 16);
 }
 
 TEST_F(CellMaterialFadesTest, TheStripesWrapAndTheUnavailableOnesRunTheOtherWay) {
