@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "city/CityCell.h"
@@ -11,96 +10,21 @@
 #include "city/CityView.h"
 #include "data/assets/SO_Database.h"
 #include "data/assets/SO_Materials.h"
-#include "data/assets/SO_Values.h"
-#include "data/models/CityCellModel.h"
-#include "data/models/CityModel.h"
-#include "data/models/MapPosition.h"
 #include "foundation/core/AppService.h"
 #include "foundation/core/SingletonSlot.h"
-#include "platform/core/Template.h"
 #include "platform/render/Material.h"
-#include "platform/render/Mesh.h"
-#include "platform/resources/ScriptableObject.h"
+#include "tests/support/FadingCity.h"
 #include "tests/support/FramePump.h"
 #include "tests/support/LogCapture.h"
 
-using platform::Color;
-using platform::GameObject;
 using MaterialPtr = std::shared_ptr<platform::Material>;
 
 namespace {
 
-std::shared_ptr<SO_Float> Value(float value) {
-  auto asset = platform::ScriptableObject::CreateInstance<SO_Float>();
-  asset->SetValue(value);
-  return asset;
-}
-
-MaterialPtr Stored(const std::string& name) {
-  auto m = std::make_shared<platform::Material>("Unlit/Transparent");
-  m->name = name;
-  m->color = Color(0.2f, 0.4f, 0.6f, 1.0f);
-  return m;
-}
-
-// A hub whose database holds the twelve cell materials and the four speeds; frames of a quarter second.
+// The hub with speeds hex 2, fog 1, terraform 0.5 and stripes 0.4 a second; frames of a quarter second.
 class CellMaterialFadesTest : public ::testing::Test {
  protected:
-  CellMaterialFadesTest() {
-    Engine::ResetSingletonSlots();
-    auto& m = *materials;
-    for (MaterialPtr* slot :
-         {&m._cellHexEmpty, &m._cellHexAllySelected, &m._cellHexAllyUnselected, &m._cellHexEnemy,
-          &m._cellHexMixed, &m._cellHexLocked, &m._cellHexFogFull, &m._cellHexFogSemi,
-          &m._cellTerraformAvailableContent, &m._cellTerraformAvailableOutline,
-          &m._cellTerraformUnavailableContent, &m._cellTerraformUnavailableOutline})
-      *slot = Stored("cell");
-    database->_materials = materials;
-    database->_hexMainFadeSpeed = Value(2.0f);
-    database->_hexFogFadeSpeed = Value(1.0f);
-    database->_cityCellTerraformFadeInOutSpeed = Value(0.5f);
-    database->_cityCellTerraformLinesOffsetSpeed = Value(0.4f);
-    platform::Template::Register("Hub", [this] {
-      GameObject* object = GameObject::Create("Hub");
-      object->AddComponent<AppService>()->_database = database;
-      return object;
-    });
-    hub = platform::Instantiate<AppService>(platform::Template("Hub"));
-  }
-  ~CellMaterialFadesTest() override { Engine::ResetSingletonSlots(); }
-
-  // A current city view over a grid of w x h accessible cells, each with its two terraform overlays.
-  CityGrid* OpenCity(int width, int height) {
-    platform::Template::Register("FadesCell", [] {
-      GameObject* object = GameObject::Create("Cell");
-      auto* cell = object->AddComponent<CityCell>();
-      for (auto* overlay : {&cell->_terraformContent, &cell->_terraformOutline}) {
-        GameObject* child = GameObject::Create("Overlay");
-        child->transform()->SetParent(object->transform(), false);
-        *overlay = child->AddComponent<platform::MeshRenderer>();
-      }
-      return object;
-    });
-    database->_templateCityCell = platform::Template("FadesCell");
-
-    auto city = std::make_shared<CityModel>();
-    city->size = MapPosition::Create(width, height);
-    city->cellsMap = Wire::NewMap<std::shared_ptr<MapPosition>, std::shared_ptr<CityCellModel>>();
-    for (int x = 0; x < width; ++x)
-      for (int y = 0; y < height; ++y) {
-        auto cell = std::make_shared<CityCellModel>();
-        cell->position = MapPosition::Create(x, y);
-        cell->isAccessable = true;
-        city->cellsMap->Set(cell->position, cell);
-      }
-    GameObject* scene = GameObject::Create("City");
-    scene->SetActive(false);
-    auto* grid = scene->AddComponent<CityGrid>();
-    scene->AddComponent<CityView>()->_cityGrid = grid;
-    scene->SetActive(true);  // a view opened without a city: the grid is built below
-    grid->Initialize(city);
-    return grid;
-  }
+  CityGrid* OpenCity(int width, int height) { return city.OpenCity(width, height); }
 
   // How many cells show their terraform overlays: each must show both or neither.
   int CellsShowingTerraform(const CityGrid& grid) {
@@ -127,9 +51,14 @@ class CellMaterialFadesTest : public ::testing::Test {
 
   testing_support::FramePump pump{0.25};
   testing_support::LogCapture log;
-  std::shared_ptr<SO_Database> database = platform::ScriptableObject::CreateInstance<SO_Database>();
-  std::shared_ptr<SO_Materials> materials = platform::ScriptableObject::CreateInstance<SO_Materials>();
-  AppService* hub = nullptr;
+  struct Slots {
+    Slots() { Engine::ResetSingletonSlots(); }
+    ~Slots() { Engine::ResetSingletonSlots(); }
+  } slots;  // before the hub registers, after it is gone
+  testing_support::FadingCity city;
+  std::shared_ptr<SO_Database>& database = city.database;
+  std::shared_ptr<SO_Materials>& materials = city.materials;
+  AppService*& hub = city.hub;
 };
 
 void ExpectAlpha(const std::vector<MaterialPtr>& list, float alpha, const char* what) {
