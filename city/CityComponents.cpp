@@ -12,3 +12,8 @@ void CityObject::AddDynamicRenderer(platform::GameObject* element) {
   t->SetLocalPosition(platform::Vector3());
   t->SetLocalRotation(platform::Quaternion::identity);
 }
+
+platform::Vector3 CityObject::rendererPosition() const {
+  const platform::Transform* root = dynamicRenderers != nullptr ? dynamicRenderers : transform();
+  return root->position();
+}

@@ -10,6 +10,7 @@
 #include "data/models/ResourceKind.h"
 #include "foundation/core/BaseBehaviour.h"
 #include "platform/core/Transform.h"
+#include "platform/math/Vector3.h"
 
 // One cell object of the city grid.
 class CityCell : public BaseBehaviour {
@@ -30,6 +31,8 @@ class CityObject : public BaseBehaviour {
 
   // Re-parents the visual object under the root of dynamic renderers at zero position and rotation.
   void AddDynamicRenderer(platform::GameObject* element);
+  // Where popups, effects and icons of the object are anchored: the world position of its looks' root.
+  platform::Vector3 rendererPosition() const;
 };
 
 // The root component of the generic building template.

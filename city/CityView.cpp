@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "city/CityGuiStates.h"
+#include "data/models/CityModel.h"
 
 void CityView::Awake() {
   ViewAccessor::Awake();
@@ -17,3 +18,9 @@ void CityView::Update() {
 void CityView::LateUpdate() {
   if (std::shared_ptr<::GuiState> state = guiState()) state->AfterUpdate();
 }
+
+std::shared_ptr<IServerModelRoot> CityView::GetModel() { return model; }
+
+std::int64_t CityView::GetCityId() const { return model ? model->GetCityId() : 0; }
+
+CityObjectBuilding* CityView::GetBuilding(const std::shared_ptr<ModelId>&) const { return nullptr; }

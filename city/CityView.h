@@ -3,11 +3,18 @@
 // sets its first state (a plain city state); each frame it runs the state's Update, and its AfterUpdate
 // once the frame's updates are done.
 
+#include <cstdint>
+#include <memory>
+
 #include "city/CityGuiStates.h"
 #include "presentation/views/GuiLogic.h"
 #include "presentation/views/IViewWithServerModelRoot.h"
 #include "presentation/views/IngameTemplates.h"
 #include "presentation/views/ViewAccessor.h"
+
+class CityModel;
+class CityObjectBuilding;
+class ModelId;
 
 class CityTemplates : public IngameTemplates {
  public:
@@ -24,8 +31,14 @@ class CityView : public ViewAccessor<CityView, CityTemplates, CityGuiLogic, GuiS
  public:
   ENGINE_TYPE_NAME(CityView)
   ViewKind GetViewKind() const override { return ViewKind::City; }
-  // Stand-in: the city's model is not kept yet.
-  std::shared_ptr<IServerModelRoot> GetModel() override { return nullptr; }
+  std::shared_ptr<IServerModelRoot> GetModel() override;
+
+  // The shown city. Stand-in: set by whoever builds the scene; no objects are built from it yet.
+  std::shared_ptr<CityModel> model;
+  // The city id of the model; 0 without a model.
+  std::int64_t GetCityId() const;
+  // The building object under that id. Stand-in: the view keeps no objects yet, so none.
+  CityObjectBuilding* GetBuilding(const std::shared_ptr<ModelId>& key) const;
 
  protected:
   void Awake() override;
