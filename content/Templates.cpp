@@ -4,6 +4,7 @@
 
 #include "army/ArmyComponents.h"
 #include "city/CityComponents.h"
+#include "content/CityScreen.h"
 #include "data/assets/ValleyComponents.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
@@ -51,7 +52,7 @@ void RegisterContentTemplates() {
   Root<ArmyRenderer>("ArmyKnights");
   Root<ArmyRenderer>("ArmyArchers");
   Root<ArrowRenderer>("Arrow");
-  Root<CollectResourceRenderer>("CollectResourceRenderer");
+  RegisterCollectResourceTemplate();
   Plain("SelectionButton");
 
   // Buildings: the generic object, the scaffolds, the craft-order displays and the looks.
