@@ -26,7 +26,7 @@ void CityBinder<Self>::Apply() {
     return;
   }
   view = CityView::View();
-  model = view != nullptr ? view->model : nullptr;
+  model = view != nullptr ? view->model() : nullptr;
   OnApply();
 }
 
@@ -69,7 +69,7 @@ void AutoToggleByCityOwnerIsNpc::OnApply() {
 void AutoToggleByCityAttitude::Start() {
   platform::Component::Start();
   const CityView* view = CityView::IsCurrent() ? CityView::View() : nullptr;
-  const std::shared_ptr<CityModel> model = view != nullptr ? view->model : nullptr;
+  const std::shared_ptr<CityModel> model = view != nullptr ? view->model() : nullptr;
   if (!model || !attitudes) {
     gameObject()->SetActive(false);
     return;

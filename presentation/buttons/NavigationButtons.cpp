@@ -60,7 +60,7 @@ void OpenProfile::OnButtonClick() { RequestSender::Send(std::make_shared<Profile
 void OpenWorldmap::OnButtonClick() {
   if (!CityView::IsCurrent()) return;
   const CityView* view = CityView::View();
-  const std::shared_ptr<CityModel> city = view != nullptr ? view->model : nullptr;
+  const std::shared_ptr<CityModel> city = view != nullptr ? view->model() : nullptr;
   if (!city) {
     platform::Log::Error("Failed to get cityModel");
     return;

@@ -34,10 +34,11 @@ class CityBindersTest : public CityScreenTest {
     return binder;
   }
   CityModel& ShowCityModel() {
-    CityView* view = ShowCity(1);
-    view->model->name = "Alderbrook";
-    view->model->ownerAttitude = AttitudeKind::Enemy;
-    return *view->model;
+    CityView* view = ShowCity(1, [](CityModel& city) {
+      city.name = "Alderbrook";
+      city.ownerAttitude = AttitudeKind::Enemy;
+    });
+    return *view->model();
   }
 };
 
@@ -66,7 +67,7 @@ TEST_F(CityBindersTest, TextBindersShowTheCityOnScreenOnceAndNothingOutsideIt) {
   EXPECT_EQ(name->text, "Alderbrook") << "applied once";
 
   // A view without a model: the name binders empty their text, the others fail and leave theirs.
-  CityView::View()->model = nullptr;
+  ShowCity(0);
   Binder<AutoTextByCityName>(&name);
   Binder<AutoTextByCityAttitudeName>(&attitude);
   auto* npc = Binder<AutoToggleByCityOwnerIsNpc>();

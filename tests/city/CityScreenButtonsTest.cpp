@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "city/CityView.h"
+#include "city/TaskCityView.h"
+#include "presentation/views/ViewManager.h"
 #include "data/models/CityModel.h"
 #include "data/models/MapPosition.h"
 #include "data/models/ids/ModelIds.h"
@@ -45,11 +47,18 @@ class CityScreenButtonsTest : public gui_test::GuiServerTest {
     return object->AddComponent<T>();
   }
   static void Click(platform::Component* c) { c->gameObject()->GetComponent<platform::Button>()->onClick.Invoke(); }
-  CityView* ShowCity(std::shared_ptr<MapPosition> position) {
-    auto* view = Node(nullptr, "CityView")->AddComponent<CityView>();
-    view->model = std::make_shared<CityModel>();
-    view->model->position = std::move(position);
-    return view;
+  // A city view opened with a city at that world-map cell, or with no city.
+  static void ShowCity(std::shared_ptr<MapPosition> position) {
+    if (CityView::IsCurrent()) platform::Object::DestroyImmediate(CityView::View()->gameObject());
+    if (position) {
+      auto city = std::make_shared<CityModel>();
+      auto id = std::make_shared<CityModelId>();
+      id->id = 1;
+      city->modelId = id;
+      city->position = std::move(position);
+      The::viewManager().GetViewConfig(ViewKind::City)->context = std::make_shared<CityViewContext>(city, nullptr);
+    }
+    platform::GameObject::Create("CityView")->AddComponent<CityView>();
   }
 
   std::vector<std::string> trail;
@@ -74,14 +83,12 @@ TEST_F(CityScreenButtonsTest, TheWorldMapButtonAsksTenCellsAroundTheCityAndOnlyI
   Click(button);
   EXPECT_EQ(trail, (std::vector<std::string>{"signal OpenWorldmap.click"})) << "outside the city: no request";
 
-  CityView* view = ShowCity(nullptr);
-  view->model = nullptr;
+  ShowCity(nullptr);
   LogCapture log;
   Click(button);
   EXPECT_TRUE(log.Contains("Failed to get cityModel"));
 
-  view->model = std::make_shared<CityModel>();
-  view->model->position = std::make_shared<MapPosition>(50, 40);
+  ShowCity(std::make_shared<MapPosition>(50, 40));
   trail.clear();
   Click(button);
   EXPECT_EQ(trail, (std::vector<std::string>{"sent WorldMapRequest", "signal OpenWorldmap.click"}));

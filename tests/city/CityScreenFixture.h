@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -12,6 +13,9 @@
 
 #include "city/CityView.h"
 #include "city/ResourceManager.h"
+#include "city/TaskCityView.h"
+#include "platform/core/Object.h"
+#include "presentation/views/ViewManager.h"
 #include "data/events/EventManager.h"
 #include "data/models/CityModel.h"
 #include "data/models/CityResourcesModel.h"
@@ -128,12 +132,16 @@ class CityScreenTest : public ::testing::Test {
     The::ResetForTesting();
   }
 
-  // A city view, made the current view, showing a city with that id.
-  CityView* ShowCity(std::int64_t cityId) {
-    platform::GameObject* root = platform::GameObject::Create("CityView");
-    auto* view = root->AddComponent<CityView>();
-    view->model = City(cityId);
-    return view;
+  // A city view, made the current view in place of one shown before, opened with a city of that id
+  // (registering it, which resets the held city amounts), or with no city for id 0.
+  static CityView* ShowCity(std::int64_t cityId, const std::function<void(CityModel&)>& dress = {}) {
+    if (CityView::IsCurrent()) platform::Object::DestroyImmediate(CityView::View()->gameObject());
+    if (cityId != 0) {
+      std::shared_ptr<CityModel> city = City(cityId);
+      if (dress) dress(*city);
+      The::viewManager().GetViewConfig(ViewKind::City)->context = std::make_shared<CityViewContext>(city, nullptr);
+    }
+    return platform::GameObject::Create("CityView")->AddComponent<CityView>();
   }
 
   static ResourceManager& manager() { return The::resourceManager(); }

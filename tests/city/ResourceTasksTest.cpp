@@ -54,7 +54,7 @@ TEST_P(ResourceTasksTest, AResourcesModelIsTakenOnlyForTheCityOnScreen) {
             (std::vector<std::string>{"Received city resources update but cityId is different, most likely desync "
                                       "(received for previous city) skipping update process.."}));
 
-  CityView::View()->model = City(1);
+  ShowCity(1);
   EXPECT_EQ(task->Update(), TaskResult::Done);
   EXPECT_EQ(manager().GetCurrent(K::WOOD), 40);
   EXPECT_EQ(manager().GetMax(K::WOOD), 100);
@@ -84,12 +84,11 @@ TEST_P(ResourceTasksTest, ARemoveTaskReadsKindNamesAndActsOnItsOwnCity) {
       R"({"_t":"TaskCityResourcesRemove","cityId":1,"resources":{"WOOD":7,"NONE":2,"IRON":3}})")))
       << "the amounts compare by identity";
 
-  manager().current()->map->Set(K::WOOD, 10);
-  manager().current()->map->Set(K::IRON, 10);
-  const std::pair<std::int64_t, int> shown[] = {{0, 10}, {2, 10}, {1, 3}};  // no view, another city, its city
+  const std::pair<std::int64_t, int> shown[] = {{-1, 10}, {2, 10}, {1, 3}};  // no view, another city, its city
   for (const auto& [cityOnScreen, woodAfter] : shown) {
-    if (cityOnScreen != 0 && !CityView::IsCurrent()) ShowCity(cityOnScreen);
-    if (cityOnScreen != 0) CityView::View()->model = City(cityOnScreen);
+    if (cityOnScreen > 0) ShowCity(cityOnScreen);  // a city's arrival resets the held amounts
+    manager().current()->map->Set(K::WOOD, 10);
+    manager().current()->map->Set(K::IRON, 10);
     EXPECT_EQ(task->Update(), TaskResult::Done);
     EXPECT_EQ(manager().GetCurrent(K::WOOD), woodAfter) << "city on screen " << cityOnScreen;
   }
@@ -112,6 +111,7 @@ TEST_P(ResourceTasksTest, ACollectTaskAddsItsAmountsInTheCityEvenWithoutTheBuild
   EXPECT_TRUE(recorder.Take().empty()) << "not in the city view: nothing";
 
   ShowCity(1);
+  manager().current()->map->Set(K::FOOD, 1);
   LogCapture log;
   EXPECT_EQ(task->Update(), TaskResult::Done);
   EXPECT_EQ(recorder.Take(), (std::vector<Fired>{{"current", K::FOOD, 1, 13}, {"current", K::GOLD, 0, 3}}));
