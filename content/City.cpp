@@ -16,6 +16,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Canvas.h"
+#include "content/CityScreen.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RectTransform.h"
 #include "platform/ui/Graphic.h"
@@ -227,6 +228,7 @@ void BuildCity() {
   view->uiHint = hint;
   view->_valleys = valleys;
 
+  AddCityTopPanel(root);
   AddPopupSceneParts(root);
 }
 
