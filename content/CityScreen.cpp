@@ -6,6 +6,7 @@
 #include "content/Layout.h"
 #include "platform/ui/Selectable.h"
 #include "presentation/buttons/NavigationButtons.h"
+#include "presentation/ui/AnimatedUIDestructor.h"
 #include "presentation/ui/ResourceWidgets.h"
 #include "presentation/widgets/UI_Progress.h"
 #include "platform/core/GameObject.h"
@@ -65,6 +66,12 @@ void RegisterGainLabelTemplate() {
     text->color = kIncome;
     text->raycastTarget = false;
     text->gameObject()->AddComponent<UI_ResourceChanged>()->_text = text;
+    // It fades out and goes by itself.
+    auto* leave = text->gameObject()->AddComponent<AnimatedUIDestructor>();
+    leave->_target = text->rectTransform();
+    leave->_duration = 1.5f;
+    leave->_transformationType = AnimatedUIDestructor::TransformationType::Fadeout;
+    leave->_activateOnCreation = true;
     return text->gameObject();
   });
 }

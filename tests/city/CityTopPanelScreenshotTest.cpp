@@ -100,7 +100,9 @@ TEST_F(CityTopPanelScreenshotTest, CountersShowTheCitysResourcesAndTickWithTheIn
   const int woodNow = std::stoi(Drawn("Current").at(1));
   EXPECT_GE(woodNow, 58);
   EXPECT_LE(woodNow, 61);
-  EXPECT_FALSE(Drawn("CityResourceGain(Clone)").empty()) << "gain labels are shown";
+  const std::vector<std::string> gains = Drawn("CityResourceGain(Clone)");
+  EXPECT_FALSE(gains.empty()) << "the wood's gains are shown";
+  EXPECT_EQ(std::count(gains.begin(), gains.end(), "150"), 0) << "the first gains faded out and went";
 }
 
 }  // namespace
