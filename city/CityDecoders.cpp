@@ -1,6 +1,7 @@
 // The decoder entries of the city.
 
 #include "city/TaskCityView.h"
+#include "city/ResourceTasks.h"
 #include "foundation/binary/AutoJsonDecoder.h"
 #include "foundation/binary/RegisterAllDecoders.h"
 
@@ -8,4 +9,8 @@ void RegisterCityDecoders() {
   auto& tasks = Engine::AutoJsonDecoderTasks::Registry();
   // Opening the city.
   tasks.Register<TaskCityView>();
+  // Resources.
+  tasks.Register<TaskCityResourcesUpdate>();
+  tasks.Register<TaskCityResourcesRemove>();
+  tasks.Register<TaskCollectResources>();
 }

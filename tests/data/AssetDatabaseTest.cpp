@@ -337,8 +337,8 @@ TEST_F(AssetDatabaseTest, TemplateOperationsHandOutFreshCopiesWithTheirRootCompo
   auto* counter = platform::Object::FindObjectOfType<CollectResourceRenderer>();
   ASSERT_NE(counter, nullptr);
   EXPECT_EQ(counter->transform()->position(), platform::Vector3(1, 2, 3));
-  EXPECT_EQ(counter->resource, ResourceKind::WOOD);
-  EXPECT_EQ(counter->amount, 40);
+  ASSERT_NE(counter->_textAmount.get(), nullptr);
+  EXPECT_EQ(counter->_textAmount->text, "40");
   EXPECT_EQ(log.Count(), 0u);
 }
 

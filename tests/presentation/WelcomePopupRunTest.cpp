@@ -43,7 +43,10 @@ class WelcomePopupRun : public ::testing::Test {
   void TearDown() override { server->Stop(); }
 
   testing_support::ProcessResult Run(const std::string& extraLines, const std::string& picture) {
-    dir.Write("script.txt", Read(Root() / "tools" / "scripts" / "login.txt") + extraLines);
+    // The login script closes the welcome at its end; these runs stop at the city and look at the welcome.
+    std::string login = Read(Root() / "tools" / "scripts" / "login.txt");
+    login = login.substr(0, login.find("wait-for CityView"));
+    dir.Write("script.txt", login + "wait-for CityView\n" + extraLines);
     return testing_support::RunProcess(
         testing_support::ClientExecutable(),
         {"--headless", "--size", "720x1280", "--settings", (dir / "settings.json").string(), "--assets",
