@@ -317,6 +317,26 @@ TEST_P(CombatEntities, BothKindsAnnounceOnTheEntityChannelWhenRegisteredOnTheirO
   EXPECT_EQ(CombatEntityArmy().ToString(), "CombatEntityArmy[at ]");
 }
 
+// Records the cells asked for; has none.
+class AskedCells : public ICityCellGrid {
+ public:
+  CityCell* GetCell(std::int32_t x, std::int32_t y) const override {
+    asked.emplace_back(x, y);
+    return nullptr;
+  }
+  platform::Vector3 GetCellWorldPosition(const CityCell&) const override { return {}; }
+  mutable std::vector<std::pair<std::int32_t, std::int32_t>> asked;
+};
+
+TEST_P(CombatEntities, TheMovementTargetIsTheShownCityCellOfTheStepBeingWalkedTo) {
+  AskedCells grid;
+  ICityCellGrid::SetCurrent(&grid);
+  EXPECT_EQ(Decode<CombatEntityArmy>(kArmy)->MovementTargetCell(), nullptr);
+  EXPECT_EQ(Decode<CombatEntityArmy>(R"({"_t":"CombatEntityArmy"})")->MovementTargetCell(), nullptr);
+  EXPECT_EQ(grid.asked, (std::vector<std::pair<std::int32_t, std::int32_t>>{{3, 3}}));
+  ICityCellGrid::SetCurrent(nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(Forms, CombatEntities, testing::ValuesIn(wire_test::WireForms()), wire_test::FormName);
 
 }  // namespace
