@@ -17,5 +17,7 @@ void RegisterGameDataDecoders();
 // Server link and task engine: "Error" (ErrorException), the task kinds, TaskContainerModel, PingRequest,
 // SetupRequest.
 void RegisterServerLinkDecoders();
+// City: the city's task kinds.
+void RegisterCityDecoders();
 // Armies and combat: CombatEntityArmy, CombatEntityGroup, CombatUpdateModel, ArmiesGuiContext.
 void RegisterArmyDecoders();
