@@ -188,26 +188,22 @@ Engine::ITovObjectPtr Form(const std::string& text, bool binary) {
   return std::make_shared<Engine::FormObject>(Engine::JsonObject::Parse(text));
 }
 
-void BM_ReadCombatModel(benchmark::State& state) {
-  const auto source = Form(CombatText(), state.range(0) != 0);
+// Reads T from the JSON form (range 0) or the binary form (range 1) of the text.
+template <class T>
+void ReadCombat(benchmark::State& state, const std::string& text) {
+  const auto source = Form(text, state.range(0) != 0);
   for (auto _ : state) {
-    auto combat = CombatModel::DeserializeJson(source);
-    benchmark::DoNotOptimize(combat);
+    auto model = T::DeserializeJson(source);
+    benchmark::DoNotOptimize(model);
   }
   state.SetItemsProcessed(state.iterations() * kEntities);
   state.SetLabel(state.range(0) ? "binary" : "json");
 }
+
+void BM_ReadCombatModel(benchmark::State& state) { ReadCombat<CombatModel>(state, CombatText()); }
 BENCHMARK(BM_ReadCombatModel)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-void BM_ReadCombatDelta(benchmark::State& state) {
-  const auto source = Form(DeltaText(), state.range(0) != 0);
-  for (auto _ : state) {
-    auto delta = CombatUpdateModel::DeserializeJson(source);
-    benchmark::DoNotOptimize(delta);
-  }
-  state.SetItemsProcessed(state.iterations() * kEntities);
-  state.SetLabel(state.range(0) ? "binary" : "json");
-}
+void BM_ReadCombatDelta(benchmark::State& state) { ReadCombat<CombatUpdateModel>(state, DeltaText()); }
 BENCHMARK(BM_ReadCombatDelta)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
