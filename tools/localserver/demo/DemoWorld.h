@@ -7,12 +7,17 @@
 //   "<path>.bin.json"  answers the path in the binary format: the JSON tree is encoded against schemas
 //                      inferred from all such files, and those schemas are put first into the setup answer
 //                      ("rest/setup.json", a TaskSequence) as a TaskUpdateSchemas task;
-//   "<path>.bin"       answers the path with the bytes as they are, in the binary format.
+//   "<path>.bin"       answers the path with the bytes as they are, in the binary format;
+//   "push/<seconds>-<name>.json"  a task tree pushed over the web socket, encoded in the binary format with
+//                      the same schemas; StartPushing sends these in name order, each that many seconds after
+//                      the socket's first text (the client's login frame). Tests push them by hand.
 // The web socket is an endpoint of its own on another free port, named by the server list.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tools/localserver/LocalServer.h"
@@ -33,8 +38,21 @@ class DemoWorld {
 
   WebSocketEndpoint& socket() { return *socket_; }
 
+  // A frame to push: its file name, its delay after the login frame, and its binary message.
+  struct PushedFrame {
+    std::string name;
+    double seconds = 0;
+    std::vector<std::uint8_t> bytes;
+  };
+  // In name order.
+  const std::vector<PushedFrame>& pushes() const { return pushes_; }
+  // Sends the pushes on a thread of its own, once, after the first login frame; stops with the world.
+  void StartPushing();
+
  private:
   std::unique_ptr<WebSocketEndpoint> socket_;
+  std::vector<PushedFrame> pushes_;
+  std::jthread pusher_;
 };
 
 }  // namespace localserver
