@@ -6,10 +6,14 @@
 #include <cstdint>
 #include <memory>
 
+#include "city/BuildingRenderers.h"
 #include "data/models/MapPosition.h"
 #include "data/models/ResourceKind.h"
 #include "foundation/core/BaseBehaviour.h"
 #include "platform/core/Transform.h"
+#include "platform/math/Vector3.h"
+
+class CityBuildingModel;
 
 // One cell object of the city grid.
 class CityCell : public BaseBehaviour {
@@ -30,30 +34,31 @@ class CityObject : public BaseBehaviour {
 
   // Re-parents the visual object under the root of dynamic renderers at zero position and rotation.
   void AddDynamicRenderer(platform::GameObject* element);
+
+  // Where the lasting visuals hang (scaffold, level-up column, craft marker); its own transform when none.
+  platform::Transform* staticRenderers = nullptr;
+  // Re-parents the visual under the lasting visuals at the local position and Euler angles; null: nothing.
+  void AddStaticRenderer(platform::Transform* visual, const platform::Vector3& localPosition = {},
+                         const platform::Vector3& localEulerAngles = {});
+  // The world position of the visuals' root: the anchor of popups, effects and icons.
+  platform::Vector3 rendererPosition() const;
 };
 
 // The root component of the generic building template.
 class CityObjectBuilding : public CityObject {
  public:
   ENGINE_TYPE_NAME(CityObjectBuilding)
+
+  std::shared_ptr<CityBuildingModel> _model;
+  const std::shared_ptr<CityBuildingModel>& model() const { return _model; }
+  // The footprint of the current level; 1 x 1 without a model or a level configuration.
+  std::shared_ptr<MapPosition> size() const;
 };
 
 // The root component of the generic obstacle template.
 class CityObjectObstacle : public CityObject {
  public:
   ENGINE_TYPE_NAME(CityObjectObstacle)
-};
-
-// Added by the building table to a fresh construction scaffold.
-class CityBuildingConstructionRenderer : public BaseBehaviour {
- public:
-  ENGINE_TYPE_NAME(CityBuildingConstructionRenderer)
-};
-
-// The root component of the level-up effect.
-class LevelUpRenderer : public BaseBehaviour {
- public:
-  ENGINE_TYPE_NAME(LevelUpRenderer)
 };
 
 // The floating counter of a collected resource.
