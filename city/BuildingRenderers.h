@@ -17,6 +17,7 @@
 #include "platform/ui/Graphic.h"
 #include "presentation/widgets/UI_Progress.h"
 #include "presentation/widgets/UI_timer.h"
+#include "presentation/selection/SelectionInterfaces.h"
 
 class CityBuildingModel;
 class CityObjectBuilding;
@@ -136,13 +137,6 @@ class EnvironmentSelectColorPulse : public platform::Component {
 class RandomBuildingRotation : public platform::Component {
  protected:
   void Start() override;
-};
-
-// A source of the radial menu's title line.
-class IHasTitle {
- public:
-  virtual ~IHasTitle() = default;
-  virtual std::string selectionTitle() const = 0;
 };
 
 // The title of a building model: "{0} (lvl {1})" with the translated kind and the level.

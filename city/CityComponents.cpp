@@ -35,3 +35,5 @@ std::shared_ptr<MapPosition> CityObjectBuilding::size() const {
   }
   return std::make_shared<MapPosition>(1, 1);
 }
+
+std::vector<SelectionButtonDataPtr> CityObjectBuilding::GetJobButtons() { return jobButtonsStandIn; }

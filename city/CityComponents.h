@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "city/BuildingRenderers.h"
 #include "data/models/MapPosition.h"
@@ -12,6 +13,7 @@
 #include "foundation/core/BaseBehaviour.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Vector3.h"
+#include "presentation/selection/SelectionButtonData.h"
 
 class CityBuildingModel;
 
@@ -53,6 +55,9 @@ class CityObjectBuilding : public CityObject {
   const std::shared_ptr<CityBuildingModel>& model() const { return _model; }
   // The footprint of the current level; 1 x 1 without a model or a level configuration.
   std::shared_ptr<MapPosition> size() const;
+  // Stand-in: the menu data of the building's jobs is what jobButtonsStandIn holds.
+  std::vector<SelectionButtonDataPtr> GetJobButtons();
+  std::vector<SelectionButtonDataPtr> jobButtonsStandIn;
 };
 
 // The root component of the generic obstacle template.
