@@ -43,7 +43,11 @@ class WelcomePopupRun : public ::testing::Test {
   void TearDown() override { server->Stop(); }
 
   testing_support::ProcessResult Run(const std::string& extraLines, const std::string& picture) {
-    dir.Write("script.txt", Read(Root() / "tools" / "scripts" / "login.txt") + extraLines);
+    // The login script ends by closing the welcome: these runs stop before that click.
+    std::string login = Read(Root() / "tools" / "scripts" / "login.txt");
+    const auto close = login.find("click CloseButton");
+    if (close != std::string::npos) login.erase(close);
+    dir.Write("script.txt", login + extraLines);
     return testing_support::RunProcess(
         testing_support::ClientExecutable(),
         {"--headless", "--size", "720x1280", "--settings", (dir / "settings.json").string(), "--assets",
