@@ -24,6 +24,7 @@
 #include "server/tasks/TaskManager.h"
 #include "tests/data/ModelFormTest.h"
 #include "tests/support/FramePump.h"
+#include "tools/localserver/demo/DemoWorld.h"
 #include "tests/support/LocalServerFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TovWriter.h"
@@ -54,7 +55,8 @@ Engine::JsonObjectPtr FindCombat(const Engine::JsonObjectPtr& object) {
 
 std::string CombatFixture() {
   std::ifstream in(kAnswers / "rest" / "city" / "view.bin.json", std::ios::binary);
-  auto combat = FindCombat(Engine::JsonObject::Parse(std::string(std::istreambuf_iterator<char>(in), {})));
+  std::string text(std::istreambuf_iterator<char>(in), {});
+  auto combat = FindCombat(Engine::JsonObject::Parse(localserver::DemoWorld::FillTimes(std::move(text), 0)));
   return combat ? combat->ToString() : std::string();
 }
 

@@ -72,28 +72,6 @@ constexpr std::int64_t kTimeAtLoad = 1704067200000;
 
 bool HasTimes(std::string_view text) { return text.find(kNowOpen) != std::string_view::npos; }
 
-// "{{nowMs}}", "{{nowMs+N}}" and "{{nowMs-N}}" as the decimal number nowMs (+ or - N); a placeholder that
-// does not read as one is left as it is.
-std::string FillTimes(std::string text, std::int64_t nowMs) {
-  for (auto at = text.find(kNowOpen); at != std::string::npos; at = text.find(kNowOpen, at + 1)) {
-    auto close = text.find("}}", at);
-    if (close == std::string::npos) break;
-    std::string_view offset(text.data() + at + kNowOpen.size(), close - at - kNowOpen.size());
-    std::int64_t delta = 0;
-    if (!offset.empty()) {
-      const bool negative = offset.front() == '-';
-      if (offset.front() != '+' && !negative) continue;
-      offset.remove_prefix(1);
-      auto [end, failure] = std::from_chars(offset.data(), offset.data() + offset.size(), delta);
-      if (failure != std::errc() || end != offset.data() + offset.size() || offset.empty()) continue;
-      if (negative) delta = -delta;
-    }
-    const std::string value = std::to_string(nowMs + delta);
-    text.replace(at, close + 2 - at, value);
-    at += value.size() - 1;
-  }
-  return text;
-}
 
 std::int64_t UtcNowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -118,6 +96,27 @@ bool PushDelay(const std::string& name, double& seconds) {
 }
 
 }  // namespace
+
+std::string DemoWorld::FillTimes(std::string text, std::int64_t nowMs) {
+  for (auto at = text.find(kNowOpen); at != std::string::npos; at = text.find(kNowOpen, at + 1)) {
+    auto close = text.find("}}", at);
+    if (close == std::string::npos) break;
+    std::string_view offset(text.data() + at + kNowOpen.size(), close - at - kNowOpen.size());
+    std::int64_t delta = 0;
+    if (!offset.empty()) {
+      const bool negative = offset.front() == '-';
+      if (offset.front() != '+' && !negative) continue;
+      offset.remove_prefix(1);
+      auto [end, failure] = std::from_chars(offset.data(), offset.data() + offset.size(), delta);
+      if (failure != std::errc() || end != offset.data() + offset.size() || offset.empty()) continue;
+      if (negative) delta = -delta;
+    }
+    const std::string value = std::to_string(nowMs + delta);
+    text.replace(at, close + 2 - at, value);
+    at += value.size() - 1;
+  }
+  return text;
+}
 
 DemoWorld::DemoWorld() : socket_(std::make_unique<WebSocketEndpoint>()) {}
 DemoWorld::~DemoWorld() {

@@ -52,6 +52,10 @@ class DemoWorld {
   // Sends the pushes on a thread of its own, once, after the first login frame; stops with the world.
   void StartPushing();
 
+  // The answer text with "{{nowMs}}", "{{nowMs+N}}" and "{{nowMs-N}}" as the decimal number nowMs (+ or - N);
+  // a placeholder that does not read as one is left as it is. Tests read answer files through it.
+  static std::string FillTimes(std::string text, std::int64_t nowMs);
+
  private:
   std::unique_ptr<WebSocketEndpoint> socket_;
   std::vector<PushedFrame> pushes_;
