@@ -12,3 +12,9 @@ void CityObject::AddDynamicRenderer(platform::GameObject* element) {
   t->SetLocalPosition(platform::Vector3());
   t->SetLocalRotation(platform::Quaternion::identity);
 }
+
+platform::Vector3 CityObject::rendererPosition() {
+  return (dynamicRenderers != nullptr ? dynamicRenderers : transform())->position();
+}
+
+std::vector<SelectionButtonDataPtr> CityObjectBuilding::GetJobButtons() { return jobButtonsStandIn; }

@@ -5,11 +5,15 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "data/models/MapPosition.h"
 #include "data/models/ResourceKind.h"
 #include "foundation/core/BaseBehaviour.h"
 #include "platform/core/Transform.h"
+#include "presentation/selection/SelectionButtonData.h"
+
+class CityBuildingModel;
 
 // One cell object of the city grid.
 class CityCell : public BaseBehaviour {
@@ -30,12 +34,19 @@ class CityObject : public BaseBehaviour {
 
   // Re-parents the visual object under the root of dynamic renderers at zero position and rotation.
   void AddDynamicRenderer(platform::GameObject* element);
+  // Where the object's looks stand in the world: the anchor of its menu and selection marker.
+  platform::Vector3 rendererPosition();
 };
 
 // The root component of the generic building template.
 class CityObjectBuilding : public CityObject {
  public:
   ENGINE_TYPE_NAME(CityObjectBuilding)
+
+  std::shared_ptr<CityBuildingModel> model;
+  // Stand-in: the menu data of the building's jobs is what jobButtonsStandIn holds.
+  std::vector<SelectionButtonDataPtr> GetJobButtons();
+  std::vector<SelectionButtonDataPtr> jobButtonsStandIn;
 };
 
 // The root component of the generic obstacle template.

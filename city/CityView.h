@@ -4,6 +4,7 @@
 // once the frame's updates are done.
 
 #include "city/CityGuiStates.h"
+#include "presentation/selection/SelectionInterfaces.h"
 #include "presentation/views/GuiLogic.h"
 #include "presentation/views/IViewWithServerModelRoot.h"
 #include "presentation/views/IngameTemplates.h"
@@ -14,9 +15,13 @@ class CityTemplates : public IngameTemplates {
   ENGINE_TYPE_NAME(CityTemplates)
 };
 
-class CityGuiLogic : public ::GuiLogic {
+class CityGuiLogic : public ::GuiLogic, public IGuiLogicWithCurve {
  public:
   ENGINE_TYPE_NAME(CityGuiLogic)
+
+  // From the main camera's field of view to the scale of world-anchored icons and menu buttons.
+  platform::AnimationCurve iconsSize = platform::AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 1.0f);
+  const platform::AnimationCurve* GetIconsSize() const override { return &iconsSize; }
 };
 
 class CityView : public ViewAccessor<CityView, CityTemplates, CityGuiLogic, GuiStateCity>,
