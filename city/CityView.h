@@ -4,10 +4,13 @@
 // once the frame's updates are done.
 
 #include "city/CityGuiStates.h"
+#include "platform/core/Object.h"
 #include "presentation/views/GuiLogic.h"
 #include "presentation/views/IViewWithServerModelRoot.h"
 #include "presentation/views/IngameTemplates.h"
 #include "presentation/views/ViewAccessor.h"
+
+class MoveCamOverMap;
 
 class CityTemplates : public IngameTemplates {
  public:
@@ -26,6 +29,8 @@ class CityView : public ViewAccessor<CityView, CityTemplates, CityGuiLogic, GuiS
   ViewKind GetViewKind() const override { return ViewKind::City; }
   // Stand-in: the city's model is not kept yet.
   std::shared_ptr<IServerModelRoot> GetModel() override { return nullptr; }
+
+  platform::Ref<MoveCamOverMap> uiMoveCamOverMap;
 
  protected:
   void Awake() override;
