@@ -3,6 +3,7 @@
 // sets its first state (a plain city state); each frame it runs the state's Update, and its AfterUpdate
 // once the frame's updates are done.
 
+#include "city/CityGuiLogic.h"
 #include "city/CityGuiStates.h"
 #include "platform/core/Object.h"
 #include "presentation/views/GuiLogic.h"
@@ -15,11 +16,6 @@ class MoveCamOverMap;
 class CityTemplates : public IngameTemplates {
  public:
   ENGINE_TYPE_NAME(CityTemplates)
-};
-
-class CityGuiLogic : public ::GuiLogic {
- public:
-  ENGINE_TYPE_NAME(CityGuiLogic)
 };
 
 class CityView : public ViewAccessor<CityView, CityTemplates, CityGuiLogic, GuiStateCity>,
