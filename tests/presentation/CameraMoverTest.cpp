@@ -203,8 +203,9 @@ TEST_F(CameraMover, MoveToPlacesAtOnceOrGlidesAtThreeUnitsASecond) {
   while (mover->moveToTarget && frames < 1000) {
     pump.StepWith(0.1);
     ++frames;
-    if (mover->moveToTarget)
+    if (mover->moveToTarget) {
       EXPECT_NEAR(Vector3::Distance(cam()->position(), start), 0.3f * frames, 1e-3f) << frames;
+    }
   }
   EXPECT_EQ(frames, 20);
   EXPECT_LT(Vector3::Distance(groundAtCentre(), Vector3(-2, 0, 3)), 0.05f);
@@ -265,6 +266,146 @@ TEST_F(CameraMover, GroundMissedLogsAndFallsBackToTheGrid) {
   float along = 10.0f / std::tan(330.0f * 3.14159265f / 180.0f);
   ExpectNear(estimate, Vector3(3 + along, 0, 4 - across), 1e-3f, "the estimate");
   EXPECT_EQ(log.Count(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// A world target, a main camera and a GUI camera that maps screen points one to one.
+class CameraFollowers : public ::testing::Test {
+ protected:
+  CameraFollowers() {
+    The::ResetForTesting();
+    GameObject* mainObject = GameObject::Create("Main Camera");
+    mainObject->SetTag("MainCamera");
+    main = mainObject->AddComponent<platform::Camera>();
+    mainObject->transform()->SetPosition({0, 10, -10});
+    mainObject->transform()->SetRotation(platform::Quaternion::Euler(45.0f, 30.0f, 0.0f));
+    GameObject* guiObject = GameObject::Create("GUI Camera");
+    gui = guiObject->AddComponent<platform::Camera>();
+    gui->orthographic = true;
+    gui->orthographicSize = 300.0f;
+    guiObject->transform()->SetPosition({400, 300, -100});
+    GuiBase::SetGuiCamera(gui);
+    target = GameObject::Create("target");
+    target->transform()->SetPosition({1, 0, 2});
+    follower = GameObject::Create("label")->AddComponent<FollowWorldTarget>();
+  }
+  ~CameraFollowers() override {
+    GuiBase::SetGuiCamera(nullptr);
+    The::ResetForTesting();
+  }
+
+  testing_support::FramePump pump;
+  platform::HeadlessBackend backend{platform::BackendOptions{800, 600}};
+  platform::Camera* main = nullptr;
+  platform::Camera* gui = nullptr;
+  GameObject* target = nullptr;
+  FollowWorldTarget* follower = nullptr;
+  testing_support::LogCapture log;
+};
+
+// Keeps the followed point's depth at 0, as a menu laid on the screen plane does.
+class FlatFollower : public FollowWorldTarget {
+ public:
+  Vector3 FixTargetWorldPosition(const Vector3& screenPoint) override { return {screenPoint.x, screenPoint.y, 0}; }
+};
+
+TEST_F(CameraFollowers, FollowerSitsOverItsTargetAndStaysHiddenOnceItsTargetWent) {
+  follower->BeginFollow(target->transform());
+  pump.Step();
+  Vector3 screen = main->WorldToScreenPoint(target->transform()->position());
+  Vector3 placed = follower->transform()->position();
+  EXPECT_NEAR(placed.x, screen.x, 1e-2f);
+  EXPECT_NEAR(placed.y, screen.y, 1e-2f);
+
+  target->SetActive(false);
+  pump.Step();
+  EXPECT_TRUE(follower->hidden);
+  EXPECT_FALSE(follower->gameObject()->activeSelf());
+  target->SetActive(true);
+  pump.Step(3);
+  EXPECT_FALSE(follower->gameObject()->activeSelf()) << "it does not come back by itself";
+
+  follower->BeginFollow(target->transform());
+  pump.Step();
+  EXPECT_TRUE(follower->gameObject()->activeSelf());
+  EXPECT_FALSE(follower->hidden);
+  follower->EndFollow();
+  EXPECT_TRUE(follower->hidden);
+  EXPECT_EQ(follower->target.get(), nullptr);
+  EXPECT_EQ(follower->GetIntegrityCheckError(), "Target must be set on objects, that are on scene");
+
+  auto* flat = GameObject::Create("menu")->AddComponent<FlatFollower>();
+  flat->BeginFollow(target->transform());
+  pump.Step();
+  EXPECT_NEAR(flat->transform()->position().z, gui->transform()->position().z, 1e-3f);
+  EXPECT_EQ(flat->GetIntegrityCheckError(), "");
+}
+
+TEST_F(CameraFollowers, LookAsCameraTakesTheCameraPitchAndYawOnceWithoutRoll) {
+  main->transform()->SetRotation(platform::Quaternion::Euler(45.0f, 30.0f, 20.0f));
+  GameObject* sign = GameObject::Create("sign");
+  sign->AddComponent<LookAsCamera>();
+  pump.Step();
+  Vector3 euler = sign->transform()->eulerAngles();
+  EXPECT_NEAR(euler.x, 45.0f, 1e-3f);
+  EXPECT_NEAR(euler.y, 30.0f, 1e-3f);
+  EXPECT_NEAR(euler.z, 0.0f, 1e-3f);
+  main->transform()->SetRotation(platform::Quaternion::Euler(10.0f, 0.0f, 0.0f));
+  pump.Step();
+  EXPECT_NEAR(sign->transform()->eulerAngles().x, 45.0f, 1e-3f) << "set once, not followed";
+}
+
+// Writes down the drag calls it gets.
+class DragTrace : public IPlayerCameraController {
+ public:
+  bool CanDrag(platform::PointerEventData&) override { return accept; }
+  void OnDragBegin(platform::PointerEventData& e) override { calls.push_back("begin " + std::to_string(int(e.position.x))); }
+  void OnDragUpdate(platform::PointerEventData& e) override { calls.push_back("update " + std::to_string(int(e.position.x))); }
+  void OnDragEnd(platform::PointerEventData& e) override { calls.push_back("end " + std::to_string(int(e.position.x))); }
+  bool accept = true;
+  std::vector<std::string> calls;
+};
+
+TEST_F(CameraFollowers, PlayerCameraForwardsAcceptedDragsAndEndsThemWhenItsControllerGoes) {
+  auto* player = GameObject::Create("PlayerCamera")->AddComponent<PlayerCamera>();
+  EXPECT_EQ(PlayerCamera::cam(), main);
+  EXPECT_EQ(player->cameraTransform(), main->transform());
+  auto trace = std::make_shared<DragTrace>();
+  player->SetController(trace);
+  auto event = [](float x) {
+    platform::PointerEventData e;
+    e.position = {x, 0};
+    return e;
+  };
+  auto e1 = event(1), e2 = event(2), e3 = event(3), e4 = event(4);
+  trace->accept = false;
+  player->OnDragBegin(e1);
+  player->OnDrag(e2);
+  EXPECT_FALSE(player->isDragging());
+  trace->accept = true;
+  player->OnDragBegin(e1);
+  player->OnDrag(e2);
+  player->OnDragEnd(e3);
+  player->OnDragBegin(e1);
+  player->OnDrag(e4);
+  player->SetController(nullptr);
+  EXPECT_EQ(trace->calls, (std::vector<std::string>{"begin 1", "update 2", "end 3", "begin 1", "update 4", "end 4"}));
+  EXPECT_FALSE(player->isDragging());
+
+  player->Shake(0.3f);
+  player->ShakeLight();
+  EXPECT_FLOAT_EQ(player->shakeStrength(), 0.3f);
+  {
+    platform::PointerEventData press = event(10);
+    PlayerCamera::DragData data(press);
+    EXPECT_NE(data.marker.get(), nullptr);
+    EXPECT_FLOAT_EQ(data.marker->transform()->localScale().x, 0.15f);
+  }
+  GameObject* debug = player->CreateDebugObject();
+  EXPECT_TRUE(Vector3::ExactlyEqual(debug->transform()->position(), main->transform()->position()));
 }
 
 }  // namespace
