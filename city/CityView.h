@@ -3,25 +3,19 @@
 // sets its first state (a plain city state); each frame it runs the state's Update, and its AfterUpdate
 // once the frame's updates are done.
 
+#include "city/CityGuiLogic.h"
 #include "city/CityGuiStates.h"
-#include "presentation/selection/SelectionInterfaces.h"
+#include "platform/core/Object.h"
 #include "presentation/views/GuiLogic.h"
 #include "presentation/views/IViewWithServerModelRoot.h"
 #include "presentation/views/IngameTemplates.h"
 #include "presentation/views/ViewAccessor.h"
 
+class MoveCamOverMap;
+
 class CityTemplates : public IngameTemplates {
  public:
   ENGINE_TYPE_NAME(CityTemplates)
-};
-
-class CityGuiLogic : public ::GuiLogic, public IGuiLogicWithCurve {
- public:
-  ENGINE_TYPE_NAME(CityGuiLogic)
-
-  // From the main camera's field of view to the scale of world-anchored icons and menu buttons.
-  platform::AnimationCurve iconsSize = platform::AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 1.0f);
-  const platform::AnimationCurve* GetIconsSize() const override { return &iconsSize; }
 };
 
 class CityView : public ViewAccessor<CityView, CityTemplates, CityGuiLogic, GuiStateCity>,
@@ -31,6 +25,8 @@ class CityView : public ViewAccessor<CityView, CityTemplates, CityGuiLogic, GuiS
   ViewKind GetViewKind() const override { return ViewKind::City; }
   // Stand-in: the city's model is not kept yet.
   std::shared_ptr<IServerModelRoot> GetModel() override { return nullptr; }
+
+  platform::Ref<MoveCamOverMap> uiMoveCamOverMap;
 
  protected:
   void Awake() override;

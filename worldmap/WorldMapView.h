@@ -19,8 +19,8 @@ class WorldMapGuiLogic : public ::GuiLogic, public IGuiLogicWithCurve {
   ENGINE_TYPE_NAME(WorldMapGuiLogic)
 
   // From the main camera's field of view to the scale of world-anchored icons and menu buttons.
-  platform::AnimationCurve iconsSize = platform::AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 1.0f);
-  const platform::AnimationCurve* GetIconsSize() const override { return &iconsSize; }
+  platform::AnimationCurve iconsSize;
+  const platform::AnimationCurve& GetIconsSize() const override { return iconsSize; }
 };
 
 // Stand-in: takes no world input yet.

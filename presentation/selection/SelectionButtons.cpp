@@ -256,13 +256,13 @@ void SelectionButtonsPacker::Update() {
     Engine::Logger::LogError("IGuiLogicWithCurve required");
     return;
   }
-  const platform::AnimationCurve* curve = withCurve->GetIconsSize();
-  if (curve == nullptr) {
+  const platform::AnimationCurve& curve = withCurve->GetIconsSize();
+  if (curve.length() == 0) {
     Engine::Logger::LogError("no guiLogicWithCurve");
     return;
   }
   platform::Camera* camera = platform::Camera::main();
-  float s = curve->Evaluate(camera != nullptr ? camera->fieldOfView : 0.0f);
+  float s = curve.Evaluate(camera != nullptr ? camera->fieldOfView : 0.0f);
   Vector3 scale{s, s, s};
   float dt = platform::Time::deltaTime();
   for (const platform::Ref<SelectionButton>& ref : buttons) {

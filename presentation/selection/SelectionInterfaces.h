@@ -15,6 +15,6 @@ class IHasTitle {
 class IGuiLogicWithCurve {
  public:
   virtual ~IGuiLogicWithCurve() = default;
-  // The curve from the main camera's field of view to the icons' scale; null when the view has none.
-  virtual const platform::AnimationCurve* GetIconsSize() const = 0;
+  // The curve from the main camera's field of view to the icons' scale; a curve without keys is none.
+  virtual const platform::AnimationCurve& GetIconsSize() const = 0;
 };
