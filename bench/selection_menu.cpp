@@ -131,10 +131,10 @@ void BM_DefaultButtonsLateUpdate(benchmark::State& state) {
     platform::GameObject* object = platform::GameObject::Create("Building");
     object->transform()->SetPosition({static_cast<float>(i % 20), 0, static_cast<float>(i / 20)});
     auto* building = object->AddComponent<CityObjectBuilding>();
-    building->model = std::make_shared<CityBuildingModel>();
+    building->_model = std::make_shared<CityBuildingModel>();
     auto id = std::make_shared<BuildingModelId>();
     id->buildingId = i + 1;
-    building->model->modelId = id;
+    building->_model->modelId = id;
     screen.defaults->AddOrRefreshBuilding(building, job);
   }
   platform::Runtime::Step(1.0 / 60.0);

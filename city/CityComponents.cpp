@@ -1,5 +1,6 @@
 #include "city/CityComponents.h"
 
+#include "data/models/CityBuildingModel.h"
 #include "platform/core/GameObject.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
@@ -13,8 +14,26 @@ void CityObject::AddDynamicRenderer(platform::GameObject* element) {
   t->SetLocalRotation(platform::Quaternion::identity);
 }
 
-platform::Vector3 CityObject::rendererPosition() {
-  return (dynamicRenderers != nullptr ? dynamicRenderers : transform())->position();
+void CityObject::AddStaticRenderer(platform::Transform* visual, const platform::Vector3& localPosition,
+                                   const platform::Vector3& localEulerAngles) {
+  if (visual == nullptr) return;
+  visual->SetParent(staticRenderers != nullptr ? staticRenderers : transform(), false);
+  visual->SetLocalPosition(localPosition);
+  visual->SetLocalEulerAngles(localEulerAngles);
+}
+
+platform::Vector3 CityObject::rendererPosition() const {
+  return transform()->position();
+}
+
+std::shared_ptr<MapPosition> CityObjectBuilding::size() const {
+  if (_model) {
+    try {
+      return _model->size();
+    } catch (const BuildingConfigMissing&) {
+    }
+  }
+  return std::make_shared<MapPosition>(1, 1);
 }
 
 std::vector<SelectionButtonDataPtr> CityObjectBuilding::GetJobButtons() { return jobButtonsStandIn; }

@@ -7,10 +7,12 @@
 #include <memory>
 #include <vector>
 
+#include "city/BuildingRenderers.h"
 #include "data/models/MapPosition.h"
 #include "data/models/ResourceKind.h"
 #include "foundation/core/BaseBehaviour.h"
 #include "platform/core/Transform.h"
+#include "platform/math/Vector3.h"
 #include "presentation/selection/SelectionButtonData.h"
 
 class CityBuildingModel;
@@ -34,8 +36,14 @@ class CityObject : public BaseBehaviour {
 
   // Re-parents the visual object under the root of dynamic renderers at zero position and rotation.
   void AddDynamicRenderer(platform::GameObject* element);
-  // Where the object's looks stand in the world: the anchor of its menu and selection marker.
-  platform::Vector3 rendererPosition();
+
+  // Where the lasting visuals hang (scaffold, level-up column, craft marker); its own transform when none.
+  platform::Transform* staticRenderers = nullptr;
+  // Re-parents the visual under the lasting visuals at the local position and Euler angles; null: nothing.
+  void AddStaticRenderer(platform::Transform* visual, const platform::Vector3& localPosition = {},
+                         const platform::Vector3& localEulerAngles = {});
+  // The world position of the visuals' root: the anchor of popups, effects and icons.
+  platform::Vector3 rendererPosition() const;
 };
 
 // The root component of the generic building template.
@@ -43,7 +51,10 @@ class CityObjectBuilding : public CityObject {
  public:
   ENGINE_TYPE_NAME(CityObjectBuilding)
 
-  std::shared_ptr<CityBuildingModel> model;
+  std::shared_ptr<CityBuildingModel> _model;
+  const std::shared_ptr<CityBuildingModel>& model() const { return _model; }
+  // The footprint of the current level; 1 x 1 without a model or a level configuration.
+  std::shared_ptr<MapPosition> size() const;
   // Stand-in: the menu data of the building's jobs is what jobButtonsStandIn holds.
   std::vector<SelectionButtonDataPtr> GetJobButtons();
   std::vector<SelectionButtonDataPtr> jobButtonsStandIn;
@@ -53,18 +64,6 @@ class CityObjectBuilding : public CityObject {
 class CityObjectObstacle : public CityObject {
  public:
   ENGINE_TYPE_NAME(CityObjectObstacle)
-};
-
-// Added by the building table to a fresh construction scaffold.
-class CityBuildingConstructionRenderer : public BaseBehaviour {
- public:
-  ENGINE_TYPE_NAME(CityBuildingConstructionRenderer)
-};
-
-// The root component of the level-up effect.
-class LevelUpRenderer : public BaseBehaviour {
- public:
-  ENGINE_TYPE_NAME(LevelUpRenderer)
 };
 
 // The floating counter of a collected resource.

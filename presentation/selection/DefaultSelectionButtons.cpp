@@ -52,7 +52,7 @@ void UIDefaultSelectionButtons::AddOrRefreshBuilding(CityObjectBuilding* buildin
     if (copy != nullptr) platform::Object::DestroyImmediate(copy);
     return;
   }
-  std::shared_ptr<ModelId> modelId = building->model ? building->model->modelId : nullptr;
+  std::shared_ptr<ModelId> modelId = building->model() ? building->model()->modelId : nullptr;
   button->SetButton(std::make_shared<SelectionButtonData>(true, modelId, *service, false));
   button->building = building;
   copy->transform()->SetParent(rectTransform(), false);
@@ -72,7 +72,7 @@ void UIDefaultSelectionButtons::RemoveBuilding(const std::shared_ptr<ModelId>& m
   // The city's building of that model id; only a recorded one has anything to remove.
   for (const auto& [address, entry] : buttons_) {
     CityObjectBuilding* building = entry.building.get();
-    if (building != nullptr && building->model && Wire::NullSafeEquals(building->model->modelId, modelId)) {
+    if (building != nullptr && building->model() && Wire::NullSafeEquals(building->model()->modelId, modelId)) {
       RemoveBuilding(building);
       return;
     }

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "city/BuildingTitle.h"
+#include "city/BuildingRenderers.h"
 #include "city/CityComponents.h"
 #include "city/CityView.h"
 #include "data/assets/SO_Database.h"
@@ -23,6 +23,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/RectTransform.h"
+#include "presentation/camera/MoveCamOverMap.h"
 #include "presentation/selection/SelectionMarker.h"
 #include "presentation/views/View.h"
 #include "presentation/views/ViewManager.h"
@@ -49,13 +50,6 @@ bool FocusAllowsClose() {
   if (!Tutorials::FocusManager::Exists()) return true;
   Tutorials::FocusManager* focus = Tutorials::FocusManager::Singleton();
   return focus == nullptr || focus->AllowSelectionButtonsClose();
-}
-
-// Moves the city camera by a world offset. Stand-in for the camera mover: shifts the main camera.
-void MoveCityCameraBy(const Vector3& delta) {
-  if (platform::Camera* camera = platform::Camera::main()) {
-    camera->transform()->SetPosition(camera->transform()->position() + delta);
-  }
 }
 
 }  // namespace
@@ -378,8 +372,10 @@ void SelectionButtons::Open(CityObjectBuilding* building) {
   currentBuilding = building;
   std::vector<SelectionButtonDataPtr> jobs = building->GetJobButtons();
   Open(building->rendererPosition(), nullptr, &jobs);
-  iHasTitle = std::make_shared<BuildingTitle>(building->model);
-  ToggleTitle(iHasTitle->selectionTitle());
+  if (const std::shared_ptr<CityBuildingModel>& model = building->model()) {
+    iHasTitle = std::make_shared<BuildingTitle>(*model);
+    ToggleTitle(iHasTitle->selectionTitle());
+  }
 }
 
 void SelectionButtons::Close() {
@@ -440,8 +436,10 @@ void SelectionButtons::SetPosition(const Vector3& point) {
       float vy = size.y > 0.0f ? (allowed.y + size.y * pivot.y) / size.y : 0.5f;
       Vector3 screen{vx * static_cast<float>(camera->pixelWidth()), vy * static_cast<float>(camera->pixelHeight()),
                      0.0f};
-      Vector3 ground = AppService::GetWorldPosition(screen);
-      MoveCityCameraBy(point - ground);
+      CityView* view = CityView::View();
+      if (MoveCamOverMap* mover = view != nullptr ? view->uiMoveCamOverMap.get() : nullptr) {
+        mover->MoveToDeltaWorld(point - mover->GetWorldPos(screen));
+      }
     }
   }
   _targetPosition = point;
@@ -565,6 +563,6 @@ void SelectionButtons::OnLanguageChange(const std::optional<std::string>&) {
 
 void SelectionButtons::OnBuildingUnregistered(const std::shared_ptr<CityBuildingModel>& model) {
   CityObjectBuilding* building = currentBuilding.get();
-  if (building == nullptr || !model || !building->model) return;
-  if (building->model == model || Wire::NullSafeEquals(building->model->modelId, model->modelId)) Close();
+  if (building == nullptr || !model || !building->model()) return;
+  if (building->model() == model || Wire::NullSafeEquals(building->model()->modelId, model->modelId)) Close();
 }

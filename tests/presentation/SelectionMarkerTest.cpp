@@ -27,10 +27,10 @@ class SelectionMarkerTest : public ::testing::Test, public SelectionScreen {
     platform::GameObject* object = platform::GameObject::Create(name);
     object->transform()->SetPosition(at);
     auto* building = object->AddComponent<CityObjectBuilding>();
-    building->model = std::make_shared<CityBuildingModel>();
+    building->_model = std::make_shared<CityBuildingModel>();
     auto modelId = std::make_shared<BuildingModelId>();
     modelId->buildingId = id;
-    building->model->modelId = modelId;
+    building->_model->modelId = modelId;
     return building;
   }
   static std::shared_ptr<JobButtonDetails> Job(const std::string& id) {

@@ -21,7 +21,9 @@
 #include "platform/render/Canvas.h"
 #include "platform/render/RectTransform.h"
 #include "platform/ui/Button.h"
+#include "presentation/camera/MoveCamOverMap.h"
 #include "presentation/selection/DefaultSelectionButtons.h"
+#include "presentation/states/GuiState.h"
 #include "presentation/selection/SelectionButtons.h"
 #include "presentation/selection/SelectionMarker.h"
 #include "tests/data/AssetHub.h"
@@ -91,18 +93,27 @@ class SelectionScreen {
  public:
   SelectionScreen() : hub_(Database()) {
     The::ResetForTesting();
+    GuiState::ResetInputControllerForTesting();
     RegisterButtonTemplates();
     platform::GameObject* cameraObject = platform::GameObject::Create("Main Camera");
     cameraObject->SetTag("MainCamera");
     camera = cameraObject->AddComponent<platform::Camera>();
+    camera->fieldOfView = 20.0f;
     camera->transform()->SetPosition({0, 10, -10});
-    camera->transform()->SetEulerAngles({45, 0, 0});
+    camera->transform()->SetEulerAngles({50, 0, 0});
 
     platform::GameObject* viewObject = platform::GameObject::Create("City");
     logic = viewObject->AddComponent<CityGuiLogic>();
     logic->iconsSize = platform::AnimationCurve::Linear(0.0f, 0.8f, 180.0f, 0.8f);
+    logic->borderRad = platform::AnimationCurve::Linear(0.0f, 1000.0f, 1.0f, 1000.0f);
+    logic->cameraPan = platform::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 0.0f);
+    mover = viewObject->AddComponent<MoveCamOverMap>();
+    mover->mainCamera = camera;
+    mover->cameras = {camera};
+    mover->zoomTarget = 20.0f;
     view = viewObject->AddComponent<CityView>();
     view->uiGuiLogic = logic;
+    view->uiMoveCamOverMap = mover;
 
     platform::GameObject* canvasObject = platform::GameObject::Create<platform::RectTransform>("Canvas");
     canvas = canvasObject->AddComponent<platform::Canvas>();
@@ -122,7 +133,10 @@ class SelectionScreen {
     defaults = layer->gameObject()->AddComponent<UIDefaultSelectionButtons>();
     defaults->_templateButton = platform::Template("TestDefaultButton");
   }
-  ~SelectionScreen() { The::ResetForTesting(); }
+  ~SelectionScreen() {
+    GuiState::ResetInputControllerForTesting();
+    The::ResetForTesting();
+  }
 
   // A button record of the client's own: a title, an id and the flags.
   static SelectionButtonDataPtr Data(const std::string& jobId, bool autoSubmit = false, bool autoClose = false) {
@@ -140,6 +154,7 @@ class SelectionScreen {
   platform::HeadlessBackend backend{platform::BackendOptions{1920, 1080}};
   platform::Camera* camera = nullptr;
   CityGuiLogic* logic = nullptr;
+  MoveCamOverMap* mover = nullptr;
   CityView* view = nullptr;
   platform::Canvas* canvas = nullptr;
   platform::RectTransform* canvasRect = nullptr;

@@ -219,12 +219,15 @@ TEST_F(SelectionMenuTest, AnchoringInTheCityPullsAPointNearTheEdgeBackIntoTheAll
   EXPECT_EQ(SelectionButtons::ClampToAllowedArea({-2000, 500}, {1920, 1080}), Vector2(-800, 380));
 
   Vector3 inside = GroundUnderCanvas({700, 300});
-  Vector3 before = camera->transform()->position();
   menu->SetPosition(inside);
-  ExpectNear(camera->transform()->position(), before, "a point inside moves nothing");
+
+  EXPECT_FALSE(mover->moveToTarget);
 
   Vector3 outside = GroundUnderCanvas({900, 0});
   menu->SetPosition(outside);
+  ASSERT_TRUE(mover->moveToTarget) << "the camera glides";
+  camera->transform()->SetPosition(mover->moveTarget);
+  mover->moveToTarget = false;
   Vector2 now = CanvasOf(outside);
   EXPECT_NEAR(now.x, 800.0f, 0.5f);
   EXPECT_NEAR(now.y, 0.0f, 0.5f);
@@ -233,10 +236,9 @@ TEST_F(SelectionMenuTest, AnchoringInTheCityPullsAPointNearTheEdgeBackIntoTheAll
   EXPECT_NEAR(anchored.x, 800.0f, 0.5f) << "the menu follows its anchor";
 
   // Outside the city the camera stays.
-  platform::Object::DestroyImmediate(view->gameObject());
-  before = camera->transform()->position();
+  platform::Object::DestroyImmediate(view);
   menu->SetPosition(GroundUnderCanvas({-950, 0}));
-  ExpectNear(camera->transform()->position(), before, "no city view");
+  EXPECT_FALSE(mover->moveToTarget) << "no city view";
 }
 
 TEST_F(SelectionMenuTest, AnEmptyOpenLeavesTheMenuClosedButAnchored) {
@@ -271,7 +273,7 @@ TEST_F(SelectionMenuTest, ABuildingsMenuShowsItsTitleAndClosesWhenItsModelIsUnre
   model->type = "FOODFARM";
   model->level = 2;
   auto* building = platform::GameObject::Create("Farm")->AddComponent<CityObjectBuilding>();
-  building->model = model;
+  building->_model = model;
   auto job = std::make_shared<JobButtonDetails>("HARVEST");
   auto harvest = std::make_shared<SelectionButtonData>(false, id, *job, false);
   harvest->title = AppService::GetSelectionButtonTitle(harvest->titleKey);
