@@ -24,7 +24,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/RectTransform.h"
-#include "platform/ui/Button.h"
+#include "platform/ui/Selectable.h"
 #include "presentation/selection/DefaultSelectionButtons.h"
 #include "presentation/selection/SelectionButtons.h"
 

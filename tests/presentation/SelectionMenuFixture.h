@@ -20,7 +20,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/RectTransform.h"
-#include "platform/ui/Button.h"
+#include "platform/ui/Selectable.h"
 #include "presentation/camera/MoveCamOverMap.h"
 #include "presentation/selection/DefaultSelectionButtons.h"
 #include "presentation/states/GuiState.h"
