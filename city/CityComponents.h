@@ -194,18 +194,6 @@ class CityObjectObstacle : public CityObject {
   std::shared_ptr<CityObstacleModel> _model;
 };
 
-// Added by the building table to a fresh construction scaffold.
-class CityBuildingConstructionRenderer : public BaseBehaviour {
- public:
-  ENGINE_TYPE_NAME(CityBuildingConstructionRenderer)
-};
-
-// The root component of the level-up effect.
-class LevelUpRenderer : public BaseBehaviour {
- public:
-  ENGINE_TYPE_NAME(LevelUpRenderer)
-};
-
 // The floating counter of a collected resource.
 class CollectResourceRenderer : public BaseBehaviour {
  public:
