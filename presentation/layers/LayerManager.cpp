@@ -1,8 +1,5 @@
 #include "presentation/layers/LayerManager.h"
 
-#include "army/AbstractCombatEntity.h"
-#include "city/CityCell.h"
-#include "city/CityComponents.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Renderer.h"
@@ -81,11 +78,6 @@ std::shared_ptr<LayerObjectChangeTransaction> LayerManager::SetObjectLayerRecurs
                                                                                     int layer) {
   auto transaction = std::make_shared<LayerObjectChangeTransaction>();
   transaction->SetLayerRecursive(object, layer);
-  if (object == nullptr) return transaction;
-  if (auto* building = object->GetComponent<CityObjectBuilding>())
-    for (CityCell* cell : building->GetCells()) cell->Highlight(*transaction, layer);
-  if (auto* entity = object->GetComponent<AbstractCombatEntity>())
-    if (CityCell* cell = entity->CurrentCell()) cell->Highlight(*transaction, layer);
   return transaction;
 }
 
