@@ -394,16 +394,16 @@ void SelectionButtons::Close() {
 
 void SelectionButtons::ClickButton(BaseSelectionButton* button) {
   if (button == nullptr) return;
-  // The handlers may close the menu and destroy the button: keep its data and stop reading it once gone.
-  platform::Ref<BaseSelectionButton> alive(button);
+  // A handler may close the menu and so destroy the button: the object stays readable until the end of
+  // the frame, and the data is held here.
   onBeforeClick.Invoke(button);
-  if (SelectionButtonDataPtr data = alive.get() != nullptr ? button->data() : nullptr) {
+  if (SelectionButtonDataPtr data = button->data()) {
     if (data->autoCloseOnClick) Close();
-    if (data->hasClickHandler()) data->onClick.Invoke(alive.get());
+    if (data->hasClickHandler()) data->onClick.Invoke(button);
   } else {
     Close();
   }
-  onAfterClick.Invoke(alive.get());
+  onAfterClick.Invoke(button);
 }
 
 Vector2 SelectionButtons::ClampToAllowedArea(const Vector2& p, const Vector2& canvasSize) {

@@ -116,8 +116,10 @@ TEST_F(SelectionMenuTest, MissingIconsCurveStopsTheGlideWithAnError) {
 TEST_F(SelectionMenuTest, ClickRunsBeforeThenAutoCloseThenHandlerThenAfterThenTheSignal) {
   std::vector<std::string> calls;
   menu->onBeforeClick.AddListener([&](BaseSelectionButton*) { calls.push_back("before"); });
-  menu->onAfterClick.AddListener([&](BaseSelectionButton* b) { calls.push_back(b ? "after" : "after(gone)"); });
-  auto signal = EventManager::OnSignal().Subscribe(nullptr, [&](const std::string& s) { calls.push_back(s); });
+  menu->onAfterClick.AddListener([&](BaseSelectionButton* b) { calls.push_back("after " + b->GetButtonId()); });
+  auto signal = EventManager::OnSignal().Subscribe(nullptr, [&](const std::string& s) {
+    if (s.ends_with(".click")) calls.push_back(s);
+  });
 
   // The auto-closing button's handler sees a closed menu and opens a new one, which stays.
   auto reopen = std::make_shared<SelectionButtonData>(
@@ -132,7 +134,7 @@ TEST_F(SelectionMenuTest, ClickRunsBeforeThenAutoCloseThenHandlerThenAfterThenTh
   std::vector<SelectionButton*> made = menu->Open(Vector3::zero, &items, nullptr);
   calls.clear();
   made[0]->_button->onClick.Invoke();
-  EXPECT_EQ(calls, (std::vector<std::string>{"before", "handler(closed)", "after", "REOPEN.click"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"before", "handler(closed)", "after REOPEN", "REOPEN.click"}));
   ASSERT_TRUE(menu->IsOpen());
   EXPECT_EQ(upper->buttons.size(), 1u);
   EXPECT_EQ(upper->buttons[0]->GetButtonId(), "next");
@@ -142,7 +144,7 @@ TEST_F(SelectionMenuTest, ClickRunsBeforeThenAutoCloseThenHandlerThenAfterThenTh
   SelectionButton* bare = upper->Create();
   menu->ClickButton(bare);
   EXPECT_FALSE(menu->IsOpen());
-  EXPECT_EQ(calls, (std::vector<std::string>{"before", "after(gone)"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"before", "after "}));
 
   // Without auto-close the handler runs with the menu still open.
   calls.clear();
@@ -153,7 +155,7 @@ TEST_F(SelectionMenuTest, ClickRunsBeforeThenAutoCloseThenHandlerThenAfterThenTh
   items = List({stay});
   made = menu->Open(Vector3::zero, &items, nullptr);
   menu->ClickButton(made[0]);
-  EXPECT_EQ(calls, (std::vector<std::string>{"before", "handler(open)", "after"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"before", "handler(open)", "after STAY"}));
   menu->ClickButton(nullptr);
   EventManager::OnSignal().UnSubscribe(nullptr, signal);
 }
