@@ -89,10 +89,12 @@ inline void RegisterButtonTemplates() {
   });
 }
 
-class SelectionScreen {
+// The menu's scene parts; Build makes them on a running frame loop with an asset hub in place.
+class SelectionSceneParts {
  public:
-  SelectionScreen() : hub_(Database()) {
-    The::ResetForTesting();
+  // keepServices: the test has set up the services (a server address) already.
+  void Build(bool keepServices = false) {
+    if (!keepServices) The::ResetForTesting();
     GuiState::ResetInputControllerForTesting();
     RegisterButtonTemplates();
     platform::GameObject* cameraObject = platform::GameObject::Create("Main Camera");
@@ -133,11 +135,12 @@ class SelectionScreen {
     defaults = layer->gameObject()->AddComponent<UIDefaultSelectionButtons>();
     defaults->_templateButton = platform::Template("TestDefaultButton");
   }
-  ~SelectionScreen() {
-    GuiState::ResetInputControllerForTesting();
-    The::ResetForTesting();
-  }
 
+  static std::shared_ptr<SO_Database> Database() {
+    auto database = platform::ScriptableObject::CreateInstance<SO_Database>();
+    database->_templateSelectionButton = platform::Template("TestSelectionButton");
+    return database;
+  }
   // A button record of the client's own: a title, an id and the flags.
   static SelectionButtonDataPtr Data(const std::string& jobId, bool autoSubmit = false, bool autoClose = false) {
     return std::make_shared<SelectionButtonData>(autoClose, jobId, nullptr, nullptr, jobId, false, autoSubmit);
@@ -150,8 +153,6 @@ class SelectionScreen {
     return AppService::WorldToCanvasPosition(*canvasRect, *camera, world);
   }
 
-  testing_support::FramePump pump;
-  platform::HeadlessBackend backend{platform::BackendOptions{1920, 1080}};
   platform::Camera* camera = nullptr;
   CityGuiLogic* logic = nullptr;
   MoveCamOverMap* mover = nullptr;
@@ -164,13 +165,21 @@ class SelectionScreen {
   SelectionButtonAutoSelector* selector = nullptr;
   SelectionMarker* marker = nullptr;
   UIDefaultSelectionButtons* defaults = nullptr;
+};
+
+// The parts on a 1920 x 1080 headless screen with their own frame pump and asset hub.
+class SelectionScreen : public SelectionSceneParts {
+ public:
+  SelectionScreen() : hub_(Database()) { Build(); }
+  ~SelectionScreen() {
+    GuiState::ResetInputControllerForTesting();
+    The::ResetForTesting();
+  }
+
+  testing_support::FramePump pump;
+  platform::HeadlessBackend backend{platform::BackendOptions{1920, 1080}};
 
  private:
-  static std::shared_ptr<SO_Database> Database() {
-    auto database = platform::ScriptableObject::CreateInstance<SO_Database>();
-    database->_templateSelectionButton = platform::Template("TestSelectionButton");
-    return database;
-  }
   asset_test::AssetHub hub_;
 };
 
