@@ -65,6 +65,7 @@ void GuiStateCityDefault::OnInit() {
     beforeClick_ = menu->onBeforeClick.AddListener([self](BaseSelectionButton* b) { self->OnSelectionButtonBeforeClick(b); });
   }
   DeselectBuilding();
+  GuiStateCityArmySelected::DeselectAllArmies(false);
 }
 
 void GuiStateCityDefault::OnRelease() {
