@@ -10,7 +10,11 @@
 //                      inferred from all such files, and those schemas are put first into the setup answer
 //                      ("rest/setup.json", a TaskSequence) as a TaskUpdateSchemas task; its "{{nowMs+N}}"
 //                      placeholders (written where a number stands) are filled and encoded when served;
-//   "<path>.bin"       answers the path with the bytes as they are, in the binary format.
+//   "<path>.bin"       answers the path with the bytes as they are, in the binary format;
+//   "<path>/<value>.json" answers a path that is chosen by a body value (today "rest/ui/jobClick" by its
+//                      "jobId") when the request's body carries that value, else "<path>.json" does;
+//   "<name>.<n>.json"  answers the n-th request (1, 2, ...) that <name> would answer, so a repeat can be
+//                      refused; without one for that n, "<name>.json" answers.
 // The web socket is an endpoint of its own on another free port, named by the server list.
 
 #include <filesystem>
