@@ -27,14 +27,9 @@
 #include "platform/ui/Selectable.h"
 #include "presentation/selection/DefaultSelectionButtons.h"
 #include "presentation/selection/SelectionButtons.h"
+#include "tests/presentation/SelectionTemplates.h"
 
 namespace {
-
-platform::RectTransform* RectChild(platform::Transform* parent, const std::string& name) {
-  platform::GameObject* object = platform::GameObject::Create<platform::RectTransform>(name);
-  object->transform()->SetParent(parent, false);
-  return dynamic_cast<platform::RectTransform*>(object->transform());
-}
 
 struct Screen {
   SelectionButtons* menu = nullptr;
@@ -46,39 +41,9 @@ Screen Build() {
   platform::Runtime::Reset();
   Engine::ResetSingletonSlots();
   The::ResetForTesting();
-  platform::Template::Register("BenchButton", [] {
-    platform::GameObject* root = platform::GameObject::Create<platform::RectTransform>("SelectionButton");
-    auto* button = root->AddComponent<SelectionButton>();
-    button->_button = root->AddComponent<platform::Button>();
-    platform::RectTransform* visual = RectChild(root->transform(), "Visual");
-    button->_renderer = visual;
-    button->_icon = visual->gameObject()->AddComponent<platform::Image>();
-    platform::RectTransform* title = RectChild(root->transform(), "Title");
-    button->_titleParent = title->gameObject();
-    button->_titleText = title->gameObject()->AddComponent<platform::Text>();
-    return root;
-  });
-  platform::Template::Register("BenchDefaultButton", [] {
-    platform::GameObject* root = platform::GameObject::Create<platform::RectTransform>("DefaultButton");
-    root->AddComponent<DefaultSelectionButton>()->_button = root->AddComponent<platform::Button>();
-    return root;
-  });
-  platform::Template::Register("BenchMenu", [] {
-    platform::GameObject* root = platform::GameObject::Create<platform::RectTransform>("SelectionButtons");
-    auto* menu = root->AddComponent<SelectionButtons>();
-    menu->_target = dynamic_cast<platform::RectTransform*>(root->transform());
-    auto* upper = RectChild(root->transform(), "Upper")->gameObject()->AddComponent<SelectionButtonsPacker>();
-    auto* lower = RectChild(root->transform(), "Lower")->gameObject()->AddComponent<SelectionButtonsPacker>();
-    lower->_style = SelectionButtonsPacker::RenderStyle::Down;
-    menu->_buttonsUpper = upper;
-    menu->_buttonsLower = lower;
-    platform::RectTransform* selector = RectChild(root->transform(), "AutoSelector");
-    menu->_autoSelector = selector->gameObject()->AddComponent<SelectionButtonAutoSelector>();
-    menu->_autoSelector->_circle = selector->gameObject()->AddComponent<platform::Image>();
-    return root;
-  });
+  selection_test::RegisterButtonTemplates();
   auto database = platform::ScriptableObject::CreateInstance<SO_Database>();
-  database->_templateSelectionButton = platform::Template("BenchButton");
+  database->_templateSelectionButton = platform::Template("TestSelectionButton");
   platform::GameObject::Create("Hub")->AddComponent<AppService>()->_database = database;
 
   platform::GameObject* cameraObject = platform::GameObject::Create("Main Camera");
@@ -92,10 +57,12 @@ Screen Build() {
   platform::GameObject* canvasObject = platform::GameObject::Create<platform::RectTransform>("Canvas");
   canvasObject->AddComponent<platform::Canvas>()->PlaceOnScreen();
   Screen screen;
-  screen.menu = platform::Instantiate<SelectionButtons>(platform::Template("BenchMenu"), canvasObject->transform());
-  platform::RectTransform* layer = RectChild(canvasObject->transform(), "DefaultButtons");
+  screen.menu = platform::Instantiate<SelectionButtons>(platform::Template("TestMenu"), canvasObject->transform());
+  // The timer must not click within the measured second.
+  screen.menu->_autoSelector->_selectionTime = 10.0f;
+  platform::RectTransform* layer = selection_test::RectChild(canvasObject->transform(), "DefaultButtons");
   screen.defaults = layer->gameObject()->AddComponent<UIDefaultSelectionButtons>();
-  screen.defaults->_templateButton = platform::Template("BenchDefaultButton");
+  screen.defaults->_templateButton = platform::Template("TestDefaultButton");
   platform::Runtime::Step(1.0 / 60.0);
   return screen;
 }
