@@ -178,7 +178,7 @@ void CityCell::SetCellMode(CellMode mode) {
   _cellMode = mode;
   const bool accessible = isAccessable();
   if (platform::BoxCollider* quad = _quadCollider.get()) quad->SetEnabled(accessible && mode == CellMode::Quad);
-  if (platform::Collider* hex = _hexCollider.get()) {
+  if (platform::MeshCollider* hex = _hexCollider.get()) {
     hex->SetEnabled(accessible && (mode == CellMode::Hex || mode == CellMode::Terraform));
   }
   RefreshHexMaterial();
@@ -481,7 +481,7 @@ void CityCell::ShowUnitsInfo(bool show) {
 // ---- Uncalled ----
 
 void CityCell::Initialize_Hex() {
-  if (platform::Collider* hex = _hexCollider.get()) {
+  if (platform::MeshCollider* hex = _hexCollider.get()) {
     hex->transform()->SetLocalScale(platform::Vector3(0.94280905f, 1.0f, 1.4142135f * 1.1547005f));
   }
 }

@@ -36,6 +36,7 @@ class WarTargetModel;
 namespace platform {
 class BoxCollider;
 class Collider;
+class MeshCollider;
 class GameObject;
 class Material;
 class MeshRenderer;
@@ -54,7 +55,7 @@ class CityCell : public BaseBehaviour {
   platform::Ref<platform::SpriteRenderer> _quadRenderer;
   platform::Ref<platform::MeshRenderer> _hexRenderer;
   platform::Ref<platform::BoxCollider> _quadCollider;
-  platform::Ref<platform::Collider> _hexCollider;
+  platform::Ref<platform::MeshCollider> _hexCollider;
   platform::Ref<platform::MeshRenderer> _hexFogRenderer;
   platform::Ref<platform::MeshRenderer> _terraformContent;
   platform::Ref<platform::MeshRenderer> _terraformOutline;

@@ -170,8 +170,27 @@ Vector3 NormalToWorld(const Matrix4x4& worldToLocal, const Vector3& n) {
       .normalized();
 }
 
+// A cheap reject before the exact test: whether the ray passes within a sphere around the shape (slightly
+// widened against rounding).
+bool MayMeet(const Ray& ray, const Vector3& centre, float radius) {
+  Vector3 toCentre = centre - ray.origin;
+  float along = Vector3::Dot(toCentre, ray.direction);
+  float squared = toCentre.sqrMagnitude();
+  float r = radius * 1.001f + 1e-4f;
+  if (along < 0.0f && squared > r * r) return false;  // behind the origin and not around it
+  return squared - along * along <= r * r;
+}
+
+float LargestScale(const Transform* t) {
+  Vector3 s = AbsScale(t);
+  return std::max({s.x, s.y, s.z});
+}
+
 bool RaycastBox(const BoxCollider& box, const Ray& ray, RaycastHit& hit) {
-  Matrix4x4 worldToLocal = box.transform()->localToWorldMatrix().inverse();
+  const Transform* t = box.transform();
+  Vector3 half(std::fabs(box.size.x) * 0.5f, std::fabs(box.size.y) * 0.5f, std::fabs(box.size.z) * 0.5f);
+  if (!MayMeet(ray, t->TransformPoint(box.center), half.magnitude() * LargestScale(t))) return false;
+  Matrix4x4 worldToLocal = t->localToWorldMatrix().inverse();
   LocalRay local;
   if (!ToLocal(worldToLocal, ray, local)) return false;
   float tNear = -std::numeric_limits<float>::infinity();
@@ -227,7 +246,11 @@ bool RaycastSphere(const SphereCollider& sphere, const Ray& ray, RaycastHit& hit
 bool RaycastMesh(const MeshCollider& collider, const Ray& ray, RaycastHit& hit) {
   const Mesh* mesh = collider.sharedMesh.get();
   if (mesh == nullptr || mesh->triangles.size() < 3) return false;
-  Matrix4x4 worldToLocal = collider.transform()->localToWorldMatrix().inverse();
+  const Transform* t = collider.transform();
+  float reach = 0.0f;
+  for (const Vector3& p : mesh->vertices) reach = std::max(reach, p.sqrMagnitude());
+  if (!MayMeet(ray, t->position(), std::sqrt(reach) * LargestScale(t))) return false;
+  Matrix4x4 worldToLocal = t->localToWorldMatrix().inverse();
   LocalRay local;
   if (!ToLocal(worldToLocal, ray, local)) return false;
   const auto& v = mesh->vertices;

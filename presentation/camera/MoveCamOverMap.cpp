@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "city/CityGrid.h"
 #include "city/CityView.h"
 #include "foundation/core/Logger.h"
 #include "platform/core/Application.h"
@@ -30,8 +31,9 @@ bool IsNaN(const Vector3& v) { return std::isnan(v.x) || std::isnan(v.y) || std:
 // The floor's height source: the city grid's position while the city view is current.
 bool CityFloor(Vector3& position) {
   CityView* view = CityView::View();
-  if (view == nullptr) return false;
-  position = view->transform()->position();
+  CityGrid* grid = view != nullptr ? view->cityGrid() : nullptr;
+  if (grid == nullptr) return false;
+  position = grid->transform()->position();
   return true;
 }
 

@@ -1,5 +1,8 @@
 #include "presentation/layers/LayerManager.h"
 
+#include "army/AbstractCombatEntity.h"
+#include "city/CityCell.h"
+#include "city/CityComponents.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Renderer.h"
@@ -78,6 +81,12 @@ std::shared_ptr<LayerObjectChangeTransaction> LayerManager::SetObjectLayerRecurs
                                                                                     int layer) {
   auto transaction = std::make_shared<LayerObjectChangeTransaction>();
   transaction->SetLayerRecursive(object, layer);
+  if (object == nullptr) return transaction;
+  // A lifted building or army takes the cells it stands on along, so they are lifted and clicked with it.
+  if (auto* building = object->GetComponent<CityObjectBuilding>())
+    for (CityCell* cell : building->cells()) transaction->SetLayerRecursive(cell->gameObject(), layer);
+  if (auto* entity = object->GetComponent<AbstractCombatEntity>())
+    if (CityCell* cell = entity->CurrentCell()) transaction->SetLayerRecursive(cell->gameObject(), layer);
   return transaction;
 }
 

@@ -94,6 +94,9 @@ class RaycastHitResults {
   // As many entries as the result's list of the kind, and every one in it.
   bool ContainsSame(const std::vector<CityObjectBuilding*>& list) const;
   bool ContainsSame(const std::vector<AbstractCombatEntity*>& list) const;
+  // The same against another result's lists (its destroyed entries count as absent).
+  bool ContainsSame(const Refs<CityObjectBuilding>& list) const { return ContainsSame(Living(list)); }
+  bool ContainsSame(const Refs<AbstractCombatEntity>& list) const { return ContainsSame(Living(list)); }
 
   // A new list of the living armies whose attitude is the one asked and that are not ignored.
   std::vector<AbstractCombatEntity*> GetArmies(AttitudeKind attitude) const { return GetArmies(attitude, {}); }
@@ -111,6 +114,13 @@ class RaycastHitResults {
   std::string ToString(const std::string& description) const;
 
  private:
+  template <typename T>
+  static std::vector<T*> Living(const Refs<T>& list) {
+    std::vector<T*> out;
+    for (const auto& entry : list)
+      if (T* value = entry.get()) out.push_back(value);
+    return out;
+  }
   CityCell* SelectCell() const;
   void Rebuild();
 };

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "city/CityGrid.h"
 #include "city/CityGuiStates.h"
 #include "city/CityView.h"
 #include "foundation/core/The.h"
@@ -58,6 +59,7 @@ class CameraMover : public ::testing::Test {
     mover->cameras = {camera};
     mover->zoomTarget = 20.0f;
     view = root->AddComponent<CityView>();
+    view->_cityGrid = GameObject::Create("CityGrid")->AddComponent<CityGrid>();
     view->uiGuiLogic = logic;
     view->uiMoveCamOverMap = mover;
   }
@@ -252,7 +254,7 @@ TEST_F(CameraMover, InputThatIsNotANumberIsRefusedAndLogged) {
 TEST_F(CameraMover, GroundMissedLogsAndFallsBackToTheGrid) {
   cam()->SetRotation(platform::Quaternion::Euler(-30.0f, 0.0f, 0.0f));  // looking up at the sky
   Vector3 found = mover->GetWorldPos(Vector3(400, 300, 0));
-  EXPECT_TRUE(Vector3::ExactlyEqual(found, view->transform()->position()));
+  EXPECT_TRUE(Vector3::ExactlyEqual(found, view->cityGrid()->transform()->position()));
   EXPECT_TRUE(log.Contains("can't find point on a plane for mouse pos: (400.00, 300.00, 0.00) for ray:"));
   EXPECT_TRUE(log.Contains(" fov:20.00"));
 
