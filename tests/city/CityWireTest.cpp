@@ -7,8 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "city/BuildingTasks.h"
 #include "city/CityJobButtons.h"
 #include "city/TaskBuildingJobUpdate.h"
+#include "data/models/ModelManager.h"
 #include "data/models/ids/ModelIds.h"
 #include "foundation/binary/RegisterAllDecoders.h"
 #include "foundation/core/The.h"
@@ -107,6 +109,55 @@ TEST_P(CityWireForms, AJobUpdateCarriesItsBuildingIdBeforeItsTime) {
   EXPECT_EQ(task->ToString(), "TaskBuildingJobUpdate");
 }
 
+TEST_P(CityWireForms, AConstructionUpdateWritesItsStateByNameAndOnlyWhenNotOk) {
+  constexpr std::string_view kConstruct =
+      R"({"_t":"TaskBuildingConstruct","orderId":8589934597,)"
+      R"("buildingModelId":{"_t":"BuildingModelId","buildingId":2,"cityId":1},)"
+      R"("state":"BUILDING","toLevel":2,"secondsCurrent":30,"secondsMax":120})";
+  auto task = std::dynamic_pointer_cast<TaskBuildingConstruct>(DecodeTask(kConstruct));
+  ASSERT_TRUE(task);
+  EXPECT_EQ(task->GetOrderId(), 8589934597);
+  EXPECT_EQ(task->state, BuildingState::BUILDING);
+  EXPECT_EQ(task->Serialize(), Printed(kConstruct)) << "the keys in writing order";
+  EXPECT_EQ(task->ToString(),
+            "TaskBuildingConstruct updated building<" + task->buildingModelId->ToString() +
+                "> state<BUILDING> toLevel<2> seconds<30> secondsMax<120>");
+
+  auto ok = std::dynamic_pointer_cast<TaskBuildingConstruct>(
+      DecodeTask(R"({"_t":"TaskBuildingConstruct","secondsMax":5})"));
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(ok->state, BuildingState::OK);
+  EXPECT_EQ(ok->Serialize(), Printed(R"({"_t":"TaskBuildingConstruct","secondsMax":5})"));
+
+  auto bad = std::dynamic_pointer_cast<TaskBuildingConstruct>(
+      DecodeTask(R"({"_t":"TaskBuildingConstruct","state":"RUINED","toLevel":3,"secondsCurrent":7})"));
+  ASSERT_TRUE(bad);
+  EXPECT_EQ(bad->state, BuildingState::OK);
+  EXPECT_EQ(bad->toLevel, 3) << "the keys after a bad state still read";
+  EXPECT_EQ(bad->secondsCurrent, 7);
+  EXPECT_TRUE(log.Contains("Enum parse error "));
+
+  auto same = std::dynamic_pointer_cast<TaskBuildingConstruct>(DecodeTask(kConstruct));
+  EXPECT_TRUE(TaskEquals(task, same));
+  EXPECT_EQ(task->GetHashCode(), same->GetHashCode());
+  EXPECT_FALSE(TaskEquals(task, bad));
+}
+
+TEST_P(CityWireForms, CreateAndUnregisterCarryTheirModelAndId) {
+  auto create = std::dynamic_pointer_cast<TaskCityBuildingCreate>(DecodeTask(
+      R"({"_t":"TaskCityBuildingCreate","model":{"_t":"CityBuildingModel","type":"farm","level":1,)"
+      R"("modelId":{"_t":"BuildingModelId","buildingId":3,"cityId":1}}})"));
+  ASSERT_TRUE(create);
+  ASSERT_TRUE(create->model);
+  EXPECT_EQ(create->model->type, "farm");
+  auto unregister = std::dynamic_pointer_cast<TaskUnregisterBuilding>(DecodeTask(
+      R"({"_t":"TaskUnregisterBuilding","modelId":{"_t":"BuildingModelId","buildingId":3,"cityId":1}})"));
+  ASSERT_TRUE(unregister);
+  ASSERT_TRUE(unregister->modelId);
+  EXPECT_EQ(*unregister->modelId, BuildingModelId(3, 1));
+  EXPECT_EQ(Engine::JsonObject::Parse(unregister->Serialize())->begin()->first, "_t");
+}
+
 INSTANTIATE_TEST_SUITE_P(Forms, CityWireForms, testing::ValuesIn(wire_test::WireForms()), wire_test::FormName);
 
 // The job update on a fake UTC clock, its request caught by a stand-in transport.
@@ -148,6 +199,51 @@ TEST_F(JobUpdateClockTest, AJobUpdateDueInThePastOrAtZeroAsksInItsFirstUpdate) {
   EXPECT_EQ(withoutBuilding.Update(), TaskResult::Done);
   ASSERT_EQ(transport.sendings.size(), 3u);
   EXPECT_EQ(SentBody(2), Printed("{}")) << "no building id: the key is left out";
+}
+
+// Building tasks that arrive while no city is shown.
+class BuildingTasksTest : public ::testing::Test {
+ protected:
+  BuildingTasksTest() {
+    The::ResetForTesting();
+    Engine::RegisterAllDecoders();
+  }
+  ~BuildingTasksTest() override { The::ResetForTesting(); }
+  testing_support::FramePump pump;
+  testing_support::LogCapture log;
+};
+
+TEST_F(BuildingTasksTest, WithoutACityViewCreateAndConstructAreDoneAndChangeNothing) {
+  TaskCityBuildingCreate create;
+  create.model = std::make_shared<CityBuildingModel>();
+  create.model->modelId = std::make_shared<BuildingModelId>(3, 1);
+  EXPECT_EQ(create.Update(), TaskResult::Done);
+  EXPECT_EQ(The::modelManager().Get<CityBuildingModel>(create.model->modelId), nullptr);
+
+  TaskBuildingConstruct construct;
+  construct.buildingModelId = std::make_shared<BuildingModelId>(3, 1);
+  construct.state = BuildingState::BUILDING;
+  EXPECT_EQ(construct.Update(), TaskResult::Done);
+  EXPECT_FALSE(log.Contains("received for building which does not exist")) << "no view: not even a warning";
+}
+
+TEST_F(BuildingTasksTest, UnregisterRemovesARegisteredBuildingAndIgnoresAnUnknownOne) {
+  auto model = std::make_shared<CityBuildingModel>();
+  model->modelId = std::make_shared<BuildingModelId>(3, 1);
+  model->RegisterModel(ModelRegisterKind::ReceivedFromServer);
+  ASSERT_NE(The::modelManager().Get<CityBuildingModel>(model->modelId), nullptr);
+
+  TaskUnregisterBuilding unknown;
+  unknown.modelId = std::make_shared<BuildingModelId>(4, 1);
+  EXPECT_EQ(unknown.Update(), TaskResult::Done);
+  EXPECT_NE(The::modelManager().Get<CityBuildingModel>(model->modelId), nullptr);
+  TaskUnregisterBuilding none;
+  EXPECT_EQ(none.Update(), TaskResult::Done);
+
+  TaskUnregisterBuilding known;
+  known.modelId = std::make_shared<BuildingModelId>(3, 1);
+  EXPECT_EQ(known.Update(), TaskResult::Done);
+  EXPECT_EQ(The::modelManager().Get<CityBuildingModel>(model->modelId), nullptr);
 }
 
 }  // namespace

@@ -41,19 +41,16 @@ class GuiStateCityDefaultTest : public gui_test::GuiServerTest, public selection
     hub.reset();
     GuiServerTest::TearDown();
   }
-  CityObjectBuilding* Building(int64_t id, const std::vector<std::string>& jobs) {
+  // A foodfarm: its jobs are HARVEST and UPGRADE.
+  CityObjectBuilding* Building(int64_t id) {
     platform::GameObject* object = platform::GameObject::Create("Building" + std::to_string(id));
     auto* building = object->AddComponent<CityObjectBuilding>();
     building->_model = std::make_shared<CityBuildingModel>();
     auto modelId = std::make_shared<BuildingModelId>();
     modelId->buildingId = id;
     building->_model->modelId = modelId;
-    building->_model->type = "FOODFARM";
+    building->_model->type = "foodfarm";
     building->_model->level = 1;
-    for (const std::string& job : jobs) {
-      building->jobButtonsStandIn.push_back(
-          std::make_shared<SelectionButtonData>(false, modelId, JobButtonDetails(job), false));
-    }
     return building;
   }
   std::string JobBody(const std::string& job, int64_t id) {
@@ -70,7 +67,7 @@ class GuiStateCityDefaultTest : public gui_test::GuiServerTest, public selection
 
 TEST_F(GuiStateCityDefaultTest, SelectingABuildingPunchesItAndOpensItsJobMenuOnce) {
   ASSERT_EQ(view->guiState(), state);
-  CityObjectBuilding* farm = Building(1, {"HARVEST", "UPGRADE"});
+  CityObjectBuilding* farm = Building(1);
   GuiStateCityDefault::SelectBuilding(farm);
   EXPECT_TRUE(GuiStateCityDefault::IsBuildingSelected(farm));
   ASSERT_TRUE(menu->IsOpen());
@@ -95,9 +92,9 @@ TEST_F(GuiStateCityDefaultTest, SelectingABuildingPunchesItAndOpensItsJobMenuOnc
 }
 
 TEST_F(GuiStateCityDefaultTest, AJobButtonSendsItsJobWithoutContextAndACommandSendsNothing) {
-  CityObjectBuilding* farm = Building(3, {"HARVEST"});
+  CityObjectBuilding* farm = Building(3);
   GuiStateCityDefault::SelectBuilding(farm);
-  ASSERT_EQ(lower->buttons.size(), 1u);
+  ASSERT_EQ(lower->buttons.size(), 2u);
   menu->ClickButton(lower->buttons[0].get());
   ASSERT_TRUE(AwaitAnswered(1));
   auto items = std::vector<SelectionButtonDataPtr>{Data("SELECT_ALL_ARMIES")};
@@ -111,7 +108,7 @@ TEST_F(GuiStateCityDefaultTest, AJobButtonSendsItsJobWithoutContextAndACommandSe
 }
 
 TEST_F(GuiStateCityDefaultTest, APendingDefaultButtonSendsItsJobInsteadOfSelecting) {
-  CityObjectBuilding* farm = Building(4, {"HARVEST"});
+  CityObjectBuilding* farm = Building(4);
   auto service = std::make_shared<JobButtonDetails>("COLLECT");
   defaults->AddOrRefreshBuilding(farm, service);
   GuiStateCityDefault::SelectBuilding(farm);

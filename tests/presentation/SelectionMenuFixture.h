@@ -11,7 +11,12 @@
 #include <vector>
 
 #include "city/CityView.h"
+#include "data/assets/SO_Buildings.h"
 #include "data/assets/SO_Database.h"
+#include "data/assets/SO_Environments.h"
+#include "data/config/BuildingConfig.h"
+#include "foundation/json/FormValue.h"
+#include "foundation/json/JsonValue.h"
 #include "foundation/core/SingletonSlot.h"
 #include "foundation/core/The.h"
 #include "platform/backend/HeadlessBackend.h"
@@ -87,9 +92,22 @@ class SelectionSceneParts {
     defaults->_templateButton = platform::Template("TestDefaultButton");
   }
 
+  // The asset database: the button template and one building kind, "foodfarm", with the jobs HARVEST and
+  // UPGRADE.
   static std::shared_ptr<SO_Database> Database() {
-    auto database = platform::ScriptableObject::CreateInstance<SO_Database>();
+    using platform::ScriptableObject;
+    auto database = ScriptableObject::CreateInstance<SO_Database>();
     database->_templateSelectionButton = platform::Template("TestSelectionButton");
+    auto environment = ScriptableObject::CreateInstance<SO_Environments>();
+    environment->_buildings = ScriptableObject::CreateInstance<SO_Buildings>();
+    environment->_buildings->_resourcesPath = "No such folder";
+    auto config = BuildingConfig::DeserializeJson(std::make_shared<Engine::FormObject>(Engine::JsonObject::Parse(
+        R"({"buildingKind":"foodfarm","jobs":[{"jobId":"HARVEST"},{"jobId":"UPGRADE"}]})")));
+    auto asset = ScriptableObject::CreateInstance<SO_Environment_Building>();
+    asset->_type = "foodfarm";
+    asset->SetBuildingConfig(config);
+    environment->_buildings->_buildings.push_back(asset);
+    database->_environment = environment;
     return database;
   }
   // A button record of the client's own: a title, an id and the flags.

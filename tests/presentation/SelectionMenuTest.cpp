@@ -272,21 +272,18 @@ TEST_F(SelectionMenuTest, ABuildingsMenuShowsItsTitleAndClosesWhenItsModelIsUnre
   auto id = std::make_shared<BuildingModelId>();
   id->buildingId = 7;
   model->modelId = id;
-  model->type = "FOODFARM";
+  model->type = "foodfarm";
   model->level = 2;
   auto* building = platform::GameObject::Create("Farm")->AddComponent<CityObjectBuilding>();
   building->_model = model;
-  auto job = std::make_shared<JobButtonDetails>("HARVEST");
-  auto harvest = std::make_shared<SelectionButtonData>(false, id, *job, false);
-  harvest->title = AppService::GetSelectionButtonTitle(harvest->titleKey);
-  building->jobButtonsStandIn = {harvest};
 
   menu->Open(building);
   ASSERT_TRUE(menu->IsOpen());
   EXPECT_EQ(menu->_titleText->text, "Food farm (lvl 2)");
   EXPECT_TRUE(menu->_titleParent->activeSelf());
-  ASSERT_EQ(lower->buttons.size(), 1u);
+  ASSERT_EQ(lower->buttons.size(), 2u) << "the kind's jobs";
   EXPECT_EQ(lower->buttons[0]->_titleText->text, "Harvest");
+  SelectionButtonDataPtr harvest = lower->buttons[0]->data();
 
   // A language change translates the title again; a ready-made title stays.
   auto ready = std::make_shared<SelectionButtonData>(false, "Mine", nullptr, nullptr, "TRADE", false, false);
