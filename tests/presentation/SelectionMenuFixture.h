@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "city/CityGrid.h"
 #include "city/CityView.h"
 #include "data/assets/SO_Buildings.h"
 #include "data/assets/SO_Database.h"
@@ -72,6 +73,8 @@ class SelectionSceneParts {
     view = viewObject->AddComponent<CityView>();
     view->uiGuiLogic = logic;
     view->uiMoveCamOverMap = mover;
+    // The camera mover's ground is the plane through the grid.
+    view->_cityGrid = platform::GameObject::Create("CityGrid")->AddComponent<CityGrid>();
 
     platform::GameObject* canvasObject = platform::GameObject::Create<platform::RectTransform>("Canvas");
     canvas = canvasObject->AddComponent<platform::Canvas>();
