@@ -26,6 +26,7 @@
 #include "foundation/utils/Format.h"
 #include "platform/Random.h"
 #include "platform/Runtime.h"
+#include "platform/core/Time.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "server/tasks/TaskManager.h"
@@ -162,7 +163,11 @@ void CityView::Awake() {
   std::shared_ptr<CityViewContext> context = The::viewManager().PopCurrentContext<CityViewContext>();
   if (context != nullptr) {
     if (context->cityModel) context->cityModel->RegisterModel(ModelRegisterKind::ReceivedFromServer);
-    if (context->taskOnStarted) The::taskManager().Add(context->taskOnStarted, true);
+    // Handed to the task manager from the view's first update of a later frame: the scene is made in the
+    // loading phase, before the task manager's pass of the same frame (and the view starts in that frame
+    // too), and these tasks must not run in the frame the view is made.
+    taskOnStarted_ = context->taskOnStarted;
+    createdInFrame_ = platform::Time::frameCount();
   }
   EventManager::OnModelEvent().Trigger(std::make_shared<ModelEvent>(ModelEventType::CitySceneLoad));
   if (context != nullptr) {
@@ -274,6 +279,9 @@ void CityView::Start() {
 }
 
 void CityView::Update() {
+  if (taskOnStarted_ && platform::Time::frameCount() != createdInFrame_) {
+    The::taskManager().Add(std::move(taskOnStarted_), true);
+  }
   if (_model && _model->constructions) The::taskManager().Update(_model->constructions->tasks);
   if (std::shared_ptr<::GuiState> state = guiState()) state->Update();
 }

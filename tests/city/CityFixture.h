@@ -136,10 +136,12 @@ class CityTest : public ::testing::Test {
     auto task = std::make_shared<TaskCityView>();
     task->model = city;
     task->after = std::move(after);
+    const View* before = The::viewManager().currentView();
     EXPECT_EQ(task->Update(), TaskResult::Done);
-    for (int frame = 0; frame < 30 && !CityView::IsCurrent(); ++frame) pump.Step();
+    auto opened = [before] { return CityView::IsCurrent() && The::viewManager().currentView() != before; };
+    for (int frame = 0; frame < 30 && !opened(); ++frame) pump.Step();
     pump.Step();  // the view's start runs in its first frame
-    return CityView::IsCurrent() ? CityView::View() : nullptr;
+    return opened() ? CityView::View() : nullptr;
   }
 
   testing_support::FramePump pump;
