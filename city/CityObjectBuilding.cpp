@@ -12,6 +12,7 @@
 #include "city/CityGuiLogic.h"
 #include "city/CityView.h"
 #include "city/TaskBuildingJobUpdate.h"
+#include "city/GuiStateCityDefault.h"
 #include "data/assets/SO_Audio.h"
 #include "data/assets/SO_Buildings.h"
 #include "data/assets/SO_Database.h"
@@ -356,12 +357,7 @@ std::string CityObjectBuilding::selectionTitle() const {
   return Engine::Format("{0} (lvl {1})", kind ? kind->LocalizedTitle() : std::string(), level());
 }
 
-// Stand-in for the default state's selected building: the building whose menu the selection menu shows.
-bool CityObjectBuilding::isSelected() const {
-  if (!SelectionButtons::Exists()) return false;
-  SelectionButtons* menu = SelectionButtons::Singleton();
-  return menu != nullptr && menu->currentBuilding.get() == this;
-}
+bool CityObjectBuilding::isSelected() const { return GuiStateCityDefault::IsBuildingSelected(this); }
 
 std::vector<CityCell*> CityObjectBuilding::GetCells() const {
   std::vector<CityCell*> cells;

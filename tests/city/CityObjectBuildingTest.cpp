@@ -11,6 +11,8 @@
 #include "army/CityCombatEntities.h"
 #include "city/CityComponents.h"
 #include "city/CityView.h"
+#include "city/GuiStateCityDefault.h"
+#include "data/events/EventManager.h"
 #include "data/models/ids/ModelIds.h"
 #include "foundation/json/FormValue.h"
 #include "foundation/json/JsonValue.h"
@@ -19,6 +21,7 @@
 #include "presentation/selection/SelectionButtons.h"
 #include "social/UIActivityLog.h"
 #include "tests/city/BuildingFixture.h"
+#include "tests/presentation/SelectionTemplates.h"
 #include "tests/support/Translations.h"
 
 namespace {
@@ -151,18 +154,24 @@ TEST_F(BuildingRecorder, EachModelChangeRaisesWhatChangedAndPlaysSoundsOnlyAfter
 }
 
 TEST_F(BuildingRecorder, AModelChangeReopensTheMenuOfTheSelectedBuildingOnly) {
-  platform::GameObject* hub = platform::GameObject::Create("Menu");
-  auto* menu = hub->AddComponent<SelectionButtons>();
+  selection_test::RegisterButtonTemplates();
+  world.database->_templateSelectionButton = platform::Template("TestSelectionButton");
+  auto* menu = platform::Instantiate<SelectionButtons>(platform::Template("TestMenu"));
+  int opens = 0;
+  auto shown = EventManager::OnSignal().Subscribe(
+      nullptr, [&opens](const std::string& signal) { opens += signal == "TRAIN.job_button.show"; });
   building->SetOrUpdateModel(Model(BuildingState::OK, 0, 1));
-  menu->Open(building);
-  ASSERT_EQ(menu->opens, 1);
+  GuiStateCityDefault::SelectBuilding(building);
+  ASSERT_EQ(opens, 1);
   auto healthier = Copy(building->model());
   healthier->health = 120;
   building->SetOrUpdateModel(healthier);
-  EXPECT_EQ(menu->opens, 2) << "selected, with the menu open: opened again";
+  EXPECT_EQ(opens, 2) << "selected, with the menu open: opened again";
   menu->Close();
   building->SetOrUpdateModel(Copy(building->model()));
-  EXPECT_EQ(menu->opens, 2) << "the menu is closed";
+  EXPECT_EQ(opens, 2) << "the menu is closed";
+  EventManager::OnSignal().UnSubscribe(nullptr, shown);
+  GuiStateCityDefault::ResetForTesting();
 }
 
 TEST_F(BuildingRecorder, WhenTheBarRunsOutTheBuildingChangesLevelByItsState) {
@@ -285,7 +294,9 @@ TEST_F(BuildingRecorder, JobButtonsAreTheKindsJobsWithTheModelsOverridesAndNoDis
 }
 
 TEST_F(BuildingRecorder, TheDefaultJobLeavesTheModelForTheBuildingsScreenButton) {
+  selection_test::RegisterButtonTemplates();
   auto* buttons = platform::GameObject::Create("Defaults")->AddComponent<UIDefaultSelectionButtons>();
+  buttons->_templateButton = platform::Template("TestDefaultButton");
   auto model = Model(BuildingState::OK, 0, 1);
   model->jobStates = std::make_shared<BuildingServiceStateModel>();
   auto harvest = std::make_shared<JobButtonDetails>("HARVEST");
@@ -298,7 +309,8 @@ TEST_F(BuildingRecorder, TheDefaultJobLeavesTheModelForTheBuildingsScreenButton)
 
   EXPECT_EQ(building->GetDefaultJob(false), nullptr) << "no model yet";
   building->SetOrUpdateModel(model);
-  EXPECT_EQ(buttons->services.at(building), harvest) << "the first default job";
+  ASSERT_NE(buttons->GetBuildingService(building), nullptr);
+  EXPECT_EQ(buttons->GetBuildingService(building)->GetButtonId(), "HARVEST") << "the first default job";
   EXPECT_EQ(*model->jobStates->jobList, (std::vector<std::shared_ptr<JobButtonDetails>>{train, second}));
   EXPECT_EQ(building->GetDefaultJob(false), second);
   EXPECT_EQ(model->jobStates->jobList->size(), 2u) << "without remove the job stays";

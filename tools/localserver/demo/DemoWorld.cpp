@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <mutex>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
@@ -118,6 +119,55 @@ std::string DemoWorld::FillTimes(std::string text, std::int64_t nowMs) {
   return text;
 }
 
+namespace {
+
+// Paths answered by one value of the request body: "<path>/<value>.json" answers a request whose body
+// carries that value under the key, else "<path>.json" does.
+const std::map<std::string, std::string>& KeyedPaths() {
+  static const std::map<std::string, std::string> keyed = {{"rest/ui/jobClick", "jobId"}};
+  return keyed;
+}
+
+// Counts the requests per chosen answer name, for "<name>.<n>.json" (the n-th such request).
+struct Repeats {
+  std::mutex mutex;
+  std::map<std::string, int> counts;
+};
+
+// Whether the text names the n-th repeat of another answer: "<name>.<n>" with a number n.
+bool IsRepeatOf(const std::string& path, std::string* base) {
+  auto dot = path.rfind('.');
+  if (dot == std::string::npos || dot + 1 == path.size()) return false;
+  for (std::size_t i = dot + 1; i < path.size(); ++i) {
+    if (path[i] < '0' || path[i] > '9') return false;
+  }
+  *base = path.substr(0, dot);
+  return true;
+}
+
+// The paths that need a choosing responder, with their body key (empty: by repeat only): the keyed paths
+// that have a text or a value folder, and every path with a numbered repeat.
+std::map<std::string, std::string> ChoosingPaths(const std::map<std::string, std::string>& texts) {
+  std::map<std::string, std::string> chosen;
+  for (const auto& [path, key] : KeyedPaths()) {
+    bool any = texts.count(path) > 0;
+    for (const auto& [name, text] : texts) any = any || name.starts_with(path + "/");
+    if (any) chosen[path] = key;
+  }
+  for (const auto& [name, text] : texts) {
+    std::string base;
+    if (!IsRepeatOf(name, &base)) continue;
+    std::string owner = base;
+    for (const auto& [path, key] : KeyedPaths()) {
+      if (base.starts_with(path + "/")) owner = path;
+    }
+    chosen.emplace(owner, std::string());
+  }
+  return chosen;
+}
+
+}  // namespace
+
 DemoWorld::DemoWorld() : socket_(std::make_unique<WebSocketEndpoint>()) {}
 DemoWorld::~DemoWorld() {
   if (pusher_.joinable()) {
@@ -224,6 +274,32 @@ int DemoWorld::Load(LocalServer& server, const fs::path& folder) {
   for (auto& [path, text] : texts) {
     ReplaceAll(text, "{port}", port);
     ReplaceAll(text, "{socketPort}", socketPort);
+  }
+  // Paths whose answer may depend on the body or on the repeat: each gets one responder that picks the
+  // text, so the plain scripts below skip them.
+  auto chosen = ChoosingPaths(texts);
+  for (const auto& [path, key] : chosen) {
+    auto state = std::make_shared<Repeats>();
+    server.Respond(path, [texts, path, key, state](const RecordedRequest& request) {
+      std::string name = path;
+      if (!key.empty()) {
+        auto body = Engine::JsonObject::Parse(request.BodyText());
+        std::string value = body ? body->GetString(key) : std::string();
+        if (!value.empty() && texts.count(path + "/" + value)) name = path + "/" + value;
+      }
+      int n = 0;
+      {
+        std::lock_guard lock(state->mutex);
+        n = ++state->counts[name];
+      }
+      auto found = texts.find(name + "." + std::to_string(n));
+      if (found == texts.end()) found = texts.find(name);
+      if (found == texts.end()) return ScriptedAnswer::Text("text/plain", "no scripted answer for " + name, 404);
+      return ScriptedAnswer::Json(FillTimes(FillFromQuery(found->second, request), UtcNowMs()));
+    });
+  }
+  for (auto& [path, text] : texts) {
+    if (chosen.count(path)) continue;
     if (text.find("{query:") != std::string::npos || HasTimes(text)) {
       server.Respond(path, [text](const RecordedRequest& request) {
         return ScriptedAnswer::Json(FillTimes(FillFromQuery(text, request), UtcNowMs()));
