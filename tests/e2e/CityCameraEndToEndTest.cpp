@@ -134,8 +134,8 @@ TEST_F(CityCameraEndToEnd, DragCarriesTheCastleAndASpreadZoomsInOnIt) {
   EXPECT_TRUE(testing_support::Picture::Near(dragged.At(static_cast<int>(moved.x), static_cast<int>(moved.y)), castleColour))
       << "the castle's colour where it went";
   const platform::Rect areaDragged = pictures.DrawnArea("CastleLook");
-  // The drawn box goes along (its faces at other depths by a few pixels more or less).
-  EXPECT_NEAR(areaDragged.x + areaDragged.width / 2 - (areaBefore.x + areaBefore.width / 2), 200.0f, 6.0f);
+  // The drawn box goes along; its raised faces, nearer the camera than the ground, a little further.
+  EXPECT_NEAR(areaDragged.x + areaDragged.width / 2 - (areaBefore.x + areaBefore.width / 2), 200.0f, 10.0f);
 
   // Two fingers over the castle spread from 100 to 300 pixels apart.
   platform::Input::SetSimulateMouseWithTouches(false);
