@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "city/CityGrid.h"
 #include "city/CityView.h"
 #include "data/assets/SO_Database.h"
 #include "foundation/core/SingletonSlot.h"
@@ -114,6 +115,7 @@ class SelectionScreen {
     view = viewObject->AddComponent<CityView>();
     view->uiGuiLogic = logic;
     view->uiMoveCamOverMap = mover;
+    view->_cityGrid = platform::GameObject::Create("CityGrid")->AddComponent<CityGrid>();  // the ground at height 0
 
     platform::GameObject* canvasObject = platform::GameObject::Create<platform::RectTransform>("Canvas");
     canvas = canvasObject->AddComponent<platform::Canvas>();
