@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/Application.h"
+
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -95,11 +99,22 @@ TEST_F(CityViewTest, MoreThanThreeFailedRequestsInARowReturnToTheLogin) {
   EXPECT_TRUE(log.Contains("Loading scene (DebugLogin)"));
 }
 
+// Where the camera of the view looks: the ground point under the screen centre, on the grid's plane.
+platform::Vector3 CameraTarget(CityView* view) {
+  platform::Vector3 centre(static_cast<float>(platform::Screen::width()) * 0.5f,
+                           static_cast<float>(platform::Screen::height()) * 0.5f, 0.0f);
+  return view->uiMoveCamOverMap->GetWorldPos(centre);
+}
+
+bool SameGroundPoint(const platform::Vector3& a, const platform::Vector3& b) {
+  return std::fabs(a.x - b.x) < 1e-3f && std::fabs(a.z - b.z) < 1e-3f;
+}
+
 TEST_F(CityViewTest, TheFirstCameraTargetIsTheLastCastleOfAnOwnedCityElseTheCentreCell) {
   const std::vector<std::string> nineBySeven(7, ".........");
   CityView* view = OpenCity(MakeCity(nineBySeven));
   ASSERT_NE(view, nullptr);
-  EXPECT_EQ(view->uiMoveCamOverMap->lastTarget, view->cityGrid()->GetCell(4, 3)->worldPosition());
+  EXPECT_TRUE(SameGroundPoint(CameraTarget(view), view->cityGrid()->GetCell(4, 3)->worldPosition()));
   EXPECT_FALSE(view->cityGrid()->FogOfWar()) << "no fog in the player's own city";
 
   auto city = MakeCity(nineBySeven, AttitudeKind::Owner, 2);
@@ -110,13 +125,13 @@ TEST_F(CityViewTest, TheFirstCameraTargetIsTheLastCastleOfAnOwnedCityElseTheCent
   view = OpenCity(city);
   ASSERT_NE(view, nullptr);
   ASSERT_EQ(view->GetBuildings().size(), 3u);
-  EXPECT_EQ(view->uiMoveCamOverMap->lastTarget, view->GetBuildings()[2]->rendererPosition());
+  EXPECT_TRUE(SameGroundPoint(CameraTarget(view), view->GetBuildings()[2]->rendererPosition()));
   EXPECT_EQ(view->GetBuildings()[2]->rendererPosition(), view->cityGrid()->GetCell(7, 2)->worldPosition())
       << "a castle's looks stand over the middle of its 3 x 3 footprint";
 
   view = OpenCity(MakeCity(nineBySeven, AttitudeKind::Enemy, 3));
   ASSERT_NE(view, nullptr);
-  EXPECT_EQ(view->uiMoveCamOverMap->lastTarget, view->cityGrid()->GetCell(4, 3)->worldPosition())
+  EXPECT_TRUE(SameGroundPoint(CameraTarget(view), view->cityGrid()->GetCell(4, 3)->worldPosition()))
       << "a foreign city without armies";
   EXPECT_TRUE(view->cityGrid()->FogOfWar());
 }
