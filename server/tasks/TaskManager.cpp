@@ -58,7 +58,6 @@ void TaskManager::Add(std::shared_ptr<Task> task, bool skipFrame) {
     return;
   }
   std::lock_guard lock(tasksLock_);
-  if (skipFrame) addedInFrame_[task.get()] = platform::Time::frameCount();
   tasks_.push_back(std::move(task));
 }
 
@@ -79,13 +78,6 @@ void TaskManager::Update() {
     for (std::size_t i = tasks_.size(); i-- > 0;) {
       Task* task = tasks_[i].get();
       if (task == nullptr) continue;  // finished earlier in this pass
-      if (!addedInFrame_.empty()) {
-        auto added = addedInFrame_.find(task);
-        if (added != addedInFrame_.end()) {
-          if (added->second == platform::Time::frameCount()) continue;
-          addedInFrame_.erase(added);
-        }
-      }
       TaskResult result;
       try {
         result = task->Update();

@@ -94,8 +94,6 @@ class TaskManager {
   // Finished tasks leave a null slot during a pass; the slots are closed up when the outermost pass ends,
   // so a pass never moves the entries it has still to visit.
   std::vector<std::shared_ptr<Task>> tasks_;
-  // Tasks added with skipFrame, by the frame they were added in: the passes of that frame leave them alone.
-  std::unordered_map<const Task*, int> addedInFrame_;
   std::size_t emptySlots_ = 0;
   int passDepth_ = 0;
 

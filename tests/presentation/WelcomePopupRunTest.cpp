@@ -43,7 +43,11 @@ class WelcomePopupRun : public ::testing::Test {
   void TearDown() override { server->Stop(); }
 
   testing_support::ProcessResult Run(const std::string& extraLines, const std::string& picture) {
-    dir.Write("script.txt", Read(Root() / "tools" / "scripts" / "login.txt") + extraLines);
+    // The login script up to the welcome popup over the city (it goes on to close it).
+    std::string login = Read(Root() / "tools" / "scripts" / "login.txt");
+    const std::string shown = "wait-for CloseButton\n";
+    login = login.substr(0, login.find(shown) + shown.size());
+    dir.Write("script.txt", login + extraLines);
     return testing_support::RunProcess(
         testing_support::ClientExecutable(),
         {"--headless", "--size", "720x1280", "--settings", (dir / "settings.json").string(), "--assets",
