@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/Application.h"
+
+#include <cmath>
+
 #include <string>
 #include <vector>
 
