@@ -5,6 +5,7 @@
 #include "content/SettingsPanel.h"
 #include "content/ServerSelection.h"
 #include "content/Templates.h"
+#include "content/WorldMap.h"
 #include "data/assets/AssetTables.h"
 #include "data/assets/SO_Database.h"
 #include "data/assets/SO_Debug.h"
@@ -64,6 +65,7 @@ void RegisterContentScenes() {
   platform::SceneManager::RegisterScene("Loader", BuildLoader);
   RegisterServerSelectionScene();
   RegisterLoginScenes();
+  RegisterWorldMapContent();
 }
 
 void StartClient() {

@@ -6,6 +6,7 @@
 // the engine, a contact needs a Rigidbody on at least one of the two objects. Solid collisions are not
 // simulated: nothing here moves a body.
 
+#include <memory>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -14,6 +15,7 @@
 namespace platform {
 
 class Collider;
+class Mesh;
 
 class ITriggerHandler {
  public:
@@ -45,6 +47,12 @@ class SphereCollider : public Collider {
  public:
   Vector3 center;
   float radius = 0.5f;
+};
+
+// A collider shaped as a mesh, for ray-cast picking; it takes no part in triggers.
+class MeshCollider : public Collider {
+ public:
+  std::shared_ptr<Mesh> sharedMesh;
 };
 
 class Rigidbody : public Component {

@@ -7,7 +7,9 @@
 //   "<path>.bin.json"  answers the path in the binary format: the JSON tree is encoded against schemas
 //                      inferred from all such files, and those schemas are put first into the setup answer
 //                      ("rest/setup.json", a TaskSequence) as a TaskUpdateSchemas task;
-//   "<path>.bin"       answers the path with the bytes as they are, in the binary format.
+//   "<path>.bin"       answers the path with the bytes as they are, in the binary format;
+//   "<path>.png"       answers "<path>.png" with the image, as "image/png".
+// "rest/map" is answered from each request's body (DemoWorldMap.h).
 // The web socket is an endpoint of its own on another free port, named by the server list.
 
 #include <filesystem>
