@@ -1,14 +1,359 @@
 #include "city/CityComponents.h"
 
+#include <cmath>
+#include <limits>
+
+#include "city/CityView.h"
+#include "data/assets/SO_Audio.h"
+#include "data/assets/SO_Buildings.h"
+#include "data/assets/SO_Database.h"
+#include "data/assets/SO_Singleton_Audio.h"
+#include "data/config/BuildingConfig.h"
+#include "data/models/CityCellModel.h"
+#include "data/models/ids/ModelIds.h"
+#include "foundation/core/AppService.h"
+#include "foundation/core/Logger.h"
+#include "foundation/utils/EnumNames.h"
+#include "foundation/utils/Format.h"
+#include "platform/Random.h"
 #include "platform/core/GameObject.h"
 #include "platform/math/Quaternion.h"
-#include "platform/math/Vector3.h"
+#include "social/UIActivityLog.h"
 
-void CityObject::AddDynamicRenderer(platform::GameObject* element) {
-  if (element == nullptr) return;
-  platform::Transform* root = dynamicRenderers != nullptr ? dynamicRenderers : transform();
-  platform::Transform* t = element->transform();
-  t->SetParent(root, false);
-  t->SetLocalPosition(platform::Vector3());
-  t->SetLocalRotation(platform::Quaternion::identity);
+namespace {
+
+SO_Buildings* BuildingsTable() {
+  if (AppService::Singleton() == nullptr) return nullptr;
+  SO_Database* database = AppService::Database();
+  if (database == nullptr || database->Environment() == nullptr) return nullptr;
+  return database->Environment()->Buildings().get();
+}
+
+// Puts a visual under a root at a local position and Euler angles.
+void Attach(platform::Transform* root, platform::Transform* visual, const platform::Vector3& localPosition,
+            const platform::Vector3& localEulerAngles) {
+  if (visual == nullptr) return;
+  visual->SetParent(root, false);
+  visual->SetLocalPosition(localPosition);
+  visual->SetLocalEulerAngles(localEulerAngles);
+}
+
+// A quarter turn about the vertical axis, each of the four equally likely.
+platform::Vector3 RandomQuarterYaw() {
+  return platform::Vector3(0.0f, 90.0f * static_cast<float>(platform::Random::Range(0, 4)), 0.0f);
+}
+
+}  // namespace
+
+// ---- CityObject ----
+
+CityView* CityObject::city() const { return _city.get(); }
+platform::Transform* CityObject::renderers() const { return _renderers != nullptr ? _renderers : transform(); }
+platform::Transform* CityObject::renderersStatic() const {
+  return _renderersStatic != nullptr ? _renderersStatic : renderers();
+}
+platform::Transform* CityObject::renderersDynamic() const {
+  return _renderersDynamic != nullptr ? _renderersDynamic : renderers();
+}
+platform::Vector3 CityObject::rendererPosition() const { return renderers()->position(); }
+bool CityObject::isBuilding() const { return dynamic_cast<const CityObjectBuilding*>(this) != nullptr; }
+bool CityObject::isObstacle() const { return dynamic_cast<const CityObjectObstacle*>(this) != nullptr; }
+EnvironmentType CityObject::environmentType() const {
+  return isBuilding() ? EnvironmentType::Building : isObstacle() ? EnvironmentType::Obstacle : EnvironmentType::Unknown;
+}
+CityObjectBuilding* CityObject::GetBuilding() { return dynamic_cast<CityObjectBuilding*>(this); }
+CityObjectObstacle* CityObject::GetObstacle() { return dynamic_cast<CityObjectObstacle*>(this); }
+
+CityGrid* CityObject::Grid() const {
+  if (CityView* view = _city.get()) return view->cityGrid();
+  if (CityView::IsCurrent()) {
+    if (CityView* view = CityView::View()) return view->cityGrid();
+  }
+  return nullptr;
+}
+
+CityCell* CityObject::MasterCell() const {
+  CityGrid* grid = Grid();
+  const std::shared_ptr<MapPosition> at = position();
+  return grid != nullptr && at != nullptr ? grid->GetCell(*at) : nullptr;
+}
+
+std::vector<CityCell*> CityObject::cells() const {
+  std::vector<CityCell*> out;
+  for (const auto& cell : _cellMatrix) {
+    if (CityCell* c = cell.get()) out.push_back(c);
+  }
+  return out;
+}
+
+void CityObject::AddStaticRenderer(platform::Transform* visual, const platform::Vector3& localPosition,
+                                   const platform::Vector3& localEulerAngles) {
+  Attach(renderersStatic(), visual, localPosition, localEulerAngles);
+}
+
+void CityObject::AddDynamicRenderer(platform::Transform* visual, const platform::Vector3& localPosition,
+                                    const platform::Vector3& localEulerAngles) {
+  Attach(renderersDynamic(), visual, localPosition, localEulerAngles);
+}
+
+void CityObject::AddDynamicRenderer(platform::GameObject* visual, const platform::Vector3& localPosition,
+                                    const platform::Vector3& localEulerAngles) {
+  if (visual != nullptr) AddDynamicRenderer(visual->transform(), localPosition, localEulerAngles);
+}
+
+void CityObject::SetRenderersLocalPosition(const platform::Vector3& localPosition) {
+  renderers()->SetLocalPosition(localPosition);
+}
+
+void CityObject::ClearDynamicRenderers() {
+  platform::Transform* root = renderersDynamic();
+  for (int i = root->childCount() - 1; i >= 0; --i) platform::Object::Destroy(root->GetChild(i)->gameObject());
+}
+
+void CityObject::SetCity(CityView* city) { _city = city; }
+
+void CityObject::AutoPlaceByModelPosition() {
+  CityGrid* grid = Grid();
+  const std::shared_ptr<MapPosition> at = position();
+  const std::shared_ptr<MapPosition> footprint = size();
+  if (grid == nullptr || at == nullptr || footprint == nullptr) return;
+  CityCell* root = grid->GetCell(*at);
+  if (root == nullptr) {
+    Place({});
+    return;
+  }
+  MapPosition dimension = *footprint;
+  Place(grid->GetCellMatrix(*root, dimension));
+}
+
+void CityObject::Place(const std::vector<CityCell*>& cells) {
+  _cellMatrix.clear();
+  for (CityCell* cell : cells) _cellMatrix.emplace_back(cell);
+  if (CityGrid* grid = Grid()) transform()->SetParent(grid->parentEnvironment(), true);
+
+  CityCell* anchor = nullptr;
+  for (CityCell* cell : cells) {
+    if (cell == nullptr) continue;
+    if (anchor == nullptr) {
+      anchor = cell;
+      anchor->SetEnvironment(this);
+    } else {
+      cell->SetRootCell(anchor);
+    }
+  }
+  if (anchor != nullptr && !Wire::NullSafeEquals(position(), anchor->position())) {
+    Engine::Logger::w("Building was placed in cell but cellModel position is different, cellModel not yet set?");
+  }
+  RefreshRendererLocalPosition();
+}
+
+void CityObject::RefreshRendererLocalPosition() {
+  CityCell* anchor = _cellMatrix.empty() ? nullptr : _cellMatrix.front().get();
+  if (anchor == nullptr) return;
+  transform()->SetPosition(anchor->worldPosition());
+  const std::shared_ptr<MapPosition> footprint = size();
+  SetRenderersLocalPosition(footprint ? AppService::GetEnvironmentPlacementOffsetServerSide(*footprint)
+                                      : platform::Vector3());
+}
+
+CityCell* CityObject::GetNearestCityCell(const MapPosition& target) const {
+  CityCell* nearest = nullptr;
+  double best = std::numeric_limits<double>::infinity();
+  const auto targetPtr = std::make_shared<MapPosition>(target);
+  for (const auto& entry : _cellMatrix) {
+    CityCell* cell = entry.get();
+    if (cell == nullptr) continue;
+    const double distance = MapPosition::Distance(cell->position(), targetPtr);
+    if (distance <= best) {
+      best = distance;
+      nearest = cell;
+    }
+  }
+  return nearest;
+}
+
+CityCell* CityObject::GetNearestCityCell(const std::vector<CityCell*>& others) const {
+  CityCell* nearest = nullptr;
+  double best = std::numeric_limits<double>::infinity();
+  for (const auto& entry : _cellMatrix) {
+    CityCell* cell = entry.get();
+    if (cell == nullptr) continue;
+    for (CityCell* other : others) {
+      if (other == nullptr) continue;
+      const double distance = MapPosition::Distance(cell->position(), other->position());
+      if (distance <= best) {
+        best = distance;
+        nearest = cell;
+      }
+    }
+  }
+  return nearest;
+}
+
+// ---- CityObjectBuilding ----
+
+std::shared_ptr<SO_Environment_Building> CityObjectBuilding::so() const {
+  if (_model == nullptr) return nullptr;
+  SO_Buildings* table = BuildingsTable();
+  return table != nullptr ? table->GetBuildingSO(_model->type) : nullptr;
+}
+
+std::string CityObjectBuilding::type() const {
+  std::shared_ptr<SO_Environment_Building> asset = _so != nullptr ? _so : so();
+  return asset != nullptr ? asset->type() : std::string();
+}
+
+std::shared_ptr<MapPosition> CityObjectBuilding::position() const { return _model ? _model->position : nullptr; }
+
+std::shared_ptr<MapPosition> CityObjectBuilding::size() const {
+  if (_model == nullptr || _model->config() == nullptr) return MapPosition::Create(1, 1);
+  return _model->size();
+}
+
+std::shared_ptr<BuildingConfig> CityObjectBuilding::config() const {
+  std::shared_ptr<SO_Environment_Building> asset = _so != nullptr ? _so : so();
+  return asset != nullptr ? asset->config() : nullptr;
+}
+
+std::shared_ptr<BuildingLevelConfig> CityObjectBuilding::levelConfig() const {
+  std::shared_ptr<BuildingConfig> kind = config();
+  return kind != nullptr ? kind->GetLevel(level()) : nullptr;
+}
+
+std::shared_ptr<BuildingLevelConfig> CityObjectBuilding::nextLevelConfig() const {
+  std::shared_ptr<BuildingConfig> kind = config();
+  return kind != nullptr ? kind->GetLevel(level() + 1) : nullptr;
+}
+
+std::shared_ptr<ModelId> CityObjectBuilding::modelId() const { return _model ? _model->modelId : nullptr; }
+BuildingState CityObjectBuilding::state() const { return _model ? _model->state : BuildingState::OK; }
+std::int32_t CityObjectBuilding::level() const { return _model ? _model->level : 0; }
+Wire::Text CityObjectBuilding::style() const { return _model ? _model->style : Wire::Text(); }
+
+std::string CityObjectBuilding::GetBuildingKind() const {
+  std::shared_ptr<BuildingConfig> kind = config();
+  return kind != nullptr && kind->buildingKind ? *kind->buildingKind : std::string();
+}
+
+void CityObjectBuilding::Awake() {
+  CityObject::Awake();
+  gameObject()->SetLayer(9);
+}
+
+void CityObjectBuilding::OnDestroy() {
+  onDestroyed.Trigger(this);
+  CityObject::OnDestroy();
+}
+
+void CityObjectBuilding::OnBuildingStateChanged(BuildingState /*state*/) { onStateChanged.Trigger(this); }
+
+std::string CityObjectBuilding::FormatLog(const std::string& message) const {
+  return AppService::ColorString(Engine::Format("Building <{0}> {1}", _model ? _model->type.value_or("") : "", message),
+                                 platform::Color(209.0f / 255.0f, 62.0f / 255.0f, 155.0f / 255.0f, 1.0f));
+}
+
+std::string CityObjectBuilding::ToString() const {
+  const std::shared_ptr<MapPosition> at = position();
+  return "position<" + (at ? at->ToString() : std::string("NULL")) + ">  building<" +
+         (_model && _model->type ? *_model->type : std::string("NULL")) + ">";
+}
+
+void CityObjectBuilding::RebuildLevelModel() {
+  ClearDynamicRenderers();
+  if (_model == nullptr) return;
+  SO_Buildings* table = BuildingsTable();
+  if (table == nullptr) return;
+  if (platform::GameObject* looks = table->GetBuildingRendererInstance(_model->type, _model->level, _model->style)) {
+    AddDynamicRenderer(looks);
+  }
+}
+
+void CityObjectBuilding::SetOrUpdateModel(const std::shared_ptr<CityBuildingModel>& model) {
+  if (model == nullptr) return;
+  const std::shared_ptr<CityBuildingModel> previous = _model;
+  const std::shared_ptr<MapPosition> oldPosition = previous ? previous->position : nullptr;
+  const bool hadPrevious = previous != nullptr;
+  const BuildingState oldState = hadPrevious ? previous->state : BuildingState::OK;
+  const std::int32_t oldLevel = hadPrevious ? previous->level : 0;
+  const std::int32_t oldHealth = hadPrevious ? previous->health : 0;
+  const Wire::Text oldStyle = hadPrevious ? previous->style : Wire::Text();
+  const auto oldCraftOrders = hadPrevious ? previous->craftOrders : nullptr;
+
+  const bool firstAssign = !_isInitialized;
+  _model = model;
+
+  if (firstAssign) {
+    _so = so();
+    _isInitialized = true;
+    if (CityGrid* grid = Grid()) transform()->SetParent(grid->parentEnvironment(), true);
+    RefreshRendererLocalPosition();
+  }
+  gameObject()->SetName(Engine::Format("Building - {0} lvl {1}", _model->type.value_or(""), _model->level));
+  if (!firstAssign && !Wire::NullSafeEquals(oldPosition, _model->position)) AutoPlaceByModelPosition();
+
+  if (!hadPrevious || oldState != _model->state) {
+    Engine::Logger::d(FormatLog(Engine::Format(
+        "building state changed {0} -> {1} firstAssign({2}) time {3}/{4}",
+        hadPrevious ? Engine::EnumToString(oldState) : std::string(), Engine::EnumToString(_model->state),
+        firstAssign ? "True" : "False", _model->seconds, _model->secondsMax)));
+    if (!firstAssign && AppService::Singleton() != nullptr && AppService::Database() != nullptr) {
+      const auto& audio = AppService::Database()->Audio();
+      std::shared_ptr<SO_Audio> sound;
+      if (audio != nullptr) {
+        switch (_model->state) {
+          case BuildingState::BUILDING: sound = audio->buildingConstructionStarted(); break;
+          case BuildingState::DOWNGRADING: sound = audio->buildingDowngrade(); break;
+          case BuildingState::DEMOLISHING: sound = audio->buildingDemolishing(); break;
+          case BuildingState::OK: break;
+        }
+      }
+      if (sound != nullptr) sound->Play();
+    }
+    OnBuildingStateChanged(_model->state);
+  }
+  if (hadPrevious && oldStyle.has_value() && oldStyle != _model->style) RebuildLevelModel();
+  if (!hadPrevious || oldLevel != _model->level) {
+    if (!firstAssign) RebuildLevelModel();
+    OnBuildingLevelChanged(_model->level);
+    onLevelChanged.Trigger(this);
+  }
+  if (!hadPrevious || oldHealth != _model->health) {
+    OnBuildingHealthChanged(static_cast<float>(_model->health));
+    onLevelChanged.Trigger(this);
+  }
+  if (oldCraftOrders != _model->craftOrders) onCraftOrdersChanged.Trigger(this);
+
+  if (firstAssign) {
+    RebuildLevelModel();
+    UIActivityLog::Add(this);
+  }
+}
+
+// ---- CityObjectObstacle ----
+
+std::string CityObjectObstacle::type() const {
+  return _model != nullptr ? Engine::EnumToString(_model->type) : std::string();
+}
+
+std::shared_ptr<MapPosition> CityObjectObstacle::position() const { return _model ? _model->position : nullptr; }
+
+std::shared_ptr<ModelId> CityObjectObstacle::modelId() const { return _model ? _model->modelId : nullptr; }
+
+void CityObjectObstacle::SetOrUpdateModel(const std::shared_ptr<CityObstacleModel>& model) {
+  _model = model;
+  _isInitialized = true;
+  CityGrid* grid = Grid();
+  if (grid == nullptr) return;
+  transform()->SetParent(grid->parentEnvironment(), true);
+  CityCell* cell = _model && _model->position ? grid->GetCell(*_model->position) : nullptr;
+  if (cell == nullptr) return;
+  transform()->SetPosition(cell->worldPosition());
+  transform()->SetLocalEulerAngles(RandomQuarterYaw());
+  cell->SetEnvironment(this);
+}
+
+void CityObjectObstacle::RemoveModel() {
+  CityGrid* grid = Grid();
+  CityCell* cell = grid != nullptr && _model && _model->position ? grid->GetCell(*_model->position) : nullptr;
+  if (cell != nullptr) cell->SetEnvironment(nullptr);
 }

@@ -44,6 +44,9 @@ class ResourceManager {
   const std::shared_ptr<ResRequirements>& current() const;
   const std::shared_ptr<ResRequirementsIncome>& income() const;
 
+  // One fixed step of the city's resource accrual, run by the city view. Stand-in: nothing accrues yet.
+  void UpdateResourceGathering() {}
+
  private:
   std::shared_ptr<CityResourcesModel> cityResources_;
 };

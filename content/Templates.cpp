@@ -25,14 +25,22 @@ void Plain(const std::string& name) {
   platform::Template::Register(name, [name] { return platform::GameObject::Create(name); });
 }
 
-// The generic building and obstacle objects hang their looks under a child of their own.
+// The generic building and obstacle objects hang their visuals under a child of their own: the ones that stay
+// under its "Static" child, the level model under its "Dynamic" child.
 template <class T>
 void CityObjectRoot(const std::string& name) {
   platform::Template::Register(name, [name] {
     platform::GameObject* root = platform::GameObject::Create(name);
-    platform::GameObject* renderers = platform::GameObject::Create("DynamicRenderers");
+    platform::GameObject* renderers = platform::GameObject::Create("Renderers");
     renderers->transform()->SetParent(root->transform(), false);
-    root->AddComponent<T>()->dynamicRenderers = renderers->transform();
+    platform::GameObject* still = platform::GameObject::Create("Static");
+    still->transform()->SetParent(renderers->transform(), false);
+    platform::GameObject* dynamic = platform::GameObject::Create("Dynamic");
+    dynamic->transform()->SetParent(renderers->transform(), false);
+    T* object = root->AddComponent<T>();
+    object->_renderers = renderers->transform();
+    object->_renderersStatic = still->transform();
+    object->_renderersDynamic = dynamic->transform();
     return root;
   });
 }

@@ -9,6 +9,7 @@ void RegisterAllDecoders() {
   RegisterFoundationDecoders();
   RegisterGameDataDecoders();
   RegisterServerLinkDecoders();
+  RegisterCityDecoders();
 }
 
 }  // namespace Engine

@@ -17,3 +17,5 @@ void RegisterGameDataDecoders();
 // Server link and task engine: "Error" (ErrorException), the task kinds, TaskContainerModel, PingRequest,
 // SetupRequest.
 void RegisterServerLinkDecoders();
+// City: the city's task kinds.
+void RegisterCityDecoders();

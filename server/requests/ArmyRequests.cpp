@@ -2,4 +2,4 @@
 
 #include "city/CityComponents.h"
 
-RequestArmyGroupInfo::RequestArmyGroupInfo(const CityCell& cell) : pos(cell.position) {}
+RequestArmyGroupInfo::RequestArmyGroupInfo(const CityCell& cell) : pos(cell.position()) {}

@@ -161,8 +161,8 @@ TEST_F(BuildingTablesTest, ObstaclesDrawTheirStylesEquallyAndTurnByQuarterTurns)
     CityObjectObstacle* obstacle = nullptr;
     ASSERT_TRUE(obstacles->GetObstacleInstance(CityTile::ROCK, obstacle));
     ASSERT_NE(obstacle, nullptr);
-    ASSERT_EQ(obstacle->dynamicRenderers->childCount(), 1);
-    platform::Transform* drawn = obstacle->dynamicRenderers->GetChild(0);
+    ASSERT_EQ(obstacle->renderersDynamic()->childCount(), 1);
+    platform::Transform* drawn = obstacle->renderersDynamic()->GetChild(0);
     EXPECT_EQ(drawn->localPosition(), platform::Vector3());
     ++looks[TemplateOf(drawn->gameObject())];
     const float y = drawn->localEulerAngles().y;
@@ -180,7 +180,7 @@ TEST_F(BuildingTablesTest, ObstaclesDrawTheirStylesEquallyAndTurnByQuarterTurns)
   for (int i = 0; i < 20; ++i) {
     CityObjectObstacle* tree = nullptr;
     ASSERT_TRUE(obstacles->GetObstacleInstance(std::string("tree"), tree));
-    EXPECT_EQ(TemplateOf(tree->dynamicRenderers->GetChild(0)->gameObject()), "Looks/Tree0")
+    EXPECT_EQ(TemplateOf(tree->renderersDynamic()->GetChild(0)->gameObject()), "Looks/Tree0")
         << "its one style";
   }
   EXPECT_EQ(log.Count(), 0u);

@@ -9,6 +9,8 @@
 
 #include "city/CityGuiStates.h"
 #include "city/CityView.h"
+#include "city/TaskCityView.h"
+#include "data/models/ids/ModelIds.h"
 #include "data/events/EventManager.h"
 #include "foundation/core/The.h"
 #include "platform/core/Application.h"
@@ -95,17 +97,25 @@ class Views : public ::testing::Test {
   LogCapture log;
 };
 
-// A component of the test's city scene: on creation, once the view before it has registered, pops the
-// context as the city's start-up code does, and writes down what it got (-1 for none).
+// A component of the test's city scene: on creation, once the city view before it has taken its context,
+// writes down the id of the city the view was opened with (-1 for none).
 std::vector<int> gPopped;
 
 class ContextProbe : public platform::Component {
  protected:
   void Awake() override {
-    auto context = The::viewManager().PopCurrentContext<CityContext>();
-    gPopped.push_back(context ? context->id : -1);
+    auto* view = gameObject()->GetComponent<CityView>();
+    gPopped.push_back(view != nullptr && view->model() ? static_cast<int>(view->model()->GetCityId()) : -1);
   }
 };
+
+std::shared_ptr<CityViewContext> CityOf(int id) {
+  auto city = std::make_shared<CityModel>();
+  auto modelId = std::make_shared<CityModelId>();
+  modelId->id = id;
+  city->modelId = modelId;
+  return std::make_shared<CityViewContext>(city, nullptr);
+}
 
 class SelfReplacing : public GuiState {
  public:
@@ -173,8 +183,8 @@ TEST_F(Views, GotoViewLoadsTheSceneWhoseNewViewPopsTheContextAndRunsItsFirstStat
   pump.Step();  // the world map sets its first state on start
 
   log.Clear();
-  EXPECT_TRUE(manager().GotoView(ViewKind::City, std::make_shared<CityContext>(1)));
-  EXPECT_TRUE(manager().GetViewConfig(ViewKind::City)->Start(std::make_shared<CityContext>(2)))
+  EXPECT_TRUE(manager().GotoView(ViewKind::City, CityOf(1)));
+  EXPECT_TRUE(manager().GetViewConfig(ViewKind::City)->Start(CityOf(2)))
       << "a second start before the pop";
   EXPECT_EQ(log.Texts(LogType::Log),
             (std::vector<std::string>{"Loading scene (City)..", "Loading scene (City).."}));

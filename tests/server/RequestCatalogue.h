@@ -63,7 +63,9 @@ inline Engine::ITovObjectPtr PanelData() {
 // A cell object at (2, 4); needs a running frame loop (FramePump).
 inline std::shared_ptr<RequestArmyGroupInfo> GroupInfoAtCell() {
   auto* cell = platform::GameObject::Create("Cell")->AddComponent<CityCell>();
-  cell->position = MapPosition::Create(2, 4);
+  auto model = std::make_shared<CityCellModel>();
+  model->position = MapPosition::Create(2, 4);
+  cell->Initialize(nullptr, model);
   return std::make_shared<RequestArmyGroupInfo>(*cell);
 }
 
