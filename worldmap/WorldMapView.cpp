@@ -9,6 +9,7 @@
 #include "data/models/ModelEvent.h"
 #include "data/models/ModelManager.h"
 #include "data/models/WorldMapModel.h"
+#include "devtools/DebugServerInitializer.h"
 #include "foundation/core/Logger.h"
 #include "foundation/core/The.h"
 #include "platform/render/Camera.h"
@@ -89,6 +90,7 @@ void WorldMapView::Awake() {
 }
 
 void WorldMapView::Start() {
+  DebugServerInitializer::Init();
   SetGuiState(std::make_shared<GuiStateWorldMapDefault>());
   InitializeMap();
   The::modelManager().ForEachCopy<CampaignModel>(
