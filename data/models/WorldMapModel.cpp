@@ -1,6 +1,5 @@
 #include "data/models/WorldMapModel.h"
 
-#include <cmath>
 
 #include "data/models/WorldMapTerraformCellModel.h"
 
@@ -43,8 +42,4 @@ void WorldMapTerraformCellModel::OnDeserialized(const Engine::ITovObjectPtr&) {
   timeLeftTimer = Engine::RealTimer(static_cast<float>(seconds));
 }
 
-std::int64_t WorldMapTerraformCellModel::GetTimeLeft() const {
-  if (!timeLeftTimer) return 0;
-  const double left = timeLeftTimer->Left();
-  return left > 0.0 ? static_cast<std::int64_t>(std::trunc(left)) : 0;
-}
+std::int64_t WorldMapTerraformCellModel::GetTimeLeft() const { return Engine::RealTimer::WholeSecondsLeft(timeLeftTimer); }

@@ -15,6 +15,7 @@
 #include "foundation/binary/AutoJsonDecoder.h"
 #include "foundation/binary/RegisterAllDecoders.h"
 #include "foundation/core/The.h"
+#include "tests/data/ModelFormTest.h"
 #include "tests/data/WireForms.h"
 #include "tests/support/LogCapture.h"
 
@@ -22,16 +23,7 @@ namespace {
 
 using wire_test::Printed;
 
-class WorldMapModels : public testing::TestWithParam<wire_test::WireForm> {
- protected:
-  void SetUp() override {
-    The::ResetForTesting();
-    Engine::RegisterAllDecoders();
-  }
-  void TearDown() override { The::ResetForTesting(); }
-  Engine::ITovObjectPtr Read(std::string_view json) const { return GetParam().fromJson(json); }
-  testing_support::LogCapture log;
-};
+using WorldMapModels = model_test::ModelFormTest;
 
 TEST_P(WorldMapModels, TileNamesReadExactlyAndABadNameLeavesDefault) {
   struct Case {
@@ -99,11 +91,11 @@ TEST_P(WorldMapModels, AMapKeyThatIsNoPositionFailsTheWholeModel) {
 }
 
 TEST_P(WorldMapModels, TheMapModelReadsEveryFieldAndWritesPositionKeysAsJsonText) {
-  auto model = std::dynamic_pointer_cast<WorldMapModel>(ServerModel::DeserializeJson(Read(
+  auto model = Decode<WorldMapModel>(
       R"({"_t":"WorldMapModel","jobs":[{"jobId":"dig","state":"Enabled"}],"imagePath":"worldmap/world.png",)"
       R"("worldMapMinX":-64,"worldMapMaxX":63,"worldMapMinY":-64,"worldMapMaxY":63,)"
       R"("ownCities":{"-3:4":{"city":{"cityId":1,"name":"Alderbrook","attitude":"Owner"}}},)"
-      R"("chunks":[{"minX":-13,"maxX":7,"minY":-6,"maxY":14}],"modelId":{"_t":"WorldMapModelId","worldMapId":1}})")));
+      R"("chunks":[{"minX":-13,"maxX":7,"minY":-6,"maxY":14}],"modelId":{"_t":"WorldMapModelId","worldMapId":1}})");
   ASSERT_TRUE(model && model->jobs && model->ownCities && model->chunks);
   EXPECT_EQ(model->jobs->at(0)->jobId, "dig");
   EXPECT_EQ(model->jobs->at(0)->state, CityServiceState::Enabled);
@@ -125,9 +117,9 @@ TEST_P(WorldMapModels, TheMapModelReadsEveryFieldAndWritesPositionKeysAsJsonText
 }
 
 TEST_P(WorldMapModels, TheTerraformCellCountsDownFromItsSecondsAndNamesItsTile) {
-  auto cell = std::dynamic_pointer_cast<WorldMapTerraformCellModel>(ServerModel::DeserializeJson(Read(
+  auto cell = Decode<WorldMapTerraformCellModel>(
       R"({"_t":"WorldMapTerraformCellModel","position":{"x":3,"y":-2},"action":"clear","seconds":90,)"
-      R"("secondsMax":120,"modelId":{"_t":"WorldMapTileModelId","x":3,"y":-2,"worldmapId":7}})")));
+      R"("secondsMax":120,"modelId":{"_t":"WorldMapTileModelId","x":3,"y":-2,"worldmapId":7}})");
   ASSERT_TRUE(cell && cell->position);
   EXPECT_EQ(*cell->position, MapPosition(3, -2));
   EXPECT_EQ(cell->action, "clear");

@@ -24,6 +24,7 @@
 #include "tests/support/LocalServerFixture.h"
 #include "tests/support/Picture.h"
 #include "tests/support/TempDir.h"
+#include "tests/worldmap/WorldMapClient.h"
 #include "tools/localserver/demo/DemoWorldMap.h"
 #include "worldmap/WorldMap.h"
 #include "worldmap/WorldMapView.h"
@@ -40,26 +41,8 @@ const platform::Color kWater(65 / 255.0f, 130 / 255.0f, 230 / 255.0f, 1.0f);
 
 class WorldMapPicture : public ::testing::Test {
  protected:
-  WorldMapPicture() {
-    Engine::RegisterAllDecoders();
-    The::ResetForTesting();
-    RequestSender::ResetForTesting();
-    The::config()->lobbyServerAddress = fixture.BaseUrl();
-    platform::GameObject* host = platform::GameObject::Create("Server");
-    platform::Object::DontDestroyOnLoad(host);
-    Server::SetInstance(host->AddComponent<Server>());
-    host->AddComponent<TaskManagerUpdater>();
-    RegisterWorldMapContent();
-    localserver::DemoWorldMap::Script(fixture.server());
-  }
-  ~WorldMapPicture() override {
-    backend.reset();
-    Server::SetInstance(nullptr);
-    RequestSender::ResetForTesting();
-    The::ResetForTesting();
-    Engine::GlobalSetup::encryptRequests = true;
-    Engine::ResetSingletonSlots();
-  }
+  WorldMapPicture() { localserver::DemoWorldMap::Script(fixture.server()); }
+  ~WorldMapPicture() override { backend.reset(); }
   Picture Shoot(const std::string& name) {
     backend->RequestScreenshot((dir.path() / name).string());
     pump.Step();
@@ -76,6 +59,7 @@ class WorldMapPicture : public ::testing::Test {
 
   LocalServerFixture fixture;
   testing_support::FramePump pump;
+  worldmap_test::WorldMapClient client{fixture};
   std::unique_ptr<platform::Backend> backend;
   testing_support::TempDir dir;
 };

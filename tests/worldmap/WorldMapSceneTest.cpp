@@ -37,6 +37,7 @@
 #include "tests/support/FramePump.h"
 #include "tests/support/LocalServerFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/worldmap/WorldMapClient.h"
 #include "tools/localserver/demo/DemoWorldMap.h"
 #include "worldmap/ButtonOpenWorld.h"
 #include "worldmap/TaskWorldMapView.h"
@@ -63,24 +64,8 @@ std::shared_ptr<WorldMapModel> OneChunk(int minX, int maxX, int minY, int maxY) 
 class WorldMapScene : public ::testing::Test {
  protected:
   WorldMapScene() {
-    Engine::RegisterAllDecoders();
-    The::ResetForTesting();
-    RequestSender::ResetForTesting();
-    The::config()->lobbyServerAddress = fixture.BaseUrl();
-    platform::GameObject* host = platform::GameObject::Create("Server");
-    platform::Object::DontDestroyOnLoad(host);
-    Server::SetInstance(host->AddComponent<Server>());
-    host->AddComponent<TaskManagerUpdater>();
-    RegisterWorldMapContent();
     platform::SceneManager::RegisterScene("DebugLogin", [] { platform::GameObject::Create("LoginStandIn"); });
     platform::SceneManager::RegisterScene("Login", [] { platform::GameObject::Create("LoginStandIn"); });
-  }
-  ~WorldMapScene() override {
-    Server::SetInstance(nullptr);
-    RequestSender::ResetForTesting();
-    The::ResetForTesting();
-    Engine::GlobalSetup::encryptRequests = true;
-    Engine::ResetSingletonSlots();
   }
 
   // Loads the scene with the model; `beforeStart` runs once the view exists and before it starts.
@@ -113,6 +98,7 @@ class WorldMapScene : public ::testing::Test {
 
   LocalServerFixture fixture;
   testing_support::FramePump pump;
+  worldmap_test::WorldMapClient client{fixture};
   platform::HeadlessBackend backend{platform::BackendOptions{1600, 900}};
   testing_support::LogCapture log;
 };
