@@ -1,5 +1,5 @@
 // Segments on their own: the quad layout, the atlas coordinates, and fills (coverage, terraforming ranges,
-// tiles) against a small fixture atlas.
+// tiles) against a small fixture atlas; and the single-cell object drawn from the same atlas.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "content/Templates.h"
+#include "data/assets/SO_Database.h"
+#include "data/assets/SO_Valley.h"
+#include "data/assets/ValleyComponents.h"
 #include "data/models/WorldMapModel.h"
 #include "foundation/binary/RegisterAllDecoders.h"
 #include "foundation/core/The.h"
@@ -16,6 +20,8 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture2D.h"
+#include "platform/ui/SpriteRenderer.h"
+#include "tests/data/AssetHub.h"
 #include "tests/support/FramePump.h"
 #include "tests/support/LogCapture.h"
 #include "worldmap/WorldMap.h"
@@ -171,6 +177,33 @@ TEST_F(Segments, APartialChunkChangesOnlyItsOwnTilesAndColours) {
   EXPECT_EQ(segment->mesh->colors, segment->terraformingColors);
   segment->ShowTerraforming(false);
   EXPECT_TRUE(segment->mesh->colors.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Segments, ASingleCellShowsItsTilesSpriteAndHidesForOpenLand) {
+  RegisterContentTemplates();
+  auto database = std::make_shared<SO_Database>();
+  database->_valley = std::make_shared<SO_Valley>();
+  database->_valley->_spriteAtlas = FixtureAtlas();
+  asset_test::AssetHub hub(database);
+  auto* cell = platform::Instantiate<WorldMapCell>(platform::Template("WorldMapCell"));
+  ASSERT_TRUE(cell && cell->_terrainTop);
+  auto model = std::make_shared<WorldMapCellModelv2>();
+  model->x = 3;
+  model->y = -2;
+  model->tile = WorldMapTile::Water1111;
+  cell->SetOrUpdateModel(model);
+  EXPECT_EQ(cell->model(), model);
+  EXPECT_EQ(cell->_terrainTop->sprite->name(), "Water1111");
+  EXPECT_TRUE(cell->_terrainTop->enabled());
+  EXPECT_EQ(cell->transform()->localPosition(), Vector3(3.0f, 0.0f, -2.0f));
+  model->tile = WorldMapTile::Default;
+  cell->SetOrUpdateModel(model);
+  EXPECT_EQ(cell->_terrainTop->sprite, nullptr);
+  EXPECT_FALSE(cell->_terrainTop->enabled());
 }
 
 }  // namespace
