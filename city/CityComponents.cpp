@@ -357,3 +357,5 @@ void CityObjectObstacle::RemoveModel() {
   CityCell* cell = grid != nullptr && _model && _model->position ? grid->GetCell(*_model->position) : nullptr;
   if (cell != nullptr) cell->SetEnvironment(nullptr);
 }
+
+std::vector<SelectionButtonDataPtr> CityObjectBuilding::GetJobButtons() { return jobButtonsStandIn; }

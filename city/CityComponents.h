@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "city/BuildingRenderers.h"
 #include "city/CityCell.h"
 #include "data/events/EventListener.h"
 #include "data/models/CityBuildingModel.h"
@@ -22,6 +23,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Vector3.h"
+#include "presentation/selection/SelectionButtonData.h"
 
 class BuildingConfig;
 class BuildingLevelConfig;
@@ -151,6 +153,10 @@ class CityObjectBuilding : public CityObject {
 
   std::vector<platform::Ref<platform::GameObject>> canvasObjects;
 
+  // Stand-in: the menu data of the building's jobs is what jobButtonsStandIn holds.
+  std::vector<SelectionButtonDataPtr> GetJobButtons();
+  std::vector<SelectionButtonDataPtr> jobButtonsStandIn;
+
  protected:
   void Awake() override;
   void OnDestroy() override;
@@ -159,6 +165,9 @@ class CityObjectBuilding : public CityObject {
   void RebuildLevelModel();
 
   std::shared_ptr<SO_Environment_Building> _so;
+
+ public:
+  // Set by SetOrUpdateModel; tests and the building's own parts read and set it directly.
   std::shared_ptr<CityBuildingModel> _model;
 };
 
@@ -183,18 +192,6 @@ class CityObjectObstacle : public CityObject {
 
  private:
   std::shared_ptr<CityObstacleModel> _model;
-};
-
-// Added by the building table to a fresh construction scaffold.
-class CityBuildingConstructionRenderer : public BaseBehaviour {
- public:
-  ENGINE_TYPE_NAME(CityBuildingConstructionRenderer)
-};
-
-// The root component of the level-up effect.
-class LevelUpRenderer : public BaseBehaviour {
- public:
-  ENGINE_TYPE_NAME(LevelUpRenderer)
 };
 
 // The floating counter of a collected resource.

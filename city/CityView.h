@@ -20,6 +20,7 @@
 #include "army/CityCombat.h"
 #include "city/CityComponents.h"
 #include "city/CityGrid.h"
+#include "city/CityGuiLogic.h"
 #include "city/CityGuiStates.h"
 #include "city/CityJobButtons.h"
 #include "data/core/OrderedDictionary.h"
@@ -44,11 +45,6 @@ class RectTransform;
 class CityTemplates : public IngameTemplates {
  public:
   ENGINE_TYPE_NAME(CityTemplates)
-};
-
-class CityGuiLogic : public ::GuiLogic {
- public:
-  ENGINE_TYPE_NAME(CityGuiLogic)
 };
 
 class CityView : public ViewAccessor<CityView, CityTemplates, CityGuiLogic, GuiStateCity>,

@@ -12,6 +12,8 @@
 #include "platform/render/Sprite.h"
 #include "platform/ui/SpriteRenderer.h"
 #include "platform/ui/UiFactory.h"
+#include "presentation/selection/SelectionButtons.h"  // completes the marker header
+#include "presentation/selection/SelectionMarker.h"
 #include "worldmap/WorldMap.h"
 #include "worldmap/WorldMapSegment.h"
 #include "worldmap/WorldMapView.h"
@@ -71,6 +73,18 @@ void BuildWorldMap() {
   auto overlayMaterial = std::make_shared<platform::Material>("Sprites/Default");
   overlayMaterial->color = platform::Color(0.05f, 0.07f, 0.12f, 0.0f);
   overlay->material = overlayMaterial;
+
+  // The ring under the selected tile: a flat square that the marker scales in and out.
+  platform::GameObject* markerObject = platform::GameObject::Create("SelectionMarker");
+  markerObject->transform()->SetParent(world->transform(), false);
+  platform::GameObject* ring = platform::GameObject::Create("SelectionRing");
+  ring->transform()->SetParent(markerObject->transform(), false);
+  auto* ringRenderer = ring->AddComponent<platform::SpriteRenderer>();
+  ringRenderer->sprite = std::make_shared<platform::Sprite>("SelectionRing", "", platform::Rect(0.0f, 0.0f, 1.0f, 1.0f),
+                                                            platform::Vector2(0.5f, 0.5f), 1.0f);
+  ringRenderer->color = platform::Color(1.0f, 0.9f, 0.3f, 0.45f);
+  ringRenderer->SetSortingLayerName("Default");
+  markerObject->AddComponent<SelectionMarker>()->_effect = ring->transform();
 
   platform::Canvas* canvas = ui::CreateCanvas("WorldMap Canvas");
 

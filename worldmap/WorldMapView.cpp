@@ -15,6 +15,8 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/RectTransform.h"
+#include "presentation/selection/SelectionButtons.h"  // completes the marker header
+#include "presentation/selection/SelectionMarker.h"
 #include "server/websocket/WebSocketManager.h"
 #include "worldmap/WorldMap.h"
 
@@ -57,6 +59,13 @@ void WorldMapView::MoveTo(const MapPosition& p) {
 void WorldMapView::SelectTile(const MapPosition& p) {
   const WorldMap* map = uiValleyMap.get();
   _selectedTile = map != nullptr && map->TileExists(p) ? std::make_shared<MapPosition>(p) : nullptr;
+  if (SelectionMarker* marker = SelectionMarker::Singleton()) {
+    if (_selectedTile) {
+      marker->Open(LogicToWorld(*_selectedTile), true);
+    } else {
+      marker->Close(false);
+    }
+  }
   onSelectedTileChanged.Trigger(_selectedTile);
 }
 

@@ -16,6 +16,7 @@
 #include "platform/core/Template.h"
 #include "platform/math/AnimationCurve.h"
 #include "platform/math/Vector3.h"
+#include "presentation/selection/SelectionInterfaces.h"
 #include "presentation/views/GuiLogic.h"
 #include "presentation/views/IViewWithServerModelRoot.h"
 #include "presentation/views/IngameTemplates.h"
@@ -48,11 +49,13 @@ class WorldMapTemplates : public IngameTemplates {
   const platform::Template& GetSmallCityTemplate() const { return smallCityTemplate; }
 };
 
-class WorldMapGuiLogic : public ::GuiLogic {
+class WorldMapGuiLogic : public ::GuiLogic, public IGuiLogicWithCurve {
  public:
   ENGINE_TYPE_NAME(WorldMapGuiLogic)
+
+  // From the main camera's field of view to the scale of world-anchored icons and menu buttons.
   platform::AnimationCurve iconsSize;
-  const platform::AnimationCurve& GetIconsSize() const { return iconsSize; }
+  const platform::AnimationCurve& GetIconsSize() const override { return iconsSize; }
 };
 
 class WorldMapView

@@ -65,6 +65,13 @@ class AppService : public platform::Component {
   // Set once the application starts quitting; never cleared.
   static bool IsQuitting();
 
+  // One frame of the city cell looks, on the run-time copies of the database's cell materials that every
+  // cell shares: the hex, fog and terraform opacities move toward 1 or 0 at their speeds (per second), as
+  // the current city grid's cell mode and fog ask (all toward 0 with no city view); the terraform stripes
+  // scroll; and while a city view is current every cell shows its terraform overlay until the terraform
+  // opacity is back at 0. Runs in the hub's Update.
+  void Update_CurrentCityCellMaterialChanges();
+
   // --- Texts ---
 
   // "<color=#RRGGBBAA>text</color>"; a missing text prints as NULL; a text of 16000 characters or more is
@@ -136,6 +143,7 @@ class AppService : public platform::Component {
 
  protected:
   void Awake() override;
+  void Update() override;
   void OnDestroy() override;
   void OnApplicationQuit() override;
 

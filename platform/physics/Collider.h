@@ -1,10 +1,11 @@
 #pragma once
-// Trigger shapes and rigid bodies. A collider is a box or a sphere in its object's space; a trigger
-// collider reports other colliders inside it through ITriggerHandler on the objects of both sides, once per
-// physics step (Physics::Simulate): Enter on the first step of a contact, Stay on every step of it (the first
-// included), Exit on the first step after it (also when the other side was disabled or destroyed). As in
-// the engine, a contact needs a Rigidbody on at least one of the two objects. Solid collisions are not
-// simulated: nothing here moves a body.
+// Trigger and ray shapes, and rigid bodies. A collider is a box, a sphere or a triangle mesh in its object's
+// space; every enabled one on an active object answers ray casts (Physics::RaycastAll). A box or sphere
+// trigger collider reports other colliders inside it through ITriggerHandler on the objects of both sides,
+// once per physics step (Physics::Simulate): Enter on the first step of a contact, Stay on every step of it
+// (the first included), Exit on the first step after it (also when the other side was disabled or
+// destroyed). As in the engine, a contact needs a Rigidbody on at least one of the two objects. Solid
+// collisions are not simulated: nothing here moves a body.
 
 #include <memory>
 #include <vector>
@@ -15,7 +16,6 @@
 namespace platform {
 
 class Collider;
-class Mesh;
 
 class ITriggerHandler {
  public:
@@ -49,7 +49,11 @@ class SphereCollider : public Collider {
   float radius = 0.5f;
 };
 
-// A collider shaped as a mesh, for ray-cast picking; it takes no part in triggers.
+class Mesh;
+
+// The triangles of a mesh as a pick shape, for ray casts only (it takes no part in trigger contacts). A ray
+// hits either face of a triangle, so a flat overlay is pickable whichever way its triangles wind. Without a
+// mesh it is never hit; a triangle that names a missing vertex is skipped.
 class MeshCollider : public Collider {
  public:
   std::shared_ptr<Mesh> sharedMesh;

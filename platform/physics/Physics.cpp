@@ -1,11 +1,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "platform/core/EnabledList.h"
+#include "platform/math/Matrix4x4.h"
 #include "platform/math/Quaternion.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/Physics.h"
 
 namespace platform {
@@ -144,7 +147,158 @@ bool HasBody(const Collider* c) {
   return c->GetComponentInParent<Rigidbody>() != nullptr;
 }
 
+// Ray casts. Boxes and meshes are met in their object's space: the ray's origin and direction go through
+// the inverse of the object's matrix, which keeps the ray's parameter, so a local hit at t lies t world
+// units along the (unit) world ray. Normals go back through the inverse's transpose.
+
+struct LocalRay {
+  Vector3 origin;
+  Vector3 direction;
+};
+
+bool ToLocal(const Matrix4x4& worldToLocal, const Ray& ray, LocalRay& local) {
+  local.direction = worldToLocal.MultiplyVector(ray.direction);
+  if (local.direction.sqrMagnitude() == 0.0f) return false;  // a collapsed (zero-scale) object
+  local.origin = worldToLocal.MultiplyPoint3x4(ray.origin);
+  return true;
+}
+
+Vector3 NormalToWorld(const Matrix4x4& worldToLocal, const Vector3& n) {
+  return Vector3(worldToLocal.m[0][0] * n.x + worldToLocal.m[1][0] * n.y + worldToLocal.m[2][0] * n.z,
+                 worldToLocal.m[0][1] * n.x + worldToLocal.m[1][1] * n.y + worldToLocal.m[2][1] * n.z,
+                 worldToLocal.m[0][2] * n.x + worldToLocal.m[1][2] * n.y + worldToLocal.m[2][2] * n.z)
+      .normalized();
+}
+
+bool RaycastBox(const BoxCollider& box, const Ray& ray, RaycastHit& hit) {
+  Matrix4x4 worldToLocal = box.transform()->localToWorldMatrix().inverse();
+  LocalRay local;
+  if (!ToLocal(worldToLocal, ray, local)) return false;
+  float tNear = -std::numeric_limits<float>::infinity();
+  float tFar = std::numeric_limits<float>::infinity();
+  int nearAxis = -1;
+  float nearSign = 0.0f;
+  for (int k = 0; k < 3; ++k) {
+    float half = std::fabs(box.size[k]) * 0.5f;
+    float low = box.center[k] - half;
+    float high = box.center[k] + half;
+    float o = local.origin[k];
+    float d = local.direction[k];
+    if (d == 0.0f) {
+      if (o < low || o > high) return false;
+      continue;
+    }
+    float t1 = (low - o) / d;
+    float t2 = (high - o) / d;
+    if (t1 > t2) std::swap(t1, t2);
+    if (t1 > tNear) {
+      tNear = t1;
+      nearAxis = k;
+      nearSign = d > 0.0f ? -1.0f : 1.0f;
+    }
+    tFar = std::min(tFar, t2);
+    if (tNear > tFar) return false;
+  }
+  if (nearAxis < 0 || tNear < 0.0f) return false;  // behind the ray, or the ray starts inside
+  Vector3 n;
+  n[nearAxis] = nearSign;
+  hit.distance = tNear;
+  hit.point = ray.GetPoint(tNear);
+  hit.normal = NormalToWorld(worldToLocal, n);
+  return true;
+}
+
+bool RaycastSphere(const SphereCollider& sphere, const Ray& ray, RaycastHit& hit) {
+  Sphere s = WorldSphere(sphere);
+  Vector3 oc = ray.origin - s.center;
+  float c = oc.sqrMagnitude() - s.radius * s.radius;
+  if (c < 0.0f) return false;  // the ray starts inside
+  float b = Vector3::Dot(oc, ray.direction);
+  float disc = b * b - c;
+  if (disc < 0.0f) return false;
+  float t = -b - std::sqrt(disc);
+  if (t < 0.0f) return false;
+  hit.distance = t;
+  hit.point = ray.GetPoint(t);
+  hit.normal = (hit.point - s.center).normalized();
+  return true;
+}
+
+bool RaycastMesh(const MeshCollider& collider, const Ray& ray, RaycastHit& hit) {
+  const Mesh* mesh = collider.sharedMesh.get();
+  if (mesh == nullptr || mesh->triangles.size() < 3) return false;
+  Matrix4x4 worldToLocal = collider.transform()->localToWorldMatrix().inverse();
+  LocalRay local;
+  if (!ToLocal(worldToLocal, ray, local)) return false;
+  const auto& v = mesh->vertices;
+  const auto& tri = mesh->triangles;
+  const auto count = static_cast<int>(v.size());
+  float best = std::numeric_limits<float>::infinity();
+  Vector3 bestNormal;
+  for (std::size_t i = 0; i + 2 < tri.size(); i += 3) {
+    int ia = tri[i], ib = tri[i + 1], ic = tri[i + 2];
+    if (ia < 0 || ib < 0 || ic < 0 || ia >= count || ib >= count || ic >= count) continue;
+    // Both faces count: the determinant's sign only says which one the ray meets.
+    Vector3 e1 = v[ib] - v[ia];
+    Vector3 e2 = v[ic] - v[ia];
+    Vector3 p = Vector3::Cross(local.direction, e2);
+    float det = Vector3::Dot(e1, p);
+    if (std::fabs(det) < 1e-12f) continue;  // parallel to the triangle, or a degenerate one
+    float inv = 1.0f / det;
+    Vector3 s = local.origin - v[ia];
+    float u = Vector3::Dot(s, p) * inv;
+    if (u < 0.0f || u > 1.0f) continue;
+    Vector3 q = Vector3::Cross(s, e1);
+    float w = Vector3::Dot(local.direction, q) * inv;
+    if (w < 0.0f || u + w > 1.0f) continue;
+    float t = Vector3::Dot(e2, q) * inv;
+    if (t < 0.0f || t >= best) continue;
+    best = t;
+    bestNormal = Vector3::Cross(e1, e2);
+  }
+  if (best == std::numeric_limits<float>::infinity()) return false;
+  Vector3 n = NormalToWorld(worldToLocal, bestNormal);
+  if (Vector3::Dot(n, ray.direction) > 0.0f) n = -n;
+  hit.distance = best;
+  hit.point = ray.GetPoint(best);
+  hit.normal = n;
+  return true;
+}
+
+bool RaycastOne(const Collider& c, const Ray& ray, RaycastHit& hit) {
+  if (const auto* box = dynamic_cast<const BoxCollider*>(&c)) return RaycastBox(*box, ray, hit);
+  if (const auto* sphere = dynamic_cast<const SphereCollider*>(&c)) return RaycastSphere(*sphere, ray, hit);
+  if (const auto* mesh = dynamic_cast<const MeshCollider*>(&c)) return RaycastMesh(*mesh, ray, hit);
+  return false;
+}
+
 }  // namespace
+
+Transform* RaycastHit::transform() const {
+  Collider* c = collider.get();
+  return c != nullptr ? c->transform() : nullptr;
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int layerMask) {
+  std::vector<RaycastHit> hits;
+  if (!(maxDistance >= 0.0f)) return hits;  // negative or NaN
+  Ray unit(ray.origin, ray.direction);
+  if (unit.direction.sqrMagnitude() == 0.0f) return hits;
+  const auto mask = static_cast<unsigned>(layerMask);
+  for (Collider* c : Collider::ActiveColliders()) {
+    GameObject* object = c->gameObject();
+    if (object == nullptr || ((mask >> object->layer()) & 1u) == 0) continue;
+    RaycastHit hit;
+    if (!RaycastOne(*c, unit, hit) || hit.distance > maxDistance) continue;
+    hit.collider = c;
+    hits.push_back(std::move(hit));
+  }
+  // Creation order: instance ids grow with each new object, while the enabled list follows enabling.
+  std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
+    return a.collider.get()->GetInstanceID() < b.collider.get()->GetInstanceID();
+  });
+  return hits;
+}
 
 const std::vector<Collider*>& Collider::ActiveColliders() {
   return EnabledList<Collider>::Items();

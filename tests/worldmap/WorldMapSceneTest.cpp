@@ -29,6 +29,8 @@
 #include "platform/render/Material.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/SpriteRenderer.h"
+#include "presentation/selection/SelectionButtons.h"  // completes the marker header
+#include "presentation/selection/SelectionMarker.h"
 #include "presentation/views/ViewManager.h"
 #include "server/requests/RequestSender.h"
 #include "server/net/Server.h"
@@ -139,13 +141,20 @@ TEST_F(WorldMapScene, ATapSelectsOnlyATileOfAnExistingSegment) {
   ASSERT_TRUE(view);
   std::vector<std::shared_ptr<MapPosition>> raised;
   view->onSelectedTileChanged.Subscribe(nullptr, [&](const std::shared_ptr<MapPosition>& p) { raised.push_back(p); });
+  SelectionMarker* marker = SelectionMarker::Singleton();
+  ASSERT_TRUE(marker);
   view->SelectTile(MapPosition(-3, 2));
   EXPECT_EQ(view->selectedTile(), nullptr) << "no segment at -16 yet";
+  EXPECT_EQ(marker->_progressTarget, SelectionMarker::Min);
   map().GetValleyMapChunk(-3, 2);
   view->SelectTile(MapPosition(-3, 2));
   ASSERT_TRUE(view->selectedTile());
   EXPECT_EQ(*view->selectedTile(), MapPosition(-3, 2));
-  ASSERT_EQ(raised.size(), 2u);
+  EXPECT_EQ(marker->_progressTarget, SelectionMarker::Max);
+  EXPECT_EQ(marker->transform()->position(), platform::Vector3(-3.0f, -2.0f, 0.0f));
+  view->SelectTile(MapPosition(-40, 2));
+  EXPECT_EQ(marker->_progressTarget, SelectionMarker::Min) << "a tile without a segment closes the marker";
+  ASSERT_EQ(raised.size(), 3u);
   EXPECT_EQ(raised[0], nullptr);
   EXPECT_EQ(*raised[1], MapPosition(-3, 2));
 }

@@ -1,0 +1,81 @@
+#include <cmath>
+#include <initializer_list>
+#include <memory>
+
+#include "data/assets/SO_Database.h"
+#include "data/assets/SO_Materials.h"
+#include "data/assets/SO_Values.h"
+#include "foundation/core/AppService.h"
+#include "platform/core/Time.h"
+#include "platform/math/Mathf.h"
+#include "platform/render/Material.h"
+
+namespace {
+
+using MaterialPtr = std::shared_ptr<platform::Material>;
+
+// What the shown city asks of the cell looks: each target 1 (shown) or 0 (hidden).
+struct CityLookTargets {
+  float hex = 0.0f;
+  float fog = 0.0f;
+  float terraform = 0.0f;
+};
+
+CityLookTargets CurrentCityTargets() {
+  return {};
+}
+
+void ShowTerraformingOnCurrentCity(bool /*show*/) {}
+
+float Speed(const SO_Database* database, const std::shared_ptr<SO_Float>& (SO_Database::*value)() const) {
+  if (database == nullptr) return 0.0f;
+  const std::shared_ptr<SO_Float>& speed = (database->*value)();
+  return speed != nullptr ? speed->value() : 0.0f;
+}
+
+void SetAlpha(std::initializer_list<MaterialPtr> list, float alpha) {
+  for (const auto& m : list)
+    if (m != nullptr) m->SetAlpha(alpha);
+}
+
+}  // namespace
+
+void AppService::Update() {
+  Update_CurrentCityCellMaterialChanges();
+}
+
+void AppService::Update_CurrentCityCellMaterialChanges() {
+  using platform::Mathf::MoveTowards;
+  const SO_Database* database = _database.get();
+  SO_Materials* materials = database != nullptr ? database->Materials().get() : nullptr;
+  const float dt = platform::Time::deltaTime();
+  const CityLookTargets targets = CurrentCityTargets();
+
+  hexMainAlpha = MoveTowards(hexMainAlpha, targets.hex, dt * Speed(database, &SO_Database::hexMainFadeSpeed));
+  hexFogAlpha = MoveTowards(hexFogAlpha, targets.fog, dt * Speed(database, &SO_Database::hexFogFadeSpeed));
+  matAlphaCellTerraform =
+      MoveTowards(matAlphaCellTerraform, targets.terraform,
+                  dt * Speed(database, &SO_Database::cityCellTerraformFadeInOutSpeed));
+  if (materials != nullptr) {
+    SetAlpha({materials->cellHexEmpty(), materials->cellHexAllySelected(), materials->cellHexAllyUnselected(),
+              materials->cellHexEnemy(), materials->cellHexMixed(), materials->cellHexLocked()},
+             hexMainAlpha);
+    SetAlpha({materials->cellHexFogFull(), materials->cellHexFogSemi()}, hexFogAlpha);
+    SetAlpha({materials->cellTerraformAvailableContent(), materials->cellTerraformAvailableOutline(),
+              materials->cellTerraformUnavailableContent(), materials->cellTerraformUnavailableOutline()},
+             matAlphaCellTerraform);
+  }
+
+  // The overlays stay on for the whole fade out, not only while the mode is Terraform.
+  ShowTerraformingOnCurrentCity(!platform::Mathf::Approximately(matAlphaCellTerraform, 0.0f));
+
+  // The stripes of the two terraform contents scroll in opposite directions.
+  if (materials == nullptr) return;
+  MaterialPtr available = materials->cellTerraformAvailableContent();
+  if (available == nullptr) return;
+  platform::Vector2 offset = available->mainTextureOffset;
+  offset.x = std::fmod(offset.x + dt * Speed(database, &SO_Database::cityCellTerraformLinesOffsetSpeed), 1.0f);
+  available->mainTextureOffset = offset;
+  if (MaterialPtr unavailable = materials->cellTerraformUnavailableContent())
+    unavailable->mainTextureOffset = {1.0f - offset.x, offset.y};
+}
