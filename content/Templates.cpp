@@ -10,6 +10,7 @@
 #include "data/assets/ValleyComponents.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
+#include "platform/ui/SpriteRenderer.h"
 
 namespace {
 
@@ -80,6 +81,13 @@ void RegisterContentTemplates() {
   RegisterBuildingVisualTemplates();
 
   // The world map's cell and city label.
-  Root<WorldMapCell>("WorldMapCell");
+  // A single world-map cell: its tile sprite on a child the cell shows or hides.
+  platform::Template::Register("WorldMapCell", [] {
+    platform::GameObject* root = platform::GameObject::Create("WorldMapCell");
+    platform::GameObject* top = platform::GameObject::Create("TerrainTop");
+    top->transform()->SetParent(root->transform(), false);
+    root->AddComponent<WorldMapCell>()->_terrainTop = top->AddComponent<platform::SpriteRenderer>();
+    return root;
+  });
   Root<ValleyCityInfo>("ValleyCityInfo");
 }

@@ -16,6 +16,7 @@
 #include "foundation/binary/TovSchema.h"
 #include "foundation/json/JsonValue.h"
 #include "tests/support/TovWriter.h"
+#include "tools/localserver/demo/DemoWorldMap.h"
 
 namespace localserver {
 
@@ -221,6 +222,10 @@ int DemoWorld::Load(LocalServer& server, const fs::path& folder) {
       trees[AnswerPath(relative, true)] = std::move(tree);
     } else if (relative.extension() == ".json") {
       texts[AnswerPath(relative, false)] = ReadText(file);
+    } else if (relative.extension() == ".png") {
+      std::string bytes = ReadText(file);
+      ScriptedAnswer image = ScriptedAnswer::Text("image/png", bytes);
+      server.ScriptOnly(relative.generic_string(), image);
     } else if (relative.extension() == ".bin") {
       std::string bytes = ReadText(file);
       server.ScriptOnly(AnswerPath(relative, false),
@@ -268,6 +273,8 @@ int DemoWorld::Load(LocalServer& server, const fs::path& folder) {
     tasks->values.insert(tasks->values.begin(), Engine::JsonValue::Of(update));
     found->second = setup->ToString();
   }
+
+  DemoWorldMap::Script(server);
 
   const std::string port = std::to_string(server.port());
   const std::string socketPort = std::to_string(socket_->port());
