@@ -20,11 +20,13 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/RectTransform.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/SpriteRenderer.h"
 #include "platform/ui/UiFactory.h"
 #include "presentation/camera/MoveCamOverMap.h"
 #include "presentation/camera/PlayerCamera.h"
 #include "tutorials/HintPanel.h"
+#include "worldmap/ButtonOpenWorld.h"
 
 namespace {
 
@@ -214,6 +216,12 @@ void BuildCity() {
   hintLabel->raycastTarget = false;
   hintLabel->gameObject()->SetActive(false);
   hint->uiLabel = hintLabel;
+
+  // Opens the world map around the city.
+  platform::Button* openWorld =
+      ui::CreateButton("OpenWorldButton", root, {200.0f, 64.0f}, "World map", Color(0.25f, 0.45f, 0.7f, 1.0f));
+  static_cast<platform::RectTransform*>(openWorld->transform())->SetAnchoredPosition({520.0f, -310.0f});
+  openWorld->gameObject()->AddComponent<ButtonOpenWorld>();
 
   GameObject* viewObject = GameObject::Create("CityView");
   auto* templates = viewObject->AddComponent<CityTemplates>();
