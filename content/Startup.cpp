@@ -1,5 +1,6 @@
 #include "content/Startup.h"
 
+#include "content/City.h"
 #include "content/Login.h"
 #include "content/Popups.h"
 #include "content/SettingsPanel.h"
@@ -64,6 +65,7 @@ void RegisterContentScenes() {
   platform::SceneManager::RegisterScene("Loader", BuildLoader);
   RegisterServerSelectionScene();
   RegisterLoginScenes();
+  RegisterCityScene();
 }
 
 void StartClient() {

@@ -4,6 +4,7 @@
 
 #include "army/ArmyComponents.h"
 #include "city/CityComponents.h"
+#include "content/City.h"
 #include "data/assets/ValleyComponents.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
@@ -49,7 +50,6 @@ void CityObjectRoot(const std::string& name) {
 
 void RegisterContentTemplates() {
   // The asset database's shared objects.
-  Root<CityCell>("CityCell");
   Plain("Progress");
   Root<LevelUpRenderer>("LevelUp");
   Plain("BuildingConstructionHammer");
@@ -69,15 +69,12 @@ void RegisterContentTemplates() {
   Plain("Construction3x3");
   Plain("CraftOrderTroops");
   Plain("CraftOrderBarracks");
-  for (const char* looks : {"Looks/Foodfarm1", "Looks/Foodfarm2", "Looks/Barracks1", "Looks/Barracks3",
-                            "Looks/Barracks3Stone", "Looks/Townhall1", "Looks/Wall1", "Looks/Wall1Stone"})
-    Plain(looks);
 
   // Obstacles: the generic object, their looks and the pieces between neighbouring rocks and trees.
   CityObjectRoot<CityObjectObstacle>("Obstacle");
-  for (const char* looks : {"Looks/Tree0", "Looks/Tree1", "Looks/Tree2", "Looks/Rock0", "Looks/Rock1",
-                            "ConnectionRock1", "ConnectionRock2", "ConnectionTree1"})
-    Plain(looks);
+
+  // The city cell, and the looks of buildings, obstacles and the pieces between obstacles.
+  RegisterCityTemplates();
 
   // The world map's cell and city label.
   Root<WorldMapCell>("WorldMapCell");

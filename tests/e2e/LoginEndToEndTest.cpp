@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "city/CityView.h"
 #include "content/Login.h"
 #include "content/Startup.h"
 #include "data/config/GlobalSetup.h"
@@ -127,7 +128,7 @@ TEST_F(LoginEndToEnd, TheLoginScriptReachesAHeldSessionInProcess) {
   StartClient();
   platform::SceneManager::LoadSceneAsync("Loader");
   ASSERT_EQ(RunScript(*script), platform::InputScript::State::Done) << script->failure();
-  EXPECT_EQ(scenes, (std::vector<std::string>{"Loader", "ServerSelection", "DebugLogin"}));
+  EXPECT_EQ(scenes, (std::vector<std::string>{"Loader", "ServerSelection", "DebugLogin", "City"}));
 
   // The selection's GET, then setup and the login without a cookie, then the city with it.
   auto requests = fixture.server().Requests();
@@ -151,7 +152,11 @@ TEST_F(LoginEndToEnd, TheLoginScriptReachesAHeldSessionInProcess) {
   ASSERT_NE(The::modelManager().currentPlayer(), nullptr);
   EXPECT_EQ(The::modelManager().currentPlayer()->name, "develop");
   EXPECT_EQ(The::modelManager().GetFirst<CityModel>()->name, "Alderbrook");
-  EXPECT_EQ(platform::InputScript::FindActive("StatusLine")->GetComponent<platform::Text>()->text, "Logged in as develop");
+  ASSERT_TRUE(CityView::IsCurrent()) << "the script ends on the city";
+  EXPECT_EQ(CityView::View()->model()->name, "Alderbrook");
+  EXPECT_TRUE(testing_support::LocalServerFixture::PumpUntil(
+      pump, [] { return platform::InputScript::FindActive("CloseButton") == nullptr; }))
+      << "the script's last click closes the welcome popup";
 
   // The socket logs in 5 s after it opened, with the session id; pings follow every 15 s with the cookie.
   ASSERT_TRUE(testing_support::LocalServerFixture::PumpUntil(pump, [&] { return !world.socket().Texts().empty(); },
@@ -181,6 +186,10 @@ TEST_F(LoginEndToEnd, TheBuiltClientLogsInHeadlessWithTheSameScript) {
   auto at = script.find(firstWait);
   ASSERT_NE(at, std::string::npos);
   script.insert(at + firstWait.size(), "screenshot " + (dir.path() / "selection.png").string() + "\n");
+  const std::string statusWait = "wait-for StatusLine\n";
+  at = script.find(statusWait);
+  ASSERT_NE(at, std::string::npos);
+  script.insert(at + statusWait.size(), "screenshot " + (dir.path() / "login.png").string() + "\n");
   dir.Write("login.txt", script);
 
   auto result = testing_support::RunProcess(
@@ -211,9 +220,13 @@ TEST_F(LoginEndToEnd, TheBuiltClientLogsInHeadlessWithTheSameScript) {
   // The button's own colour at the label's corner; the name's letters differ from it.
   auto buttonColour = picture.At(static_cast<int>(labelArea.x) + 2, static_cast<int>(labelArea.y) + 2);
   EXPECT_GT(picture.InkIn(labelArea, buttonColour), 100) << "the server's name on its button";
-  ASSERT_TRUE(picture.Load(dir.path() / "last.png"));
+  ASSERT_TRUE(picture.Load(dir.path() / "login.png"));
   auto background = picture.At(static_cast<int>(statusArea.x) + 2, static_cast<int>(statusArea.y) + 2);
   EXPECT_GT(picture.InkIn(statusArea, background), 100) << "the status line naming the player";
+  // The script ends on the plain city, the camera over the castle.
+  ASSERT_TRUE(picture.Load(dir.path() / "last.png"));
+  EXPECT_TRUE(testing_support::Picture::Near(picture.At(640, 360), platform::Color(0.72f, 0.2f, 0.16f, 1.0f), 0.08f))
+      << "the castle under the screen centre";
 }
 
 }  // namespace

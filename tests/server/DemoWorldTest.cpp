@@ -79,7 +79,7 @@ TEST_F(DemoWorldTest, SetupThenTheBinaryCityRegistersAlderbrook) {
             "TaskUpdateSchemas");
   The::taskManager().Add(setup);
   RunTasks();
-  for (const char* kind : {"foodfarm", "barracks", "townhall", "wall"})
+  for (const char* kind : {"CASTLE", "foodfarm", "barracks", "townhall", "wall"})
     EXPECT_NE(The::buildingsSetup().GetBuildingConfig(std::string(kind)), nullptr) << kind;
 
   Get("/rest/city/view");
@@ -93,8 +93,8 @@ TEST_F(DemoWorldTest, SetupThenTheBinaryCityRegistersAlderbrook) {
   ASSERT_NE(alderbrook->buildings, nullptr);
   std::vector<std::string> kinds;
   for (const auto& building : *alderbrook->buildings) kinds.push_back(building->type.value_or(""));
-  EXPECT_EQ(kinds, (std::vector<std::string>{"castle", "foodfarm", "barracks", "townhall"}));
-  EXPECT_EQ(alderbrook->cellsMap ? alderbrook->cellsMap->size() : 0u, 64u);
+  EXPECT_EQ(kinds, (std::vector<std::string>{"CASTLE", "foodfarm", "barracks", "townhall"}));
+  EXPECT_EQ(alderbrook->cellsMap ? alderbrook->cellsMap->size() : 0u, 16u * 12u);
   EXPECT_FALSE(log.Contains("[error]"));
 }
 

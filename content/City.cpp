@@ -1,0 +1,240 @@
+#include "content/City.h"
+
+#include <string>
+
+#include "army/ArmyCountInfoPanel.h"
+#include "army/CityCombat.h"
+#include "city/CityCell.h"
+#include "city/CityGrid.h"
+#include "city/CityGuiLogic.h"
+#include "city/CityView.h"
+#include "content/CityMeshes.h"
+#include "content/Popups.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Template.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Canvas.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/RectTransform.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/SpriteRenderer.h"
+#include "platform/ui/UiFactory.h"
+#include "presentation/camera/MoveCamOverMap.h"
+#include "tutorials/HintPanel.h"
+
+namespace {
+
+namespace ui = platform::ui;
+using content_meshes::AddMesh;
+using platform::Color;
+using platform::GameObject;
+using platform::Transform;
+using platform::Vector3;
+
+// The city's colours: ground, surroundings, obstacles and buildings.
+const Color kGrass(0.36f, 0.56f, 0.27f, 1.0f);
+const Color kPlains(0.55f, 0.68f, 0.36f, 1.0f);
+const Color kForest(0.16f, 0.36f, 0.18f, 1.0f);
+const Color kMountain(0.5f, 0.48f, 0.46f, 1.0f);
+const Color kSea(0.16f, 0.36f, 0.66f, 1.0f);
+const Color kTree(0.1f, 0.42f, 0.14f, 1.0f);
+const Color kRock(0.58f, 0.58f, 0.6f, 1.0f);
+const Color kCastle(0.72f, 0.2f, 0.16f, 1.0f);
+const Color kFoodfarm(0.86f, 0.74f, 0.28f, 1.0f);
+const Color kBarracks(0.45f, 0.3f, 0.2f, 1.0f);
+const Color kTownhall(0.62f, 0.46f, 0.76f, 1.0f);
+const Color kWall(0.7f, 0.66f, 0.58f, 1.0f);
+const Color kHint(1.0f, 1.0f, 1.0f, 1.0f);
+const Color kCellWhite(1.0f, 1.0f, 1.0f, 1.0f);
+
+// Overlays of a cell lie just above the ground, in the order they draw.
+constexpr int kOrderGround = -10;
+constexpr int kOrderSurroundings = -9;
+constexpr int kOrderHex = 1;
+constexpr int kOrderTerraform = 2;
+constexpr int kOrderFog = 3;
+constexpr int kOrderObjects = 10;
+
+Transform* Child(Transform* parent, std::string name, Vector3 localPosition = {}) {
+  GameObject* object = GameObject::Create(std::move(name));
+  object->transform()->SetParent(parent, false);
+  object->transform()->SetLocalPosition(localPosition);
+  return object->transform();
+}
+
+// ---- Templates ----
+
+void RegisterCell() {
+  platform::Template::Register("CityCell", [] {
+    GameObject* root = GameObject::Create("CityCell");
+    Transform* t = root->transform();
+    auto* ground = GameObject::Create("Ground");
+    ground->transform()->SetParent(t, false);
+    ground->transform()->SetLocalEulerAngles(Vector3(90.0f, 0.0f, 0.0f));
+    auto* sprite = ground->AddComponent<platform::SpriteRenderer>();
+    sprite->sortingOrder = kOrderGround + 1;
+
+    auto hexMesh = content_meshes::Hexagon(0.55f, 0.01f);
+    platform::MeshRenderer* hex = AddMesh(t, "Hex", hexMesh, kCellWhite, kOrderHex);
+    platform::MeshRenderer* fog = AddMesh(t, "Fog", content_meshes::Hexagon(0.58f, 0.03f), kCellWhite, kOrderFog);
+    platform::MeshRenderer* content =
+        AddMesh(t, "TerraformContent", content_meshes::Quad(0.9f, 0.9f, 0.02f), kCellWhite, kOrderTerraform);
+    platform::MeshRenderer* outline = AddMesh(t, "TerraformOutline", content_meshes::Frame(0.96f, 0.96f, 0.06f, 0.025f),
+                                              kCellWhite, kOrderTerraform);
+    content->gameObject()->SetActive(false);
+    outline->gameObject()->SetActive(false);
+
+    auto* quadCollider = root->AddComponent<platform::BoxCollider>();
+    quadCollider->size = Vector3(1.0f, 0.05f, 1.0f);
+    auto* hexCollider = root->AddComponent<platform::MeshCollider>();
+    hexCollider->sharedMesh = hexMesh;
+
+    auto* cell = root->AddComponent<CityCell>();
+    cell->_quadRenderer = sprite;
+    cell->_hexRenderer = hex;
+    cell->_hexFogRenderer = fog;
+    cell->_terraformContent = content;
+    cell->_terraformOutline = outline;
+    cell->_quadCollider = quadCollider;
+    cell->_hexCollider = hexCollider;
+    cell->_infoPanelPosition = Child(t, "InfoPanelPosition", Vector3(0.0f, 1.2f, 0.0f));
+    cell->_infoPanelTemplate = platform::Template("ArmyCountInfoPanel");
+    return root;
+  });
+  platform::Template::Register("ArmyCountInfoPanel", [] {
+    platform::RectTransform* rect = ui::CreateRect("ArmyCountInfoPanel", nullptr, {120.0f, 40.0f});
+    rect->gameObject()->AddComponent<ArmyCountInfoPanel>();
+    return rect->gameObject();
+  });
+}
+
+// A look made of one mesh: registered under the name, drawn at the objects' order.
+void Look(const std::string& name, std::shared_ptr<platform::Mesh> mesh, Color color) {
+  platform::Template::Register(name, [name, mesh, color] {
+    GameObject* root = GameObject::Create(name);
+    AddMesh(root->transform(), "Mesh", mesh, color, kOrderObjects);
+    return root;
+  });
+}
+
+void RegisterLooks() {
+  // Buildings, sized to their footprints (a castle covers 3 x 3 cells, the others 2 x 2, walls 1).
+  Look("Looks/Castle1", content_meshes::Box(2.6f, 1.4f, 2.6f), kCastle);
+  Look("Looks/Foodfarm1", content_meshes::Box(1.7f, 0.5f, 1.7f), kFoodfarm);
+  Look("Looks/Foodfarm2", content_meshes::Box(1.8f, 0.7f, 1.8f), kFoodfarm);
+  Look("Looks/Barracks1", content_meshes::Box(1.7f, 0.9f, 1.7f), kBarracks);
+  Look("Looks/Barracks3", content_meshes::Box(1.8f, 1.1f, 1.8f), kBarracks);
+  Look("Looks/Barracks3Stone", content_meshes::Box(1.8f, 1.1f, 1.8f), kWall);
+  Look("Looks/Townhall1", content_meshes::Box(1.7f, 1.2f, 1.7f), kTownhall);
+  Look("Looks/Wall1", content_meshes::Box(0.9f, 0.6f, 0.9f), kWall);
+  Look("Looks/Wall1Stone", content_meshes::Box(0.9f, 0.7f, 0.9f), kRock);
+  // Obstacles and the pieces between neighbours: a piece between trees points from one to the other (z).
+  Look("Looks/Tree0", content_meshes::Pyramid(0.7f, 1.1f, 0.7f), kTree);
+  Look("Looks/Tree1", content_meshes::Pyramid(0.6f, 0.9f, 0.6f), kTree);
+  Look("Looks/Tree2", content_meshes::Pyramid(0.8f, 1.2f, 0.8f), kTree);
+  Look("Looks/Rock0", content_meshes::Box(0.7f, 0.35f, 0.7f), kRock);
+  Look("Looks/Rock1", content_meshes::Box(0.6f, 0.45f, 0.6f), kRock);
+  Look("ConnectionTree1", content_meshes::Pyramid(0.4f, 0.7f, 0.9f), kTree);
+  Look("ConnectionRock1", content_meshes::Box(0.5f, 0.25f, 0.5f), kRock);
+  Look("ConnectionRock2", content_meshes::Box(0.4f, 0.3f, 0.4f), kRock);
+}
+
+// ---- The scene ----
+
+// One surrounding slot: a patch of each world-map cell kind, the plains shown until the city says more.
+void Surrounding(Transform* valleys, int index, Vector3 at) {
+  Transform* slot = Child(valleys, "Slot" + std::to_string(index), at);
+  Child(slot, "None")->gameObject()->SetActive(false);
+  struct Variant {
+    const char* name;
+    Color color;
+  };
+  for (const Variant& v : {Variant{"Plains", kPlains}, Variant{"Tree", kForest}, Variant{"Rock", kMountain},
+                           Variant{"Water", kSea}}) {
+    Transform* variant = Child(slot, v.name);
+    AddMesh(variant, "Patch", content_meshes::Quad(16.0f, 12.0f, -0.05f), v.color, kOrderSurroundings);
+    variant->gameObject()->SetActive(std::string(v.name) == "Plains");
+  }
+}
+
+void BuildCity() {
+  ui::EnsureEventSystem();
+
+  // The camera looks down on the grid at 50 degrees; the view moves it over its first target.
+  GameObject* cameraObject = GameObject::Create("Main Camera");
+  cameraObject->SetTag("MainCamera");
+  cameraObject->transform()->SetPosition(Vector3(0.0f, 14.0f, -11.75f));
+  cameraObject->transform()->SetEulerAngles(Vector3(50.0f, 0.0f, 0.0f));
+  auto* camera = cameraObject->AddComponent<platform::Camera>();
+  camera->fieldOfView = 60.0f;
+  camera->backgroundColor = kGrass;
+  auto* mover = cameraObject->AddComponent<MoveCamOverMap>();
+  mover->uiCamera = camera;
+
+  AddMesh(GameObject::Create("Ground")->transform(), "Grass", content_meshes::Quad(400.0f, 400.0f, -0.1f), kGrass,
+          kOrderGround - 1);
+
+  GameObject* gridObject = GameObject::Create("CityGrid");
+  auto* grid = gridObject->AddComponent<CityGrid>();
+  grid->_parentCells = Child(gridObject->transform(), "Cells");
+  grid->_parentEnvironment = Child(gridObject->transform(), "Environment");
+
+  // Eight slots around the city, in the order the server lists the neighbours.
+  Transform* valleys = GameObject::Create("Valleys")->transform();
+  const Vector3 slots[] = {{-16, 0, 12}, {0, 0, 12}, {16, 0, 12}, {16, 0, 0},
+                           {16, 0, -12}, {0, 0, -12}, {-16, 0, -12}, {-16, 0, 0}};
+  for (int i = 0; i < 8; ++i) Surrounding(valleys, i, slots[i]);
+
+  auto* combat = GameObject::Create("CityCombat")->AddComponent<CityCombat>();
+
+  platform::Canvas* canvas = ui::CreateCanvas("City Canvas", {1280.0f, 720.0f});
+  Transform* root = canvas->transform();
+  auto layer = [root](const char* name) {
+    platform::RectTransform* rect = ui::CreateRect(name, root);
+    ui::Stretch(rect);
+    return rect;
+  };
+  platform::RectTransform* buildingCanvas = layer("BuildingCanvas");
+  platform::RectTransform* armyEmblems = layer("ArmyEmblems");
+  platform::RectTransform* armyStats = layer("ArmyStats");
+  platform::RectTransform* killFeed = layer("KillFeed");
+  platform::RectTransform* hintRect = ui::CreateRect("HintPanel", root, {1000.0f, 60.0f});
+  hintRect->SetAnchoredPosition({0.0f, 260.0f});
+  auto* hint = hintRect->gameObject()->AddComponent<HintPanel>();
+  platform::Text* hintLabel = ui::CreateLabel("HintLabel", hintRect, {1000.0f, 60.0f}, "", 30);
+  hintLabel->alignment = platform::TextAnchor::MiddleCenter;
+  hintLabel->color = kHint;
+  hintLabel->raycastTarget = false;
+  hintLabel->gameObject()->SetActive(false);
+  hint->uiLabel = hintLabel;
+
+  GameObject* viewObject = GameObject::Create("CityView");
+  auto* templates = viewObject->AddComponent<CityTemplates>();
+  auto* logic = viewObject->AddComponent<CityGuiLogic>();
+  auto* view = viewObject->AddComponent<CityView>();
+  view->uiTemplates = templates;
+  view->uiGuiLogic = logic;
+  view->uiRoot = canvas;
+  view->_cityGrid = grid;
+  view->uiCombat = combat;
+  view->uiMoveCamOverMap = mover;
+  view->uiBuildingCanvas = buildingCanvas;
+  view->uiArmyEmblems = armyEmblems;
+  view->uiArmyStats = armyStats;
+  view->uiKillFeed = killFeed;
+  view->uiHint = hint;
+  view->_valleys = valleys;
+
+  AddPopupSceneParts(root);
+}
+
+}  // namespace
+
+void RegisterCityTemplates() {
+  RegisterCell();
+  RegisterLooks();
+}
+
+void RegisterCityScene() { platform::SceneManager::RegisterScene("City", BuildCity); }
