@@ -34,8 +34,11 @@
 #include "presentation/views/ViewAccessor.h"
 #include "tutorials/HintPanel.h"
 
+class CityCombatEntityArmy;
+class CityCombatEntityGroup;
 class PlayerModel;
 class SO_Audio;
+class TemporaryCombatEntity;
 
 namespace platform {
 class GameObject;
@@ -45,6 +48,14 @@ class RectTransform;
 class CityTemplates : public IngameTemplates {
  public:
   ENGINE_TYPE_NAME(CityTemplates)
+
+  // The combat entity views and the walker; a template that gives no object logs and gives none.
+  platform::Template combatEntityArmy;       // root: CityCombatEntityArmy
+  platform::Template combatEntityGroup;      // root: CityCombatEntityGroup
+  platform::Template temporaryCombatEntity;  // root: TemporaryCombatEntity
+  CityCombatEntityArmy* CreateCombatEntityObject(platform::Transform* parent = nullptr) const;
+  CityCombatEntityGroup* CreateCombatEntityGroup(platform::Transform* parent = nullptr) const;
+  TemporaryCombatEntity* CreateTemporaryCombatEntity(platform::Transform* parent = nullptr) const;
 };
 
 class CityView : public ViewAccessor<CityView, CityTemplates, CityGuiLogic, GuiStateCity>,

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "army/AbstractCombatEntity.h"
+#include "army/CityCombatEntities.h"
 #include "army/CombatEntity.h"
 #include "city/CityCell.h"
 #include "city/CityComponents.h"
@@ -149,14 +150,15 @@ class CityTest : public ::testing::Test {
 
 // A combat entity view standing on a cell, as the army views register themselves.
 inline AbstractCombatEntity* MakeEntity(std::int64_t armyId, AttitudeKind attitude, bool selected = false) {
-  auto* view = platform::GameObject::Create("Army" + std::to_string(armyId))->AddComponent<AbstractCombatEntity>();
+  auto* view = platform::GameObject::Create("Army" + std::to_string(armyId))->AddComponent<CityCombatEntityArmy>();
   auto model = std::make_shared<CombatEntityArmy>();
   auto id = std::make_shared<CombatEntityArmyId>();
   id->armyId = armyId;
   model->modelId = id;
+  model->attitude = attitude;
   view->_model = model;
-  view->attitude = attitude;
-  view->selected = selected;
+  view->_data = model;
+  if (selected) view->INTERNAL_OnSelected();
   return view;
 }
 
