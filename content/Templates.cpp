@@ -4,6 +4,7 @@
 
 #include "army/ArmyComponents.h"
 #include "city/CityComponents.h"
+#include "content/Armies.h"
 #include "content/City.h"
 #include "data/assets/ValleyComponents.h"
 #include "platform/core/GameObject.h"
@@ -54,10 +55,8 @@ void RegisterContentTemplates() {
   Root<LevelUpRenderer>("LevelUp");
   Plain("BuildingConstructionHammer");
   Plain("CollectResources");
-  Root<KillFeedRenderer>("UnitsKilled");
-  Root<ArmyRenderer>("DemoHero");
-  Root<ArmyRenderer>("ArmyKnights");
-  Root<ArmyRenderer>("ArmyArchers");
+  // The armies' figures, views, emblem and kill-feed popup.
+  RegisterArmyTemplates();
   Root<ArrowRenderer>("Arrow");
   Root<CollectResourceRenderer>("CollectResourceRenderer");
   Plain("SelectionButton");
