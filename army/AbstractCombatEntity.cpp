@@ -286,12 +286,14 @@ void AbstractCombatEntity::SetRendererPosition(const platform::Vector3& position
     transform()->SetPosition(flat);
     _rendererTransform->SetLocalPosition(platform::Vector3());
   } else {
+    // A walk under way is only re-aimed: it began once.
+    const bool walking = IsRendererMoving();
     const platform::Vector3 rendererWorld = _rendererTransform->position();
     transform()->SetPosition(flat);
     _rendererTransform->SetPosition(rendererWorld);
     if (IsZeroOffset(_rendererTransform->localPosition())) {
       _rendererTransform->SetLocalPosition(platform::Vector3());
-    } else {
+    } else if (!walking) {
       OnRendererMovementStarted();
       onRendererMovementStarted.Trigger(this);
     }

@@ -82,8 +82,8 @@ void CityCombatEntityArmy::SetOrUpdateModel(const std::shared_ptr<CombatEntity>&
     formation = _data->formationId();
     previousOrder = _data->GetOrder();
   }
+  _data = army;  // before the base's update, whose hooks refresh the emblem from it
   AbstractCombatEntity::SetOrUpdateModel(army);
-  _data = army;
   if (!isAlive()) return;
   if (army->aggression != aggression) SetAggression(army->aggression);
   if (army->range != range) SetRange(army->range);
@@ -273,8 +273,8 @@ void CityCombatEntityGroup::SetOrUpdateModel(const std::shared_ptr<CombatEntity>
   auto group = std::dynamic_pointer_cast<CombatEntityGroup>(model);
   if (group == nullptr) return;
   CombatEntity::OrderMap previousOrders = _data != nullptr ? _data->_orders : nullptr;
-  AbstractCombatEntity::SetOrUpdateModel(group);
   _data = group;
+  AbstractCombatEntity::SetOrUpdateModel(group);
   if (!isAlive()) return;
   SetBannerArmyCount(armyCount());
   const auto& tuples = group->GetMovementTuples();
