@@ -129,7 +129,11 @@ void CityCombat::SyncMemberEntries(AbstractCombatEntity* groupView, const std::s
   for (const auto& key : leavers) RemoveEntry(key);
   if (model->ids == nullptr) return;
   for (const auto& id : *model->ids) {
-    if (id != nullptr) entities_.Set(id, groupView);
+    if (id == nullptr) continue;
+    // An army that merged into the group is shown by the group from now on.
+    AbstractCombatEntity* own = LiveView(id);
+    if (own != nullptr && own != groupView && own->isEntityObject()) own->ManualDestroy(own->model());
+    entities_.Set(id, groupView);
   }
 }
 
