@@ -74,7 +74,8 @@ TEST_F(CombatPushEndToEnd, APushedDeltaRegistersAndRunsItsTaskOnce) {
   // After the socket's login frame, the demo's push, by hand.
   ASSERT_TRUE(LocalServerFixture::PumpUntil(pump, [&] { return !world.socket().Texts().empty(); },
                                             std::chrono::seconds(30)));
-  ASSERT_EQ(world.pushes().size(), 1u);
+  ASSERT_FALSE(world.pushes().empty());
+  ASSERT_EQ(world.pushes()[0].name, "3-combat-delta.json");
   EXPECT_FALSE(The::flagManager().IsActiveFlag("demoCombatDelta"));
   ASSERT_TRUE(world.socket().PushBinary(world.pushes()[0].bytes));
   ASSERT_TRUE(LocalServerFixture::PumpUntil(pump, [] { return The::flagManager().IsActiveFlag("demoCombatDelta"); }));

@@ -44,7 +44,7 @@ class DemoWorld {
     double seconds = 0;
     std::vector<std::uint8_t> bytes;
   };
-  // In name order.
+  // By delay; pushes of one delay in name order.
   const std::vector<PushedFrame>& pushes() const { return pushes_; }
   // Sends the pushes on a thread of its own, once, after the first login frame; stops with the world.
   void StartPushing();
