@@ -34,6 +34,7 @@
 #include "server/requests/RequestSender.h"
 #include "server/tasks/Task.h"
 #include "server/tasks/TaskManager.h"
+#include "tests/e2e/ClientScript.h"
 #include "tests/support/ClientReset.h"
 #include "tests/support/FramePump.h"
 #include "tests/support/LocalServerFixture.h"
@@ -49,18 +50,7 @@ using testing_support::LocalServerFixture;
 
 const fs::path kSource = fs::path(__FILE__).parent_path().parent_path().parent_path();
 
-// The screen rectangle of a UI rectangle (y up, screen pixels).
-platform::Rect ScreenRect(platform::RectTransform* rect) {
-  auto* canvas = rect != nullptr ? rect->gameObject()->GetComponentInParent<platform::Canvas>() : nullptr;
-  platform::UiProjection projection;
-  if (canvas == nullptr || !platform::UiProjection::For(*rect, *canvas, projection)) return {};
-  std::array<platform::Vector3, 4> corners;
-  rect->GetLocalCorners(corners);
-  platform::Vector2 low, high;
-  projection.Project(corners[0], low);
-  projection.Project(corners[2], high);
-  return platform::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
-}
+using e2e_test::ScreenRect;
 
 bool Inside(const platform::Rect& area, const platform::Vector3& point) {
   return point.x >= area.x && point.x <= area.x + area.width && point.y >= area.y && point.y <= area.y + area.height;
@@ -131,17 +121,8 @@ class ArmiesFollowThePushes : public ::testing::Test {
 
 TEST_F(ArmiesFollowThePushes, TheArmiesWalkMeetFightAndPart) {
   if (!backend) GTEST_SKIP() << "no offscreen backend: " << backendError;
-  std::string error;
-  auto script = platform::InputScript::Load(kSource / "tools" / "scripts" / "login.txt", error);
-  ASSERT_TRUE(script) << error;
-  StartClient();
-  platform::SceneManager::LoadSceneAsync("Loader");
-  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (script->Advance() == platform::InputScript::State::Running && std::chrono::steady_clock::now() < end) {
-    pump.Step();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ASSERT_EQ(script->state(), platform::InputScript::State::Done) << script->failure();
+  e2e_test::PlayLoginScript(pump, kSource);
+  if (HasFatalFailure()) return;
   ASSERT_TRUE(CityView::IsCurrent());
   combat = CityView::View()->uiCombat.get();
   ASSERT_NE(combat, nullptr);

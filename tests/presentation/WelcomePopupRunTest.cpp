@@ -43,7 +43,11 @@ class WelcomePopupRun : public ::testing::Test {
   void TearDown() override { server->Stop(); }
 
   testing_support::ProcessResult Run(const std::string& extraLines, const std::string& picture) {
-    dir.Write("script.txt", Read(Root() / "tools" / "scripts" / "login.txt") + extraLines);
+    // The login script up to the city, without its own closing of the welcome.
+    std::string login = Read(Root() / "tools" / "scripts" / "login.txt");
+    const auto city = login.find("wait-for CityView\n");
+    if (city != std::string::npos) login.resize(city + std::string("wait-for CityView\n").size());
+    dir.Write("script.txt", login + extraLines);
     return testing_support::RunProcess(
         testing_support::ClientExecutable(),
         {"--headless", "--size", "720x1280", "--settings", (dir / "settings.json").string(), "--assets",
