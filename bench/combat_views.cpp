@@ -19,6 +19,7 @@
 #include "data/assets/AssetTables.h"
 #include "data/assets/SO_Database.h"
 #include "data/models/CityModel.h"
+#include "data/models/CombatModel.h"
 #include "data/models/ModelManager.h"
 #include "foundation/binary/RegisterAllDecoders.h"
 #include "foundation/core/The.h"
@@ -41,6 +42,7 @@ std::shared_ptr<CityModel> MakeCity() {
   city->modelId = id;
   city->ownerAttitude = AttitudeKind::Owner;
   city->size = MapPosition::Create(kSide, kSide);
+  city->combat = std::make_shared<CombatModel>();
   city->cells = std::make_shared<std::vector<std::shared_ptr<CityCellModel>>>();
   for (int y = 0; y < kSide; ++y) {
     for (int x = 0; x < kSide; ++x) {

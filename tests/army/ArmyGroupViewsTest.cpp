@@ -167,6 +167,7 @@ TEST_P(GroupWalkers, MembersFromOtherCellsWalkIn) {
   EXPECT_EQ(View(12), group);
   EXPECT_EQ(View(13), group);
   EXPECT_EQ(group->_banner->_textCount->text, "3");
+  EXPECT_TRUE(group->_banner->_renderer->activeSelf());
   auto walkers = [&] { return group->gameObject()->GetComponentsInChildren<TemporaryCombatEntity>(true).size(); };
   EXPECT_EQ(walkers(), c.walkers) << c.name;
   EXPECT_EQ(group->IsFigureShown(), c.figureWhileWalking) << c.name;

@@ -134,6 +134,7 @@ TEST_F(CombatEntityView, TheEmblemFollowsTheArmyAndScalesWithTheFieldOfView) {
   ASSERT_NE(emblem, nullptr);
   EXPECT_EQ(emblem->transform()->parent(), city->uiArmyEmblems.get());
   EXPECT_FALSE(view->_actionContainer->activeSelf());
+  EXPECT_FALSE(view->_banner->_renderer->activeSelf());  // one army: no count shown
   EXPECT_EQ(view->_textArmyName->text, view->model()->presentation->GetLessShortName());
   EXPECT_FALSE(view->_textArmyName->text.empty());
   pump.Step();
