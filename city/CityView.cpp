@@ -25,6 +25,7 @@
 #include "foundation/utils/Format.h"
 #include "platform/Random.h"
 #include "platform/Runtime.h"
+#include "platform/core/Time.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "server/tasks/TaskManager.h"
@@ -161,7 +162,11 @@ void CityView::Awake() {
   std::shared_ptr<CityViewContext> context = The::viewManager().PopCurrentContext<CityViewContext>();
   if (context != nullptr) {
     if (context->cityModel) context->cityModel->RegisterModel(ModelRegisterKind::ReceivedFromServer);
-    if (context->taskOnStarted) The::taskManager().Add(context->taskOnStarted, true);
+    // Handed to the task manager from the view's first update of a later frame: the scene is made in the
+    // loading phase, before the task manager's pass of the same frame (and the view starts in that frame
+    // too), and these tasks must not run in the frame the view is made.
+    taskOnStarted_ = context->taskOnStarted;
+    createdInFrame_ = platform::Time::frameCount();
   }
   EventManager::OnModelEvent().Trigger(std::make_shared<ModelEvent>(ModelEventType::CitySceneLoad));
   if (context != nullptr) {
@@ -273,6 +278,9 @@ void CityView::Start() {
 }
 
 void CityView::Update() {
+  if (taskOnStarted_ && platform::Time::frameCount() != createdInFrame_) {
+    The::taskManager().Add(std::move(taskOnStarted_), true);
+  }
   if (_model && _model->constructions) The::taskManager().Update(_model->constructions->tasks);
   if (std::shared_ptr<::GuiState> state = guiState()) state->Update();
 }
@@ -308,8 +316,14 @@ void CityView::OnDestroy() {
 
 // ---- Objects ----
 
+// An object stored under the same id would stay on screen and on its cells, out of reach: it goes first.
 void CityView::StoreEnvironment(const std::shared_ptr<ModelId>& id, CityObject* object) {
   if (id == nullptr) return;
+  if (const platform::Ref<CityObject>* old = environments_.Find(id)) {
+    if (CityObject* previous = old->get(); previous != nullptr && previous != object) {
+      platform::Object::Destroy(previous->gameObject());
+    }
+  }
   environments_.Set(id, platform::Ref<CityObject>(object));
 }
 
@@ -334,12 +348,6 @@ bool CityView::Build(const std::shared_ptr<CityBuildingModel>& model) {
   building->SetOrUpdateModel(model);
   building->AutoPlaceByModelPosition();
   model->RegisterModel(ModelRegisterKind::AsPartOfABiggerModel);
-  // An object stored under the same id would stay on screen and on its cells, out of reach: it goes first.
-  if (const platform::Ref<CityObject>* old = model->modelId ? environments_.Find(model->modelId) : nullptr) {
-    if (CityObject* previous = old->get(); previous != nullptr && previous != building) {
-      platform::Object::Destroy(previous->gameObject());
-    }
-  }
   StoreEnvironment(model->modelId, building);
   onBuildingAdded.Trigger(building);
   return true;
@@ -368,11 +376,6 @@ bool CityView::Build(const std::shared_ptr<CityObstacleModel>& model) {
   obstacle->SetCity(this);
   obstacle->SetOrUpdateModel(model);
   model->RegisterModel(ModelRegisterKind::AsPartOfABiggerModel);
-  if (const platform::Ref<CityObject>* old = model->modelId ? environments_.Find(model->modelId) : nullptr) {
-    if (CityObject* previous = old->get(); previous != nullptr && previous != obstacle) {
-      platform::Object::Destroy(previous->gameObject());
-    }
-  }
   StoreEnvironment(model->modelId, obstacle);
   return true;
 }

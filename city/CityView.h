@@ -160,5 +160,7 @@ class CityView : public ViewAccessor<CityView, CityTemplates, CityGuiLogic, GuiS
   Environments environments_;
   std::map<ConnectionKey, platform::Ref<platform::GameObject>> connections_;
   std::vector<std::function<void()>> unsubscribers_;
+  std::shared_ptr<Task> taskOnStarted_;
+  int createdInFrame_ = 0;
   int fixedHook_ = 0;
 };

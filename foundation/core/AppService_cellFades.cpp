@@ -2,6 +2,9 @@
 #include <initializer_list>
 #include <memory>
 
+#include "city/CityCell.h"
+#include "city/CityGrid.h"
+#include "city/CityView.h"
 #include "data/assets/SO_Database.h"
 #include "data/assets/SO_Materials.h"
 #include "data/assets/SO_Values.h"
@@ -14,18 +17,12 @@ namespace {
 
 using MaterialPtr = std::shared_ptr<platform::Material>;
 
-// What the shown city asks of the cell looks: each target 1 (shown) or 0 (hidden).
-struct CityLookTargets {
-  float hex = 0.0f;
-  float fog = 0.0f;
-  float terraform = 0.0f;
-};
-
-CityLookTargets CurrentCityTargets() {
-  return {};
+// The grid of the current city view; none while another view, or none, is current.
+CityGrid* CurrentCityGrid() {
+  if (!CityView::IsCurrent()) return nullptr;
+  CityView* view = CityView::View();
+  return view != nullptr ? view->cityGrid() : nullptr;
 }
-
-void ShowTerraformingOnCurrentCity(bool /*show*/) {}
 
 float Speed(const SO_Database* database, const std::shared_ptr<SO_Float>& (SO_Database::*value)() const) {
   if (database == nullptr) return 0.0f;
@@ -49,12 +46,16 @@ void AppService::Update_CurrentCityCellMaterialChanges() {
   const SO_Database* database = _database.get();
   SO_Materials* materials = database != nullptr ? database->Materials().get() : nullptr;
   const float dt = platform::Time::deltaTime();
-  const CityLookTargets targets = CurrentCityTargets();
+  CityGrid* grid = CurrentCityGrid();
+  const CellMode mode = grid != nullptr ? grid->cellMode() : CellMode::Quad;
+  const float hexTarget = mode == CellMode::Hex ? 1.0f : 0.0f;
+  const float terraformTarget = mode == CellMode::Terraform ? 1.0f : 0.0f;
+  const float fogTarget = grid != nullptr && grid->FogOfWar() ? 1.0f : 0.0f;
 
-  hexMainAlpha = MoveTowards(hexMainAlpha, targets.hex, dt * Speed(database, &SO_Database::hexMainFadeSpeed));
-  hexFogAlpha = MoveTowards(hexFogAlpha, targets.fog, dt * Speed(database, &SO_Database::hexFogFadeSpeed));
+  hexMainAlpha = MoveTowards(hexMainAlpha, hexTarget, dt * Speed(database, &SO_Database::hexMainFadeSpeed));
+  hexFogAlpha = MoveTowards(hexFogAlpha, fogTarget, dt * Speed(database, &SO_Database::hexFogFadeSpeed));
   matAlphaCellTerraform =
-      MoveTowards(matAlphaCellTerraform, targets.terraform,
+      MoveTowards(matAlphaCellTerraform, terraformTarget,
                   dt * Speed(database, &SO_Database::cityCellTerraformFadeInOutSpeed));
   if (materials != nullptr) {
     SetAlpha({materials->cellHexEmpty(), materials->cellHexAllySelected(), materials->cellHexAllyUnselected(),
@@ -66,8 +67,12 @@ void AppService::Update_CurrentCityCellMaterialChanges() {
              matAlphaCellTerraform);
   }
 
-  // The overlays stay on for the whole fade out, not only while the mode is Terraform.
-  ShowTerraformingOnCurrentCity(!platform::Mathf::Approximately(matAlphaCellTerraform, 0.0f));
+  // The overlays stay on for the whole fade out, not only while the mode is Terraform. Without a city the
+  // cells are not visited: they keep their last state.
+  if (grid != nullptr) {
+    const bool show = !platform::Mathf::Approximately(matAlphaCellTerraform, 0.0f);
+    grid->ForEach([show](CityCell& cell) { cell.ShowTerraforming(show); });
+  }
 
   // The stripes of the two terraform contents scroll in opposite directions.
   if (materials == nullptr) return;

@@ -3,63 +3,39 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <string>
 #include <vector>
 
+#include "city/CityCell.h"
+#include "city/CityGrid.h"
+#include "city/CityView.h"
 #include "data/assets/SO_Database.h"
 #include "data/assets/SO_Materials.h"
-#include "data/assets/SO_Values.h"
 #include "foundation/core/AppService.h"
 #include "foundation/core/SingletonSlot.h"
-#include "platform/core/Template.h"
 #include "platform/render/Material.h"
-#include "platform/resources/ScriptableObject.h"
+#include "tests/support/FadingCity.h"
 #include "tests/support/FramePump.h"
+#include "tests/support/LogCapture.h"
 
-using platform::Color;
-using platform::GameObject;
 using MaterialPtr = std::shared_ptr<platform::Material>;
 
 namespace {
 
-std::shared_ptr<SO_Float> Value(float value) {
-  auto asset = platform::ScriptableObject::CreateInstance<SO_Float>();
-  asset->SetValue(value);
-  return asset;
-}
-
-MaterialPtr Stored(const std::string& name) {
-  auto m = std::make_shared<platform::Material>("Unlit/Transparent");
-  m->name = name;
-  m->color = Color(0.2f, 0.4f, 0.6f, 1.0f);
-  return m;
-}
-
-// A hub whose database holds the twelve cell materials and the four speeds; frames of a quarter second.
+// The hub with speeds hex 2, fog 1, terraform 0.5 and stripes 0.4 a second; frames of a quarter second.
 class CellMaterialFadesTest : public ::testing::Test {
  protected:
-  CellMaterialFadesTest() {
-    Engine::ResetSingletonSlots();
-    auto& m = *materials;
-    for (MaterialPtr* slot :
-         {&m._cellHexEmpty, &m._cellHexAllySelected, &m._cellHexAllyUnselected, &m._cellHexEnemy,
-          &m._cellHexMixed, &m._cellHexLocked, &m._cellHexFogFull, &m._cellHexFogSemi,
-          &m._cellTerraformAvailableContent, &m._cellTerraformAvailableOutline,
-          &m._cellTerraformUnavailableContent, &m._cellTerraformUnavailableOutline})
-      *slot = Stored("cell");
-    database->_materials = materials;
-    database->_hexMainFadeSpeed = Value(2.0f);
-    database->_hexFogFadeSpeed = Value(1.0f);
-    database->_cityCellTerraformFadeInOutSpeed = Value(0.5f);
-    database->_cityCellTerraformLinesOffsetSpeed = Value(0.4f);
-    platform::Template::Register("Hub", [this] {
-      GameObject* object = GameObject::Create("Hub");
-      object->AddComponent<AppService>()->_database = database;
-      return object;
+  CityGrid* OpenCity(int width, int height) { return city.OpenCity(width, height); }
+
+  // How many cells show their terraform overlays: each must show both or neither.
+  int CellsShowingTerraform(const CityGrid& grid) {
+    int showing = 0;
+    grid.ForEach([&](CityCell& cell) {
+      bool content = cell._terraformContent->gameObject()->activeSelf();
+      EXPECT_EQ(content, cell._terraformOutline->gameObject()->activeSelf()) << cell.name();
+      showing += content ? 1 : 0;
     });
-    hub = platform::Instantiate<AppService>(platform::Template("Hub"));
+    return showing;
   }
-  ~CellMaterialFadesTest() override { Engine::ResetSingletonSlots(); }
 
   std::vector<MaterialPtr> Hex() {
     auto& m = *materials;
@@ -74,9 +50,15 @@ class CellMaterialFadesTest : public ::testing::Test {
   }
 
   testing_support::FramePump pump{0.25};
-  std::shared_ptr<SO_Database> database = platform::ScriptableObject::CreateInstance<SO_Database>();
-  std::shared_ptr<SO_Materials> materials = platform::ScriptableObject::CreateInstance<SO_Materials>();
-  AppService* hub = nullptr;
+  testing_support::LogCapture log;
+  struct Slots {
+    Slots() { Engine::ResetSingletonSlots(); }
+    ~Slots() { Engine::ResetSingletonSlots(); }
+  } slots;  // before the hub registers, after it is gone
+  testing_support::FadingCity city;
+  std::shared_ptr<SO_Database>& database = city.database;
+  std::shared_ptr<SO_Materials>& materials = city.materials;
+  AppService*& hub = city.hub;
 };
 
 void ExpectAlpha(const std::vector<MaterialPtr>& list, float alpha, const char* what) {
@@ -103,6 +85,56 @@ TEST_F(CellMaterialFadesTest, WithoutACityEveryMaterialFadesOutAtItsOwnSpeedOnTh
   ExpectAlpha(Hex(), 0.0f, "hex");
   ExpectAlpha(Fog(), 0.0f, "fog");
   ExpectAlpha(Terraform(), 0.0f, "terraform");
+}
+
+TEST_F(CellMaterialFadesTest, EnteringACityFadesInWhatItsCellModeAndFogAskFromTransparent) {
+  CityGrid* grid = OpenCity(3, 2);
+  grid->SetCellMode(CellMode::Hex);
+  pump.Step();  // fog is on by default
+  EXPECT_FLOAT_EQ(hub->hexMainAlpha, 0.5f);
+  EXPECT_FLOAT_EQ(hub->hexFogAlpha, 0.25f);
+  EXPECT_FLOAT_EQ(hub->matAlphaCellTerraform, 0.0f);
+  ExpectAlpha(Hex(), 0.5f, "hex");
+  ExpectAlpha(Fog(), 0.25f, "fog");
+  EXPECT_EQ(CellsShowingTerraform(*grid), 0);
+  pump.Step(5);
+  ExpectAlpha(Hex(), 1.0f, "hex: held at 1");
+  ExpectAlpha(Fog(), 1.0f, "fog");
+
+  grid->SetFogOfWar(false);
+  grid->SetCellMode(CellMode::Terraform);
+  pump.Step();
+  EXPECT_FLOAT_EQ(hub->hexMainAlpha, 0.5f);
+  EXPECT_FLOAT_EQ(hub->hexFogAlpha, 0.75f);
+  EXPECT_FLOAT_EQ(hub->matAlphaCellTerraform, 0.125f);
+  EXPECT_EQ(CellsShowingTerraform(*grid), 6) << "every cell, as soon as the terraform fade starts";
+}
+
+TEST_F(CellMaterialFadesTest, TheTerraformOverlaysGoOffOnlyWhenTheirFadeOutReachesZero) {
+  CityGrid* grid = OpenCity(4, 4);
+  grid->SetCellMode(CellMode::Terraform);
+  pump.Step(8);  // 2 s at 0.5 a second: fully in
+  EXPECT_FLOAT_EQ(hub->matAlphaCellTerraform, 1.0f);
+  ExpectAlpha(Terraform(), 1.0f, "terraform");
+
+  grid->SetCellMode(CellMode::Quad);
+  for (int frame = 1; frame < 8; ++frame) {
+    pump.Step();
+    ASSERT_EQ(CellsShowingTerraform(*grid), 16) << "still fading at frame " << frame;
+  }
+  pump.Step();
+  EXPECT_FLOAT_EQ(hub->matAlphaCellTerraform, 0.0f);
+  EXPECT_EQ(CellsShowingTerraform(*grid), 0);
+
+  // Leaving the city mid-fade: the materials go on to 0, the cells are no longer visited.
+  grid->SetCellMode(CellMode::Terraform);
+  pump.Step(2);
+  ASSERT_EQ(CellsShowingTerraform(*grid), 16);
+  platform::Object::Destroy(grid->GetComponent<CityView>());
+  pump.Step(8);
+  EXPECT_FLOAT_EQ(hub->matAlphaCellTerraform, 0.0f);
+  ExpectAlpha(Terraform(), 0.0f, "terraform");
+  EXPECT_EQ(CellsShowingTerraform(*grid), 16);
 }
 
 TEST_F(CellMaterialFadesTest, TheStripesWrapAndTheUnavailableOnesRunTheOtherWay) {

@@ -31,6 +31,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Graphic.h"
 #include "tests/data/AssetHub.h"
 #include "tests/support/ClientReset.h"
 #include "tests/support/FramePump.h"
@@ -137,10 +138,12 @@ class CityTest : public ::testing::Test {
     auto task = std::make_shared<TaskCityView>();
     task->model = city;
     task->after = std::move(after);
+    const View* before = The::viewManager().currentView();
     EXPECT_EQ(task->Update(), TaskResult::Done);
-    for (int frame = 0; frame < 30 && !CityView::IsCurrent(); ++frame) pump.Step();
+    auto opened = [before] { return CityView::IsCurrent() && The::viewManager().currentView() != before; };
+    for (int frame = 0; frame < 30 && !opened(); ++frame) pump.Step();
     pump.Step();  // the view's start runs in its first frame
-    return CityView::IsCurrent() ? CityView::View() : nullptr;
+    return opened() ? CityView::View() : nullptr;
   }
 
   testing_support::FramePump pump;
@@ -148,9 +151,27 @@ class CityTest : public ::testing::Test {
   std::unique_ptr<asset_test::AssetHub> hub;
 };
 
+// An army view as the cells see it, counting its renderer refreshes and showing its count on a banner.
+class TestArmyView : public CityCombatEntityArmy {
+ public:
+  void RendererStateRefresh() override {
+    ++rendererStateRefreshes;
+    CityCombatEntityArmy::RendererStateRefresh();
+  }
+  // The count the banner shows.
+  int bannerArmyCount() const { return std::stoi(_banner->_textCount->text); }
+  int rendererStateRefreshes = 0;
+};
+
 // A combat entity view standing on a cell, as the army views register themselves.
-inline AbstractCombatEntity* MakeEntity(std::int64_t armyId, AttitudeKind attitude, bool selected = false) {
-  auto* view = platform::GameObject::Create("Army" + std::to_string(armyId))->AddComponent<CityCombatEntityArmy>();
+inline TestArmyView* MakeEntity(std::int64_t armyId, AttitudeKind attitude, bool selected = false) {
+  platform::GameObject* object = platform::GameObject::Create("Army" + std::to_string(armyId));
+  auto* view = object->AddComponent<TestArmyView>();
+  auto* banner = platform::GameObject::Create("Banner")->AddComponent<BannerArmyCount>();
+  banner->transform()->SetParent(object->transform(), false);
+  banner->_textCount = banner->gameObject()->AddComponent<platform::Text>();
+  banner->SetCount(1);
+  view->_banner = banner;
   auto model = std::make_shared<CombatEntityArmy>();
   auto id = std::make_shared<CombatEntityArmyId>();
   id->armyId = armyId;

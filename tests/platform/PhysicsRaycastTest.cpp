@@ -114,6 +114,18 @@ struct ShapeCase {
   Vector3 normal;
 };
 
+// Each case's ray meets the one collider at the distance with the normal, or misses it.
+template <std::size_t N>
+void ExpectHits(const ShapeCase (&cases)[N]) {
+  for (const auto& c : cases) {
+    auto hits = Physics::RaycastAll(c.ray);
+    ASSERT_EQ(hits.size(), c.hits ? 1u : 0u) << c.what;
+    if (!c.hits) continue;
+    EXPECT_NEAR(hits[0].distance, c.distance, 1e-4f) << c.what;
+    EXPECT_TRUE(hits[0].normal == c.normal) << c.what;
+  }
+}
+
 // A box 2 x 1 x 4 at (10, 0, 0), turned 90 degrees about y and scaled 2 along its own x: it spans x 8..12,
 // y -0.5..0.5 and z -2..2.
 TEST(PhysicsRaycastTest, ABoxIsMetInItsObjectsTurnedAndScaledSpace) {
@@ -131,13 +143,7 @@ TEST(PhysicsRaycastTest, ABoxIsMetInItsObjectsTurnedAndScaledSpace) {
       {"pointing away", Ray({0, 0, 0}, {-1, 0, 0}), false, 0, {}},
       {"starting inside", Ray({10, 0, 0}, {1, 0, 0}), false, 0, {}},
   };
-  for (const auto& c : cases) {
-    auto hits = Physics::RaycastAll(c.ray);
-    ASSERT_EQ(hits.size(), c.hits ? 1u : 0u) << c.what;
-    if (!c.hits) continue;
-    EXPECT_NEAR(hits[0].distance, c.distance, 1e-4f) << c.what;
-    EXPECT_TRUE(hits[0].normal == c.normal) << c.what;
-  }
+  ExpectHits(cases);
 }
 
 TEST(PhysicsRaycastTest, ASphereScalesWithItsLargestAxisAndIsMissedFromInside) {
@@ -151,13 +157,7 @@ TEST(PhysicsRaycastTest, ASphereScalesWithItsLargestAxisAndIsMissedFromInside) {
       {"behind", Ray({0, 10, 1}, {0, 1, 0}), false, 0, {}},
       {"starting inside", Ray({0, 0, 1}, {0, 1, 0}), false, 0, {}},
   };
-  for (const auto& c : cases) {
-    auto hits = Physics::RaycastAll(c.ray);
-    ASSERT_EQ(hits.size(), c.hits ? 1u : 0u) << c.what;
-    if (!c.hits) continue;
-    EXPECT_NEAR(hits[0].distance, c.distance, 1e-4f) << c.what;
-    EXPECT_TRUE(hits[0].normal == c.normal) << c.what;
-  }
+  ExpectHits(cases);
 }
 
 TEST(PhysicsRaycastTest, AMeshIsHitOnEitherFaceAtItsNearestTriangle) {
@@ -174,13 +174,8 @@ TEST(PhysicsRaycastTest, AMeshIsHitOnEitherFaceAtItsNearestTriangle) {
         {"outside the scaled corner", Ray({7.1f, 4, 0}, {0, -1, 0}), false, 0, {}},
         {"in the plane", Ray({0, 1, 0}, {1, 0, 0}), false, 0, {}},
     };
-    for (const auto& c : cases) {
-      auto hits = Physics::RaycastAll(c.ray);
-      ASSERT_EQ(hits.size(), c.hits ? 1u : 0u) << c.what << (reversed ? " (reversed)" : "");
-      if (!c.hits) continue;
-      EXPECT_NEAR(hits[0].distance, c.distance, 1e-4f) << c.what;
-      EXPECT_TRUE(hits[0].normal == c.normal) << c.what;
-    }
+    SCOPED_TRACE(reversed ? "reversed winding" : "first winding");
+    ExpectHits(cases);
     platform::Object::DestroyImmediate(hex->gameObject());
   }
 

@@ -43,10 +43,10 @@ class WelcomePopupRun : public ::testing::Test {
   void TearDown() override { server->Stop(); }
 
   testing_support::ProcessResult Run(const std::string& extraLines, const std::string& picture) {
-    // The login script up to the city, without its own closing of the welcome.
+    // The login script up to the welcome popup over the city (it goes on to close it).
     std::string login = Read(Root() / "tools" / "scripts" / "login.txt");
-    const auto city = login.find("wait-for CityView\n");
-    if (city != std::string::npos) login.resize(city + std::string("wait-for CityView\n").size());
+    const std::string shown = "wait-for CloseButton\n";
+    login = login.substr(0, login.find(shown) + shown.size());
     dir.Write("script.txt", login + extraLines);
     return testing_support::RunProcess(
         testing_support::ClientExecutable(),
