@@ -102,11 +102,12 @@ AbstractCombatEntity* CityCombat::CreateCombatEntityObject(const std::shared_ptr
   platform::Transform* parent = uiParent != nullptr ? uiParent : transform();
   AbstractCombatEntity* view = nullptr;
   if (dynamic_cast<const CombatEntityArmy*>(model.get()) != nullptr) {
-    view = templates->CreateCombatEntityObject(parent);
+    view = templates->CreateCombatEntityObject();
   } else if (dynamic_cast<const CombatEntityGroup*>(model.get()) != nullptr) {
-    view = templates->CreateCombatEntityGroup(parent);
+    view = templates->CreateCombatEntityGroup();
   }
   if (view == nullptr) return nullptr;
+  view->transform()->SetParent(parent, false);
   // Insert-or-replace: the key may still hold a removed view, or a group that held this army.
   entities_.Set(model->modelId, view);
   view->SetOrUpdateModel(model);

@@ -1,5 +1,7 @@
 // The decoder entries of the city.
 
+#include "city/BuildingTasks.h"
+#include "city/TaskBuildingJobUpdate.h"
 #include "city/TaskCityView.h"
 #include "foundation/binary/AutoJsonDecoder.h"
 #include "foundation/binary/RegisterAllDecoders.h"
@@ -8,4 +10,9 @@ void RegisterCityDecoders() {
   auto& tasks = Engine::AutoJsonDecoderTasks::Registry();
   // Opening the city.
   tasks.Register<TaskCityView>();
+  // The buildings on screen.
+  tasks.Register<TaskCityBuildingCreate>();
+  tasks.Register<TaskUnregisterBuilding>();
+  tasks.Register<TaskBuildingConstruct>();
+  tasks.Register<TaskBuildingJobUpdate>();
 }

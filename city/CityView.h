@@ -26,6 +26,7 @@
 #include "data/core/OrderedDictionary.h"
 #include "data/events/EventListener.h"
 #include "data/models/CityModel.h"
+#include "platform/core/Template.h"
 #include "platform/render/RectTransform.h"
 #include "presentation/camera/MoveCamOverMap.h"
 #include "presentation/views/GuiLogic.h"
@@ -34,28 +35,31 @@
 #include "presentation/views/ViewAccessor.h"
 #include "tutorials/HintPanel.h"
 
-class CityCombatEntityArmy;
-class CityCombatEntityGroup;
 class PlayerModel;
 class SO_Audio;
-class TemporaryCombatEntity;
 
 namespace platform {
 class GameObject;
 class RectTransform;
 }  // namespace platform
 
+class CityCombatEntityArmy;
+class CityCombatEntityGroup;
+class TemporaryCombatEntity;
+
+// The city's templates of the combat entity views.
 class CityTemplates : public IngameTemplates {
  public:
   ENGINE_TYPE_NAME(CityTemplates)
 
-  // The combat entity views and the walker; a template that gives no object logs and gives none.
-  platform::Template combatEntityArmy;       // root: CityCombatEntityArmy
-  platform::Template combatEntityGroup;      // root: CityCombatEntityGroup
-  platform::Template temporaryCombatEntity;  // root: TemporaryCombatEntity
-  CityCombatEntityArmy* CreateCombatEntityObject(platform::Transform* parent = nullptr) const;
-  CityCombatEntityGroup* CreateCombatEntityGroup(platform::Transform* parent = nullptr) const;
-  TemporaryCombatEntity* CreateTemporaryCombatEntity(platform::Transform* parent = nullptr) const;
+  platform::Template combatEntityObject;           // root: CityCombatEntityArmy
+  platform::Template combatEntityGroupObject;      // root: CityCombatEntityGroup
+  platform::Template temporaryCombatEntityObject;  // root: TemporaryCombatEntity
+
+  // A new view from its template; null with an error when the template is not set or made nothing.
+  CityCombatEntityArmy* CreateCombatEntityObject() const;
+  CityCombatEntityGroup* CreateCombatEntityGroup() const;
+  TemporaryCombatEntity* CreateTemporaryCombatEntity() const;
 };
 
 class CityView : public ViewAccessor<CityView, CityTemplates, CityGuiLogic, GuiStateCity>,

@@ -217,9 +217,9 @@ void BuildCity() {
   // Army emblems: farther above the army and smaller as the camera zooms out (a wider field of view).
   logic->armyEmblemIconDistance = platform::AnimationCurve::Linear(20.0f, 30.0f, 70.0f, 14.0f);
   logic->iconsSize = platform::AnimationCurve::Linear(20.0f, 0.75f, 70.0f, 0.4f);
-  templates->combatEntityArmy = platform::Template("CombatEntityArmy");
-  templates->combatEntityGroup = platform::Template("CombatEntityGroup");
-  templates->temporaryCombatEntity = platform::Template("TemporaryCombatEntity");
+  templates->combatEntityObject = platform::Template("CombatEntityArmy");
+  templates->combatEntityGroupObject = platform::Template("CombatEntityGroup");
+  templates->temporaryCombatEntityObject = platform::Template("TemporaryCombatEntity");
   auto* view = viewObject->AddComponent<CityView>();
   view->uiTemplates = templates;
   view->uiGuiLogic = logic;

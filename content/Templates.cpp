@@ -5,6 +5,7 @@
 #include "army/ArmyComponents.h"
 #include "city/CityComponents.h"
 #include "content/Armies.h"
+#include "content/BuildingVisuals.h"
 #include "content/City.h"
 #include "data/assets/ValleyComponents.h"
 #include "platform/core/GameObject.h"
@@ -74,6 +75,7 @@ void RegisterContentTemplates() {
 
   // The city cell, and the looks of buildings, obstacles and the pieces between obstacles.
   RegisterCityTemplates();
+  RegisterBuildingVisualTemplates();
 
   // The world map's cell and city label.
   Root<WorldMapCell>("WorldMapCell");

@@ -54,7 +54,12 @@ Engine::JsonObjectPtr FindCombat(const Engine::JsonObjectPtr& object) {
 
 std::string CombatFixture() {
   std::ifstream in(kAnswers / "rest" / "city" / "view.bin.json", std::ios::binary);
-  auto combat = FindCombat(Engine::JsonObject::Parse(std::string(std::istreambuf_iterator<char>(in), {})));
+  std::string text(std::istreambuf_iterator<char>(in), {});
+  // The served-time placeholders ("{{nowMs+N}}", where a number stands) as a plain number.
+  for (auto at = text.find("{{nowMs"); at != std::string::npos; at = text.find("{{nowMs", at)) {
+    text.replace(at, text.find("}}", at) + 2 - at, "0");
+  }
+  auto combat = FindCombat(Engine::JsonObject::Parse(text));
   return combat ? combat->ToString() : std::string();
 }
 

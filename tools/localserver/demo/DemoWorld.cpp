@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <stdexcept>
+#include <string_view>
+#include <system_error>
 #include <utility>
 
 #include "foundation/binary/TovSchema.h"
@@ -63,6 +66,42 @@ std::string FillFromQuery(std::string text, const RecordedRequest& request) {
   return text;
 }
 
+constexpr std::string_view kNowOpen = "{{nowMs";
+// Until the server serves an answer, its time placeholders read as this (a 64-bit number, so the schemas
+// inferred at load give the field the type the served times need).
+constexpr std::int64_t kTimeAtLoad = 1704067200000;
+
+bool HasTimes(std::string_view text) { return text.find(kNowOpen) != std::string_view::npos; }
+
+// "{{nowMs}}", "{{nowMs+N}}" and "{{nowMs-N}}" as the decimal number nowMs (+ or - N); a placeholder that
+// does not read as one is left as it is.
+std::string FillTimes(std::string text, std::int64_t nowMs) {
+  for (auto at = text.find(kNowOpen); at != std::string::npos; at = text.find(kNowOpen, at + 1)) {
+    auto close = text.find("}}", at);
+    if (close == std::string::npos) break;
+    std::string_view offset(text.data() + at + kNowOpen.size(), close - at - kNowOpen.size());
+    std::int64_t delta = 0;
+    if (!offset.empty()) {
+      const bool negative = offset.front() == '-';
+      if (offset.front() != '+' && !negative) continue;
+      offset.remove_prefix(1);
+      auto [end, failure] = std::from_chars(offset.data(), offset.data() + offset.size(), delta);
+      if (failure != std::errc() || end != offset.data() + offset.size() || offset.empty()) continue;
+      if (negative) delta = -delta;
+    }
+    const std::string value = std::to_string(nowMs + delta);
+    text.replace(at, close + 2 - at, value);
+    at += value.size() - 1;
+  }
+  return text;
+}
+
+std::int64_t UtcNowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
 // "rest/city/view.bin.json" -> "rest/city/view"; the other files lose their extension.
 std::string AnswerPath(const fs::path& relative, bool binarySource) {
   fs::path path = relative;
@@ -110,6 +149,7 @@ int DemoWorld::Load(LocalServer& server, const fs::path& folder) {
   std::map<std::string, std::string> texts;           // path -> JSON text (placeholders filled later)
   std::map<std::string, Engine::JsonObjectPtr> trees;  // path -> tree to send in binary
   std::map<std::string, std::pair<double, Engine::JsonObjectPtr>> pushed;  // file name -> delay, tree
+  std::map<std::string, std::string> timedTrees;       // path -> text of a binary answer with times
   std::error_code error;
   for (auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::recursive_directory_iterator();
        it.increment(error)) {
@@ -123,7 +163,12 @@ int DemoWorld::Load(LocalServer& server, const fs::path& folder) {
       if (!tree) throw std::runtime_error("DemoWorld: " + relative.string() + " is not a JSON object");
       pushed[name] = {delay, std::move(tree)};
     } else if (name.ends_with(".bin.json")) {
-      auto tree = Engine::JsonObject::Parse(ReadText(file));
+      std::string text = ReadText(file);
+      if (HasTimes(text)) {
+        timedTrees[AnswerPath(relative, true)] = text;
+        text = FillTimes(std::move(text), kTimeAtLoad);
+      }
+      auto tree = Engine::JsonObject::Parse(text);
       if (!tree) throw std::runtime_error("DemoWorld: " + relative.string() + " is not a JSON object");
       trees[AnswerPath(relative, true)] = std::move(tree);
     } else if (relative.extension() == ".json") {
@@ -147,10 +192,20 @@ int DemoWorld::Load(LocalServer& server, const fs::path& folder) {
     for (const auto& [name, push] : pushed) list->values.push_back(Engine::JsonValue::Of(push.second));
     all->Add("answers", list);
     auto schemas = testing_support::InferSchemas(*all);
-    testing_support::TovWriter writer(schemas);
+    auto writer = std::make_shared<testing_support::TovWriter>(schemas);
     try {
-      for (const auto& [path, tree] : trees) server.ScriptOnly(path, ScriptedAnswer::Binary(writer.Message(*tree)));
-      for (const auto& [name, push] : pushed) pushes_.push_back({name, push.first, writer.Message(*push.second)});
+      for (const auto& [path, tree] : trees) {
+        auto timed = timedTrees.find(path);
+        if (timed == timedTrees.end()) {
+          server.ScriptOnly(path, ScriptedAnswer::Binary(writer->Message(*tree)));
+          continue;
+        }
+        // The times are those of the moment it is served: encoded anew for every request.
+        server.Respond(path, [writer, text = timed->second](const RecordedRequest&) {
+          return ScriptedAnswer::Binary(writer->Message(*Engine::JsonObject::Parse(FillTimes(text, UtcNowMs()))));
+        });
+      }
+      for (const auto& [name, push] : pushed) pushes_.push_back({name, push.first, writer->Message(*push.second)});
       // "10-..." sorts before "3-..." by name: the pusher sends them by their delays.
       std::stable_sort(pushes_.begin(), pushes_.end(),
                        [](const PushedFrame& a, const PushedFrame& b) { return a.seconds < b.seconds; });
@@ -174,9 +229,9 @@ int DemoWorld::Load(LocalServer& server, const fs::path& folder) {
   for (auto& [path, text] : texts) {
     ReplaceAll(text, "{port}", port);
     ReplaceAll(text, "{socketPort}", socketPort);
-    if (text.find("{query:") != std::string::npos) {
+    if (text.find("{query:") != std::string::npos || HasTimes(text)) {
       server.Respond(path, [text](const RecordedRequest& request) {
-        return ScriptedAnswer::Json(FillFromQuery(text, request));
+        return ScriptedAnswer::Json(FillTimes(FillFromQuery(text, request), UtcNowMs()));
       });
     } else {
       server.ScriptOnly(path, ScriptedAnswer::Json(text));
