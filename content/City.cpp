@@ -195,6 +195,7 @@ void BuildCity() {
   for (int i = 0; i < 8; ++i) Surrounding(valleys, i, slots[i]);
 
   auto* combat = GameObject::Create("CityCombat")->AddComponent<CityCombat>();
+  combat->uiParent = Child(combat->transform(), "Entities");
 
   platform::Canvas* canvas = ui::CreateCanvas("City Canvas", {1280.0f, 720.0f});
   Transform* root = canvas->transform();
@@ -226,6 +227,12 @@ void BuildCity() {
   GameObject* viewObject = GameObject::Create("CityView");
   auto* templates = viewObject->AddComponent<CityTemplates>();
   auto* logic = viewObject->AddComponent<CityGuiLogic>();
+  // Army emblems: farther above the army and smaller as the camera zooms out (a wider field of view).
+  logic->armyEmblemIconDistance = platform::AnimationCurve::Linear(20.0f, 30.0f, 70.0f, 14.0f);
+  logic->iconsSize = platform::AnimationCurve::Linear(20.0f, 0.75f, 70.0f, 0.4f);
+  templates->combatEntityObject = platform::Template("CombatEntityArmy");
+  templates->combatEntityGroupObject = platform::Template("CombatEntityGroup");
+  templates->temporaryCombatEntityObject = platform::Template("TemporaryCombatEntity");
   auto* view = viewObject->AddComponent<CityView>();
   view->uiTemplates = templates;
   view->uiGuiLogic = logic;

@@ -4,6 +4,7 @@
 
 #include "army/ArmyComponents.h"
 #include "city/CityComponents.h"
+#include "content/Armies.h"
 #include "content/BuildingVisuals.h"
 #include "content/City.h"
 #include "content/CityScreen.h"
@@ -57,10 +58,8 @@ void RegisterContentTemplates() {
   Root<LevelUpRenderer>("LevelUp");
   Plain("BuildingConstructionHammer");
   Plain("CollectResources");
-  Root<KillFeedRenderer>("UnitsKilled");
-  Root<ArmyRenderer>("DemoHero");
-  Root<ArmyRenderer>("ArmyKnights");
-  Root<ArmyRenderer>("ArmyArchers");
+  // The armies' figures, views, emblem and kill-feed popup.
+  RegisterArmyTemplates();
   Root<ArrowRenderer>("Arrow");
   RegisterCollectResourceTemplate();
   Plain("SelectionButton");

@@ -6,6 +6,7 @@
 
 #include "platform/core/Object.h"
 
+class AbstractCombatEntity;
 class CityObjectBuilding;
 
 class UIActivityLog {
@@ -14,5 +15,8 @@ class UIActivityLog {
   static void Add(CityObjectBuilding* building);
   // What was offered since the last reset (entries read null once their object is gone).
   static const std::vector<platform::Ref<CityObjectBuilding>>& addedBuildings();
+  // Offers an army or group view that initialised; none is ignored.
+  static void Add(AbstractCombatEntity* entity);
+  static const std::vector<platform::Ref<AbstractCombatEntity>>& addedEntities();
   static void ResetForTesting();
 };

@@ -159,12 +159,19 @@ TEST(AlderbrookCombatRoadTest, SetupTheCityAndThePushedDeltaArriveThroughTheLoca
   EXPECT_TRUE(The::modelManager().Get<CombatEntityArmy>(std::make_shared<CombatEntityArmyId>(201)));
   EXPECT_TRUE(The::modelManager().GetFirst<CombatEntityGroup>());
 
-  ASSERT_EQ(world.pushes().size(), 1u);
+  // The first push carries the flag task; the mover's steps, the raiders' arrival, losses and end follow.
+  ASSERT_EQ(world.pushes().size(), 7u);
+  EXPECT_EQ(world.pushes()[0].name, "3-combat-delta.json");
   EXPECT_EQ(world.pushes()[0].seconds, 3);
+  EXPECT_EQ(world.pushes().back().name, "10-raiders-killed.json");
   auto pushed = Task::decodeRouter.Deserialize(std::span<const std::uint8_t>(world.pushes()[0].bytes));
   run(pushed);
   EXPECT_TRUE(The::modelManager().GetFirst<CombatUpdateModel>());
   EXPECT_TRUE(The::flagManager().IsActiveFlag("demoCombatDelta"));
+  for (std::size_t i = 1; i < world.pushes().size(); ++i) {
+    EXPECT_TRUE(Task::decodeRouter.Deserialize(std::span<const std::uint8_t>(world.pushes()[i].bytes)))
+        << world.pushes()[i].name;
+  }
   The::ResetForTesting();
 }
 

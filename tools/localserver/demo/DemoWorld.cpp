@@ -1,5 +1,6 @@
 #include "tools/localserver/demo/DemoWorld.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdint>
@@ -259,6 +260,9 @@ int DemoWorld::Load(LocalServer& server, const fs::path& folder) {
         });
       }
       for (const auto& [name, push] : pushed) pushes_.push_back({name, push.first, writer->Message(*push.second)});
+      // "10-..." sorts before "3-..." by name: the pusher sends them by their delays.
+      std::stable_sort(pushes_.begin(), pushes_.end(),
+                       [](const PushedFrame& a, const PushedFrame& b) { return a.seconds < b.seconds; });
     } catch (const std::invalid_argument& failure) {
       throw std::runtime_error(std::string("DemoWorld: ") + failure.what());
     }

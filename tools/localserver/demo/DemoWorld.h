@@ -12,8 +12,9 @@
 //                      placeholders (written where a number stands) are filled and encoded when served;
 //   "<path>.bin"       answers the path with the bytes as they are, in the binary format;
 //   "push/<seconds>-<name>.json"  a task tree pushed over the web socket, encoded in the binary format with
-//                      the same schemas; StartPushing sends these in name order, each that many seconds after
-//                      the socket's first text (the client's login frame). Tests push them by hand;
+//                      the same schemas; StartPushing sends these by their delays (one delay in name order),
+//                      each that many seconds after the socket's first text (the client's login frame). Tests
+//                      push them by hand;
 //   "<path>/<value>.json" answers a path that is chosen by a body value (today "rest/ui/jobClick" by its
 //                      "jobId") when the request's body carries that value, else "<path>.json" does;
 //   "<name>.<n>.json"  answers the n-th request (1, 2, ...) that <name> would answer, so a repeat can be
@@ -53,7 +54,7 @@ class DemoWorld {
     double seconds = 0;
     std::vector<std::uint8_t> bytes;
   };
-  // In name order.
+  // By delay; pushes of one delay in name order.
   const std::vector<PushedFrame>& pushes() const { return pushes_; }
   // Sends the pushes on a thread of its own, once, after the first login frame; stops with the world.
   void StartPushing();
