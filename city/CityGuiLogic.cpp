@@ -1,5 +1,7 @@
 #include "city/CityGuiLogic.h"
 
+#include "city/BuildingRenderers.h"
+#include "city/CityComponents.h"
 #include "platform/render/RectTransform.h"
 #include "presentation/ui/ScreenComponents.h"
 #include "presentation/ui/TweenPosition.h"
@@ -26,6 +28,8 @@ void CityGuiLogic::Show(PanelKind kind, float inTime) {
       }
       break;
     case PanelKind::Profile:
+      if (platform::RectTransform* rect = RectOf(uiCommanderPanel.get())) rect->SetAnchoredPosition({0.0f, 0.0f});
+      break;
     case PanelKind::Bottom:
       break;
   }

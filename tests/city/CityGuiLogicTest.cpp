@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "city/BuildingRenderers.h"
+#include "city/CityComponents.h"
 #include "city/CityGuiLogic.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/RectTransform.h"
@@ -30,13 +32,23 @@ struct Panels {
   Vector3 sideAt() const { return side->transform()->localPosition(); }
 };
 
-TEST(CityGuiLogicTest, TheTopPanelSnapsUpByItsHeightAndBackToTheOrigin) {
+TEST(CityGuiLogicTest, TheTopAndCommanderPanelsSnapToTheOrigin) {
   testing_support::FramePump pump;
   Panels p;
   p.logic->Hide(PanelKind::Top, 1.0f);
   EXPECT_EQ(p.rect()->anchoredPosition(), Vector2(12, -40));
   p.logic->Show(PanelKind::Top, 1.0f);
   EXPECT_EQ(p.rect()->anchoredPosition(), Vector2(0, 0));
+
+  // The commander panel snaps to the origin on Show and stays where it is on Hide.
+  GameObject* profile = GameObject::Create<platform::RectTransform>("profile");
+  p.logic->uiCommanderPanel = profile->AddComponent<CommanderPanel>();
+  auto* profileRect = dynamic_cast<platform::RectTransform*>(profile->transform());
+  profileRect->SetAnchoredPosition({30, -80});
+  p.logic->Hide(PanelKind::Profile, 1.0f);
+  EXPECT_EQ(profileRect->anchoredPosition(), Vector2(30, -80));
+  p.logic->Show(PanelKind::Profile, 1.0f);
+  EXPECT_EQ(profileRect->anchoredPosition(), Vector2(0, 0));
 }
 
 TEST(CityGuiLogicTest, TheSidePanelSlidesOutToTheRightAndBackOverTheTime) {
