@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "data/core/Wire.h"
 #include "data/models/MapPosition.h"
+#include "data/models/ids/ModelId.h"
 
 void CityCombat::Register(AbstractCombatEntity* view) {
   if (view == nullptr) return;
@@ -31,4 +33,13 @@ std::vector<std::shared_ptr<CombatEntity>> CityCombat::GetCombatEntityModels(con
   std::vector<std::shared_ptr<CombatEntity>> out;
   for (AbstractCombatEntity* view : GetCombatEntityViews(position)) out.push_back(view->model());
   return out;
+}
+
+AbstractCombatEntity* CityCombat::GetCombatEntity(const std::shared_ptr<ModelId>& id) const {
+  if (!id) return nullptr;
+  for (const auto& entry : entities_) {
+    AbstractCombatEntity* view = entry.get();
+    if (view != nullptr && Wire::NullSafeEquals(view->modelId(), id)) return view;
+  }
+  return nullptr;
 }

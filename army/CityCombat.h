@@ -26,6 +26,8 @@ class CityCombat : public platform::Component {
   // The live views whose model stands at the position, in registry order; empty when none.
   std::vector<AbstractCombatEntity*> GetCombatEntityViews(const MapPosition& position) const;
   std::vector<std::shared_ptr<CombatEntity>> GetCombatEntityModels(const MapPosition& position) const;
+  // The live view registered for the model id; none when there is none.
+  AbstractCombatEntity* GetCombatEntity(const std::shared_ptr<ModelId>& id) const;
 
   bool initialized = false;
   std::shared_ptr<CombatModel> model;

@@ -237,18 +237,6 @@ std::string CityObjectBuilding::GetBuildingKind() const {
   return kind != nullptr && kind->buildingKind ? *kind->buildingKind : std::string();
 }
 
-void CityObjectBuilding::Awake() {
-  CityObject::Awake();
-  gameObject()->SetLayer(9);
-}
-
-void CityObjectBuilding::OnDestroy() {
-  onDestroyed.Trigger(this);
-  CityObject::OnDestroy();
-}
-
-void CityObjectBuilding::OnBuildingStateChanged(BuildingState /*state*/) { onStateChanged.Trigger(this); }
-
 std::string CityObjectBuilding::FormatLog(const std::string& message) const {
   return AppService::ColorString(Engine::Format("Building <{0}> {1}", _model ? _model->type.value_or("") : "", message),
                                  platform::Color(209.0f / 255.0f, 62.0f / 255.0f, 155.0f / 255.0f, 1.0f));
@@ -258,77 +246,6 @@ std::string CityObjectBuilding::ToString() const {
   const std::shared_ptr<MapPosition> at = position();
   return "position<" + (at ? at->ToString() : std::string("NULL")) + ">  building<" +
          (_model && _model->type ? *_model->type : std::string("NULL")) + ">";
-}
-
-void CityObjectBuilding::RebuildLevelModel() {
-  ClearDynamicRenderers();
-  if (_model == nullptr) return;
-  SO_Buildings* table = BuildingsTable();
-  if (table == nullptr) return;
-  if (platform::GameObject* looks = table->GetBuildingRendererInstance(_model->type, _model->level, _model->style)) {
-    AddDynamicRenderer(looks);
-  }
-}
-
-void CityObjectBuilding::SetOrUpdateModel(const std::shared_ptr<CityBuildingModel>& model) {
-  if (model == nullptr) return;
-  const std::shared_ptr<CityBuildingModel> previous = _model;
-  const std::shared_ptr<MapPosition> oldPosition = previous ? previous->position : nullptr;
-  const bool hadPrevious = previous != nullptr;
-  const BuildingState oldState = hadPrevious ? previous->state : BuildingState::OK;
-  const std::int32_t oldLevel = hadPrevious ? previous->level : 0;
-  const std::int32_t oldHealth = hadPrevious ? previous->health : 0;
-  const Wire::Text oldStyle = hadPrevious ? previous->style : Wire::Text();
-  const auto oldCraftOrders = hadPrevious ? previous->craftOrders : nullptr;
-
-  const bool firstAssign = !_isInitialized;
-  _model = model;
-
-  if (firstAssign) {
-    _so = so();
-    _isInitialized = true;
-    if (CityGrid* grid = Grid()) transform()->SetParent(grid->parentEnvironment(), true);
-    RefreshRendererLocalPosition();
-  }
-  gameObject()->SetName(Engine::Format("Building - {0} lvl {1}", _model->type.value_or(""), _model->level));
-  if (!firstAssign && !Wire::NullSafeEquals(oldPosition, _model->position)) AutoPlaceByModelPosition();
-
-  if (!hadPrevious || oldState != _model->state) {
-    Engine::Logger::d(FormatLog(Engine::Format(
-        "building state changed {0} -> {1} firstAssign({2}) time {3}/{4}",
-        hadPrevious ? Engine::EnumToString(oldState) : std::string(), Engine::EnumToString(_model->state),
-        firstAssign ? "True" : "False", _model->seconds, _model->secondsMax)));
-    if (!firstAssign && AppService::Singleton() != nullptr && AppService::Database() != nullptr) {
-      const auto& audio = AppService::Database()->Audio();
-      std::shared_ptr<SO_Audio> sound;
-      if (audio != nullptr) {
-        switch (_model->state) {
-          case BuildingState::BUILDING: sound = audio->buildingConstructionStarted(); break;
-          case BuildingState::DOWNGRADING: sound = audio->buildingDowngrade(); break;
-          case BuildingState::DEMOLISHING: sound = audio->buildingDemolishing(); break;
-          case BuildingState::OK: break;
-        }
-      }
-      if (sound != nullptr) sound->Play();
-    }
-    OnBuildingStateChanged(_model->state);
-  }
-  if (hadPrevious && oldStyle.has_value() && oldStyle != _model->style) RebuildLevelModel();
-  if (!hadPrevious || oldLevel != _model->level) {
-    if (!firstAssign) RebuildLevelModel();
-    OnBuildingLevelChanged(_model->level);
-    onLevelChanged.Trigger(this);
-  }
-  if (!hadPrevious || oldHealth != _model->health) {
-    OnBuildingHealthChanged(static_cast<float>(_model->health));
-    onLevelChanged.Trigger(this);
-  }
-  if (oldCraftOrders != _model->craftOrders) onCraftOrdersChanged.Trigger(this);
-
-  if (firstAssign) {
-    RebuildLevelModel();
-    UIActivityLog::Add(this);
-  }
 }
 
 // ---- CityObjectObstacle ----

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "city/BuildingRenderers.h"
 #include "city/CityCell.h"
 #include "data/events/EventListener.h"
 #include "data/models/CityBuildingModel.h"
@@ -24,6 +25,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Vector3.h"
+#include "presentation/selection/SelectionButtonData.h"
 
 class BuildingConfig;
 class BuildingLevelConfig;
@@ -32,7 +34,10 @@ class CityObjectObstacle;
 class CityView;
 class ModelId;
 class PlayerModelId;
+class JobButtonDetails;
+class ResRequirements;
 class SO_Environment_Building;
+class UI_timer;
 
 enum class EnvironmentType { Unknown = 0, Obstacle = 1, Building = 2 };
 ENUM_NAMES(EnvironmentType, Unknown, Obstacle, Building)
@@ -140,8 +145,41 @@ class CityObjectBuilding : public CityObject {
   std::string GetBuildingKind() const;
   std::int32_t GetBuildingLevel() const { return level(); }
 
-  // The first and every later model of the building: placement, name, looks and the change events.
+  // "{0} (lvl {1})" with the kind's translated title and the level.
+  std::string selectionTitle() const;
+  bool isSelected() const;
+
+  // The first and every later model of the building: placement, name, looks, construction, craft marker,
+  // default job and the change events.
   void SetOrUpdateModel(const std::shared_ptr<CityBuildingModel>& model);
+  // Writes the countdown into the model; while the state is not OK the construction site and the bar show.
+  void SetConstruction(std::int32_t current, std::int32_t max, BuildingState state);
+  // Back to OK with the level moved by delta; the site and the bar hide.
+  void AddToLevel(std::int32_t delta);
+  ProgressRenderer* GetProgressRenderer() const { return _progressRenderer.get(); }
+
+  // The radial menu's buttons: the kind's jobs with the model's overrides, disabled ones left out.
+  std::vector<SelectionButtonDataPtr> GetJobButtons() const;
+  // The model's first job in state Default (taken out of the list with remove); null when none.
+  std::shared_ptr<JobButtonDetails> GetDefaultJob(bool remove);
+  // Hands the default job, taken out of the model, to the building's own screen button.
+  void LoadDefaultJob();
+  // The cells of the current level's positions, counted back from the position; outside the grid skipped.
+  std::vector<CityCell*> GetCells() const;
+  // Every cell of GetCells() holds nothing or this building.
+  bool IsCellsEmpty() const;
+
+  // Operations kept for the tools; nothing in the client calls them.
+  void ShowResourceCollection(const ResRequirements& collected);
+  void AutoPlaceByTransformPosition();
+  void LevelUp();
+  void LevelDowngrade() { AddToLevel(-1); }
+  void OnUpgradeStart();
+  void OnDeconstructStart();
+  void OnPlacingStart() const;
+  void OnBuildingDeconstructed(const std::shared_ptr<CityBuildingModel>& model) const;
+
+  static constexpr int kLayer = 9;
   // "Building <type> message", coloured.
   std::string FormatLog(const std::string& message) const;
   // "position<[x, y]>  building<type>"
@@ -151,17 +189,39 @@ class CityObjectBuilding : public CityObject {
   virtual void OnBuildingLevelChanged(std::int32_t /*level*/) {}
   virtual void OnBuildingHealthChanged(float /*health*/) {}
 
+  // Screen icons that follow the building each frame (the progress bar).
   std::vector<platform::Ref<platform::GameObject>> canvasObjects;
 
  protected:
   void Awake() override;
+  void Update() override;
+  void LateUpdate() override;
   void OnDestroy() override;
 
   // Replaces the level model by the kind's looks for the model's level and style.
   void RebuildLevelModel();
+  // The construction-finished sound and a level-up column over the building.
+  void PlayLevelUpEffects();
+  void PlayStateSound(BuildingState state) const;
+  void ShowConstruction(bool show);
+  ProgressRenderer* MakeProgressRenderer();
+  void OnProgressTimerChanged(UI_timer& timer);
+  void ShowCraftOrderMarker(bool show);
+  // Advances the craft orders by the frame's time, last to first.
+  void UpdateCraftOrders(float deltaTime);
 
   std::shared_ptr<SO_Environment_Building> _so;
+  platform::Ref<ProgressRenderer> _progressRenderer;
+  platform::Ref<CityBuildingConstructionRenderer> _constructionRenderer;
+  platform::Ref<platform::GameObject> _craftOrderRendering;
+
+ public:
+  // Set by SetOrUpdateModel; tests and the building's own parts read and set it directly.
   std::shared_ptr<CityBuildingModel> _model;
+
+ private:
+  platform::Ref<UI_timer> progressTimer_;
+  int timerListener_ = -1;
 };
 
 // A tree or rock on one cell.
@@ -185,18 +245,6 @@ class CityObjectObstacle : public CityObject {
 
  private:
   std::shared_ptr<CityObstacleModel> _model;
-};
-
-// Added by the building table to a fresh construction scaffold.
-class CityBuildingConstructionRenderer : public BaseBehaviour {
- public:
-  ENGINE_TYPE_NAME(CityBuildingConstructionRenderer)
-};
-
-// The root component of the level-up effect.
-class LevelUpRenderer : public BaseBehaviour {
- public:
-  ENGINE_TYPE_NAME(LevelUpRenderer)
 };
 
 // The floating effect over a building that collected resources: the amount, the kind's icon, and particles

@@ -1,5 +1,7 @@
 // The decoder entries of the city.
 
+#include "city/BuildingTasks.h"
+#include "city/TaskBuildingJobUpdate.h"
 #include "city/TaskCityView.h"
 #include "city/ResourceTasks.h"
 #include "foundation/binary/AutoJsonDecoder.h"
@@ -13,4 +15,9 @@ void RegisterCityDecoders() {
   tasks.Register<TaskCityResourcesUpdate>();
   tasks.Register<TaskCityResourcesRemove>();
   tasks.Register<TaskCollectResources>();
+  // The buildings on screen.
+  tasks.Register<TaskCityBuildingCreate>();
+  tasks.Register<TaskUnregisterBuilding>();
+  tasks.Register<TaskBuildingConstruct>();
+  tasks.Register<TaskBuildingJobUpdate>();
 }

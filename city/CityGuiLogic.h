@@ -6,6 +6,7 @@
 #include "foundation/utils/EnumNames.h"
 #include "platform/core/GameObject.h"
 #include "platform/math/AnimationCurve.h"
+#include "presentation/selection/SelectionInterfaces.h"
 #include "presentation/views/GuiLogic.h"
 
 class CommanderPanel;
@@ -14,7 +15,7 @@ class TopPanel;
 enum class PanelKind { Top = 0, Bottom = 1, Side = 2, Profile = 3 };
 ENUM_NAMES(PanelKind, Top, Bottom, Side, Profile)
 
-class CityGuiLogic : public ::GuiLogic {
+class CityGuiLogic : public ::GuiLogic, public IGuiLogicWithCurve {
  public:
   ENGINE_TYPE_NAME(CityGuiLogic)
 
@@ -29,7 +30,7 @@ class CityGuiLogic : public ::GuiLogic {
   platform::AnimationCurve iconsSize;
   platform::AnimationCurve armyEmblemIconDistance;
 
-  virtual const platform::AnimationCurve& GetIconsSize() const { return iconsSize; }
+  const platform::AnimationCurve& GetIconsSize() const override { return iconsSize; }
 
   // Slide the city screen's panels in and out. Top and Profile snap: Show puts the top panel's, or the
   // commander panel's, rectangle at anchored position (0, 0); Hide(Top) lifts the top panel by its height

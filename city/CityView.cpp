@@ -4,6 +4,7 @@
 
 #include "army/CityCombat.h"
 #include "city/CityGuiStates.h"
+#include "city/GuiStateCityDefault.h"
 #include "city/ResourceManager.h"
 #include "city/TaskCityView.h"
 #include "data/assets/SO_Audio.h"
@@ -157,7 +158,7 @@ void CityView::Awake() {
       valleysMaps_.push_back(std::move(variants));
     }
   }
-  SetGuiState(std::make_shared<GuiStateCity>());
+  SetGuiState(std::make_shared<GuiStateCityDefault>());
 
   std::shared_ptr<CityViewContext> context = The::viewManager().PopCurrentContext<CityViewContext>();
   if (context != nullptr) {

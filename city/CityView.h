@@ -26,6 +26,7 @@
 #include "data/core/OrderedDictionary.h"
 #include "data/events/EventListener.h"
 #include "data/models/CityModel.h"
+#include "platform/core/Template.h"
 #include "platform/render/RectTransform.h"
 #include "presentation/camera/MoveCamOverMap.h"
 #include "presentation/views/GuiLogic.h"
@@ -42,9 +43,23 @@ class GameObject;
 class RectTransform;
 }  // namespace platform
 
+class CityCombatEntityArmy;
+class CityCombatEntityGroup;
+class TemporaryCombatEntity;
+
+// The city's templates of the combat entity views.
 class CityTemplates : public IngameTemplates {
  public:
   ENGINE_TYPE_NAME(CityTemplates)
+
+  platform::Template combatEntityObject;           // root: CityCombatEntityArmy
+  platform::Template combatEntityGroupObject;      // root: CityCombatEntityGroup
+  platform::Template temporaryCombatEntityObject;  // root: TemporaryCombatEntity
+
+  // A new view from its template; null with an error when the template is not set or made nothing.
+  CityCombatEntityArmy* CreateCombatEntityObject() const;
+  CityCombatEntityGroup* CreateCombatEntityGroup() const;
+  TemporaryCombatEntity* CreateTemporaryCombatEntity() const;
 };
 
 class CityView : public ViewAccessor<CityView, CityTemplates, CityGuiLogic, GuiStateCity>,

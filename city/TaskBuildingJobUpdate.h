@@ -1,35 +1,29 @@
 #pragma once
-// The pending job update of a building. Stand-in: it holds its due time and its building, with its reader
-// and writer, and asks the server for nothing.
+// The job timer of a building: it waits on the UTC clock until tillTime, then asks the server for the
+// building's jobs ("rest/building/updateJobs") once. It runs either as a task of its own or inside a
+// building model's job states, where the building's object in the city updates it every frame.
 
-#include <cstdint>
 #include <memory>
+#include <string>
 
 #include "data/core/Wire.h"
-#include "server/tasks/Task.h"
+#include "data/models/ids/ModelIds.h"
+#include "server/tasks/TaskProcess.h"
 
-class TaskBuildingJobUpdate : public Task {
+class TaskBuildingJobUpdate : public TaskKind<TaskBuildingJobUpdate, TaskProcess> {
  public:
   ENGINE_TYPE_NAME(TaskBuildingJobUpdate)
 
-  std::int64_t tillTime = 0;    // when the update is due
-  std::int64_t buildingId = 0;  // the building whose job it is
-  WIRE_FIELDS(TaskBuildingJobUpdate, tillTime, buildingId)
+  std::shared_ptr<BuildingModelId> buildingId;  // the building whose jobs are due
+  WIRE_FIELDS_OF(TaskBuildingJobUpdate, TaskProcess, buildingId)
 
-  // Null for a null source.
-  static std::shared_ptr<TaskBuildingJobUpdate> DeserializeJson(const Engine::ITovObjectPtr& source) {
-    return Wire::ReadNew<TaskBuildingJobUpdate>(source);
-  }
-  // "_t" first, then the fields that are set.
-  Engine::JsonObjectPtr SerializeJson() const { return Wire::WriteTyped(*this, kTypeName); }
-  std::string Serialize() const { return Wire::Print(SerializeJson()); }
-
-  bool Equals(const TaskBuildingJobUpdate& other) const { return Wire::FieldsEqual(*this, other); }
-  Wire::HashCode GetHashCode() const { return Wire::FieldsHash(*this); }
-  friend bool operator==(const TaskBuildingJobUpdate& a, const TaskBuildingJobUpdate& b) {
-    return a.Equals(b);
+  TaskBuildingJobUpdate() = default;
+  TaskBuildingJobUpdate(std::shared_ptr<BuildingModelId> buildingId, std::int64_t tillTime)
+      : TaskKind(), buildingId(std::move(buildingId)) {
+    this->tillTime = tillTime;
   }
 
-  // The stand-in has no request to send yet: it is done at once.
-  TaskResult Update() override { return TaskResult::Done; }
+  // Sends the job update request for buildingId.
+  void OnDone() override;
+  std::string ToString() const override { return std::string(kTypeName); }
 };

@@ -23,6 +23,7 @@
 #include "platform/ui/SpriteRenderer.h"
 #include "platform/ui/UiFactory.h"
 #include "presentation/camera/MoveCamOverMap.h"
+#include "presentation/camera/PlayerCamera.h"
 #include "tutorials/HintPanel.h"
 
 namespace {
@@ -166,13 +167,16 @@ void BuildCity() {
   // The camera looks down on the grid at 50 degrees; the view moves it over its first target.
   GameObject* cameraObject = GameObject::Create("Main Camera");
   cameraObject->SetTag("MainCamera");
-  cameraObject->transform()->SetPosition(Vector3(0.0f, 14.0f, -11.75f));
+  cameraObject->transform()->SetPosition(Vector3(0.0f, 30.0f, -25.17f));
   cameraObject->transform()->SetEulerAngles(Vector3(50.0f, 0.0f, 0.0f));
   auto* camera = cameraObject->AddComponent<platform::Camera>();
-  camera->fieldOfView = 60.0f;
+  camera->fieldOfView = 20.0f;
   camera->backgroundColor = kGrass;
   auto* mover = cameraObject->AddComponent<MoveCamOverMap>();
-  mover->uiCamera = camera;
+  mover->mainCamera = camera;
+  mover->cameras = {camera};
+  mover->zoomTarget = 20.0f;
+  cameraObject->AddComponent<PlayerCamera>();
 
   AddMesh(GameObject::Create("Ground")->transform(), "Grass", content_meshes::Quad(400.0f, 400.0f, -0.1f), kGrass,
           kOrderGround - 1);
@@ -217,6 +221,10 @@ void BuildCity() {
   auto* view = viewObject->AddComponent<CityView>();
   view->uiTemplates = templates;
   view->uiGuiLogic = logic;
+  // The centre of view may roam a disc that grows as the camera zooms out, and never shrinks below the
+  // whole of the city; zooming out past the middle of the range tilts the camera down by up to 15 degrees.
+  logic->borderRad = platform::AnimationCurve::Linear(6.0f, 12.0f, 26.0f, 24.0f);
+  logic->cameraPan = platform::AnimationCurve::Linear(0.5f, 0.0f, 1.0f, 15.0f);
   view->uiRoot = canvas;
   view->_cityGrid = grid;
   view->uiCombat = combat;

@@ -4,6 +4,7 @@
 
 #include "army/ArmyComponents.h"
 #include "city/CityComponents.h"
+#include "content/BuildingVisuals.h"
 #include "content/City.h"
 #include "content/CityScreen.h"
 #include "data/assets/ValleyComponents.h"
@@ -76,6 +77,7 @@ void RegisterContentTemplates() {
 
   // The city cell, and the looks of buildings, obstacles and the pieces between obstacles.
   RegisterCityTemplates();
+  RegisterBuildingVisualTemplates();
 
   // The world map's cell and city label.
   Root<WorldMapCell>("WorldMapCell");

@@ -23,6 +23,9 @@ class FocusManager : public SingletonBehaviour<FocusManager> {
   // then meant for the scene below it.
   bool AllowRaycastThrough(const platform::GameObject* object) const;
 
+  // Whether the selection menu may close now. Stand-in: true unless a focus target is shown.
+  bool AllowSelectionButtonsClose() const { return focusTarget_.get() == nullptr; }
+
  private:
   platform::Ref<platform::GameObject> focusTarget_;
 };

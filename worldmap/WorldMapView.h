@@ -3,6 +3,7 @@
 // creation, sets its first state (a plain world map state) on start and runs the state's Update each frame.
 
 #include "presentation/states/GuiState.h"
+#include "presentation/selection/SelectionInterfaces.h"
 #include "presentation/views/GuiLogic.h"
 #include "presentation/views/IViewWithServerModelRoot.h"
 #include "presentation/views/IngameTemplates.h"
@@ -13,9 +14,13 @@ class WorldMapTemplates : public IngameTemplates {
   ENGINE_TYPE_NAME(WorldMapTemplates)
 };
 
-class WorldMapGuiLogic : public ::GuiLogic {
+class WorldMapGuiLogic : public ::GuiLogic, public IGuiLogicWithCurve {
  public:
   ENGINE_TYPE_NAME(WorldMapGuiLogic)
+
+  // From the main camera's field of view to the scale of world-anchored icons and menu buttons.
+  platform::AnimationCurve iconsSize;
+  const platform::AnimationCurve& GetIconsSize() const override { return iconsSize; }
 };
 
 // Stand-in: takes no world input yet.

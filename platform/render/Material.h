@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/math/Color.h"
 #include "platform/math/Vector2.h"
@@ -28,6 +29,19 @@ class Material {
 
   // Drawn as a grey copy of its texture (shaders named "…Grayscale…", as the sprite and UI grey materials).
   bool grayscale() const { return shader.find("Grayscale") != std::string::npos; }
+
+  // Named properties as shaders expose them: "_Color" is the main colour, "_MainTex" the main texture.
+  static constexpr std::string_view kColorProperty = "_Color";
+  static constexpr std::string_view kMainTexProperty = "_MainTex";
+  bool HasProperty(std::string_view property) const {
+    return property == kColorProperty || property == kMainTexProperty;
+  }
+  // The colour of a colour property; black for any other name.
+  Color GetColor(std::string_view property) const { return property == kColorProperty ? color : Color::black; }
+  // Sets a colour property; other names change nothing.
+  void SetColor(std::string_view property, const Color& value) {
+    if (property == kColorProperty) color = value;
+  }
 
   float alpha() const { return color.a; }
   void SetAlpha(float a) { color.a = a; }

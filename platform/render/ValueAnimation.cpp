@@ -1,7 +1,12 @@
 #include "platform/render/ValueAnimation.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 
 namespace platform {
 namespace {
@@ -18,8 +23,46 @@ struct ColorAnimation {
   bool stopped = false;
 };
 
+struct Punch {
+  int id = 0;
+  Ref<Transform> target;
+  const Object* owner = nullptr;
+  Vector3 start;
+  Vector3 punch;
+  float duration = 0.0f;
+  int vibrato = 1;
+  float elapsed = 0.0f;
+  bool stopped = false;
+};
+
 std::vector<ColorAnimation> gAnimations;  // main thread only
+std::vector<Punch> gPunches;
 int gNextId = 1;
+
+// The share of the punch at t in 0..1: half swings whose size falls linearly to nothing at the end.
+float PunchShare(float t, int vibrato) {
+  if (t >= 1.0f) return 0.0f;
+  return std::sin(static_cast<float>(vibrato) * std::numbers::pi_v<float> * t) * (1.0f - t);
+}
+
+void UpdatePunches(float deltaSeconds) {
+  for (Punch& p : gPunches) {
+    if (p.stopped) continue;
+    Transform* t = p.target.get();
+    if (t == nullptr) {
+      p.stopped = true;
+      continue;
+    }
+    p.elapsed += deltaSeconds;
+    if (p.elapsed >= p.duration) {
+      t->SetLocalScale(p.start);
+      p.stopped = true;
+    } else {
+      t->SetLocalScale(p.start + p.punch * PunchShare(p.elapsed / p.duration, p.vibrato));
+    }
+  }
+  std::erase_if(gPunches, [](const Punch& p) { return p.stopped; });
+}
 
 }  // namespace
 
@@ -43,26 +86,58 @@ int ValueAnimation::ColorTo(Object* owner, ColorGetter get, ColorSetter set, con
   return gAnimations.back().id;
 }
 
+int ValueAnimation::PunchScale(Transform* target, const Vector3& punch, float seconds, int vibrato) {
+  if (target == nullptr || seconds <= 0.0f) return 0;
+  Punch p;
+  p.id = gNextId++;
+  p.target = target;
+  p.owner = target->gameObject();
+  p.start = target->localScale();
+  p.punch = punch;
+  p.duration = seconds;
+  p.vibrato = std::max(1, vibrato);
+  gPunches.push_back(p);
+  return p.id;
+}
+
 void ValueAnimation::Stop(int id) {
   for (auto& a : gAnimations) {
     if (a.id == id) a.stopped = true;
   }
+  for (auto& p : gPunches) {
+    if (p.id == id) p.stopped = true;
+  }
 }
 
-void ValueAnimation::StopAll(const Object* owner) {
+void ValueAnimation::StopAll(const Object* owner) { StopAll(owner, false); }
+
+void ValueAnimation::StopAll(const Object* owner, bool complete) {
+  if (owner == nullptr) return;
   for (auto& a : gAnimations) {
-    if (a.hasOwner && a.owner.get() == owner) a.stopped = true;
+    if (a.stopped || !a.hasOwner || a.owner.get() != owner) continue;
+    if (complete) {
+      ValueAnimation::ColorSetter set = a.set;
+      set(a.to);
+    }
+    a.stopped = true;
+  }
+  for (auto& p : gPunches) {
+    if (p.stopped || p.owner != owner || p.target.get() == nullptr) continue;
+    if (complete) p.target.get()->SetLocalScale(p.start);
+    p.stopped = true;
   }
 }
 
 bool ValueAnimation::IsRunning(int id) {
   return std::any_of(gAnimations.begin(), gAnimations.end(),
-                     [id](const ColorAnimation& a) { return a.id == id && !a.stopped; });
+                     [id](const ColorAnimation& a) { return a.id == id && !a.stopped; }) ||
+         std::any_of(gPunches.begin(), gPunches.end(), [id](const Punch& p) { return p.id == id && !p.stopped; });
 }
 
 int ValueAnimation::runningCount() {
   return static_cast<int>(std::count_if(gAnimations.begin(), gAnimations.end(),
-                                        [](const ColorAnimation& a) { return !a.stopped; }));
+                                        [](const ColorAnimation& a) { return !a.stopped; }) +
+                          std::count_if(gPunches.begin(), gPunches.end(), [](const Punch& p) { return !p.stopped; }));
 }
 
 void ValueAnimation::Update(float deltaSeconds) {
@@ -83,10 +158,12 @@ void ValueAnimation::Update(float deltaSeconds) {
     set(value);
   }
   std::erase_if(gAnimations, [](const ColorAnimation& a) { return a.stopped; });
+  UpdatePunches(deltaSeconds);
 }
 
 void ValueAnimation::Reset() {
   gAnimations.clear();
+  gPunches.clear();
 }
 
 }  // namespace platform

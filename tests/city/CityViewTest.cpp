@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "city/CityView.h"
 #include "data/events/EventManager.h"
 #include "data/models/ModelEvent.h"
 #include "data/assets/SO_Environments.h"
 #include "data/assets/SO_Obstacles.h"
 #include "foundation/core/AppService.h"
+#include "presentation/camera/MoveCamOverMap.h"
+#include "platform/core/Application.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "server/tasks/TaskManager.h"
@@ -95,11 +98,25 @@ TEST_F(CityViewTest, MoreThanThreeFailedRequestsInARowReturnToTheLogin) {
   EXPECT_TRUE(log.Contains("Loading scene (DebugLogin)"));
 }
 
+namespace {
+
+// Whether the camera mover looks at the point: the ground under the screen centre.
+::testing::AssertionResult LooksAt(CityView* view, const platform::Vector3& point) {
+  MoveCamOverMap* mover = view->uiMoveCamOverMap.get();
+  if (mover == nullptr) return ::testing::AssertionFailure() << "no camera mover";
+  platform::Vector3 centre = mover->GetWorldPos(platform::Vector3(static_cast<float>(platform::Screen::width()) * 0.5f,
+                                                                  static_cast<float>(platform::Screen::height()) * 0.5f, 0.0f));
+  if (platform::Vector3::Distance(centre, point) < 1e-3f) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "looks at (" << centre.x << ", " << centre.y << ", " << centre.z << ")";
+}
+
+}  // namespace
+
 TEST_F(CityViewTest, TheFirstCameraTargetIsTheLastCastleOfAnOwnedCityElseTheCentreCell) {
   const std::vector<std::string> nineBySeven(7, ".........");
   CityView* view = OpenCity(MakeCity(nineBySeven));
   ASSERT_NE(view, nullptr);
-  EXPECT_EQ(view->uiMoveCamOverMap->lastTarget, view->cityGrid()->GetCell(4, 3)->worldPosition());
+  EXPECT_TRUE(LooksAt(view, view->cityGrid()->GetCell(4, 3)->worldPosition()));
   EXPECT_FALSE(view->cityGrid()->FogOfWar()) << "no fog in the player's own city";
 
   auto city = MakeCity(nineBySeven, AttitudeKind::Owner, 2);
@@ -110,13 +127,13 @@ TEST_F(CityViewTest, TheFirstCameraTargetIsTheLastCastleOfAnOwnedCityElseTheCent
   view = OpenCity(city);
   ASSERT_NE(view, nullptr);
   ASSERT_EQ(view->GetBuildings().size(), 3u);
-  EXPECT_EQ(view->uiMoveCamOverMap->lastTarget, view->GetBuildings()[2]->rendererPosition());
+  EXPECT_TRUE(LooksAt(view, view->GetBuildings()[2]->rendererPosition()));
   EXPECT_EQ(view->GetBuildings()[2]->rendererPosition(), view->cityGrid()->GetCell(7, 2)->worldPosition())
       << "a castle's looks stand over the middle of its 3 x 3 footprint";
 
   view = OpenCity(MakeCity(nineBySeven, AttitudeKind::Enemy, 3));
   ASSERT_NE(view, nullptr);
-  EXPECT_EQ(view->uiMoveCamOverMap->lastTarget, view->cityGrid()->GetCell(4, 3)->worldPosition())
+  EXPECT_TRUE(LooksAt(view, view->cityGrid()->GetCell(4, 3)->worldPosition()))
       << "a foreign city without armies";
   EXPECT_TRUE(view->cityGrid()->FogOfWar());
 }

@@ -35,7 +35,8 @@ constexpr const char* kBarracks =
     R"("seconds":30,"secondsMax":60,"position":{"x":3,"y":4},)"
     R"("craftOrders":[{"amount":5,"recipe":"swordsman","timeCur":7.5,"timeMax":10},null],)"
     R"("jobStates":{"jobList":[{"_t":"JobButtonDetails","state":"Enabled","jobId":"TRAIN"}],)"
-    R"("taskJobUpdate":{"_t":"TaskBuildingJobUpdate","tillTime":1704067260000,"buildingId":2}},)"
+    R"("taskJobUpdate":{"_t":"TaskBuildingJobUpdate","buildingId":{"_t":"BuildingModelId","buildingId":2,"cityId":7},)"
+    R"("tillTime":1704067260000}},)"
     R"("modelId":{"_t":"BuildingModelId","buildingId":2,"cityId":7}})";
 
 std::vector<wire_test::WireForm> BothForms() {
@@ -74,7 +75,8 @@ TEST_P(CityBuildingForms, ABuildingReadsItsOrdersAndJobStatesAndWritesThemBack) 
   ASSERT_TRUE(building->jobStates);
   ASSERT_TRUE(building->jobStates->taskJobUpdate);
   EXPECT_EQ(building->jobStates->taskJobUpdate->tillTime, 1704067260000);
-  EXPECT_EQ(building->jobStates->taskJobUpdate->buildingId, 2);
+  ASSERT_TRUE(building->jobStates->taskJobUpdate->buildingId);
+  EXPECT_EQ(*building->jobStates->taskJobUpdate->buildingId, BuildingModelId(2, 7));
   EXPECT_EQ((*building->jobStates->jobList)[0]->jobId, "TRAIN");
   EXPECT_EQ(building->ToString(),
             "building type<barracks> level2 state<BUILDING> health<120> seconds<30> secondsMax<60>");

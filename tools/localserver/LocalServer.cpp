@@ -323,7 +323,10 @@ LocalServer::Reply LocalServer::Handle(RecordedRequest& request) {
   if (!signatureOk) {
     reply.answer = ScriptedAnswer::Text("text/plain", "wrong signature", 403);
   } else if (Responder responder = impl.ResponderFor(path)) {
-    reply.answer = responder(request);
+    // A responder reads the body as the client wrote it, also when it came encrypted.
+    RecordedRequest readable = request;
+    readable.body.assign(plain.begin(), plain.end());
+    reply.answer = responder(readable);
   } else {
     std::lock_guard lock(impl.mutex);
     auto found = impl.scripts.find(path);

@@ -2,11 +2,15 @@
 
 #include <charconv>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <mutex>
 #include <stdexcept>
+#include <string_view>
+#include <system_error>
 #include <utility>
 
 #include "foundation/binary/TovSchema.h"
@@ -62,6 +66,42 @@ std::string FillFromQuery(std::string text, const RecordedRequest& request) {
   return text;
 }
 
+constexpr std::string_view kNowOpen = "{{nowMs";
+// Until the server serves an answer, its time placeholders read as this (a 64-bit number, so the schemas
+// inferred at load give the field the type the served times need).
+constexpr std::int64_t kTimeAtLoad = 1704067200000;
+
+bool HasTimes(std::string_view text) { return text.find(kNowOpen) != std::string_view::npos; }
+
+// "{{nowMs}}", "{{nowMs+N}}" and "{{nowMs-N}}" as the decimal number nowMs (+ or - N); a placeholder that
+// does not read as one is left as it is.
+std::string FillTimes(std::string text, std::int64_t nowMs) {
+  for (auto at = text.find(kNowOpen); at != std::string::npos; at = text.find(kNowOpen, at + 1)) {
+    auto close = text.find("}}", at);
+    if (close == std::string::npos) break;
+    std::string_view offset(text.data() + at + kNowOpen.size(), close - at - kNowOpen.size());
+    std::int64_t delta = 0;
+    if (!offset.empty()) {
+      const bool negative = offset.front() == '-';
+      if (offset.front() != '+' && !negative) continue;
+      offset.remove_prefix(1);
+      auto [end, failure] = std::from_chars(offset.data(), offset.data() + offset.size(), delta);
+      if (failure != std::errc() || end != offset.data() + offset.size() || offset.empty()) continue;
+      if (negative) delta = -delta;
+    }
+    const std::string value = std::to_string(nowMs + delta);
+    text.replace(at, close + 2 - at, value);
+    at += value.size() - 1;
+  }
+  return text;
+}
+
+std::int64_t UtcNowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
 // "rest/city/view.bin.json" -> "rest/city/view"; the other files lose their extension.
 std::string AnswerPath(const fs::path& relative, bool binarySource) {
   fs::path path = relative;
@@ -76,6 +116,51 @@ bool PushDelay(const std::string& name, double& seconds) {
   if (dash == std::string::npos || dash == 0) return false;
   auto [end, error] = std::from_chars(name.data(), name.data() + dash, seconds);
   return error == std::errc() && end == name.data() + dash && seconds >= 0;
+}
+
+// Paths answered by one value of the request body: "<path>/<value>.json" answers a request whose body
+// carries that value under the key, else "<path>.json" does.
+const std::map<std::string, std::string>& KeyedPaths() {
+  static const std::map<std::string, std::string> keyed = {{"rest/ui/jobClick", "jobId"}};
+  return keyed;
+}
+
+// Counts the requests per chosen answer name, for "<name>.<n>.json" (the n-th such request).
+struct Repeats {
+  std::mutex mutex;
+  std::map<std::string, int> counts;
+};
+
+// Whether the text names the n-th repeat of another answer: "<name>.<n>" with a number n.
+bool IsRepeatOf(const std::string& path, std::string* base) {
+  auto dot = path.rfind('.');
+  if (dot == std::string::npos || dot + 1 == path.size()) return false;
+  for (std::size_t i = dot + 1; i < path.size(); ++i) {
+    if (path[i] < '0' || path[i] > '9') return false;
+  }
+  *base = path.substr(0, dot);
+  return true;
+}
+
+// The paths that need a choosing responder, with their body key (empty: by repeat only): the keyed paths
+// that have a text or a value folder, and every path with a numbered repeat.
+std::map<std::string, std::string> ChoosingPaths(const std::map<std::string, std::string>& texts) {
+  std::map<std::string, std::string> chosen;
+  for (const auto& [path, key] : KeyedPaths()) {
+    bool any = texts.count(path) > 0;
+    for (const auto& [name, text] : texts) any = any || name.starts_with(path + "/");
+    if (any) chosen[path] = key;
+  }
+  for (const auto& [name, text] : texts) {
+    std::string base;
+    if (!IsRepeatOf(name, &base)) continue;
+    std::string owner = base;
+    for (const auto& [path, key] : KeyedPaths()) {
+      if (base.starts_with(path + "/")) owner = path;
+    }
+    chosen.emplace(owner, std::string());
+  }
+  return chosen;
 }
 
 }  // namespace
@@ -109,6 +194,7 @@ int DemoWorld::Load(LocalServer& server, const fs::path& folder) {
   std::map<std::string, std::string> texts;           // path -> JSON text (placeholders filled later)
   std::map<std::string, Engine::JsonObjectPtr> trees;  // path -> tree to send in binary
   std::map<std::string, std::pair<double, Engine::JsonObjectPtr>> pushed;  // file name -> delay, tree
+  std::map<std::string, std::string> timedTrees;       // path -> text of a binary answer with times
   std::error_code error;
   for (auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::recursive_directory_iterator();
        it.increment(error)) {
@@ -122,7 +208,12 @@ int DemoWorld::Load(LocalServer& server, const fs::path& folder) {
       if (!tree) throw std::runtime_error("DemoWorld: " + relative.string() + " is not a JSON object");
       pushed[name] = {delay, std::move(tree)};
     } else if (name.ends_with(".bin.json")) {
-      auto tree = Engine::JsonObject::Parse(ReadText(file));
+      std::string text = ReadText(file);
+      if (HasTimes(text)) {
+        timedTrees[AnswerPath(relative, true)] = text;
+        text = FillTimes(std::move(text), kTimeAtLoad);
+      }
+      auto tree = Engine::JsonObject::Parse(text);
       if (!tree) throw std::runtime_error("DemoWorld: " + relative.string() + " is not a JSON object");
       trees[AnswerPath(relative, true)] = std::move(tree);
     } else if (relative.extension() == ".json") {
@@ -146,10 +237,20 @@ int DemoWorld::Load(LocalServer& server, const fs::path& folder) {
     for (const auto& [name, push] : pushed) list->values.push_back(Engine::JsonValue::Of(push.second));
     all->Add("answers", list);
     auto schemas = testing_support::InferSchemas(*all);
-    testing_support::TovWriter writer(schemas);
+    auto writer = std::make_shared<testing_support::TovWriter>(schemas);
     try {
-      for (const auto& [path, tree] : trees) server.ScriptOnly(path, ScriptedAnswer::Binary(writer.Message(*tree)));
-      for (const auto& [name, push] : pushed) pushes_.push_back({name, push.first, writer.Message(*push.second)});
+      for (const auto& [path, tree] : trees) {
+        auto timed = timedTrees.find(path);
+        if (timed == timedTrees.end()) {
+          server.ScriptOnly(path, ScriptedAnswer::Binary(writer->Message(*tree)));
+          continue;
+        }
+        // The times are those of the moment it is served: encoded anew for every request.
+        server.Respond(path, [writer, text = timed->second](const RecordedRequest&) {
+          return ScriptedAnswer::Binary(writer->Message(*Engine::JsonObject::Parse(FillTimes(text, UtcNowMs()))));
+        });
+      }
+      for (const auto& [name, push] : pushed) pushes_.push_back({name, push.first, writer->Message(*push.second)});
     } catch (const std::invalid_argument& failure) {
       throw std::runtime_error(std::string("DemoWorld: ") + failure.what());
     }
@@ -170,9 +271,35 @@ int DemoWorld::Load(LocalServer& server, const fs::path& folder) {
   for (auto& [path, text] : texts) {
     ReplaceAll(text, "{port}", port);
     ReplaceAll(text, "{socketPort}", socketPort);
-    if (text.find("{query:") != std::string::npos) {
+  }
+  // Paths whose answer may depend on the body or on the repeat: each gets one responder that picks the
+  // text, so the plain scripts below skip them.
+  auto chosen = ChoosingPaths(texts);
+  for (const auto& [path, key] : chosen) {
+    auto state = std::make_shared<Repeats>();
+    server.Respond(path, [texts, path, key, state](const RecordedRequest& request) {
+      std::string name = path;
+      if (!key.empty()) {
+        auto body = Engine::JsonObject::Parse(request.BodyText());
+        std::string value = body ? body->GetString(key) : std::string();
+        if (!value.empty() && texts.count(path + "/" + value)) name = path + "/" + value;
+      }
+      int n = 0;
+      {
+        std::lock_guard lock(state->mutex);
+        n = ++state->counts[name];
+      }
+      auto found = texts.find(name + "." + std::to_string(n));
+      if (found == texts.end()) found = texts.find(name);
+      if (found == texts.end()) return ScriptedAnswer::Text("text/plain", "no scripted answer for " + name, 404);
+      return ScriptedAnswer::Json(FillTimes(FillFromQuery(found->second, request), UtcNowMs()));
+    });
+  }
+  for (auto& [path, text] : texts) {
+    if (chosen.count(path)) continue;
+    if (text.find("{query:") != std::string::npos || HasTimes(text)) {
       server.Respond(path, [text](const RecordedRequest& request) {
-        return ScriptedAnswer::Json(FillFromQuery(text, request));
+        return ScriptedAnswer::Json(FillTimes(FillFromQuery(text, request), UtcNowMs()));
       });
     } else {
       server.ScriptOnly(path, ScriptedAnswer::Json(text));

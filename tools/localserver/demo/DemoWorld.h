@@ -3,11 +3,18 @@
 // in and holds a session. Loaded from a folder of answer files:
 //   "<path>.json"      answers the path with the JSON text; "{port}" and "{socketPort}" name the running
 //                      server's ports, and "{query:NAME}" takes the request's query value NAME (JSON-escaped),
-//                      so the login answer names the player after the nickname it was given;
+//                      so the login answer names the player after the nickname it was given; "{{nowMs+N}}"
+//                      (also "{{nowMs}}", "{{nowMs-N}}") is the UTC time in milliseconds when the answer is
+//                      served, plus N;
 //   "<path>.bin.json"  answers the path in the binary format: the JSON tree is encoded against schemas
 //                      inferred from all such files, and those schemas are put first into the setup answer
-//                      ("rest/setup.json", a TaskSequence) as a TaskUpdateSchemas task;
+//                      ("rest/setup.json", a TaskSequence) as a TaskUpdateSchemas task; its "{{nowMs+N}}"
+//                      placeholders (written where a number stands) are filled and encoded when served;
 //   "<path>.bin"       answers the path with the bytes as they are, in the binary format;
+//   "<path>/<value>.json" answers a path that is chosen by a body value (today "rest/ui/jobClick" by its
+//                      "jobId") when the request's body carries that value, else "<path>.json" does;
+//   "<name>.<n>.json"  answers the n-th request (1, 2, ...) that <name> would answer, so a repeat can be
+//                      refused; without one for that n, "<name>.json" answers;
 //   "push/<seconds>-<name>.json"  a task tree pushed over the web socket, encoded in the binary format with
 //                      the same schemas; StartPushing sends these in name order, each that many seconds after
 //                      the socket's first text (the client's login frame). Tests push them by hand.
