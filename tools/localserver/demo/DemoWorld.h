@@ -11,8 +11,8 @@
 //                      ("rest/setup.json", a TaskSequence) as a TaskUpdateSchemas task; its "{{nowMs+N}}"
 //                      placeholders (written where a number stands) are filled and encoded when served;
 //   "<path>.bin"       answers the path with the bytes as they are, in the binary format;
-//   "<path>/<value>.json" answers a path that is chosen by a body value (today "rest/ui/jobClick" by its
-//                      "jobId") when the request's body carries that value, else "<path>.json" does;
+//   "<path>/<value>.json" answers a path that is chosen by a body value ("rest/ui/jobClick" by its
+//                      "jobId", "rest/ui/buttonClick" by its "buttonId") when the request's body carries that value, else "<path>.json" does;
 //   "<name>.<n>.json"  answers the n-th request (1, 2, ...) that <name> would answer, so a repeat can be
 //                      refused; without one for that n, "<name>.json" answers;
 //   "push/<seconds>-<name>.json"  a task tree pushed over the web socket, encoded in the binary format with
