@@ -10,6 +10,7 @@
 #include "platform/render/Canvas.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/RectTransform.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SortingLayer.h"
@@ -489,6 +490,42 @@ void EmitMesh(DrawList& list, const CameraView& view, int camera, MeshRenderer& 
   if (cmd.indices.empty()) list.commands.pop_back();
 }
 
+// Camera-facing quads of the burst: one ring of them, spreading and rising as the system's clock runs.
+constexpr int kParticleQuads = 6;
+
+void EmitParticles(DrawList& list, const CameraView& view, int camera, ParticleSystemRenderer& renderer) {
+  const auto* system = renderer.gameObject()->GetComponent<ParticleSystem>();
+  if (system == nullptr || system->isStopped() || system->lifetime <= 0.0f) return;
+  const float age = system->time() / system->lifetime;
+  if (age >= 1.0f) return;
+  Color color = Color::white;
+  std::string texture;
+  if (const Material* m = renderer.material.get()) {
+    color = m->color;
+    texture = m->mainTexture;
+  }
+  color.a *= 1.0f - age;
+  if (color.a <= 0.0f) return;
+  const Vector3 centre = view.worldToEye.MultiplyPoint3x4(renderer.transform()->position());
+  const float half = system->particleSize * 0.5f;
+  const float reach = system->spread * age;
+  static constexpr std::array<int, 6> kQuad{0, 1, 2, 0, 2, 3};
+  DrawCommand& cmd = BeginRenderer(list, camera, renderer);
+  cmd.texture = texture;
+  cmd.label = texture;
+  cmd.color = color;
+  for (int i = 0; i < kParticleQuads; ++i) {
+    const float angle = 6.2831853f * static_cast<float>(i) / static_cast<float>(kParticleQuads);
+    const Vector3 c = centre + Vector3(std::cos(angle) * reach, std::sin(angle) * reach * 0.5f + reach, 0.0f);
+    std::array<EyeVertex, 4> eye{EyeVertex{c + Vector3(-half, -half, 0.0f), {0.0f, 0.0f}},
+                                 EyeVertex{c + Vector3(-half, half, 0.0f), {0.0f, 1.0f}},
+                                 EyeVertex{c + Vector3(half, half, 0.0f), {1.0f, 1.0f}},
+                                 EyeVertex{c + Vector3(half, -half, 0.0f), {1.0f, 0.0f}}};
+    EmitTriangles(cmd, view, eye, kQuad, color);
+  }
+  if (cmd.indices.empty()) list.commands.pop_back();
+}
+
 }  // namespace
 
 const DrawCommand* DrawList::Find(std::string_view source) const {
@@ -577,6 +614,8 @@ void DrawList::Build() {
         EmitSprite(*this, view, ci, *sprite);
       } else if (auto* mesh = dynamic_cast<MeshRenderer*>(item.renderer)) {
         EmitMesh(*this, view, ci, *mesh);
+      } else if (auto* particles = dynamic_cast<ParticleSystemRenderer*>(item.renderer)) {
+        EmitParticles(*this, view, ci, *particles);
       }
     }
   }

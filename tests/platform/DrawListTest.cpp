@@ -1,8 +1,12 @@
 // The frame's draw list as the headless backend keeps it: sorting layers, canvas order and hits, camera
 // passes, rich text.
 
+#include <algorithm>
+
 #include "platform/render/Camera.h"
+#include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/SortingLayer.h"
 #include "tests/platform/UiFixture.h"
 
@@ -150,4 +154,42 @@ TEST_F(DrawListTest, CamerasDrawByDepthWithTheirLayersAndClears) {
   }
   // The lower camera sees every layer (the lifted quad too), back to front; the upper one only layer 21.
   EXPECT_EQ(order, (std::vector<std::string>{"Lower@0", "Far@0", "Lifted@0", "Near@0", "Lifted@1"}));
+}
+
+// A particle burst draws its texture on a few quads that spread and fade with its clock; a stopped system
+// or a spent burst draws nothing.
+TEST_F(DrawListTest, AParticleBurstFadesOutOverItsLifetime) {
+  auto* camera = platform::GameObject::Create("Eye")->AddComponent<platform::Camera>();
+  camera->clearFlags = platform::Camera::ClearFlags::Nothing;
+  platform::GameObject* burst = platform::GameObject::Create("Burst");
+  burst->transform()->SetPosition({0, 0, 10});
+  auto* system = burst->AddComponent<platform::ParticleSystem>();
+  auto* renderer = burst->AddComponent<platform::ParticleSystemRenderer>();
+  renderer->material = std::make_shared<platform::Material>();
+  renderer->material->mainTexture = "Icons/food";
+
+  struct Case {
+    float time;
+    bool shown;
+    float alpha;
+  };
+  float spreadBefore = -1.0f;
+  for (const Case& c : {Case{0.0f, true, 1.0f}, Case{0.75f, true, 0.5f}, Case{1.2f, true, 0.2f}, Case{1.5f, false, 0}}) {
+    system->Simulate(c.time);
+    const platform::DrawCommand* cmd = Frame().Find("Burst");
+    ASSERT_EQ(cmd != nullptr, c.shown) << "at " << c.time;
+    if (cmd == nullptr) continue;
+    EXPECT_EQ(cmd->texture, "Icons/food");
+    EXPECT_EQ(cmd->indices.size(), 36u) << "six quads";
+    EXPECT_NEAR(cmd->color.a, c.alpha, 1e-4f);
+    float left = cmd->vertices[0].position.x, right = left;
+    for (const auto& v : cmd->vertices) {
+      left = std::min(left, v.position.x);
+      right = std::max(right, v.position.x);
+    }
+    EXPECT_GT(right - left, spreadBefore) << "spreading at " << c.time;
+    spreadBefore = right - left;
+  }
+  system->Stop();
+  EXPECT_EQ(Frame().Find("Burst"), nullptr) << "stopped";
 }
