@@ -157,6 +157,10 @@ class CanvasEmitter {
       auto* graphic = dynamic_cast<Graphic*>(c.get());
       if (graphic != nullptr && graphic->isActiveAndEnabled()) EmitGraphic(*graphic, alpha, clipped, clip);
     }
+    for (const auto& c : components) {
+      auto* mesh = dynamic_cast<MeshRenderer*>(c.get());
+      if (mesh != nullptr && mesh->isActiveAndEnabled()) EmitMesh(*mesh, t, alpha, clipped, clip);
+    }
     for (int i = 0; i < t.childCount(); ++i) Visit(*t.GetChild(i), alpha, clipped, clip, false);
   }
 
@@ -184,6 +188,43 @@ class CanvasEmitter {
     }
     out = Rect::MinMaxRect(x0, y0, x1, y1);
     return true;
+  }
+
+  // A mesh under the canvas: drawn flat through the canvas's mapping, in hierarchy order with the graphics.
+  void EmitMesh(const MeshRenderer& renderer, const Transform& t, float alpha, bool clipped, const Rect& clip) {
+    const Mesh* mesh = renderer.mesh.get();
+    if (mesh == nullptr || mesh->triangles.empty() || !mesh->IsValid()) return;
+    UiProjection p;
+    if (!Projection(t, p)) return;
+    Color color = Color::white;
+    std::string texture;
+    if (const Material* m = renderer.material.get()) {
+      color = m->color;
+      texture = m->mainTexture;
+    }
+    color.a *= alpha;
+    if (color.a <= 0.0f) return;
+    DrawCommand& cmd = list_.commands.emplace_back();
+    cmd.kind = DrawCommand::Kind::Geometry;
+    cmd.source = renderer.gameObject()->name();
+    cmd.instanceId = renderer.GetInstanceID();
+    cmd.camera = camera_;
+    cmd.sortingLayer = sortingLayer_;
+    cmd.sortingOrder = sortingOrder_;
+    cmd.clipped = clipped;
+    cmd.clip = clip;
+    cmd.texture = texture;
+    cmd.label = texture;
+    cmd.color = color;
+    for (std::size_t i = 0; i < mesh->vertices.size(); ++i) {
+      Vector2 screen;
+      if (!p.Project(mesh->vertices[i], screen)) {
+        list_.commands.pop_back();
+        return;
+      }
+      cmd.vertices.push_back({screen, color, mesh->uv.empty() ? Vector2() : mesh->uv[i]});
+    }
+    cmd.indices.assign(mesh->triangles.begin(), mesh->triangles.end());
   }
 
   DrawCommand& Begin(const Graphic& graphic, DrawCommand::Kind kind, bool clipped, const Rect& clip) {
@@ -588,6 +629,10 @@ void DrawList::Build() {
     std::vector<PassItem> items;
     for (Renderer* renderer : renderers) {
       if (!renderer->isActiveAndEnabled() || camera.Culls(renderer->gameObject()->layer())) continue;
+      // A mesh under a canvas is drawn in the canvas's pass.
+      if (dynamic_cast<MeshRenderer*>(renderer) != nullptr &&
+          renderer->gameObject()->GetComponentInParent<Canvas>() != nullptr)
+        continue;
       Vector3 eye = view.worldToEye.MultiplyPoint3x4(renderer->transform()->position());
       items.push_back({SortingLayer::GetLayerValueFromID(renderer->sortingLayerID()), renderer->sortingOrder,
                        view.Distance(eye), {}, renderer, nullptr});

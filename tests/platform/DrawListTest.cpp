@@ -193,3 +193,31 @@ TEST_F(DrawListTest, AParticleBurstFadesOutOverItsLifetime) {
   system->Stop();
   EXPECT_EQ(Frame().Find("Burst"), nullptr) << "stopped";
 }
+
+// A mesh under a canvas is drawn in the canvas's pass, flat through its mapping, between the graphics
+// around it in the hierarchy, and not by the camera.
+TEST_F(DrawListTest, AMeshUnderACanvasIsDrawnInItsPassInHierarchyOrder) {
+  auto* camera = platform::GameObject::Create("Eye")->AddComponent<platform::Camera>();
+  camera->clearFlags = platform::Camera::ClearFlags::Nothing;
+  ImageAt("Before", {360, 640}, {300, 300});
+  platform::RectTransform* holder = platform::ui::CreateRect("Holder", canvas->transform(), {100, 100});
+  holder->SetPosition({200.0f, 300.0f, 0.0f});
+  auto* renderer = holder->gameObject()->AddComponent<platform::MeshRenderer>();
+  renderer->mesh = std::make_shared<platform::Mesh>();
+  renderer->mesh->vertices = {{-10, -10, 0}, {-10, 10, 0}, {10, 10, 0}, {10, -10, 0}};
+  renderer->mesh->triangles = {0, 1, 2, 0, 2, 3};
+  ImageAt("After", {360, 640}, {100, 100});
+
+  const platform::DrawList& list = Frame();
+  ASSERT_EQ(list.FindAll("Holder").size(), 1u) << "drawn once, by the canvas";
+  const platform::DrawCommand* mesh = list.Find("Holder");
+  EXPECT_EQ(mesh->camera, -1) << "with the overlay, after the cameras";
+  EXPECT_LT(list.IndexOf("Before"), list.IndexOf("Holder"));
+  EXPECT_LT(list.IndexOf("Holder"), list.IndexOf("After"));
+  ASSERT_EQ(mesh->vertices.size(), 4u);
+  EXPECT_NEAR(mesh->vertices[0].position.x, 190.0f, 0.01f);
+  EXPECT_NEAR(mesh->vertices[0].position.y, 290.0f, 0.01f);
+  EXPECT_NEAR(mesh->vertices[2].position.x, 210.0f, 0.01f);
+  EXPECT_NEAR(mesh->vertices[2].position.y, 310.0f, 0.01f);
+  EXPECT_EQ(mesh->indices.size(), 6u);
+}
