@@ -1,5 +1,6 @@
 #include "city/BuildingPopups.h"
 
+#include "city/BuildingRenderers.h"
 #include "city/CityComponents.h"
 #include "city/CityView.h"
 #include "data/assets/SO_Buildings.h"
@@ -54,6 +55,11 @@ std::string LevelText(std::int64_t level) {
   return Engine::Format(The::localization().Get("popup.building.level"), level);
 }
 
+// The preview rig frames the building (nothing without one); a scene without the rig shows no preview.
+void OpenPreview(CityObjectBuilding* building) {
+  if (EnvironmentRenderer::Exists()) EnvironmentRenderer::Singleton()->Open(building);
+}
+
 }  // namespace
 
 // ---- GuiPopupBuildingInfo ----
@@ -64,6 +70,7 @@ void GuiPopupBuildingInfo::OnInit() {
   std::shared_ptr<ModelId> id;
   if (data) id = std::dynamic_pointer_cast<BuildingModelId>(ModelId::DeserializeJson(data->GetObject("buildingModelId")));
   building = BuildingOnScreen(id);
+  OpenPreview(building.get());
   type = data ? data->GetString("type") : std::string();
   levelCurrentInt = data ? static_cast<std::int32_t>(data->GetLong("level")) : 0;
   config = The::buildingsSetup().GetBuildingConfig(type);
@@ -94,6 +101,7 @@ void GuiPopupBuildingInfo::OnInit() {
 void GuiPopupBuildingUpgrade::OnInit() {
   GenericGuiPopup::OnInit();
   ShowData();
+  OpenPreview(building.get());
 }
 
 bool GuiPopupBuildingUpgrade::InitInnerPopupByFormData(const std::string& popupType, const Wire::Text& popupId,

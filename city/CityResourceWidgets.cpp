@@ -12,6 +12,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/render/RectTransform.h"
+#include "platform/render/ValueAnimation.h"
 #include "presentation/ui/ResourceWidgets.h"
 #include "presentation/widgets/UI_Progress.h"
 
@@ -116,7 +117,15 @@ void UICityResource::ShowCurrentValue() {
   }
 }
 
-void UICityResource::PunchIcon() { ++punches_; }
+void UICityResource::PunchIcon() {
+  ++punches_;
+  platform::Image* icon = _icon.get();
+  if (icon == nullptr) return;
+  platform::Transform* target = icon->transform();
+  // A punch still running ends at its start size first, so quick changes never leave the icon grown.
+  platform::ValueAnimation::StopAll(target->gameObject(), true);
+  platform::ValueAnimation::PunchScale(target, platform::Vector3(0.27f, 0.27f, 0.27f), 1.35f);
+}
 
 // ---- UICityResourceIncome ----
 

@@ -51,7 +51,7 @@ class UICityResource : public BaseBehaviour {
   void OnDestroy() override;
 
  private:
-  // Stand-in for the scale punch of the icon (0.27 on every axis over 1.35 s): counts it.
+  // Punches the icon's scale by 0.27 on every axis over 1.35 s, and counts it.
   void PunchIcon();
 
   std::optional<ResourceKind> subscribed_;

@@ -1,9 +1,11 @@
 #include "content/City.h"
 
+#include <memory>
 #include <string>
 
 #include "army/ArmyCountInfoPanel.h"
 #include "army/CityCombat.h"
+#include "city/BuildingRenderers.h"
 #include "city/CityCell.h"
 #include "city/CityGrid.h"
 #include "city/CityGuiLogic.h"
@@ -11,6 +13,7 @@
 #include "content/CityMeshes.h"
 #include "content/CityScreen.h"
 #include "content/Popups.h"
+#include "content/SettingsPanel.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Template.h"
@@ -18,6 +21,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/PostProcessing.h"
 #include "platform/render/RectTransform.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
@@ -25,6 +29,7 @@
 #include "platform/ui/UiFactory.h"
 #include "presentation/camera/MoveCamOverMap.h"
 #include "presentation/camera/PlayerCamera.h"
+#include "presentation/postprocess/PostProcessVolumeReceiver.h"
 #include "tutorials/HintPanel.h"
 #include "worldmap/ButtonOpenWorld.h"
 
@@ -179,6 +184,10 @@ void BuildCity() {
   mover->cameras = {camera};
   mover->zoomTarget = 20.0f;
   cameraObject->AddComponent<PlayerCamera>();
+  // The camera blends the post-process volumes it passes through into its own copy of this profile.
+  cameraObject->AddComponent<platform::PostProcessingBehaviour>()->profile =
+      std::make_shared<platform::PostProcessingProfile>();
+  cameraObject->AddComponent<PostProcessVolumeReceiver>();
 
   AddMesh(GameObject::Create("Ground")->transform(), "Grass", content_meshes::Quad(400.0f, 400.0f, -0.1f), kGrass,
           kOrderGround - 1);
@@ -196,6 +205,11 @@ void BuildCity() {
 
   auto* combat = GameObject::Create("CityCombat")->AddComponent<CityCombat>();
   combat->uiParent = Child(combat->transform(), "Entities");
+
+  // The building popups' preview rig: it moves to the building a popup is about.
+  GameObject* rigObject = GameObject::Create("EnvironmentRenderer");
+  auto* rig = rigObject->AddComponent<EnvironmentRenderer>();
+  rig->_positionOffset = Child(rigObject->transform(), "PositionOffset");
 
   platform::Canvas* canvas = ui::CreateCanvas("City Canvas", {1280.0f, 720.0f});
   Transform* root = canvas->transform();
@@ -252,6 +266,7 @@ void BuildCity() {
   view->_valleys = valleys;
 
   AddCityTopPanel(root);
+  BuildSettingsPanel(root, 560.0f, -320.0f);
   AddPopupSceneParts(root);
 }
 

@@ -4,6 +4,7 @@
 #include "city/CityComponents.h"
 #include "city/CityResourceWidgets.h"
 #include "content/Layout.h"
+#include "foundation/core/DestroyInTime.h"
 #include "platform/ui/Selectable.h"
 #include "presentation/buttons/NavigationButtons.h"
 #include "presentation/ui/AnimatedUIDestructor.h"
@@ -17,10 +18,19 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UiFactory.h"
 
+namespace {
+
+// How long a collect effect stays over its building.
+constexpr float kCollectEffectSeconds = 2.0f;
+
+}  // namespace
+
 void RegisterCollectResourceTemplate() {
   platform::Template::Register("CollectResourceRenderer", [] {
     platform::GameObject* root = platform::GameObject::Create("CollectResourceRenderer");
     auto* effect = root->AddComponent<CollectResourceRenderer>();
+    // The effect goes by itself once the amount has been read.
+    root->AddComponent<Engine::DestroyInTime>()->delay = kCollectEffectSeconds;
 
     platform::GameObject* burst = platform::GameObject::Create("Particles");
     burst->transform()->SetParent(root->transform(), false);

@@ -10,6 +10,7 @@
 #include "platform/render/Canvas.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/RectTransform.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SortingLayer.h"
@@ -157,6 +158,10 @@ class CanvasEmitter {
       auto* graphic = dynamic_cast<Graphic*>(c.get());
       if (graphic != nullptr && graphic->isActiveAndEnabled()) EmitGraphic(*graphic, alpha, clipped, clip);
     }
+    for (const auto& c : components) {
+      auto* mesh = dynamic_cast<MeshRenderer*>(c.get());
+      if (mesh != nullptr && mesh->isActiveAndEnabled()) EmitMesh(*mesh, t, alpha, clipped, clip);
+    }
     for (int i = 0; i < t.childCount(); ++i) Visit(*t.GetChild(i), alpha, clipped, clip, false);
   }
 
@@ -184,6 +189,43 @@ class CanvasEmitter {
     }
     out = Rect::MinMaxRect(x0, y0, x1, y1);
     return true;
+  }
+
+  // A mesh under the canvas: drawn flat through the canvas's mapping, in hierarchy order with the graphics.
+  void EmitMesh(const MeshRenderer& renderer, const Transform& t, float alpha, bool clipped, const Rect& clip) {
+    const Mesh* mesh = renderer.mesh.get();
+    if (mesh == nullptr || mesh->triangles.empty() || !mesh->IsValid()) return;
+    UiProjection p;
+    if (!Projection(t, p)) return;
+    Color color = Color::white;
+    std::string texture;
+    if (const Material* m = renderer.material.get()) {
+      color = m->color;
+      texture = m->mainTexture;
+    }
+    color.a *= alpha;
+    if (color.a <= 0.0f) return;
+    DrawCommand& cmd = list_.commands.emplace_back();
+    cmd.kind = DrawCommand::Kind::Geometry;
+    cmd.source = renderer.gameObject()->name();
+    cmd.instanceId = renderer.GetInstanceID();
+    cmd.camera = camera_;
+    cmd.sortingLayer = sortingLayer_;
+    cmd.sortingOrder = sortingOrder_;
+    cmd.clipped = clipped;
+    cmd.clip = clip;
+    cmd.texture = texture;
+    cmd.label = texture;
+    cmd.color = color;
+    for (std::size_t i = 0; i < mesh->vertices.size(); ++i) {
+      Vector2 screen;
+      if (!p.Project(mesh->vertices[i], screen)) {
+        list_.commands.pop_back();
+        return;
+      }
+      cmd.vertices.push_back({screen, color, mesh->uv.empty() ? Vector2() : mesh->uv[i]});
+    }
+    cmd.indices.assign(mesh->triangles.begin(), mesh->triangles.end());
   }
 
   DrawCommand& Begin(const Graphic& graphic, DrawCommand::Kind kind, bool clipped, const Rect& clip) {
@@ -522,6 +564,40 @@ bool SeesBounds(const CameraView& view, Renderer& renderer) {
   if (maxD < view.nearPlane) return false;
   if (behind) return true;
   return maxX >= -view.half.x && minX <= view.half.x && maxY >= -view.half.y && minY <= view.half.y;
+// Camera-facing quads of the burst: one ring of them, spreading and rising as the system's clock runs.
+constexpr int kParticleQuads = 6;
+
+void EmitParticles(DrawList& list, const CameraView& view, int camera, ParticleSystemRenderer& renderer) {
+  const auto* system = renderer.gameObject()->GetComponent<ParticleSystem>();
+  if (system == nullptr || system->isStopped() || system->lifetime <= 0.0f) return;
+  const float age = system->time() / system->lifetime;
+  if (age >= 1.0f) return;
+  Color color = Color::white;
+  std::string texture;
+  if (const Material* m = renderer.material.get()) {
+    color = m->color;
+    texture = m->mainTexture;
+  }
+  color.a *= 1.0f - age;
+  if (color.a <= 0.0f) return;
+  const Vector3 centre = view.worldToEye.MultiplyPoint3x4(renderer.transform()->position());
+  const float half = system->particleSize * 0.5f;
+  const float reach = system->spread * age;
+  static constexpr std::array<int, 6> kQuad{0, 1, 2, 0, 2, 3};
+  DrawCommand& cmd = BeginRenderer(list, camera, renderer);
+  cmd.texture = texture;
+  cmd.label = texture;
+  cmd.color = color;
+  for (int i = 0; i < kParticleQuads; ++i) {
+    const float angle = 6.2831853f * static_cast<float>(i) / static_cast<float>(kParticleQuads);
+    const Vector3 c = centre + Vector3(std::cos(angle) * reach, std::sin(angle) * reach * 0.5f + reach, 0.0f);
+    std::array<EyeVertex, 4> eye{EyeVertex{c + Vector3(-half, -half, 0.0f), {0.0f, 0.0f}},
+                                 EyeVertex{c + Vector3(-half, half, 0.0f), {0.0f, 1.0f}},
+                                 EyeVertex{c + Vector3(half, half, 0.0f), {1.0f, 1.0f}},
+                                 EyeVertex{c + Vector3(half, -half, 0.0f), {1.0f, 0.0f}}};
+    EmitTriangles(cmd, view, eye, kQuad, color);
+  }
+  if (cmd.indices.empty()) list.commands.pop_back();
 }
 
 }  // namespace
@@ -592,6 +668,10 @@ void DrawList::Build() {
     std::vector<PassItem> items;
     for (Renderer* renderer : renderers) {
       if (!renderer->isActiveAndEnabled() || camera.Culls(renderer->gameObject()->layer())) continue;
+      // A mesh under a canvas is drawn in the canvas's pass.
+      if (dynamic_cast<MeshRenderer*>(renderer) != nullptr &&
+          renderer->gameObject()->GetComponentInParent<Canvas>() != nullptr)
+        continue;
       Vector3 eye = view.worldToEye.MultiplyPoint3x4(renderer->transform()->position());
       items.push_back({SortingLayer::GetLayerValueFromID(renderer->sortingLayerID()), renderer->sortingOrder,
                        view.Distance(eye), {}, renderer, nullptr});
@@ -618,6 +698,8 @@ void DrawList::Build() {
         EmitSprite(*this, view, ci, *sprite);
       } else if (auto* mesh = dynamic_cast<MeshRenderer*>(item.renderer)) {
         EmitMesh(*this, view, ci, *mesh);
+      } else if (auto* particles = dynamic_cast<ParticleSystemRenderer*>(item.renderer)) {
+        EmitParticles(*this, view, ci, *particles);
       }
     }
   }

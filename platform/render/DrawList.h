@@ -6,7 +6,10 @@
 // (SolidColor) or not (Nothing), then draws the sprites, run-time meshes and world canvases on the layers
 // it sees, together with the camera canvases that name it, by sorting layer, then order in layer, then back
 // to front (farther first). Meshes and sprites are projected through the camera and clipped at its near
-// plane. After every camera come the overlay canvases (and camera canvases without a camera). Canvases draw
+// plane. A playing or paused particle system draws its burst as a few camera-facing quads of its material's
+// texture, fading out over its lifetime (platform/render/ParticleSystem.h). A mesh under a canvas is drawn in
+// that canvas's pass instead, flat, in hierarchy order with its graphics. After every camera come the
+// overlay canvases (and camera canvases without a camera). Canvases draw
 // as sorting groups (platform/render/Canvas.h), their graphics in hierarchy order, alpha multiplied down the
 // canvas groups, clipped by the RectMask2D rectangles above them.
 //

@@ -1,6 +1,7 @@
 #pragma once
-// A particle system as a model: its own clock and playing state, and the emission switch. Nothing draws
-// particles; what the game needs of them is when they run. While playing, the clock advances with game
+// A particle system as a model: its own clock and playing state, and the emission switch. It is drawn as
+// one burst: a few quads of its renderer's picture that spread out from it and fade over `lifetime`
+// seconds of its clock (platform/render/DrawList.h); a stopped system shows nothing. While playing, the clock advances with game
 // time each frame (so a paused game freezes it); Simulate advances it by a given time and leaves the system
 // paused, as a caller that steps particles by hand wants. The child systems are those on the object's
 // descendants; the "withChildren" operations reach them too.
@@ -20,6 +21,10 @@ class ParticleSystem : public Component {
 
   EmissionModule emission;
   bool playOnAwake = true;
+  // The burst: how long it is seen, the world size of one particle and how far the particles get.
+  float lifetime = 1.5f;
+  float particleSize = 0.3f;
+  float spread = 0.8f;
 
   // Seconds simulated since the last restart.
   float time() const { return time_; }

@@ -11,6 +11,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Template.h"
 #include "platform/render/RectTransform.h"
+#include "platform/render/ValueAnimation.h"
 #include "platform/ui/UiFactory.h"
 #include "presentation/ui/ResourceWidgets.h"
 #include "presentation/widgets/UI_Progress.h"
@@ -84,6 +85,28 @@ TEST_F(CityResourceWidgetsTest, ACounterPunchesAndMakesGainLabelsOnlyForRealChan
 
   platform::Object::DestroyImmediate(counter->gameObject());
   manager().AddResource(K::WOOD, 1);  // no handler of the destroyed counter is left
+}
+
+// Quick changes restart the punch from the icon's own size, so the icon never stays grown.
+TEST_F(CityResourceWidgetsTest, TheIconsPunchRestartsFromItsOwnSizeAndEndsThere) {
+  platform::ValueAnimation::Reset();
+  manager().current()->map->Set(K::WOOD, 30);
+  UICityResource* counter = Counter(K::WOOD);
+  platform::Image* icon = platform::ui::CreateImage("Icon", counter->transform(), {40.0f, 40.0f});
+  counter->_icon = icon;
+  platform::Transform* t = icon->transform();
+  const platform::Vector3 rest = t->localScale();
+  manager().AddResource(K::WOOD, 5);
+  EXPECT_EQ(platform::ValueAnimation::runningCount(), 1);
+  platform::ValueAnimation::Update(0.05f);
+  EXPECT_NE(t->localScale(), rest) << "punching";
+  manager().AddResource(K::WOOD, 5);
+  EXPECT_EQ(platform::ValueAnimation::runningCount(), 1) << "the first punch ended, the second runs";
+  platform::ValueAnimation::Update(0.05f);
+  platform::ValueAnimation::Update(1.35f);
+  EXPECT_EQ(platform::ValueAnimation::runningCount(), 0);
+  EXPECT_EQ(t->localScale(), rest);
+  platform::ValueAnimation::Reset();
 }
 
 TEST_F(CityResourceWidgetsTest, ACounterWithoutAMaximumShowsNoShareAndNoDebugForm) {

@@ -50,9 +50,6 @@ class CityEndToEnd : public ::testing::Test {
     RequestSender::ResetForTesting();
     platform::PlayerPrefs::SetStore(nullptr);
     world.Load(fixture.server(), kSource / "tools" / "localserver" / "answers");
-    // The demo answers every button click as the welcome's yes (with an upgrade popup); the close click that
-    // ends the login script needs no more than an acknowledgement here.
-    fixture.server().ScriptOnly("rest/ui/buttonClick", localserver::ScriptedAnswer::Json(R"({"_t":"TaskOk"})"));
     EXPECT_TRUE(Engine::ProjectConfig::OverrideValue("serverSelector", fixture.BaseUrl() + "servers"));
   }
   ~CityEndToEnd() override {

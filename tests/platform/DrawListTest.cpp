@@ -1,9 +1,12 @@
 // The frame's draw list as the headless backend keeps it: sorting layers, canvas order and hits, camera
 // passes, rich text.
 
+#include <algorithm>
+
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/SortingLayer.h"
 #include "tests/platform/UiFixture.h"
 
@@ -226,4 +229,68 @@ TEST_F(DrawListTest, VertexColoursMultiplyTheMaterialsColour) {
   EXPECT_EQ(colours, (std::vector<platform::Color>{red, red, green, red, green, green}));
   quad->mesh->colors.pop_back();
   EXPECT_EQ(Frame().Find("Tinted"), nullptr) << "colours that do not match the vertices make the mesh invalid";
+// A particle burst draws its texture on a few quads that spread and fade with its clock; a stopped system
+// or a spent burst draws nothing.
+TEST_F(DrawListTest, AParticleBurstFadesOutOverItsLifetime) {
+  auto* camera = platform::GameObject::Create("Eye")->AddComponent<platform::Camera>();
+  camera->clearFlags = platform::Camera::ClearFlags::Nothing;
+  platform::GameObject* burst = platform::GameObject::Create("Burst");
+  burst->transform()->SetPosition({0, 0, 10});
+  auto* system = burst->AddComponent<platform::ParticleSystem>();
+  auto* renderer = burst->AddComponent<platform::ParticleSystemRenderer>();
+  renderer->material = std::make_shared<platform::Material>();
+  renderer->material->mainTexture = "Icons/food";
+
+  struct Case {
+    float time;
+    bool shown;
+    float alpha;
+  };
+  float spreadBefore = -1.0f;
+  for (const Case& c : {Case{0.0f, true, 1.0f}, Case{0.75f, true, 0.5f}, Case{1.2f, true, 0.2f}, Case{1.5f, false, 0}}) {
+    system->Simulate(c.time);
+    const platform::DrawCommand* cmd = Frame().Find("Burst");
+    ASSERT_EQ(cmd != nullptr, c.shown) << "at " << c.time;
+    if (cmd == nullptr) continue;
+    EXPECT_EQ(cmd->texture, "Icons/food");
+    EXPECT_EQ(cmd->indices.size(), 36u) << "six quads";
+    EXPECT_NEAR(cmd->color.a, c.alpha, 1e-4f);
+    float left = cmd->vertices[0].position.x, right = left;
+    for (const auto& v : cmd->vertices) {
+      left = std::min(left, v.position.x);
+      right = std::max(right, v.position.x);
+    }
+    EXPECT_GT(right - left, spreadBefore) << "spreading at " << c.time;
+    spreadBefore = right - left;
+  }
+  system->Stop();
+  EXPECT_EQ(Frame().Find("Burst"), nullptr) << "stopped";
+}
+
+// A mesh under a canvas is drawn in the canvas's pass, flat through its mapping, between the graphics
+// around it in the hierarchy, and not by the camera.
+TEST_F(DrawListTest, AMeshUnderACanvasIsDrawnInItsPassInHierarchyOrder) {
+  auto* camera = platform::GameObject::Create("Eye")->AddComponent<platform::Camera>();
+  camera->clearFlags = platform::Camera::ClearFlags::Nothing;
+  ImageAt("Before", {360, 640}, {300, 300});
+  platform::RectTransform* holder = platform::ui::CreateRect("Holder", canvas->transform(), {100, 100});
+  holder->SetPosition({200.0f, 300.0f, 0.0f});
+  auto* renderer = holder->gameObject()->AddComponent<platform::MeshRenderer>();
+  renderer->mesh = std::make_shared<platform::Mesh>();
+  renderer->mesh->vertices = {{-10, -10, 0}, {-10, 10, 0}, {10, 10, 0}, {10, -10, 0}};
+  renderer->mesh->triangles = {0, 1, 2, 0, 2, 3};
+  ImageAt("After", {360, 640}, {100, 100});
+
+  const platform::DrawList& list = Frame();
+  ASSERT_EQ(list.FindAll("Holder").size(), 1u) << "drawn once, by the canvas";
+  const platform::DrawCommand* mesh = list.Find("Holder");
+  EXPECT_EQ(mesh->camera, -1) << "with the overlay, after the cameras";
+  EXPECT_LT(list.IndexOf("Before"), list.IndexOf("Holder"));
+  EXPECT_LT(list.IndexOf("Holder"), list.IndexOf("After"));
+  ASSERT_EQ(mesh->vertices.size(), 4u);
+  EXPECT_NEAR(mesh->vertices[0].position.x, 190.0f, 0.01f);
+  EXPECT_NEAR(mesh->vertices[0].position.y, 290.0f, 0.01f);
+  EXPECT_NEAR(mesh->vertices[2].position.x, 210.0f, 0.01f);
+  EXPECT_NEAR(mesh->vertices[2].position.y, 310.0f, 0.01f);
+  EXPECT_EQ(mesh->indices.size(), 6u);
 }

@@ -13,9 +13,11 @@
 #include "foundation/json/FormValue.h"
 #include "foundation/json/JsonValue.h"
 #include "presentation/popups/PopupTasks.h"
+#include "city/ResourceTasks.h"
 #include "server/tasks/Task.h"
 #include "server/tasks/TaskError.h"
 #include "server/tasks/TaskModelUpdate.h"
+#include "server/tasks/TaskSequence.h"
 #include "tests/support/FramePump.h"
 #include "tests/support/LocalServerFixture.h"
 #include "tests/support/TempDir.h"
@@ -84,8 +86,9 @@ TEST_F(DemoWorldChoiceTest, ANumberedAnswerServesThatRepeatOnly) {
   EXPECT_NE(Post("/rest/ping", "{}").find("any"), std::string::npos);
 }
 
-// The shipped world: the castle's jobs, a message for INFO and a construction for UPGRADE, refused when
-// repeated; any other job is acknowledged.
+// The shipped world: the castle's jobs open its information, upgrade and construction popups, the upgrade's
+// build button starts the construction and is refused when repeated, the foodfarm's harvest collects; the
+// welcome's close is acknowledged and its yes leads on to an upgrade.
 TEST(DemoWorldCastleJobs, TheShippedAnswersDecodeToTheirTasks) {
   The::ResetForTesting();
   Engine::RegisterAllDecoders();
@@ -95,24 +98,46 @@ TEST(DemoWorldCastleJobs, TheShippedAnswersDecodeToTheirTasks) {
   testing_support::ScopedSchemas restore{nullptr};
   world.Load(fixture.server(), std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "tools" /
                                    "localserver" / "answers");
-  auto decode = [&](const std::string& jobId) {
+  auto decode = [&](const std::string& target, const std::string& body) {
     localserver::RecordedRequest request;
     request.method = "POST";
-    request.target = "/rest/ui/jobClick";
-    std::string body = R"({"jobId":")" + jobId + R"(","modelId":{"_t":"BuildingModelId","buildingId":1,"cityId":1}})";
+    request.target = target;
     request.body.assign(body.begin(), body.end());
     localserver::ScriptedAnswer answer = fixture.server().Handle(request).answer;
     auto json = Engine::JsonObject::Parse(std::string(answer.body.begin(), answer.body.end()));
     return json ? Task::DeserializeJson(std::make_shared<Engine::FormObject>(json)) : nullptr;
   };
-  auto info = std::dynamic_pointer_cast<TaskPopup>(decode("INFO"));
-  ASSERT_NE(info, nullptr);
-  auto upgrade = std::dynamic_pointer_cast<TaskModelUpdate>(decode("UPGRADE"));
-  ASSERT_NE(upgrade, nullptr);
-  auto castle = std::dynamic_pointer_cast<CityBuildingModel>(upgrade->model);
+  auto job = [&](const std::string& jobId, int buildingId) {
+    return decode("/rest/ui/jobClick", R"({"jobId":")" + jobId + R"(","modelId":{"_t":"BuildingModelId","buildingId":)" +
+                                           std::to_string(buildingId) + R"(,"cityId":1}})");
+  };
+  auto click = [&](const std::string& popupId, const std::string& buttonId) {
+    return decode("/rest/ui/buttonClick", R"({"popupId":")" + popupId + R"(","buttonId":")" + buttonId + R"("})");
+  };
+  auto popupType = [](const std::shared_ptr<Task>& task) {
+    auto popup = std::dynamic_pointer_cast<TaskPopup>(task);
+    return popup ? popup->popupType.value_or(std::string()) : std::string("not a popup");
+  };
+  EXPECT_EQ(popupType(job("INFO", 1)), "POPUP_BUILDING_INFO");
+  EXPECT_EQ(popupType(job("UPGRADE", 1)), "POPUP_BUILDING_UPGRADE");
+  EXPECT_EQ(popupType(job("BUILD", 1)), "POPUP_BUILDING_CONSTRUCTION");
+  EXPECT_NE(std::dynamic_pointer_cast<TaskCollectResources>(job("HARVEST", 2)), nullptr);
+  EXPECT_NE(std::dynamic_pointer_cast<TaskOk>(job("REPAIR", 1)), nullptr) << "any other job is acknowledged";
+
+  auto build = std::dynamic_pointer_cast<TaskSequence>(click("castle-upgrade", "buttonUpgrade"));
+  ASSERT_NE(build, nullptr);
+  ASSERT_TRUE(build->tasks);
+  std::shared_ptr<CityBuildingModel> castle;
+  for (const auto& task : *build->tasks) {
+    if (auto update = std::dynamic_pointer_cast<TaskModelUpdate>(task))
+      castle = std::dynamic_pointer_cast<CityBuildingModel>(update->model);
+  }
   ASSERT_NE(castle, nullptr);
   EXPECT_EQ(castle->state, BuildingState::BUILDING);
-  EXPECT_NE(std::dynamic_pointer_cast<TaskError>(decode("UPGRADE")), nullptr) << "a repeat is refused";
-  EXPECT_NE(std::dynamic_pointer_cast<TaskOk>(decode("HARVEST")), nullptr);
+  EXPECT_NE(std::dynamic_pointer_cast<TaskError>(click("castle-upgrade", "buttonUpgrade")), nullptr)
+      << "a repeat is refused";
+  EXPECT_NE(std::dynamic_pointer_cast<TaskOk>(click("welcome", "buttonGoBack")), nullptr);
+  EXPECT_NE(std::dynamic_pointer_cast<TaskSequence>(click("welcome", "buttonYes")), nullptr);
+  EXPECT_NE(std::dynamic_pointer_cast<TaskOk>(click("any", "buttonOther")), nullptr);
   The::ResetForTesting();
 }

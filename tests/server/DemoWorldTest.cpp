@@ -8,6 +8,7 @@
 #include <span>
 
 #include "data/config/BuildingsSetup.h"
+#include "data/models/CityBuildingModel.h"
 #include "data/models/CityModel.h"
 #include "data/models/ModelManager.h"
 #include "data/models/PlayerLocalModel.h"
@@ -94,6 +95,11 @@ TEST_F(DemoWorldTest, SetupThenTheBinaryCityRegistersAlderbrook) {
   std::vector<std::string> kinds;
   for (const auto& building : *alderbrook->buildings) kinds.push_back(building->type.value_or(""));
   EXPECT_EQ(kinds, (std::vector<std::string>{"CASTLE", "foodfarm", "barracks", "townhall"}));
+  // The foodfarm's harvest is its default job, the one its screen button offers.
+  const auto& foodfarm = (*alderbrook->buildings)[1];
+  ASSERT_TRUE(foodfarm->jobStates && foodfarm->jobStates->jobList && !foodfarm->jobStates->jobList->empty());
+  EXPECT_EQ((*foodfarm->jobStates->jobList)[0]->jobId, "HARVEST");
+  EXPECT_EQ((*foodfarm->jobStates->jobList)[0]->state, CityServiceState::Default);
   EXPECT_EQ(alderbrook->cellsMap ? alderbrook->cellsMap->size() : 0u, 16u * 12u);
   EXPECT_FALSE(log.Contains("[error]"));
 }

@@ -126,7 +126,8 @@ namespace {
 // Paths answered by one value of the request body: "<path>/<value>.json" answers a request whose body
 // carries that value under the key, else "<path>.json" does.
 const std::map<std::string, std::string>& KeyedPaths() {
-  static const std::map<std::string, std::string> keyed = {{"rest/ui/jobClick", "jobId"}};
+  static const std::map<std::string, std::string> keyed = {{"rest/ui/jobClick", "jobId"},
+                                                            {"rest/ui/buttonClick", "buttonId"}};
   return keyed;
 }
 
