@@ -564,6 +564,8 @@ bool SeesBounds(const CameraView& view, Renderer& renderer) {
   if (maxD < view.nearPlane) return false;
   if (behind) return true;
   return maxX >= -view.half.x && minX <= view.half.x && maxY >= -view.half.y && minY <= view.half.y;
+}
+
 // Camera-facing quads of the burst: one ring of them, spreading and rising as the system's clock runs.
 constexpr int kParticleQuads = 6;
 

@@ -27,6 +27,7 @@
 #include "presentation/camera/MoveCamOverMap.h"
 #include "server/requests/RequestSender.h"
 #include "tests/presentation/OffscreenPictures.h"
+#include "tests/e2e/ClientScript.h"
 #include "tests/support/ClientReset.h"
 #include "tests/support/FramePump.h"
 #include "tests/support/LocalServerFixture.h"
@@ -58,17 +59,8 @@ class CityCameraEndToEnd : public ::testing::Test {
 
   // Logs in with the shipped script until the plain city shows.
   void OpenCity() {
-    std::string error;
-    auto script = platform::InputScript::Load(kSource / "tools" / "scripts" / "login.txt", error);
-    ASSERT_TRUE(script) << error;
-    StartClient();
-    platform::SceneManager::LoadSceneAsync("Loader");
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (script->Advance() == platform::InputScript::State::Running && std::chrono::steady_clock::now() < end) {
-      pump.Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_EQ(script->state(), platform::InputScript::State::Done) << script->failure();
+    e2e_test::PlayLoginScript(pump, kSource);
+    if (::testing::Test::HasFatalFailure()) return;
     // Whatever the demo world shows over the city (the welcome, and what its answers open) is closed, as a
     // player would close it, until the city takes the input again and nothing more comes.
     auto cityHasInput = [] {

@@ -28,6 +28,7 @@
 #include "presentation/widgets/UI_Progress.h"
 #include "server/ServerManager.h"
 #include "server/requests/RequestSender.h"
+#include "tests/e2e/ClientScript.h"
 #include "tests/support/ClientReset.h"
 #include "tests/support/FramePump.h"
 #include "tests/support/LocalServerFixture.h"
@@ -62,23 +63,8 @@ class CityScreenEndToEnd : public ::testing::Test {
 
   // Logs in with the login script and waits until the welcome popup is gone.
   bool LogIn() {
-    std::string error;
-    auto script = platform::InputScript::Load(kSource / "tools" / "scripts" / "login.txt", error);
-    if (!script) {
-      ADD_FAILURE() << error;
-      return false;
-    }
-    StartClient();
-    platform::SceneManager::LoadSceneAsync("Loader");
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (script->Advance() == platform::InputScript::State::Running && std::chrono::steady_clock::now() < end) {
-      pump.Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    if (script->state() != platform::InputScript::State::Done) {
-      ADD_FAILURE() << script->failure();
-      return false;
-    }
+    e2e_test::PlayLoginScript(pump, kSource);
+    if (::testing::Test::HasFatalFailure()) return false;
     return LocalServerFixture::PumpUntil(pump, [] { return platform::InputScript::FindActive("CloseButton") == nullptr; }) &&
            CityView::IsCurrent();
   }

@@ -229,6 +229,8 @@ TEST_F(DrawListTest, VertexColoursMultiplyTheMaterialsColour) {
   EXPECT_EQ(colours, (std::vector<platform::Color>{red, red, green, red, green, green}));
   quad->mesh->colors.pop_back();
   EXPECT_EQ(Frame().Find("Tinted"), nullptr) << "colours that do not match the vertices make the mesh invalid";
+}
+
 // A particle burst draws its texture on a few quads that spread and fade with its clock; a stopped system
 // or a spent burst draws nothing.
 TEST_F(DrawListTest, AParticleBurstFadesOutOverItsLifetime) {
