@@ -77,6 +77,17 @@ class BuildingsEndToEnd : public ::testing::Test {
     }
     return script.state() == platform::InputScript::State::Done;
   }
+  // Runs the game a quarter second a frame until the condition holds (at most 150 s of game time), so the
+  // countdowns end after a bounded number of frames however slow a frame is; the local server's answers
+  // get a moment of real time each frame.
+  template <class Condition>
+  bool Advance(Condition done) {
+    for (int frame = 0; frame < 600 && !done(); ++frame) {
+      pump.StepWith(0.25);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return done();
+  }
   Picture Shoot(const std::string& name) {
     backend->RequestScreenshot((dir / name).string());
     pump.Step();
@@ -136,17 +147,14 @@ TEST_F(BuildingsEndToEnd, TheFoodfarmsBarFillsAndTheFoodfarmGoesUpWhileTheTownha
       << "the part still to come";
 
   // At 0 the foodfarm stands at level 2 with neither bar nor scaffold.
-  ASSERT_TRUE(LocalServerFixture::PumpUntil(pump, [&] { return foodfarm->state() == BuildingState::OK; },
-                                            std::chrono::seconds(60)));
+  ASSERT_TRUE(Advance([&] { return foodfarm->state() == BuildingState::OK; }));
   EXPECT_EQ(foodfarm->level(), 2);
   Picture after = Shoot("after.png");
   EXPECT_FALSE(Picture::Near(after.At(static_cast<int>(bar.x + bar.width * 0.15f), y), kBarFill, 0.08f))
       << "the bar is gone";
 
   // The townhall's job timer is due 30 s after the city's answer: its update reaches the server once.
-  ASSERT_TRUE(LocalServerFixture::PumpUntil(
-      pump, [&] { return !fixture.server().RequestsTo("/rest/building/updateJobs").empty(); },
-      std::chrono::seconds(60)));
+  ASSERT_TRUE(Advance([&] { return !fixture.server().RequestsTo("/rest/building/updateJobs").empty(); }));
   const auto asked = fixture.server().RequestsTo("/rest/building/updateJobs");
   ASSERT_EQ(asked.size(), 1u);
   auto body = Engine::JsonObject::Parse(std::string(asked[0].body.begin(), asked[0].body.end()));
