@@ -235,7 +235,7 @@ void BuildCity() {
   // Opens the world map around the city.
   platform::Button* openWorld =
       ui::CreateButton("OpenWorldButton", root, {200.0f, 64.0f}, "World map", Color(0.25f, 0.45f, 0.7f, 1.0f));
-  static_cast<platform::RectTransform*>(openWorld->transform())->SetAnchoredPosition({520.0f, -310.0f});
+  static_cast<platform::RectTransform*>(openWorld->transform())->SetAnchoredPosition({-520.0f, -310.0f});
   openWorld->gameObject()->AddComponent<ButtonOpenWorld>();
 
   GameObject* viewObject = GameObject::Create("CityView");
