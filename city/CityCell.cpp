@@ -1,4 +1,5 @@
 #include "city/CityCell.h"
+#include "presentation/layers/LayerManager.h"
 
 #include <algorithm>
 #include <set>
@@ -456,6 +457,10 @@ void CityCell::ShowTerraforming(bool show) {
 
 platform::Transform* CityCell::GetInfoPanelPosition() const {
   return _infoPanelPosition != nullptr ? _infoPanelPosition : transform();
+}
+
+void CityCell::Highlight(LayerObjectChangeTransaction& transaction, int layer) {
+  transaction.SetLayerRecursive(gameObject(), layer);
 }
 
 void CityCell::ShowUnitsInfo(bool show) {

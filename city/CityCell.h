@@ -26,6 +26,7 @@
 #include "platform/core/Template.h"
 #include "platform/math/Vector3.h"
 
+class LayerObjectChangeTransaction;
 class AbstractCombatEntity;
 class CityCellModel;
 class CityObject;
@@ -135,6 +136,8 @@ class CityCell : public BaseBehaviour {
 
   // ---- Army count panel ----
   void ShowUnitsInfo(bool show);
+  // Moves the cell's object tree to the render layer through the transaction, which can undo it.
+  void Highlight(LayerObjectChangeTransaction& transaction, int layer);
   platform::Transform* GetInfoPanelPosition() const;
   ArmyCountInfoPanel* infoPanel() const { return _infoPanel.get(); }
 

@@ -84,9 +84,9 @@ std::shared_ptr<LayerObjectChangeTransaction> LayerManager::SetObjectLayerRecurs
   if (object == nullptr) return transaction;
   // A lifted building or army takes the cells it stands on along, so they are lifted and clicked with it.
   if (auto* building = object->GetComponent<CityObjectBuilding>())
-    for (CityCell* cell : building->cells()) transaction->SetLayerRecursive(cell->gameObject(), layer);
+    for (CityCell* cell : building->cells()) cell->Highlight(*transaction, layer);
   if (auto* entity = object->GetComponent<AbstractCombatEntity>())
-    if (CityCell* cell = entity->CurrentCell()) transaction->SetLayerRecursive(cell->gameObject(), layer);
+    if (CityCell* cell = entity->CurrentCell()) cell->Highlight(*transaction, layer);
   return transaction;
 }
 
