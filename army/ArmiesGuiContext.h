@@ -3,6 +3,7 @@
 // army orders and job clicks; each list is written only when it exists.
 
 #include <memory>
+#include <utility>
 
 #include "data/core/Wire.h"
 #include "data/models/MapPosition.h"
@@ -13,10 +14,18 @@ class ArmiesGuiContext : public DefaultGuiContext {
  public:
   ENGINE_TYPE_NAME(ArmiesGuiContext)
 
-  Wire::List<std::shared_ptr<ModelId>> selectedArmies;  // a null entry is written as JSON null
-  Wire::List<std::shared_ptr<MapPosition>> path;
+  Wire::List<std::shared_ptr<ModelId>> selectedArmies;  // in selection order; a null entry is written as JSON null
+  Wire::List<std::shared_ptr<MapPosition>> path;        // the drawn cells, in drawing order
   WIRE_FIELDS(ArmiesGuiContext, selectedArmies, path)
 
+  ArmiesGuiContext() = default;
+  explicit ArmiesGuiContext(Wire::List<std::shared_ptr<ModelId>> selectedArmies)
+      : selectedArmies(std::move(selectedArmies)) {}
+
+  // Null for a null source; "selectedArmies" elements by their own "_t", "path" elements as positions.
+  static std::shared_ptr<ArmiesGuiContext> DeserializeJson(const Engine::ITovObjectPtr& source) {
+    return Wire::ReadNew<ArmiesGuiContext>(source);
+  }
   // "_t" first, then the lists that exist.
   Engine::JsonObjectPtr SerializeJson() const override { return Wire::WriteTyped(*this, kTypeName); }
 };

@@ -1,6 +1,7 @@
 // The wire-class pattern on a city-sized answer: reading a model with a position-keyed map of 32 x 32
 // cells and a list of records from the JSON form (the parse itself is bench_json's), writing it back, and
-// looking models up by decoded ids.
+// looking models up by decoded ids; and a city's combat of 200 entities and a combat delta that changes
+// 200 entities, read from the JSON form and from the binary form.
 //   bench_data_wire --benchmark_min_time=0.5
 
 #include <benchmark/benchmark.h>
@@ -8,13 +9,17 @@
 #include <memory>
 #include <string>
 
+#include "army/CombatEntity.h"
+#include "army/CombatUpdateModel.h"
 #include "data/core/Wire.h"
+#include "data/models/CombatModel.h"
 #include "data/models/MapPosition.h"
 #include "data/models/PathModel.h"
 #include "data/models/SharedEnums.h"
 #include "data/models/ids/ModelIds.h"
 #include "foundation/binary/RegisterAllDecoders.h"
 #include "foundation/json/FormValue.h"
+#include "tests/support/TovWriter.cpp"
 
 namespace {
 
@@ -126,6 +131,80 @@ void BM_LookUpModelsById(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(models.Find(key));
 }
 BENCHMARK(BM_LookUpModelsById);
+
+constexpr int kEntities = 200;
+
+// Armies with a unit line, an order on a four-step path and a war target every other one; every tenth
+// entity a group of two.
+std::string EntityText(int i) {
+  const std::string at = "{\"x\":" + std::to_string(i % 20) + ",\"y\":" + std::to_string(i / 20) + "}";
+  const std::string presentation = R"("presentation":{"name":"Army )" + std::to_string(i) + R"(","icon":"knights"},)";
+  const std::string units = R"("unitsContainer":{"units":{"knight":{"unitId":"knight","count":30},)"
+                            R"("archer":{"unitId":"archer","count":12}}},)";
+  if (i % 10 == 9) {
+    return R"({"_t":"CombatEntityGroup","armyCount":2,"playerCount":1,"ids":[{"_t":"CombatEntityArmyId","armyId":)" +
+           std::to_string(10000 + i) + R"(},{"_t":"CombatEntityArmyId","armyId":)" + std::to_string(20000 + i) +
+           R"(}],"ownerNames":["Ann"],"position":)" + at + "," + presentation + R"("attitude":"Ally",)" + units +
+           R"("orders":[],"modelId":{"_t":"CombatEntityGroupId","attitude":"Ally","pos":)" + at + "}}";
+  }
+  const std::string id = R"({"_t":"CombatEntityArmyId","armyId":)" + std::to_string(i + 1) + "}";
+  std::string order = R"({"id":)" + id + R"(,"orderType":"ATTACK","movementSpeed":3,"remainingStepTime":2,)"
+                      R"("totalTime":9,"currentStep":1,"path":{"steps":[)";
+  for (int s = 0; s < 4; ++s)
+    order += (s ? "," : "") + std::string(R"({"position":{"x":)") + std::to_string(s) + R"(,"y":1},"moveFactor":1})";
+  order += "]}";
+  if (i % 2 == 0) order += R"(,"warTarget":{"position":{"x":3,"y":3},"name":"Keep","icon":"tower"})";
+  order += "}";
+  return R"({"_t":"CombatEntityArmy","aggression":"AGGRESSIVE","range":"NEAR","maxAttackDistance":2,"position":)" +
+         at + "," + presentation + R"("attitude":"Enemy",)" + units + R"("orders":[{"id":)" + id + R"(,"order":)" +
+         order + R"(}],"modelId":)" + id + R"(,"formationId":"wedge"})";
+}
+
+std::string CombatText() {
+  std::string text = R"({"_t":"CombatModel","entities":[)";
+  for (int i = 0; i < kEntities; ++i) text += (i ? "," : "") + EntityText(i);
+  return text + R"(],"modelId":{"_t":"CombatModelId","cityId":5}})";
+}
+
+// Every entity on a changed cell of its own, with the orders, moves and counts a busy delta carries.
+std::string DeltaText() {
+  std::string changed, moved, orders;
+  for (int i = 0; i < kEntities; ++i) {
+    const std::string id = R"({"_t":"CombatEntityArmyId","armyId":)" + std::to_string(i + 1) + "}";
+    changed += (i ? "," : "") + ("\"" + std::to_string(i % 20) + ":" + std::to_string(i / 20) + "\":[") +
+               EntityText(i) + "]";
+    moved += std::string(i ? "," : "") + R"({"armyId":)" + id + R"(,"newPos":{"x":1,"y":1},"currentStep":1})";
+    orders += std::string(i ? "," : "") + R"({"id":)" + id + "}";
+  }
+  return R"({"_t":"CombatUpdateModel","armyMoved":{"movements":[)" + moved +
+         R"(]},"changedCombatEntities":{"entities":{)" + changed + R"(}},"newOrders":[)" + orders +
+         R"(],"killedArmies":[{"_t":"CombatEntityArmyId","armyId":9}],)"
+         R"("modelId":{"_t":"DefaultModelId","type":"combat","id":"5"}})";
+}
+
+Engine::ITovObjectPtr Form(const std::string& text, bool binary) {
+  Engine::RegisterAllDecoders();
+  if (binary) return testing_support::BinaryFormObject(text);
+  return std::make_shared<Engine::FormObject>(Engine::JsonObject::Parse(text));
+}
+
+// Reads T from the JSON form (range 0) or the binary form (range 1) of the text.
+template <class T>
+void ReadCombat(benchmark::State& state, const std::string& text) {
+  const auto source = Form(text, state.range(0) != 0);
+  for (auto _ : state) {
+    auto model = T::DeserializeJson(source);
+    benchmark::DoNotOptimize(model);
+  }
+  state.SetItemsProcessed(state.iterations() * kEntities);
+  state.SetLabel(state.range(0) ? "binary" : "json");
+}
+
+void BM_ReadCombatModel(benchmark::State& state) { ReadCombat<CombatModel>(state, CombatText()); }
+BENCHMARK(BM_ReadCombatModel)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_ReadCombatDelta(benchmark::State& state) { ReadCombat<CombatUpdateModel>(state, DeltaText()); }
+BENCHMARK(BM_ReadCombatDelta)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -18,6 +18,8 @@
 #include "platform/Random.h"
 #include "platform/core/GameObject.h"
 #include "platform/math/Quaternion.h"
+#include "platform/render/Material.h"
+#include "platform/render/Sprite.h"
 #include "social/UIActivityLog.h"
 
 namespace {
@@ -273,4 +275,22 @@ void CityObjectObstacle::RemoveModel() {
   CityGrid* grid = Grid();
   CityCell* cell = grid != nullptr && _model && _model->position ? grid->GetCell(*_model->position) : nullptr;
   if (cell != nullptr) cell->SetEnvironment(nullptr);
+}
+
+// ---- CollectResourceRenderer ----
+
+void CollectResourceRenderer::SetResource(ResourceKind type, std::int32_t amount) {
+  if (platform::Text* text = _textAmount.get()) text->text = AppService::GetCurrencyString(amount);
+  const SO_Database* database = AppService::isInitialized() ? AppService::Database() : nullptr;
+  const std::shared_ptr<const platform::Sprite> sprite = database != nullptr ? database->GetResourceIcon(type) : nullptr;
+  if (platform::Image* icon = _icon.get()) icon->sprite = sprite;
+  platform::ParticleSystem* particles = _particles.get();
+  if (particles == nullptr) return;
+  if (auto* renderer = particles->gameObject()->GetComponent<platform::ParticleSystemRenderer>()) {
+    // The effect's own copy: other effects made from the same template keep their pictures.
+    renderer->material = renderer->material ? platform::Material::Copy(*renderer->material)
+                                            : std::make_shared<platform::Material>();
+    renderer->material->mainTexture = sprite ? sprite->texturePath() : std::string();
+  }
+  particles->Play();
 }

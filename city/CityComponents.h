@@ -20,6 +20,8 @@
 #include "data/models/ResourceKind.h"
 #include "foundation/core/BaseBehaviour.h"
 #include "foundation/utils/EnumNames.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/ui/Graphic.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Vector3.h"
@@ -245,16 +247,16 @@ class CityObjectObstacle : public CityObject {
   std::shared_ptr<CityObstacleModel> _model;
 };
 
-// The floating counter of a collected resource.
+// The floating effect over a building that collected resources: the amount, the kind's icon, and particles
+// drawn with the icon's picture.
 class CollectResourceRenderer : public BaseBehaviour {
  public:
   ENGINE_TYPE_NAME(CollectResourceRenderer)
 
-  // Stand-in: keeps what it is to show, and shows no text, icon or particles.
-  void SetResource(ResourceKind type, std::int32_t amount) {
-    resource = type;
-    this->amount = amount;
-  }
-  ResourceKind resource = ResourceKind::NONE;
-  std::int32_t amount = 0;
+  platform::Ref<platform::ParticleSystem> _particles;
+  platform::Ref<platform::Text> _textAmount;
+  platform::Ref<platform::Image> _icon;
+
+  // Shows the amount and the kind's icon, gives the particles the icon's picture and plays them.
+  void SetResource(ResourceKind type, std::int32_t amount);
 };

@@ -3,6 +3,7 @@
 #include "city/BuildingTasks.h"
 #include "city/TaskBuildingJobUpdate.h"
 #include "city/TaskCityView.h"
+#include "city/ResourceTasks.h"
 #include "foundation/binary/AutoJsonDecoder.h"
 #include "foundation/binary/RegisterAllDecoders.h"
 
@@ -15,4 +16,8 @@ void RegisterCityDecoders() {
   tasks.Register<TaskUnregisterBuilding>();
   tasks.Register<TaskBuildingConstruct>();
   tasks.Register<TaskBuildingJobUpdate>();
+  // Resources.
+  tasks.Register<TaskCityResourcesUpdate>();
+  tasks.Register<TaskCityResourcesRemove>();
+  tasks.Register<TaskCollectResources>();
 }

@@ -317,8 +317,14 @@ void CityView::OnDestroy() {
 
 // ---- Objects ----
 
+// An object stored under the same id would stay on screen and on its cells, out of reach: it goes first.
 void CityView::StoreEnvironment(const std::shared_ptr<ModelId>& id, CityObject* object) {
   if (id == nullptr) return;
+  if (const platform::Ref<CityObject>* old = environments_.Find(id)) {
+    if (CityObject* previous = old->get(); previous != nullptr && previous != object) {
+      platform::Object::Destroy(previous->gameObject());
+    }
+  }
   environments_.Set(id, platform::Ref<CityObject>(object));
 }
 
@@ -343,12 +349,6 @@ bool CityView::Build(const std::shared_ptr<CityBuildingModel>& model) {
   building->SetOrUpdateModel(model);
   building->AutoPlaceByModelPosition();
   model->RegisterModel(ModelRegisterKind::AsPartOfABiggerModel);
-  // An object stored under the same id would stay on screen and on its cells, out of reach: it goes first.
-  if (const platform::Ref<CityObject>* old = model->modelId ? environments_.Find(model->modelId) : nullptr) {
-    if (CityObject* previous = old->get(); previous != nullptr && previous != building) {
-      platform::Object::Destroy(previous->gameObject());
-    }
-  }
   StoreEnvironment(model->modelId, building);
   onBuildingAdded.Trigger(building);
   return true;
@@ -377,11 +377,6 @@ bool CityView::Build(const std::shared_ptr<CityObstacleModel>& model) {
   obstacle->SetCity(this);
   obstacle->SetOrUpdateModel(model);
   model->RegisterModel(ModelRegisterKind::AsPartOfABiggerModel);
-  if (const platform::Ref<CityObject>* old = model->modelId ? environments_.Find(model->modelId) : nullptr) {
-    if (CityObject* previous = old->get(); previous != nullptr && previous != obstacle) {
-      platform::Object::Destroy(previous->gameObject());
-    }
-  }
   StoreEnvironment(model->modelId, obstacle);
   return true;
 }

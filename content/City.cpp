@@ -9,6 +9,7 @@
 #include "city/CityGuiLogic.h"
 #include "city/CityView.h"
 #include "content/CityMeshes.h"
+#include "content/CityScreen.h"
 #include "content/Popups.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
@@ -235,6 +236,7 @@ void BuildCity() {
   view->uiHint = hint;
   view->_valleys = valleys;
 
+  AddCityTopPanel(root);
   AddPopupSceneParts(root);
 }
 

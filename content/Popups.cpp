@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "city/BuildingPopups.h"
 #include "content/Layout.h"
 #include "data/assets/SO_Values.h"
 #include "foundation/core/AppService.h"
@@ -28,6 +29,7 @@
 #include "presentation/buttons/ButtonListener.h"
 #include "presentation/gui/fields/TextFields.h"
 #include "presentation/widgets/UI_Group.h"
+#include "presentation/widgets/UI_Progress.h"
 #include "platform/ui/ScrollRect.h"
 
 namespace {
@@ -74,6 +76,30 @@ Kind* Frame(const std::string& type, const std::string& title, bool fullscreen) 
   Place(cross, {240.0f, 170.0f});
   popup->CloseCross = cross;
   return popup;
+}
+
+// The label of that name directly under the parent.
+platform::Text* FindLabel(platform::Transform* parent, const std::string& name) {
+  for (int i = 0; i < parent->childCount(); ++i)
+    if (parent->GetChild(i)->gameObject()->name() == name) return parent->GetChild(i)->gameObject()->GetComponent<platform::Text>();
+  return nullptr;
+}
+
+// A bar of hit points with the bonus of the next level beside it and the value as text.
+UI_Stats* HitPointsBar(platform::Transform* parent, Vector2 at) {
+  platform::Image* frame = ui::CreateImage("HitPoints", parent, {340.0f, 30.0f}, Color(0.1f, 0.08f, 0.06f, 1.0f));
+  Place(frame, at);
+  frame->raycastTarget = false;
+  auto* stats = frame->gameObject()->AddComponent<UI_Stats>();
+  stats->_fillFrame = frame->rectTransform();
+  platform::Image* addition = ui::CreateImage("Addition", frame->transform(), {340.0f, 30.0f}, Color(0.55f, 0.8f, 0.45f, 1.0f));
+  addition->raycastTarget = false;
+  stats->_fillBarAddition = addition->rectTransform();
+  platform::Image* bar = ui::CreateImage("Bar", frame->transform(), {340.0f, 30.0f}, Color(0.75f, 0.2f, 0.18f, 1.0f));
+  bar->raycastTarget = false;
+  stats->_fillBar = bar->rectTransform();
+  stats->_text = Label("Value", frame->transform(), {340.0f, 30.0f}, "", 22, kBody, {0.0f, 0.0f});
+  return stats;
 }
 
 // A text field under the title, filled from the form's key.
@@ -172,8 +198,11 @@ platform::GameObject* BuildUpgradeCost() {
 // The upgrade popup: the building's picture, its description, the cost rows and a build button that stays
 // grey and locked until the form says "canUpgrade".
 platform::GameObject* BuildBuildingUpgrade() {
-  auto* popup = Frame<GenericGuiPopup>("POPUP_BUILDING_UPGRADE", "Upgrade", true);
+  auto* popup = Frame<GuiPopupBuildingUpgrade>("POPUP_BUILDING_UPGRADE", "Upgrade", true);
   platform::Transform* panel = popup->transform();
+  popup->_textTitle = FindLabel(panel, "Title");
+  popup->_textLevel = Label("Level", panel, {340.0f, 34.0f}, "", 24, kTitle, {80.0f, 140.0f});
+  popup->_statsHitpoints = HitPointsBar(panel, {80.0f, -70.0f});
 
   platform::Image* picture = ui::CreateImage("Picture", panel, {140.0f, 140.0f}, Color::white);
   Place(picture, {-190.0f, 50.0f});
@@ -204,6 +233,7 @@ platform::GameObject* BuildBuildingUpgrade() {
   grey->_type = GuiFieldActivateGrayscale::SetType::Recursive;
   grey->_invert = true;
   SubmitButton(holder, "buttonUpgrade", "Build", {0.0f, 0.0f});
+  popup->_buttonText = FindLabel(holder->GetChild(0), "buttonUpgrade Label");
   platform::RectTransform* lockRect = ui::CreateRect("BuildLock", holder, {0.0f, 0.0f});
   auto* lock = lockRect->gameObject()->AddComponent<GuiFieldSetActive>();
   lock->entityId = "canUpgrade";
@@ -213,6 +243,18 @@ platform::GameObject* BuildBuildingUpgrade() {
   }
 
   popup->CloseButton = CloseButton(panel, {125.0f, -140.0f});
+  return popup->gameObject();
+}
+
+// The information on one building: its title, level, description and hit points.
+platform::GameObject* BuildBuildingInfo() {
+  auto* popup = Frame<GuiPopupBuildingInfo>("POPUP_BUILDING_INFO", "Building", true);
+  platform::Transform* panel = popup->transform();
+  popup->_textTitle = FindLabel(panel, "Title");
+  popup->_textLevel = Label("Level", panel, {480.0f, 40.0f}, "", 28, kTitle, {0.0f, 110.0f});
+  popup->_textDescription = Label("Description", panel, {480.0f, 120.0f}, "", 26, kBody, {0.0f, 20.0f});
+  popup->_statsHitpoints = HitPointsBar(panel, {0.0f, -70.0f});
+  popup->CloseButton = CloseButton(panel, {0.0f, -140.0f});
   return popup->gameObject();
 }
 
@@ -308,6 +350,7 @@ void RegisterPopupTemplates() {
                                                              "buttonBuild");
   });
   platform::Template::Register("PopupBuildingUpgrade", BuildBuildingUpgrade);
+  platform::Template::Register("PopupBuildingInfo", BuildBuildingInfo);
   platform::Template::Register("PopupBuildingUpgradeCost", BuildUpgradeCost);
   platform::Template::Register("PopupSelectUnitForSlot", BuildSelectUnitForSlot);
   platform::Template::Register("PopupExitCity", BuildExitCity);

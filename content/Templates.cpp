@@ -6,6 +6,7 @@
 #include "city/CityComponents.h"
 #include "content/BuildingVisuals.h"
 #include "content/City.h"
+#include "content/CityScreen.h"
 #include "data/assets/ValleyComponents.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
@@ -60,7 +61,7 @@ void RegisterContentTemplates() {
   Root<ArmyRenderer>("ArmyKnights");
   Root<ArmyRenderer>("ArmyArchers");
   Root<ArrowRenderer>("Arrow");
-  Root<CollectResourceRenderer>("CollectResourceRenderer");
+  RegisterCollectResourceTemplate();
   Plain("SelectionButton");
 
   // Buildings: the generic object, the scaffolds, the craft-order displays and the looks.

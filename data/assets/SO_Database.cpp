@@ -40,19 +40,6 @@ SpritePtr FindOr(const AtlasPtr& atlas, std::string_view name, std::string_view 
   return sprite != nullptr ? sprite : Find(atlas, fallback);
 }
 
-// The presentation icon of a combat entity, once the entities carry their presentation.
-template <class E>
-std::optional<std::string> PresentationIcon(const E& entity) {
-  if constexpr (requires { entity.presentation->icon; }) {
-    if (!entity.presentation) return std::nullopt;
-    return std::optional<std::string>(entity.presentation->icon);
-  } else if constexpr (requires { entity.presentation.icon; }) {
-    return std::optional<std::string>(entity.presentation.icon);
-  } else {
-    return std::nullopt;
-  }
-}
-
 platform::GameObject* Copy(const platform::Template& tmpl) {
   return tmpl.name().empty() ? nullptr : platform::Object::Instantiate(tmpl);
 }
@@ -139,7 +126,7 @@ ArmyRenderer* SO_Database::GetArmyInstance(const CombatEntity* model) {
       _unitTemplatesMap = std::make_unique<std::unordered_map<std::string, platform::Template>>();
       for (const auto& entry : _unitTemplates) (*_unitTemplatesMap)[entry.armyIcon] = entry.template_;
     }
-    if (auto icon = PresentationIcon(*model)) {
+    if (auto icon = model->GetIcon()) {
       if (auto it = _unitTemplatesMap->find(*icon); it != _unitTemplatesMap->end())
         return CopyOf<ArmyRenderer>(it->second);
     }

@@ -1,6 +1,5 @@
 // The game data's entries in the type-key decoders (called from RegisterAllDecoders).
 
-#include "army/CombatEntity.h"
 #include "data/models/CityCellModel.h"
 #include "data/models/CityFogModel.h"
 #include "data/models/CityResourcesModel.h"
@@ -48,9 +47,6 @@ void RegisterGameDataDecoders() {
   models.Register<CombatStatsCommanderModel>();
   models.Register<PlayerLocalModel>();
   models.Register<PlayerModel>();
-  // The combat entities, until the armies register their own classes.
-  models.Register<CombatEntityArmy>();
-  models.Register<CombatEntityGroup>();
 
   Engine::AutoJsonDecoderServices::Registry().Register<JobButtonDetails>();
   void RegisterCampaignChatQuestDecoders(); RegisterCampaignChatQuestDecoders();  // campaigns, chat, quests, formations

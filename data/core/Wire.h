@@ -23,7 +23,7 @@
 //   DeserializeJson / SerializeJson; a class that names a WireFamily, like the model ids, is read through
 //   the family's reader), Wire::List<E> and Wire::Map<K, V>.
 // List elements and map values are data objects (std::shared_ptr<T>) or primitives (texts, integers,
-// numbers, booleans, enumerations). Map keys are texts, enumerations, positions (classes with a text form:
+// numbers, booleans, enumerations); a map value may also be a list of them (read only). Map keys are texts, enumerations, positions (classes with a text form:
 // DeserializeJson(std::string_view) and KeyText()) or other data objects (member name = the key's JSON
 // text).
 //
@@ -227,10 +227,17 @@ std::shared_ptr<T> ReadObject(const Engine::ITovObjectPtr& source) {
   }
 }
 
+template <class E>
+List<E> ReadList(const Engine::ITovArray& array);
+
 // A list element or map value.
 template <class E>
 E ReadElement(const Engine::ITovValuePtr& value) {
-  if constexpr (detail::DataObject<E>) {
+  if constexpr (detail::ListTraits<E>::value) {
+    // A map value that is a list (the entities of each changed cell); a value that is no array is null.
+    auto array = value ? value->Array() : nullptr;
+    return array ? ReadList<typename detail::ListTraits<E>::Element>(*array) : nullptr;
+  } else if constexpr (detail::DataObject<E>) {
     // An element that is not an object is kept, as null.
     return value ? ReadObject<typename detail::SharedTraits<E>::Element>(value->Obj()) : nullptr;
   } else if constexpr (std::is_same_v<E, Text>) {

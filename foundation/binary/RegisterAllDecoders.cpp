@@ -10,6 +10,7 @@ void RegisterAllDecoders() {
   RegisterGameDataDecoders();
   RegisterServerLinkDecoders();
   RegisterCityDecoders();
+  RegisterArmyDecoders();
 }
 
 }  // namespace Engine

@@ -19,3 +19,5 @@ void RegisterGameDataDecoders();
 void RegisterServerLinkDecoders();
 // City: the city's task kinds.
 void RegisterCityDecoders();
+// Armies and combat: CombatEntityArmy, CombatEntityGroup, CombatUpdateModel, ArmiesGuiContext.
+void RegisterArmyDecoders();

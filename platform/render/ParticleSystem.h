@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/render/Renderer.h"
 
 namespace platform {
 
@@ -46,5 +47,8 @@ class ParticleSystem : public Component {
   bool playing_ = false;
   bool paused_ = false;
 };
+
+// What a particle system is drawn with: its material's main texture is the particles' picture.
+class ParticleSystemRenderer : public Renderer {};
 
 }  // namespace platform

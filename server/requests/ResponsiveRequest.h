@@ -27,8 +27,8 @@ class WWWRequest;
 // A GUI control that can be made non-interactable (a button, a toggle, an input field).
 template <class C>
 concept InteractableControl = std::derived_from<C, platform::Object> && requires(C& control) {
-  { control.interactable } -> std::convertible_to<bool>;
-  control.interactable = false;
+  { control.interactable() } -> std::convertible_to<bool>;
+  control.SetInteractable(false);
 };
 
 class ResponsiveRequest : public AbstractRequest, public std::enable_shared_from_this<ResponsiveRequest> {
@@ -92,10 +92,10 @@ template <InteractableControl C>
 ResponsiveRequest& ResponsiveRequest::AnticipateResponse(C* control) {
   platform::Ref<C> handle(control);
   if (!handle) return *this;
-  const bool wasInteractable = handle->interactable;
-  handle->interactable = false;
+  const bool wasInteractable = handle->interactable();
+  handle->SetInteractable(false);
   Append(onResponseAnticipators, [handle, wasInteractable](ResponsiveRequest&, const WWWRequest&) {
-    if (C* alive = handle.get()) alive->interactable = wasInteractable;
+    if (C* alive = handle.get()) alive->SetInteractable(wasInteractable);
   });
   return *this;
 }

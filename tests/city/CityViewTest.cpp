@@ -201,6 +201,49 @@ TEST_F(CityViewTest, ABuildingBuiltAgainUnderItsIdReplacesTheOldObjectOnItsCells
             (std::vector<std::string>{"Failed to create building type 'tower' building config does not exist, skipping.."}));
 }
 
+TEST_F(CityViewTest, LookupsFindBuildingsBelowALevelTileServicesByTypeAndDressTheListedSurroundings) {
+  auto city = MakeCity(std::vector<std::string>(6, "......"));
+  city->buildings = std::make_shared<std::vector<std::shared_ptr<CityBuildingModel>>>();
+  city->buildings->push_back(MakeBuilding(1, "foodfarm", 1, 1, 3));
+  city->buildings->push_back(MakeBuilding(2, "foodfarm", 4, 4, 2));
+  city->tileServices = std::make_shared<std::vector<std::shared_ptr<TileJobButtonDetails>>>();
+  for (const char* type : {"GRASS", "", "GRASS"}) {
+    auto service = std::make_shared<TileJobButtonDetails>();
+    service->tileType = std::string(type);
+    city->tileServices->push_back(service);
+  }
+  city->worldMapNeighbours = std::make_shared<std::vector<std::shared_ptr<CityWorldMapModel>>>();
+  for (WorldMapCellType type : {WorldMapCellType::Water, WorldMapCellType::Rock}) {
+    auto neighbour = std::make_shared<CityWorldMapModel>();
+    neighbour->type = type;
+    city->worldMapNeighbours->push_back(neighbour);
+  }
+  CityView* view = OpenCity(city);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->GetBuilding("foodfarm", 3), view->GetBuildings()[1]) << "the level-2 farm, below 3";
+  EXPECT_EQ(view->GetBuilding("foodfarm", 2), nullptr);
+  EXPECT_EQ(view->GetCityId(), 1);
+
+  const CityCellModel* cell = view->cityGrid()->GetCell(0, 0)->model().get();
+  EXPECT_EQ(view->GetTileServices(std::string("GRASS"), cell).size(), 2u);
+  auto process = std::make_shared<CityTerraformCellModel>();
+  process->position = MapPosition::Create(0, 0);
+  view->model()->terraforms = std::make_shared<CityTerraformsModel>();
+  view->model()->terraforms->terraforms = std::make_shared<std::vector<std::shared_ptr<CityTerraformCellModel>>>();
+  view->model()->terraforms->terraforms->push_back(process);
+  auto during = view->GetTileServices(std::string("GRASS"), cell);
+  ASSERT_EQ(during.size(), 1u) << "a cell under terraforming offers the empty type's services";
+  EXPECT_EQ(during[0], (*city->tileServices)[1]);
+
+  // Two neighbours for eight slots: the first two show their kinds, the third keeps the scene's plains.
+  const auto& maps = view->valleysMaps();
+  ASSERT_EQ(maps.size(), 8u);
+  EXPECT_TRUE(maps[0].at("Water")->activeSelf());
+  EXPECT_FALSE(maps[0].at("Plains")->activeSelf());
+  EXPECT_TRUE(maps[1].at("Rock")->activeSelf());
+  EXPECT_TRUE(maps[2].at("Plains")->activeSelf());
+}
+
 TEST_F(CityViewTest, NoHandlerIsLeftOnTheModelChannelsOnceTheViewIsGone) {
   const auto before = EventManager::ServerModelEvent<CityModel>::OnModelChanged().Count() +
                       EventManager::ServerModelEvent<CityBuildingModel>::OnModelAppeared().Count() +

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "army/ArmyComponents.h"
+#include "army/CombatEntity.h"
 #include "city/CityComponents.h"
 #include "content/Templates.h"
 #include "data/assets/AssetTables.h"
@@ -332,13 +333,21 @@ TEST_F(AssetDatabaseTest, TemplateOperationsHandOutFreshCopiesWithTheirRootCompo
   ArmyRenderer* army = database->GetArmyInstance(nullptr);
   ASSERT_NE(army, nullptr);
   EXPECT_EQ(army->gameObject()->name(), "DemoHero(Clone)") << "no entity: the demo hero";
+  // The entity's icon picks its unit template; an icon without one, or no presentation, the demo hero.
+  CombatEntityArmy knights;
+  EXPECT_EQ(database->GetArmyInstance(&knights)->gameObject()->name(), "DemoHero(Clone)");
+  knights.presentation = std::make_shared<CombatEntityPresentation>();
+  knights.presentation->icon = "army_knights";
+  EXPECT_EQ(database->GetArmyInstance(&knights)->gameObject()->name(), "ArmyKnights(Clone)");
+  knights.presentation->icon = "army_pikes";
+  EXPECT_EQ(database->GetArmyInstance(&knights)->gameObject()->name(), "DemoHero(Clone)");
 
   database->CreateCollectResourceRenderer(platform::Vector3(1, 2, 3), ResourceKind::WOOD, 40);
   auto* counter = platform::Object::FindObjectOfType<CollectResourceRenderer>();
   ASSERT_NE(counter, nullptr);
   EXPECT_EQ(counter->transform()->position(), platform::Vector3(1, 2, 3));
-  EXPECT_EQ(counter->resource, ResourceKind::WOOD);
-  EXPECT_EQ(counter->amount, 40);
+  ASSERT_NE(counter->_textAmount.get(), nullptr);
+  EXPECT_EQ(counter->_textAmount->text, "40");
   EXPECT_EQ(log.Count(), 0u);
 }
 

@@ -52,8 +52,9 @@ TEST_P(Combat, EntitiesKeepTheirClassesAndWhatIsNoEntityStaysAnEmptyElement) {
   EXPECT_EQ(combat->ToString(), "CombatModel[42]");
   EXPECT_EQ(combat->Serialize(),
             Printed(R"({"_t":"CombatModel","entities":[)"
-                    R"({"_t":"CombatEntityArmy","modelId":{"_t":"CombatEntityArmyId","armyId":5}},null,)"
-                    R"({"_t":"CombatEntityGroup","modelId":{"_t":"CombatEntityGroupId","attitude":"Enemy",)"
+                    R"({"_t":"CombatEntityArmy","aggression":"","range":"","_orders":{},)"
+                    R"("modelId":{"_t":"CombatEntityArmyId","armyId":5},"formationId":""},null,)"
+                    R"({"_t":"CombatEntityGroup","_orders":{},"modelId":{"_t":"CombatEntityGroupId","attitude":"Enemy",)"
                     R"("pos":{"x":4,"y":7}}}],"orders":{"5":["move","attack"],"6":[]},)"
                     R"("modelId":{"_t":"CombatModelId","cityId":42}})"));
 }

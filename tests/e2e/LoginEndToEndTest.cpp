@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "city/CityResourceWidgets.h"
 #include "city/CityView.h"
 #include "content/Login.h"
 #include "content/Startup.h"
@@ -21,6 +22,7 @@
 #include "data/models/CityModel.h"
 #include "data/models/ModelManager.h"
 #include "data/models/PlayerLocalModel.h"
+#include "foundation/core/AppService.h"
 #include "foundation/core/SingletonSlot.h"
 #include "foundation/core/The.h"
 #include "platform/backend/HeadlessBackend.h"
@@ -230,3 +232,27 @@ TEST_F(LoginEndToEnd, TheBuiltClientLogsInHeadlessWithTheSameScript) {
 }
 
 }  // namespace
+
+TEST_F(LoginEndToEnd, TheCityScreensCountersShowAlderbrooksResourcesAndTickWithItsIncome) {
+  std::string error;
+  auto script = platform::InputScript::Load(kSource / "tools" / "scripts" / "login.txt", error);
+  ASSERT_TRUE(script) << error;
+  StartClient();
+  platform::SceneManager::LoadSceneAsync("Loader");
+  ASSERT_EQ(RunScript(*script), platform::InputScript::State::Done) << script->failure();
+
+  auto shown = [](const char* counter) -> std::string {
+    platform::GameObject* object = platform::InputScript::FindActive(counter);
+    UICityResource* resource = object != nullptr ? object->GetComponent<UICityResource>() : nullptr;
+    return resource != nullptr && resource->_textCurrent ? resource->_textCurrent->text : "<none>";
+  };
+  ASSERT_TRUE(testing_support::LocalServerFixture::PumpUntil(pump, [&] { return shown("Resource FOOD") != "0"; }));
+  EXPECT_EQ(shown("Resource GOLD"), AppService::GetShortNumber(1250)) << "the player's gold";
+  const int wood = std::stoi(shown("Resource WOOD"));
+  EXPECT_GE(wood, 140);
+  // Wood comes at 3600 an hour: one a second.
+  ASSERT_TRUE(testing_support::LocalServerFixture::PumpUntil(
+      pump, [&] { return std::stoi(shown("Resource WOOD")) >= wood + 2; }, std::chrono::seconds(30)));
+  EXPECT_LE(std::stoi(shown("Resource WOOD")), 500) << "capped by the storage";
+  EXPECT_FALSE(log.Contains("[error]"));
+}

@@ -12,6 +12,7 @@
 #include "foundation/binary/RegisterAllDecoders.h"
 #include "foundation/core/The.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/Selectable.h"
 #include "server/requests/RequestSender.h"
 #include "server/requests/TaskRequest.h"
 #include "server/tasks/Task.h"
@@ -27,11 +28,7 @@ using request_test::OwnHandlerRequest;
 
 namespace {
 
-// Stands for a button, a toggle or an input field.
-class Switch : public platform::Component {
- public:
-  bool interactable = true;
-};
+using Switch = platform::Button;
 
 class ResponseHandlingTest : public ::testing::Test {
  protected:
@@ -121,18 +118,18 @@ TEST_F(ResponseHandlingTest, AControlIsHeldNonInteractableUntilTheAnswerAndThenG
   auto* enabled = platform::GameObject::Create("Buy")->AddComponent<Switch>();
   auto* disabled = platform::GameObject::Create("Sell")->AddComponent<Switch>();
   auto* destroyed = platform::GameObject::Create("Close")->AddComponent<Switch>();
-  disabled->interactable = false;
+  disabled->SetInteractable(false);
   auto request = std::make_shared<OwnHandlerRequest>();
   RequestSender::Send(request)->AnticipateResponse(enabled).AnticipateResponse(disabled).AnticipateResponse(destroyed);
   request->AnticipateResponse(static_cast<Switch*>(nullptr));
-  EXPECT_FALSE(enabled->interactable);
-  EXPECT_FALSE(disabled->interactable);
+  EXPECT_FALSE(enabled->interactable());
+  EXPECT_FALSE(disabled->interactable());
   EXPECT_EQ(request->onResponseAnticipators->size(), 3u);
   platform::Object::DestroyImmediate(destroyed->gameObject());
 
   transport.Answer(0, FailedExchange());
-  EXPECT_TRUE(enabled->interactable);
-  EXPECT_FALSE(disabled->interactable) << "a control disabled before stays disabled";
+  EXPECT_TRUE(enabled->interactable());
+  EXPECT_FALSE(disabled->interactable()) << "a control disabled before stays disabled";
   EXPECT_TRUE(log.Texts(platform::LogType::Error).empty()) << "a destroyed control is passed over";
 }
 

@@ -90,6 +90,7 @@ int main(int argc, char** argv) {
     // The answers name the server's own ports, so they are loaded once it listens.
     server.Start();
     loaded = world.Load(server, answers);
+    world.StartPushing();
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "%s\n", failure.what());
     return 1;

@@ -155,16 +155,46 @@ std::map<std::string, std::string> ChoosingPaths(const std::map<std::string, std
   return chosen;
 }
 
+// "3-combat.json" -> 3 seconds; a name without a number before its '-' is no push.
+bool PushDelay(const std::string& name, double& seconds) {
+  const auto dash = name.find('-');
+  if (dash == std::string::npos || dash == 0) return false;
+  auto [end, error] = std::from_chars(name.data(), name.data() + dash, seconds);
+  return error == std::errc() && end == name.data() + dash && seconds >= 0;
+}
+
 }  // namespace
 
 DemoWorld::DemoWorld() : socket_(std::make_unique<WebSocketEndpoint>()) {}
-DemoWorld::~DemoWorld() = default;
+DemoWorld::~DemoWorld() {
+  if (pusher_.joinable()) {
+    pusher_.request_stop();
+    pusher_.join();
+  }
+}
+
+void DemoWorld::StartPushing() {
+  if (pushes_.empty() || pusher_.joinable()) return;
+  pusher_ = std::jthread([this](std::stop_token stop) {
+    using Clock = std::chrono::steady_clock;
+    while (!stop.stop_requested() && !socket_->WaitForTexts(1, std::chrono::milliseconds(200))) {
+    }
+    const auto login = Clock::now();
+    for (const auto& push : pushes_) {
+      const auto due = login + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(push.seconds));
+      while (!stop.stop_requested() && Clock::now() < due) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      if (stop.stop_requested()) return;
+      socket_->PushBinary(push.bytes);
+    }
+  });
+}
 
 int DemoWorld::Load(LocalServer& server, const fs::path& folder) {
   int loaded = 0;
   std::map<std::string, std::string> texts;           // path -> JSON text (placeholders filled later)
   std::map<std::string, Engine::JsonObjectPtr> trees;  // path -> tree to send in binary
   std::map<std::string, std::string> timedTrees;       // path -> text of a binary answer with times
+  std::map<std::string, std::pair<double, Engine::JsonObjectPtr>> pushed;  // file name -> delay, tree
   std::error_code error;
   for (auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::recursive_directory_iterator();
        it.increment(error)) {
@@ -172,7 +202,12 @@ int DemoWorld::Load(LocalServer& server, const fs::path& folder) {
     const fs::path& file = it->path();
     fs::path relative = fs::relative(file, folder);
     std::string name = relative.filename().string();
-    if (name.ends_with(".bin.json")) {
+    double delay = 0;
+    if (relative.parent_path() == "push" && relative.extension() == ".json" && PushDelay(name, delay)) {
+      auto tree = Engine::JsonObject::Parse(ReadText(file));
+      if (!tree) throw std::runtime_error("DemoWorld: " + relative.string() + " is not a JSON object");
+      pushed[name] = {delay, std::move(tree)};
+    } else if (name.ends_with(".bin.json")) {
       std::string text = ReadText(file);
       if (HasTimes(text)) {
         timedTrees[AnswerPath(relative, true)] = text;
@@ -193,11 +228,13 @@ int DemoWorld::Load(LocalServer& server, const fs::path& folder) {
     ++loaded;
   }
 
-  if (!trees.empty()) {
-    // One schema set for every binary answer, so their ids never collide.
+  pushes_.clear();
+  if (!trees.empty() || !pushed.empty()) {
+    // One schema set for every binary answer and push, so their ids never collide.
     auto all = std::make_shared<Engine::JsonObject>();
     auto list = std::make_shared<Engine::JsonArray>();
     for (const auto& [path, tree] : trees) list->values.push_back(Engine::JsonValue::Of(tree));
+    for (const auto& [name, push] : pushed) list->values.push_back(Engine::JsonValue::Of(push.second));
     all->Add("answers", list);
     auto schemas = testing_support::InferSchemas(*all);
     auto writer = std::make_shared<testing_support::TovWriter>(schemas);
@@ -213,6 +250,7 @@ int DemoWorld::Load(LocalServer& server, const fs::path& folder) {
           return ScriptedAnswer::Binary(writer->Message(*Engine::JsonObject::Parse(FillTimes(text, UtcNowMs()))));
         });
       }
+      for (const auto& [name, push] : pushed) pushes_.push_back({name, push.first, writer->Message(*push.second)});
     } catch (const std::invalid_argument& failure) {
       throw std::runtime_error(std::string("DemoWorld: ") + failure.what());
     }

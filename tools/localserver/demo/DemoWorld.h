@@ -14,12 +14,17 @@
 //   "<path>/<value>.json" answers a path that is chosen by a body value (today "rest/ui/jobClick" by its
 //                      "jobId") when the request's body carries that value, else "<path>.json" does;
 //   "<name>.<n>.json"  answers the n-th request (1, 2, ...) that <name> would answer, so a repeat can be
-//                      refused; without one for that n, "<name>.json" answers.
+//                      refused; without one for that n, "<name>.json" answers;
+//   "push/<seconds>-<name>.json"  a task tree pushed over the web socket, encoded in the binary format with
+//                      the same schemas; StartPushing sends these in name order, each that many seconds after
+//                      the socket's first text (the client's login frame). Tests push them by hand.
 // The web socket is an endpoint of its own on another free port, named by the server list.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tools/localserver/LocalServer.h"
@@ -40,8 +45,21 @@ class DemoWorld {
 
   WebSocketEndpoint& socket() { return *socket_; }
 
+  // A frame to push: its file name, its delay after the login frame, and its binary message.
+  struct PushedFrame {
+    std::string name;
+    double seconds = 0;
+    std::vector<std::uint8_t> bytes;
+  };
+  // In name order.
+  const std::vector<PushedFrame>& pushes() const { return pushes_; }
+  // Sends the pushes on a thread of its own, once, after the first login frame; stops with the world.
+  void StartPushing();
+
  private:
   std::unique_ptr<WebSocketEndpoint> socket_;
+  std::vector<PushedFrame> pushes_;
+  std::jthread pusher_;
 };
 
 }  // namespace localserver

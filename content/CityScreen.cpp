@@ -1,0 +1,146 @@
+#include "content/CityScreen.h"
+
+#include "city/CityBinders.h"
+#include "city/CityComponents.h"
+#include "city/CityResourceWidgets.h"
+#include "content/Layout.h"
+#include "platform/ui/Selectable.h"
+#include "presentation/buttons/NavigationButtons.h"
+#include "presentation/ui/AnimatedUIDestructor.h"
+#include "presentation/ui/ResourceWidgets.h"
+#include "presentation/widgets/UI_Progress.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Template.h"
+#include "platform/render/Canvas.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RectTransform.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/UiFactory.h"
+
+void RegisterCollectResourceTemplate() {
+  platform::Template::Register("CollectResourceRenderer", [] {
+    platform::GameObject* root = platform::GameObject::Create("CollectResourceRenderer");
+    auto* effect = root->AddComponent<CollectResourceRenderer>();
+
+    platform::GameObject* burst = platform::GameObject::Create("Particles");
+    burst->transform()->SetParent(root->transform(), false);
+    effect->_particles = burst->AddComponent<platform::ParticleSystem>();
+    burst->AddComponent<platform::ParticleSystemRenderer>();
+
+    // A small world-space label a little above the building: 1 world unit is 100 canvas units.
+    platform::RectTransform* board = platform::ui::CreateRect("Label", root->transform(), {160.0f, 48.0f});
+    board->SetLocalPosition(platform::Vector3(0.0f, 1.2f, 0.0f));
+    board->SetLocalScale(platform::Vector3(0.01f, 0.01f, 0.01f));
+    board->gameObject()->AddComponent<platform::Canvas>()->renderMode = platform::RenderMode::WorldSpace;
+    platform::Image* icon = platform::ui::CreateImage("Icon", board, {40.0f, 40.0f});
+    icon->rectTransform()->SetAnchoredPosition(platform::Vector2(-50.0f, 0.0f));
+    effect->_icon = icon;
+    platform::Text* amount = platform::ui::CreateLabel("Amount", board, {100.0f, 48.0f}, "", 32);
+    amount->rectTransform()->SetAnchoredPosition(platform::Vector2(30.0f, 0.0f));
+    effect->_textAmount = amount;
+    return root;
+  });
+}
+
+namespace {
+
+namespace ui = platform::ui;
+using content_layout::Label;
+using content_layout::Place;
+using platform::Color;
+using platform::Vector2;
+
+const Color kBar(0.2f, 0.17f, 0.13f, 0.92f);
+const Color kSlot(0.1f, 0.08f, 0.06f, 1.0f);
+const Color kFill(0.85f, 0.68f, 0.3f, 1.0f);
+const Color kText(0.95f, 0.94f, 0.9f, 1.0f);
+const Color kIncome(0.6f, 0.85f, 0.5f, 1.0f);
+const Color kButton(0.45f, 0.3f, 0.26f, 1.0f);
+const Vector2 kCounterSize{112.0f, 84.0f};
+
+// The gain label a counter shows under itself on each change.
+void RegisterGainLabelTemplate() {
+  platform::Template::Register("CityResourceGain", [] {
+    platform::Text* text = ui::CreateLabel("CityResourceGain", nullptr, {112.0f, 30.0f}, "", 22);
+    text->alignment = platform::TextAnchor::MiddleCenter;
+    text->color = kIncome;
+    text->raycastTarget = false;
+    text->gameObject()->AddComponent<UI_ResourceChanged>()->_text = text;
+    // It fades out and goes by itself.
+    auto* leave = text->gameObject()->AddComponent<AnimatedUIDestructor>();
+    leave->_target = text->rectTransform();
+    leave->_duration = 1.5f;
+    leave->_transformationType = AnimatedUIDestructor::TransformationType::Fadeout;
+    leave->_activateOnCreation = true;
+    return text->gameObject();
+  });
+}
+
+// One counter: the kind's icon, the amount over its storage bar, the income below.
+void AddCounter(platform::Transform* bar, ResourceKind kind, Vector2 at) {
+  platform::detail::BuildScope build;
+  platform::Image* slot = ui::CreateImage("Resource " + Engine::EnumToString(kind), bar, kCounterSize, kSlot);
+  Place(slot, at);
+  auto* counter = slot->gameObject()->AddComponent<UICityResource>();
+  counter->_type = kind;
+  platform::Image* icon = ui::CreateImage("Icon", slot->transform(), {30.0f, 30.0f}, Color::white);
+  Place(icon, {-36.0f, 20.0f});
+  icon->raycastTarget = false;
+  counter->_icon = icon;
+  counter->_textCurrent = Label("Current", slot->transform(), {72.0f, 30.0f}, "", 22, kText, {16.0f, 20.0f});
+  counter->_textCurrent->raycastTarget = false;
+
+  platform::Image* frame = ui::CreateImage("Storage", slot->transform(), {96.0f, 10.0f}, Color(0, 0, 0, 1));
+  Place(frame, {0.0f, -6.0f});
+  platform::Image* fill = ui::CreateImage("Fill", frame->transform(), {96.0f, 10.0f}, kFill);
+  auto* progress = frame->gameObject()->AddComponent<UI_Progress>();
+  progress->_fillType = UI_Progress::FillType::Size;
+  progress->_fillFrame = frame->rectTransform();
+  progress->_fillBar = fill->rectTransform();
+  counter->_progress = progress;
+
+  counter->_textIncome = Label("Income", slot->transform(), {100.0f, 24.0f}, "", 18, kIncome, {0.0f, -28.0f});
+  counter->_textIncome->raycastTarget = false;
+  counter->_templateChanged = platform::Template("CityResourceGain");
+}
+
+template <class T>
+T* AddButton(platform::Transform* parent, const std::string& name, const std::string& label, Vector2 size,
+             Vector2 at) {
+  platform::Button* button = ui::CreateButton(name, parent, size, label, kButton);
+  Place(button, at);
+  return button->gameObject()->AddComponent<T>();
+}
+
+}  // namespace
+
+void AddCityTopPanel(platform::Transform* canvas) {
+  RegisterGainLabelTemplate();
+  platform::Image* bar = ui::CreateImage("TopPanel", canvas, {720.0f, 200.0f}, kBar);
+  platform::RectTransform* rect = bar->rectTransform();
+  rect->SetAnchorMin({0.0f, 1.0f});
+  rect->SetAnchorMax({1.0f, 1.0f});
+  rect->SetPivot({0.5f, 1.0f});
+  rect->SetSizeDelta({0.0f, 200.0f});
+  rect->SetAnchoredPosition({0.0f, 0.0f});
+
+  // The leader's portrait and the city's name and owner on the first row.
+  {
+    platform::detail::BuildScope build;
+    platform::Image* portrait = ui::CreateImage("LeaderIcon", bar->transform(), {72.0f, 72.0f}, Color::white);
+    Place(portrait, {-314.0f, 50.0f});
+    portrait->gameObject()->AddComponent<Auto::AutoCityLeaderIcon>()->leaderIcon = portrait;
+    portrait->gameObject()->AddComponent<ViewUtils::OpenLeader>();
+    portrait->gameObject()->AddComponent<platform::Button>()->targetGraphic = portrait;
+    platform::Text* name = Label("CityName", bar->transform(), {300.0f, 40.0f}, "", 30, kText, {-110.0f, 66.0f});
+    name->gameObject()->AddComponent<AutoTextByCityName>()->_text = name;
+    platform::Text* owner = Label("CityOwner", bar->transform(), {300.0f, 30.0f}, "", 22, kIncome, {-110.0f, 30.0f});
+    owner->gameObject()->AddComponent<AutoCityOwnerName>()->_text = owner;
+    AddButton<OpenWorldmap>(bar->transform(), "ButtonWorldmap", "Map", {110.0f, 56.0f}, {170.0f, 50.0f});
+    AddButton<OpenCurrentCity>(bar->transform(), "ButtonCurrentCity", "Home", {110.0f, 56.0f}, {290.0f, 50.0f});
+  }
+  // The counters on the second row (positions from the bar's centre): the city's five kinds, then the player's gold.
+  const ResourceKind kinds[] = {ResourceKind::FOOD,  ResourceKind::WOOD,   ResourceKind::IRON,
+                                ResourceKind::STONE, ResourceKind::PEOPLE, ResourceKind::GOLD};
+  for (int i = 0; i < 6; ++i) AddCounter(bar->transform(), kinds[i], {-295.0f + 118.0f * i, -45.0f});
+}
