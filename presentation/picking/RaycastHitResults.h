@@ -11,21 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "army/AbstractCombatEntity.h"
+#include "city/BuildingPlacer.h"
+#include "city/CityCell.h"
+#include "city/CityComponents.h"
 #include "data/models/SharedEnums.h"
 #include "platform/core/Object.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
+#include "platform/physics/Collider.h"
 #include "platform/render/Physics.h"
-
-class AbstractCombatEntity;
-class BuildingPlacer;
-class CityCell;
-class CityObjectBuilding;
-class SelectionButton;
-
-namespace platform {
-class Collider;
-}
+#include "presentation/selection/SelectionButtons.h"
 
 class RaycastHitResults {
  public:
