@@ -1,11 +1,20 @@
 #include "social/UIActivityLog.h"
 
+#include "army/AbstractCombatEntity.h"
 #include "city/CityComponents.h"
 
 namespace {
 std::vector<platform::Ref<CityObjectBuilding>>& Buildings() {
   static std::vector<platform::Ref<CityObjectBuilding>> list;
   return list;
+}
+std::vector<platform::Ref<AbstractCombatEntity>>& Armies() {
+  static std::vector<platform::Ref<AbstractCombatEntity>> list;
+  return list;
+}
+int& Activations() {
+  static int count = 0;
+  return count;
 }
 }  // namespace
 
@@ -15,4 +24,21 @@ void UIActivityLog::Add(CityObjectBuilding* building) {
 
 const std::vector<platform::Ref<CityObjectBuilding>>& UIActivityLog::addedBuildings() { return Buildings(); }
 
-void UIActivityLog::ResetForTesting() { Buildings().clear(); }
+void UIActivityLog::Activate(const std::vector<AbstractCombatEntity*>& armies) {
+  auto& kept = Armies();
+  kept.clear();
+  for (AbstractCombatEntity* army : armies) {
+    if (army != nullptr) kept.emplace_back(army);
+  }
+  ++Activations();
+}
+
+const std::vector<platform::Ref<AbstractCombatEntity>>& UIActivityLog::activatedArmies() { return Armies(); }
+
+int UIActivityLog::activations() { return Activations(); }
+
+void UIActivityLog::ResetForTesting() {
+  Buildings().clear();
+  Armies().clear();
+  Activations() = 0;
+}

@@ -1,11 +1,13 @@
 #pragma once
 // The activity log: the side panel that lists running constructions, craft orders and army activities.
-// Stand-in: buildings and armies offered to it are kept, in order, and nothing is shown.
+// Stand-in: buildings offered to it and the armies it was opened with are kept, in order, and nothing is
+// shown.
 
 #include <vector>
 
 #include "platform/core/Object.h"
 
+class AbstractCombatEntity;
 class CityObjectBuilding;
 
 class UIActivityLog {
@@ -14,5 +16,10 @@ class UIActivityLog {
   static void Add(CityObjectBuilding* building);
   // What was offered since the last reset (entries read null once their object is gone).
   static const std::vector<platform::Ref<CityObjectBuilding>>& addedBuildings();
+  // Opens the log on these armies, whose entries toggle the army selection.
+  static void Activate(const std::vector<AbstractCombatEntity*>& armies);
+  // The armies of the last opening and how often it was opened since the last reset.
+  static const std::vector<platform::Ref<AbstractCombatEntity>>& activatedArmies();
+  static int activations();
   static void ResetForTesting();
 };
