@@ -11,6 +11,7 @@
 #include "content/CityMeshes.h"
 #include "content/CityScreen.h"
 #include "content/Popups.h"
+#include "content/SelectionMenu.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Template.h"
@@ -88,9 +89,10 @@ void RegisterCell() {
     content->gameObject()->SetActive(false);
     outline->gameObject()->SetActive(false);
 
-    auto* quadCollider = root->AddComponent<platform::BoxCollider>();
+    // The colliders sit on children of the cell: a pick takes a hit whose parent is a cell for that cell.
+    auto* quadCollider = Child(t, "QuadCollider")->gameObject()->AddComponent<platform::BoxCollider>();
     quadCollider->size = Vector3(1.0f, 0.05f, 1.0f);
-    auto* hexCollider = root->AddComponent<platform::MeshCollider>();
+    auto* hexCollider = Child(t, "HexCollider")->gameObject()->AddComponent<platform::MeshCollider>();
     hexCollider->sharedMesh = hexMesh;
 
     auto* cell = root->AddComponent<CityCell>();
@@ -221,6 +223,8 @@ void BuildCity() {
   auto* view = viewObject->AddComponent<CityView>();
   view->uiTemplates = templates;
   view->uiGuiLogic = logic;
+  // The menu's buttons keep their size at every zoom.
+  logic->iconsSize = platform::AnimationCurve::Linear(1.0f, 1.0f, 180.0f, 1.0f);
   // The centre of view may roam a disc that grows as the camera zooms out, and never shrinks below the
   // whole of the city; zooming out past the middle of the range tilts the camera down by up to 15 degrees.
   logic->borderRad = platform::AnimationCurve::Linear(6.0f, 12.0f, 26.0f, 24.0f);
@@ -237,6 +241,7 @@ void BuildCity() {
   view->_valleys = valleys;
 
   AddCityTopPanel(root);
+  AddSelectionSceneParts(root);
   AddPopupSceneParts(root);
 }
 
@@ -245,6 +250,7 @@ void BuildCity() {
 void RegisterCityTemplates() {
   RegisterCell();
   RegisterLooks();
+  RegisterSelectionTemplates();
 }
 
 void RegisterCityScene() { platform::SceneManager::RegisterScene("City", BuildCity); }
