@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "army/CityCombatEntities.h"
 #include "city/CityComponents.h"
+#include "city/CityView.h"
 #include "city/GuiStateCityDefault.h"
 #include "data/events/EventManager.h"
 #include "data/models/ids/ModelIds.h"
@@ -321,6 +323,23 @@ TEST_F(BuildingRecorder, TheTextsOfABuilding) {
   building->SetOrUpdateModel(model);
   EXPECT_EQ(building->ToString(), "position<[3, 4]>  building<barracks>");
   EXPECT_EQ(building->FormatLog("hi"), "<color=#D13E9BFF>Building <barracks> hi</color>");
+}
+
+TEST(CityTemplatesTest, EachViewComesFromItsOwnTemplateAndAMissingOneIsAnError) {
+  BuildingWorld world;
+  platform::Template::Register("TestGroupView", [] {
+    platform::GameObject* root = platform::GameObject::Create("Group");
+    root->AddComponent<CityCombatEntityGroup>();
+    return root;
+  });
+  auto* templates = platform::GameObject::Create("Templates")->AddComponent<CityTemplates>();
+  templates->combatEntityGroupObject = platform::Template("TestGroupView");
+  EXPECT_NE(templates->CreateCombatEntityGroup(), nullptr) << "the army's template is not needed";
+  EXPECT_EQ(templates->CreateCombatEntityObject(), nullptr);
+  EXPECT_TRUE(world.log.Contains("CityTemplates.CreateCombatEntityObject: combatEntityObject is not set"));
+  templates->temporaryCombatEntityObject = platform::Template("TestGroupView");
+  EXPECT_EQ(templates->CreateTemporaryCombatEntity(), nullptr) << "its root is no temporary entity";
+  EXPECT_TRUE(world.log.Contains("CityTemplates.CreateTemporaryCombatEntity: made nothing"));
 }
 
 }  // namespace
