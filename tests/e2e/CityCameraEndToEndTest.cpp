@@ -11,6 +11,7 @@
 
 #include "city/CityComponents.h"
 #include "city/CityView.h"
+#include "presentation/input/InputController.h"
 #include "foundation/core/AppService.h"
 #include "presentation/popups/PopupManager.h"
 #include "presentation/popups/IngamePopup.h"
@@ -68,18 +69,26 @@ class CityCameraEndToEnd : public ::testing::Test {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ASSERT_EQ(script->state(), platform::InputScript::State::Done) << script->failure();
-    // Whatever the demo world still shows over the city is closed, as a player would close it.
-    for (int i = 0; i < 10; ++i) {
+    // Whatever the demo world shows over the city (the welcome, and what its answers open) is closed, as a
+    // player would close it, until the city takes the input again and nothing more comes.
+    auto cityHasInput = [] {
       PopupManager* popups = AppService::PopupManager();
-      IngamePopupGeneral* last = popups != nullptr ? popups->GetLastVisiblePopup() : nullptr;
-      if (last == nullptr) break;
-      last->ClosePopup();
-      pump.Step(10);
+      return CityView::IsCurrent() && std::dynamic_pointer_cast<GuiStateCity>(CityView::View()->guiState()) != nullptr &&
+             (popups == nullptr || popups->GetLastVisiblePopup() == nullptr);
+    };
+    for (int round = 0; round < 10; ++round) {
+      PopupManager* popups = AppService::PopupManager();
+      if (IngamePopupGeneral* last = popups != nullptr ? popups->GetLastVisiblePopup() : nullptr) last->ClosePopup();
+      testing_support::LocalServerFixture::PumpUntil(pump, cityHasInput, std::chrono::seconds(2));
+      // An answer to the close may open the next popup a few frames later: settled means quiet for a while.
+      for (int i = 0; i < 20; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        pump.Step(3);
+      }
+      if (cityHasInput()) break;
     }
-    // The closed welcome popup hands the input back to the city once its closing report is answered.
-    ASSERT_TRUE(testing_support::LocalServerFixture::PumpUntil(pump, [] {
-      return CityView::IsCurrent() && std::dynamic_pointer_cast<GuiStateCity>(CityView::View()->guiState()) != nullptr;
-    }));
+    ASSERT_TRUE(cityHasInput());
+    ASSERT_TRUE(GuiState::inputController()->CanDrag({1.0f, 1.0f})) << "the gestures reach the city's state";
     pump.Step(5);
   }
 
