@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <iterator>
 #include <span>
 #include <string>
@@ -54,7 +55,10 @@ Engine::JsonObjectPtr FindCombat(const Engine::JsonObjectPtr& object) {
 
 std::string CombatFixture() {
   std::ifstream in(kAnswers / "rest" / "city" / "view.bin.json", std::ios::binary);
-  auto combat = FindCombat(Engine::JsonObject::Parse(std::string(std::istreambuf_iterator<char>(in), {})));
+  // The served-time placeholders stand where numbers do; any number reads the same here.
+  const std::string text = std::regex_replace(std::string(std::istreambuf_iterator<char>(in), {}),
+                                              std::regex(R"(\{\{nowMs[^}]*\}\})"), "0");
+  auto combat = FindCombat(Engine::JsonObject::Parse(text));
   return combat ? combat->ToString() : std::string();
 }
 
