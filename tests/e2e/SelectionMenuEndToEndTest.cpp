@@ -7,13 +7,14 @@
 #include <array>
 #include <chrono>
 #include <climits>
+#include <cmath>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "city/CityComponents.h"
 #include "city/CityView.h"
-#include "city/GuiStateCityDefault.h"
 #include "content/Startup.h"
 #include "data/config/ProjectConfig.h"
 #include "foundation/core/AppService.h"
@@ -26,7 +27,6 @@
 #include "platform/render/Canvas.h"
 #include "platform/render/RectTransform.h"
 #include "platform/ui/UiGeometry.h"
-#include "platform/ui/EventSystem.h"
 #include "presentation/picking/RaycastHitResults.h"
 #include "presentation/popups/IngamePopup.h"
 #include "presentation/popups/PopupManager.h"
