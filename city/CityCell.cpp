@@ -334,6 +334,14 @@ std::vector<AbstractCombatEntity*> CityCell::GetCombatEntities(AttitudeKind atti
   return found != sorted.end() ? found->second : std::vector<AbstractCombatEntity*>{};
 }
 
+std::vector<AbstractCombatEntity*> CityCell::GetCombatEntities() const {
+  std::vector<AbstractCombatEntity*> views;
+  for (const auto& entry : _combatEntities) {
+    if (AbstractCombatEntity* entity = entry.entity.get()) views.push_back(entity);
+  }
+  return views;
+}
+
 AbstractCombatEntity* CityCell::GetRenderingEntity(AttitudeKind attitude) {
   for (AbstractCombatEntity* entity : GetCombatEntities(attitude)) {
     if (entity->IsRendered()) return entity;
@@ -355,7 +363,7 @@ void CityCell::CleanCombatEntities() {
   const std::shared_ptr<MapPosition>& here = position();
   auto stale = [&here](const Registered& entry) {
     const AbstractCombatEntity* entity = entry.entity.get();
-    return entity == nullptr || !Wire::NullSafeEquals(entity->position, here);
+    return entity == nullptr || entity->model() == nullptr || !Wire::NullSafeEquals(entity->model()->position, here);
   };
   const auto before = _combatEntities.size();
   _combatEntities.erase(std::remove_if(_combatEntities.begin(), _combatEntities.end(), stale), _combatEntities.end());

@@ -117,6 +117,8 @@ class CityCell : public BaseBehaviour {
   // The live registered views by attitude, in registration order; cached until the next add or remove.
   const std::map<AttitudeKind, std::vector<AbstractCombatEntity*>>& GetCombatEntitiesSortedByAttitude();
   std::vector<AbstractCombatEntity*> GetCombatEntities(AttitudeKind attitude);
+  // The live registered views in registration order.
+  std::vector<AbstractCombatEntity*> GetCombatEntities() const;
   // The first view of the attitude whose renderer is shown; null when none.
   AbstractCombatEntity* GetRenderingEntity(AttitudeKind attitude);
   // The last war targets of every owned, attacking view, in view order.

@@ -11,13 +11,13 @@ void RegisterCityDecoders() {
   auto& tasks = Engine::AutoJsonDecoderTasks::Registry();
   // Opening the city.
   tasks.Register<TaskCityView>();
+  // Resources.
+  tasks.Register<TaskCityResourcesUpdate>();
+  tasks.Register<TaskCityResourcesRemove>();
+  tasks.Register<TaskCollectResources>();
   // The buildings on screen.
   tasks.Register<TaskCityBuildingCreate>();
   tasks.Register<TaskUnregisterBuilding>();
   tasks.Register<TaskBuildingConstruct>();
   tasks.Register<TaskBuildingJobUpdate>();
-  // Resources.
-  tasks.Register<TaskCityResourcesUpdate>();
-  tasks.Register<TaskCityResourcesRemove>();
-  tasks.Register<TaskCollectResources>();
 }

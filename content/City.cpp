@@ -21,11 +21,13 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/RectTransform.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/SpriteRenderer.h"
 #include "platform/ui/UiFactory.h"
 #include "presentation/camera/MoveCamOverMap.h"
 #include "presentation/camera/PlayerCamera.h"
 #include "tutorials/HintPanel.h"
+#include "worldmap/ButtonOpenWorld.h"
 
 namespace {
 
@@ -195,6 +197,7 @@ void BuildCity() {
   for (int i = 0; i < 8; ++i) Surrounding(valleys, i, slots[i]);
 
   auto* combat = GameObject::Create("CityCombat")->AddComponent<CityCombat>();
+  combat->uiParent = Child(combat->transform(), "Entities");
 
   platform::Canvas* canvas = ui::CreateCanvas("City Canvas", {1280.0f, 720.0f});
   Transform* root = canvas->transform();
@@ -217,9 +220,21 @@ void BuildCity() {
   hintLabel->gameObject()->SetActive(false);
   hint->uiLabel = hintLabel;
 
+  // Opens the world map around the city.
+  platform::Button* openWorld =
+      ui::CreateButton("OpenWorldButton", root, {200.0f, 64.0f}, "World map", Color(0.25f, 0.45f, 0.7f, 1.0f));
+  static_cast<platform::RectTransform*>(openWorld->transform())->SetAnchoredPosition({520.0f, -310.0f});
+  openWorld->gameObject()->AddComponent<ButtonOpenWorld>();
+
   GameObject* viewObject = GameObject::Create("CityView");
   auto* templates = viewObject->AddComponent<CityTemplates>();
   auto* logic = viewObject->AddComponent<CityGuiLogic>();
+  // Army emblems: farther above the army and smaller as the camera zooms out (a wider field of view).
+  logic->armyEmblemIconDistance = platform::AnimationCurve::Linear(20.0f, 30.0f, 70.0f, 14.0f);
+  logic->iconsSize = platform::AnimationCurve::Linear(20.0f, 0.75f, 70.0f, 0.4f);
+  templates->combatEntityObject = platform::Template("CombatEntityArmy");
+  templates->combatEntityGroupObject = platform::Template("CombatEntityGroup");
+  templates->temporaryCombatEntityObject = platform::Template("TemporaryCombatEntity");
   auto* view = viewObject->AddComponent<CityView>();
   view->uiTemplates = templates;
   view->uiGuiLogic = logic;

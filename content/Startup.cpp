@@ -6,6 +6,7 @@
 #include "content/SettingsPanel.h"
 #include "content/ServerSelection.h"
 #include "content/Templates.h"
+#include "content/WorldMap.h"
 #include "data/assets/AssetTables.h"
 #include "data/assets/SO_Database.h"
 #include "data/assets/SO_Debug.h"
@@ -66,6 +67,7 @@ void RegisterContentScenes() {
   RegisterServerSelectionScene();
   RegisterLoginScenes();
   RegisterCityScene();
+  RegisterWorldMapContent();
 }
 
 void StartClient() {

@@ -4,12 +4,14 @@
 
 #include "army/ArmyComponents.h"
 #include "city/CityComponents.h"
+#include "content/Armies.h"
 #include "content/BuildingVisuals.h"
 #include "content/City.h"
 #include "content/CityScreen.h"
 #include "data/assets/ValleyComponents.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
+#include "platform/ui/SpriteRenderer.h"
 
 namespace {
 
@@ -56,10 +58,8 @@ void RegisterContentTemplates() {
   Root<LevelUpRenderer>("LevelUp");
   Plain("BuildingConstructionHammer");
   Plain("CollectResources");
-  Root<KillFeedRenderer>("UnitsKilled");
-  Root<ArmyRenderer>("DemoHero");
-  Root<ArmyRenderer>("ArmyKnights");
-  Root<ArmyRenderer>("ArmyArchers");
+  // The armies' figures, views, emblem and kill-feed popup.
+  RegisterArmyTemplates();
   Root<ArrowRenderer>("Arrow");
   RegisterCollectResourceTemplate();
 
@@ -79,6 +79,13 @@ void RegisterContentTemplates() {
   RegisterBuildingVisualTemplates();
 
   // The world map's cell and city label.
-  Root<WorldMapCell>("WorldMapCell");
+  // A single world-map cell: its tile sprite on a child the cell shows or hides.
+  platform::Template::Register("WorldMapCell", [] {
+    platform::GameObject* root = platform::GameObject::Create("WorldMapCell");
+    platform::GameObject* top = platform::GameObject::Create("TerrainTop");
+    top->transform()->SetParent(root->transform(), false);
+    root->AddComponent<WorldMapCell>()->_terrainTop = top->AddComponent<platform::SpriteRenderer>();
+    return root;
+  });
   Root<ValleyCityInfo>("ValleyCityInfo");
 }

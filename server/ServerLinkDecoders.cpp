@@ -67,6 +67,7 @@ void RegisterServerLinkDecoders() {
   tasks.Register<SetupRequest>();
   // The world map's view task, the answer of the map requests.
   tasks.Register<TaskWorldMapView>();
+  tasks.Register<TaskWorldMapMoveTo>();
 
   // The requests that carry their own type key.
   auto& own = Engine::AutoJsonDecoderSkarde::Registry();

@@ -8,6 +8,10 @@ std::vector<platform::Ref<CityObjectBuilding>>& Buildings() {
   static std::vector<platform::Ref<CityObjectBuilding>> list;
   return list;
 }
+std::vector<platform::Ref<AbstractCombatEntity>>& Entities() {
+  static std::vector<platform::Ref<AbstractCombatEntity>> list;
+  return list;
+}
 std::vector<platform::Ref<AbstractCombatEntity>>& Armies() {
   static std::vector<platform::Ref<AbstractCombatEntity>> list;
   return list;
@@ -24,6 +28,12 @@ void UIActivityLog::Add(CityObjectBuilding* building) {
 
 const std::vector<platform::Ref<CityObjectBuilding>>& UIActivityLog::addedBuildings() { return Buildings(); }
 
+void UIActivityLog::Add(AbstractCombatEntity* entity) {
+  if (entity != nullptr) Entities().emplace_back(entity);
+}
+
+const std::vector<platform::Ref<AbstractCombatEntity>>& UIActivityLog::addedEntities() { return Entities(); }
+
 void UIActivityLog::Activate(const std::vector<AbstractCombatEntity*>& armies) {
   auto& kept = Armies();
   kept.clear();
@@ -39,6 +49,7 @@ int UIActivityLog::activations() { return Activations(); }
 
 void UIActivityLog::ResetForTesting() {
   Buildings().clear();
+  Entities().clear();
   Armies().clear();
   Activations() = 0;
 }

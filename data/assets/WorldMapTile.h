@@ -112,3 +112,27 @@ ENUM_NAMES(WorldMapTile, Default, Tree1, Tree2, Tree3, Tree4, Tree5, Rock0000, R
            Wall0100, Wall0101, Wall0110, Wall0111, Wall1000, Wall1001, Wall1010, Wall1011, Wall1100, Wall1101,
            Wall1110, Wall1111, Build_Water, Build_Trees, Build_Rocks, Build_Wall, Clean_Water, Clean_Trees,
            Clean_Rocks, Clean_Wall, Transparent)
+
+// What kind of ground a tile is.
+enum class WorldMapTileGroup : std::int32_t {
+  Clean = 0,
+  Construction = 1,
+  Water = 2,
+  DeepWater = 3,
+  Tree = 4,
+  Rock = 5,
+  Wall = 6,
+};
+ENUM_NAMES(WorldMapTileGroup, Clean, Construction, Water, DeepWater, Tree, Rock, Wall)
+
+class WorldMapTileExtensions {
+ public:
+  // By value range; a value past the construction tiles (Transparent) logs an error and is Clean.
+  static WorldMapTileGroup GetGroup(WorldMapTile tile);
+  static bool IsGroup(WorldMapTile tile, WorldMapTileGroup group) { return GetGroup(tile) == group; }
+  static bool CanBuild(WorldMapTile tile) { return GetGroup(tile) == WorldMapTileGroup::Clean; }
+  // Clean, Tree, Rock, Water or Wall.
+  static bool CanTerraform(WorldMapTile tile);
+  // Water, deep water and walls, and the water and wall construction tiles.
+  static bool CanBlock(WorldMapTile tile);
+};

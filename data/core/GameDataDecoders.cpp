@@ -9,6 +9,8 @@
 #include "data/models/PlayerLocalModel.h"
 #include "data/models/PlayerModel.h"
 #include "data/models/ids/ModelIds.h"
+#include "data/models/WorldMapModel.h"
+#include "data/models/WorldMapTerraformCellModel.h"
 #include "data/models/ids/WorldMapIds.h"
 #include "foundation/binary/AutoJsonDecoder.h"
 #include "foundation/binary/RegisterAllDecoders.h"
@@ -36,6 +38,12 @@ void RegisterGameDataDecoders() {
   // World map ids.
   models.Register<WorldMapModelId>();
   models.Register<WorldMapTileModelId>();
+  // World map models.
+  models.Register<WorldMapModel>();
+  models.Register<WorldMapTerraformCellModel>();
+  models.Register<WorldMapCellModel>();
+  models.Register<WorldMapCellModelv2>();
+  models.Register<WorldMapCityModelv2>();
   // City ground, resources and leader; players; combat.
   models.Register<CityCellModel>();
   models.Register<CityFogModel>();

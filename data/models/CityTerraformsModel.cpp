@@ -6,11 +6,7 @@ void CityTerraformCellModel::OnDeserialized(const Engine::ITovObjectPtr&) {
   timeLeftTimer = Engine::RealTimer(static_cast<float>(seconds));
 }
 
-std::int64_t CityTerraformCellModel::GetTimeLeft() const {
-  if (!timeLeftTimer) return 0;
-  const double left = timeLeftTimer->Left();
-  return left > 0.0 ? static_cast<std::int64_t>(std::trunc(left)) : 0;
-}
+std::int64_t CityTerraformCellModel::GetTimeLeft() const { return Engine::RealTimer::WholeSecondsLeft(timeLeftTimer); }
 
 std::shared_ptr<CityTerraformCellModel> CityTerraformsModel::Get(
     const std::shared_ptr<MapPosition>& position) const {

@@ -10,6 +10,7 @@
 #include "data/models/CityResourcesModel.h"
 #include "data/models/PlayerModel.h"
 #include "data/models/ResRequirements.h"
+#include "data/models/WorldMapTerraformCellModel.h"
 #include "data/models/ids/ModelIds.h"
 #include "social/PlayerStatusInfo.h"
 
@@ -20,9 +21,8 @@ class PlayerLocalModel : public ServerModelOf<PlayerLocalModel, PlayerModel> {
   std::shared_ptr<ResRequirements> current;
   Wire::List<std::shared_ptr<CityInfo>> cities;
   Wire::List<std::shared_ptr<PlayerStatusInfo>> status;
-  // World-map cells being terraformed for the player, read by their "_t" as server models until the world
-  // map gives its terraform cell model a reader of its own; an element that does not decode stays null.
-  Wire::List<std::shared_ptr<ServerModel>> worldMapTransformations;
+  // World-map cells being terraformed for the player; an element that is no object stays null.
+  Wire::List<std::shared_ptr<WorldMapTerraformCellModel>> worldMapTransformations;
   std::shared_ptr<CityModelId> lastSelectedCity;
   std::shared_ptr<PlayerBannerModel> icon;
   // Read order: these, then "name", then "modelId". Written as a plain PlayerModel (its writer).

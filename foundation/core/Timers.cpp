@@ -136,4 +136,10 @@ void DateTimeTimer::Shift(double seconds) {
   endTime = endTime.Plus(SecondsToTicks(seconds), 1);
 }
 
+std::int64_t RealTimer::WholeSecondsLeft(const std::optional<RealTimer>& timer) {
+  if (!timer) return 0;
+  const double left = timer->Left();
+  return left > 0.0 ? static_cast<std::int64_t>(std::trunc(left)) : 0;
+}
+
 }  // namespace Engine

@@ -7,6 +7,7 @@
 // platform's (platform::Time), which tests drive with a fake clock.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "foundation/utils/DateTime.h"
@@ -60,6 +61,9 @@ class RealTimer {
 
   // The local wall clock in seconds.
   static double Now();
+
+  // Whole seconds left on a countdown that may not have started, never below 0; 0 without one.
+  static std::int64_t WholeSecondsLeft(const std::optional<RealTimer>& timer);
 };
 
 class DateTimeTimer {

@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "platform/Log.h"
 #include "platform/render/Font.h"
+#include "platform/render/Texture2D.h"
 #include "platform/resources/Resources.h"
 
 namespace platform {
@@ -42,9 +44,25 @@ SdlPainter::Image& SdlPainter::LoadImage(const std::string& path) {
   auto [it, added] = images_.try_emplace(path);
   Image& image = it->second;
   if (!added) return image;
-  std::filesystem::path file = Resources::Root() / path;
   SDL_Surface* surface = nullptr;
-  if (Resources::IsSafeName(path) && Resources::IsInsideRoot(file)) surface = IMG_Load(file.string().c_str());
+  if (path.starts_with("runtime:")) {
+    // A decoded texture: its pixels, copied, as it may go before the painter does.
+    if (auto runtime = Texture2D::FindRuntime(path); runtime != nullptr && !runtime->pixels().empty()) {
+      surface = SDL_CreateRGBSurfaceWithFormat(0, runtime->width(), runtime->height(), 32, SDL_PIXELFORMAT_RGBA32);
+      if (surface != nullptr) {
+        SDL_LockSurface(surface);
+        for (int y = 0; y < runtime->height(); ++y) {
+          std::memcpy(static_cast<Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch,
+                      runtime->pixels().data() + static_cast<std::size_t>(y) * runtime->width() * 4,
+                      static_cast<std::size_t>(runtime->width()) * 4);
+        }
+        SDL_UnlockSurface(surface);
+      }
+    }
+  } else {
+    std::filesystem::path file = Resources::Root() / path;
+    if (Resources::IsSafeName(path) && Resources::IsInsideRoot(file)) surface = IMG_Load(file.string().c_str());
+  }
   if (surface == nullptr) {
     image.missing = true;
     Log::Warning("SDL backend: no image " + path + ", drawing a placeholder");

@@ -74,10 +74,14 @@ class Component : public Object {
   virtual void OnApplicationQuit() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationFocus(bool /*focused*/) {}
+  // A renderer on this object came into or went out of every camera's view (the drawn frame decides).
+  virtual void OnBecameVisible() {}
+  virtual void OnBecameInvisible() {}
 
  private:
   friend class detail::Lifecycle;
   friend class GameObject;
+  friend class Renderer;
 
   GameObject* owner_ = nullptr;
   bool enabled_ = true;

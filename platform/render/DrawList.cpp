@@ -57,6 +57,7 @@ struct CameraView {
 struct EyeVertex {
   Vector3 eye;
   Vector2 uv;
+  Color color = Color::white;  // the mesh's vertex colour
 };
 
 // Clips a triangle to the part in front of the near plane (Sutherland-Hodgman on one plane).
@@ -70,7 +71,7 @@ int ClipNear(const std::array<EyeVertex, 3>& in, float nearPlane, std::array<Eye
     if (da >= 0.0f) out[n++] = a;
     if ((da >= 0.0f) != (db >= 0.0f)) {
       float t = da / (da - db);
-      out[n++] = {a.eye + (b.eye - a.eye) * t, a.uv + (b.uv - a.uv) * t};
+      out[n++] = {a.eye + (b.eye - a.eye) * t, a.uv + (b.uv - a.uv) * t, a.color + (b.color - a.color) * t};
     }
   }
   return n;
@@ -413,7 +414,7 @@ void EmitTriangles(DrawCommand& cmd, const CameraView& view, const Vertices& eye
     int base = static_cast<int>(cmd.vertices.size());
     for (int k = 0; k < n; ++k) {
       const EyeVertex& v = clippedVerts[static_cast<std::size_t>(k)];
-      cmd.vertices.push_back({view.ToScreen(v.eye), color, v.uv});
+      cmd.vertices.push_back({view.ToScreen(v.eye), color * v.color, v.uv});
     }
     for (int k = 1; k + 1 < n; ++k) {
       cmd.indices.push_back(base);
@@ -479,7 +480,8 @@ void EmitMesh(DrawList& list, const CameraView& view, int camera, MeshRenderer& 
   std::vector<EyeVertex> eye;
   eye.reserve(mesh->vertices.size());
   for (std::size_t i = 0; i < mesh->vertices.size(); ++i) {
-    eye.push_back({toEye.MultiplyPoint3x4(mesh->vertices[i]), mesh->uv.empty() ? Vector2() : mesh->uv[i]});
+    eye.push_back({toEye.MultiplyPoint3x4(mesh->vertices[i]), mesh->uv.empty() ? Vector2() : mesh->uv[i],
+                   mesh->colors.empty() ? Color::white : mesh->colors[i]});
   }
   DrawCommand& cmd = BeginRenderer(list, camera, renderer);
   cmd.texture = texture;
@@ -487,6 +489,39 @@ void EmitMesh(DrawList& list, const CameraView& view, int camera, MeshRenderer& 
   cmd.color = color;
   EmitTriangles(cmd, view, eye, mesh->triangles, color);
   if (cmd.indices.empty()) list.commands.pop_back();
+}
+
+// Whether any part of the renderer's box lies in the camera's view. A perspective box reaching behind the
+// camera counts as seen: conservative, never a missed first sight.
+bool SeesBounds(const CameraView& view, Renderer& renderer) {
+  Vector3 lo, hi;
+  if (!renderer.LocalBounds(lo, hi)) return false;
+  Matrix4x4 toEye = view.worldToEye * renderer.transform()->localToWorldMatrix();
+  float minX = INFINITY, maxX = -INFINITY, minY = INFINITY, maxY = -INFINITY, minD = INFINITY, maxD = -INFINITY;
+  bool behind = false;
+  for (int i = 0; i < 8; ++i) {
+    Vector3 corner((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
+    Vector3 eye = toEye.MultiplyPoint3x4(corner);
+    float depth = -eye.z;
+    minD = std::min(minD, depth);
+    maxD = std::max(maxD, depth);
+    float x = eye.x, y = eye.y;
+    if (!view.orthographic) {
+      if (depth <= 1e-6f) {
+        behind = true;
+        continue;
+      }
+      x /= depth;
+      y /= depth;
+    }
+    minX = std::min(minX, x);
+    maxX = std::max(maxX, x);
+    minY = std::min(minY, y);
+    maxY = std::max(maxY, y);
+  }
+  if (maxD < view.nearPlane) return false;
+  if (behind) return true;
+  return maxX >= -view.half.x && minX <= view.half.x && maxY >= -view.half.y && minY <= view.half.y;
 }
 
 }  // namespace
@@ -535,9 +570,15 @@ void DrawList::Build() {
 
   RootIndexCache rootIndex;
   const std::vector<Renderer*>& renderers = Renderer::ActiveRenderers();
+  std::vector<char> seen(renderers.size(), 0);
   for (int ci = 0; ci < cameraCount; ++ci) {
     Camera& camera = *cameras[static_cast<std::size_t>(ci)];
     CameraView view(camera);
+    for (std::size_t ri = 0; ri < renderers.size(); ++ri) {
+      Renderer* renderer = renderers[ri];
+      if (seen[ri] || !renderer->isActiveAndEnabled() || camera.Culls(renderer->gameObject()->layer())) continue;
+      seen[ri] = SeesBounds(view, *renderer) ? 1 : 0;
+    }
     if (camera.clearFlags == Camera::ClearFlags::SolidColor) {
       DrawCommand& clear = commands.emplace_back();
       clear.kind = DrawCommand::Kind::Clear;
@@ -600,6 +641,13 @@ void DrawList::Build() {
     return a.path < b.path;
   });
   for (Overlay& overlay : overlays) CanvasEmitter(*this, -1).Emit(*overlay.canvas);
+
+  // Visibility changes last, over a copy, so a handler that enables or disables renderers changes no list
+  // being walked (a handler destroys through Destroy, which waits for the end of the frame).
+  std::vector<Renderer*> walked(renderers.begin(), renderers.end());
+  for (std::size_t ri = 0; ri < walked.size(); ++ri) {
+    if (!walked[ri]->destroyed()) walked[ri]->SetVisibleThisFrame(seen[ri] != 0);
+  }
 }
 
 }  // namespace platform

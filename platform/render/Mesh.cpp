@@ -1,5 +1,7 @@
 #include "platform/render/Mesh.h"
 
+#include <algorithm>
+
 #include "platform/render/Material.h"
 
 namespace platform {
@@ -7,9 +9,46 @@ namespace platform {
 bool Mesh::IsValid() const {
   if (triangles.size() % 3 != 0) return false;
   if (!uv.empty() && uv.size() != vertices.size()) return false;
+  if (!colors.empty() && colors.size() != vertices.size()) return false;
   for (int index : triangles) {
     if (index < 0 || static_cast<std::size_t>(index) >= vertices.size()) return false;
   }
+  return true;
+}
+
+namespace {
+
+void Measure(const std::vector<Vector3>& vertices, Vector3& min, Vector3& max) {
+  if (vertices.empty()) {
+    min = max = Vector3();
+    return;
+  }
+  min = max = vertices.front();
+  for (const Vector3& v : vertices) {
+    min = Vector3(std::min(min.x, v.x), std::min(min.y, v.y), std::min(min.z, v.z));
+    max = Vector3(std::max(max.x, v.x), std::max(max.y, v.y), std::max(max.z, v.z));
+  }
+}
+
+}  // namespace
+
+void Mesh::RecalculateBounds() {
+  Measure(vertices, boundsMin_, boundsMax_);
+  hasBounds_ = true;
+}
+
+void Mesh::GetBounds(Vector3& min, Vector3& max) const {
+  if (hasBounds_) {
+    min = boundsMin_;
+    max = boundsMax_;
+  } else {
+    Measure(vertices, min, max);
+  }
+}
+
+bool MeshRenderer::LocalBounds(Vector3& min, Vector3& max) const {
+  if (mesh == nullptr || mesh->vertices.empty()) return false;
+  mesh->GetBounds(min, max);
   return true;
 }
 

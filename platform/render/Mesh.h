@@ -1,13 +1,15 @@
 #pragma once
 // A mesh built at run time (quads, hexes, arrows) and the renderer that draws it with its material.
-// Triangles index the vertices three at a time; uv, when given, has one entry per vertex (0..1 over the
-// material's texture). Vertices are in the renderer's local space.
+// Triangles index the vertices three at a time; uv and colors, when given, have one entry per vertex (uv
+// 0..1 over the material's texture; colors multiply the texture and the material's colour). Vertices are in
+// the renderer's local space.
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/math/Color.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 #include "platform/render/Renderer.h"
@@ -20,14 +22,27 @@ class Mesh {
   std::vector<Vector3> vertices;
   std::vector<int> triangles;
   std::vector<Vector2> uv;
+  std::vector<Color> colors;
 
   void Clear() {
     vertices.clear();
     triangles.clear();
     uv.clear();
+    colors.clear();
+    hasBounds_ = false;
   }
-  // Whether every triangle index names a vertex and uv is empty or matches the vertices.
+  // Whether every triangle index names a vertex and uv and colors are each empty or match the vertices.
   bool IsValid() const;
+
+  // The box around the vertices, as last recalculated; a mesh never recalculated measures its vertices at
+  // each ask. Meshes whose vertices stay put recalculate once, so a visibility test costs no vertex walk.
+  void RecalculateBounds();
+  void GetBounds(Vector3& min, Vector3& max) const;
+
+ private:
+  bool hasBounds_ = false;
+  Vector3 boundsMin_;
+  Vector3 boundsMax_;
 };
 
 // Its materials come as two lists: sharedMaterials as assigned (shared with every renderer they were given
@@ -38,6 +53,8 @@ class MeshRenderer : public Renderer {
   using MaterialList = std::vector<std::shared_ptr<Material>>;
 
   std::shared_ptr<Mesh> mesh;
+
+  bool LocalBounds(Vector3& min, Vector3& max) const override;
 
   // As assigned; a list of one `material` when none was assigned.
   MaterialList sharedMaterials() const;

@@ -16,6 +16,22 @@ void Renderer::OnEnable() {
 
 void Renderer::OnDisable() {
   EnabledList<Renderer>::Remove(this);
+  SetVisibleThisFrame(false);  // leaving the scene's drawing is leaving every view
+}
+
+void Renderer::SetVisibleThisFrame(bool visible) {
+  if (visible == visible_) return;
+  visible_ = visible;
+  // A handler may add or remove components: walk a copy.
+  std::vector<Component*> components = gameObject()->GetComponents<Component>();
+  for (Component* component : components) {
+    if (!component->awoken_ || component->destroying_) continue;
+    if (visible) {
+      component->OnBecameVisible();
+    } else {
+      component->OnBecameInvisible();
+    }
+  }
 }
 
 void Renderer::SetSortingLayerID(int id) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/math/Vector3.h"
 
 namespace platform {
 
@@ -29,6 +30,15 @@ class Renderer : public Component {
   // Renderers enabled on active objects, in the order enabled.
   static const std::vector<Renderer*>& ActiveRenderers();
 
+  // The box the renderer draws in, in its own space; false when it draws nothing.
+  virtual bool LocalBounds(Vector3& min, Vector3& max) const { return false; }
+  // Whether some camera saw it in the last drawn frame.
+  bool isVisible() const { return visible_; }
+
+  // Called once per drawn frame with whether any camera sees the renderer now: on a change, every
+  // component of its object hears OnBecameVisible or OnBecameInvisible.
+  void SetVisibleThisFrame(bool visible);
+
  protected:
   // Subclasses that override these must call the base.
   void OnEnable() override;
@@ -36,6 +46,7 @@ class Renderer : public Component {
 
  private:
   int sortingLayerID_ = 0;
+  bool visible_ = false;
 };
 
 }  // namespace platform

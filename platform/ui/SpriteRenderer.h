@@ -6,6 +6,7 @@
 
 #include "platform/math/Color.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Sprite.h"
 
 namespace platform {
 
@@ -17,6 +18,17 @@ class SpriteRenderer : public Renderer {
   Color color = Color::white;
   bool flipX = false;
   bool flipY = false;
+
+  // The sprite's rectangle around its pivot, in world units of its pixels per unit.
+  bool LocalBounds(Vector3& min, Vector3& max) const override {
+    if (sprite == nullptr) return false;
+    const float ppu = sprite->pixelsPerUnit() > 0.0f ? sprite->pixelsPerUnit() : 100.0f;
+    const Vector2 size = sprite->size() / ppu;
+    const Vector2 lo = -Vector2::Scale(sprite->pivot(), size);
+    min = Vector3(lo.x, lo.y, 0.0f);
+    max = Vector3(lo.x + size.x, lo.y + size.y, 0.0f);
+    return true;
+  }
 };
 
 }  // namespace platform

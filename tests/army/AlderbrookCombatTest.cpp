@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <iterator>
 #include <span>
 #include <string>
@@ -25,6 +24,7 @@
 #include "server/tasks/TaskManager.h"
 #include "tests/data/ModelFormTest.h"
 #include "tests/support/FramePump.h"
+#include "tools/localserver/demo/DemoWorld.h"
 #include "tests/support/LocalServerFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TovWriter.h"
@@ -55,10 +55,8 @@ Engine::JsonObjectPtr FindCombat(const Engine::JsonObjectPtr& object) {
 
 std::string CombatFixture() {
   std::ifstream in(kAnswers / "rest" / "city" / "view.bin.json", std::ios::binary);
-  // The served-time placeholders stand where numbers do; any number reads the same here.
-  const std::string text = std::regex_replace(std::string(std::istreambuf_iterator<char>(in), {}),
-                                              std::regex(R"(\{\{nowMs[^}]*\}\})"), "0");
-  auto combat = FindCombat(Engine::JsonObject::Parse(text));
+  std::string text(std::istreambuf_iterator<char>(in), {});
+  auto combat = FindCombat(Engine::JsonObject::Parse(localserver::DemoWorld::FillTimes(std::move(text), 0)));
   return combat ? combat->ToString() : std::string();
 }
 
@@ -161,12 +159,19 @@ TEST(AlderbrookCombatRoadTest, SetupTheCityAndThePushedDeltaArriveThroughTheLoca
   EXPECT_TRUE(The::modelManager().Get<CombatEntityArmy>(std::make_shared<CombatEntityArmyId>(201)));
   EXPECT_TRUE(The::modelManager().GetFirst<CombatEntityGroup>());
 
-  ASSERT_EQ(world.pushes().size(), 1u);
+  // The first push carries the flag task; the mover's steps, the raiders' arrival, losses and end follow.
+  ASSERT_EQ(world.pushes().size(), 7u);
+  EXPECT_EQ(world.pushes()[0].name, "3-combat-delta.json");
   EXPECT_EQ(world.pushes()[0].seconds, 3);
+  EXPECT_EQ(world.pushes().back().name, "10-raiders-killed.json");
   auto pushed = Task::decodeRouter.Deserialize(std::span<const std::uint8_t>(world.pushes()[0].bytes));
   run(pushed);
   EXPECT_TRUE(The::modelManager().GetFirst<CombatUpdateModel>());
   EXPECT_TRUE(The::flagManager().IsActiveFlag("demoCombatDelta"));
+  for (std::size_t i = 1; i < world.pushes().size(); ++i) {
+    EXPECT_TRUE(Task::decodeRouter.Deserialize(std::span<const std::uint8_t>(world.pushes()[i].bytes)))
+        << world.pushes()[i].name;
+  }
   The::ResetForTesting();
 }
 

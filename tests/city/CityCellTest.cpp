@@ -171,15 +171,15 @@ TEST_F(CityCellTest, LinksToABuildingThatMovedOrWentAwayAreDroppedWhenRead) {
 TEST_F(CityCellTest, ThePlayersStillArmiesOnACellShowAsOneFigureCountingThemAll) {
   CityGrid* grid = MakeGrid(MakeCity({"."}));
   CityCell* cell = grid->GetCell(0, 0);
-  std::vector<AbstractCombatEntity*> armies{MakeEntity(1, AttitudeKind::Owner), MakeEntity(2, AttitudeKind::Owner),
-                                            MakeEntity(3, AttitudeKind::Owner)};
+  std::vector<TestArmyView*> armies{MakeEntity(1, AttitudeKind::Owner), MakeEntity(2, AttitudeKind::Owner),
+                                    MakeEntity(3, AttitudeKind::Owner)};
   AbstractCombatEntity* enemy = MakeEntity(9, AttitudeKind::Enemy);
-  for (AbstractCombatEntity* army : armies) cell->AddCombatEntity(army);
+  for (TestArmyView* army : armies) cell->AddCombatEntity(army);
   cell->AddCombatEntity(enemy);
   EXPECT_TRUE(armies[0]->IsRendered());
   EXPECT_FALSE(armies[1]->IsRendered());
   EXPECT_FALSE(armies[2]->IsRendered());
-  for (AbstractCombatEntity* army : armies) EXPECT_EQ(army->bannerArmyCount, 3);
+  for (TestArmyView* army : armies) EXPECT_EQ(army->bannerArmyCount(), 3);
   EXPECT_TRUE(enemy->IsRendered()) << "other attitudes are not batched";
   EXPECT_EQ(cell->GetRenderingEntity(AttitudeKind::Owner), armies[0]);
   EXPECT_TRUE(cell->ContainsCombatEntitiesWithDifferentAttitudes());
@@ -189,11 +189,11 @@ TEST_F(CityCellTest, ThePlayersStillArmiesOnACellShowAsOneFigureCountingThemAll)
   armies[0]->_rendererTransform->SetLocalPosition(platform::Vector3(0.3f, 0.0f, 0.0f));
   cell->BatchOwnedArmies();
   EXPECT_TRUE(armies[0]->IsRendered());
-  EXPECT_EQ(armies[0]->bannerArmyCount, 1);
+  EXPECT_EQ(armies[0]->bannerArmyCount(), 1);
   EXPECT_TRUE(armies[1]->IsRendered());
   EXPECT_FALSE(armies[2]->IsRendered());
-  EXPECT_EQ(armies[1]->bannerArmyCount, 2);
-  EXPECT_EQ(armies[2]->bannerArmyCount, 2);
+  EXPECT_EQ(armies[1]->bannerArmyCount(), 2);
+  EXPECT_EQ(armies[2]->bannerArmyCount(), 2);
   EXPECT_EQ(armies[1]->rendererStateRefreshes, refreshes + 1) << "the new leader of a stack is refreshed";
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "army/AbstractCombatEntity.h"
+#include "army/CityCombatEntities.h"
 #include "army/CombatEntity.h"
 #include "city/CityCell.h"
 #include "city/CityComponents.h"
@@ -30,6 +31,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Graphic.h"
 #include "tests/data/AssetHub.h"
 #include "tests/support/ClientReset.h"
 #include "tests/support/FramePump.h"
@@ -149,16 +151,35 @@ class CityTest : public ::testing::Test {
   std::unique_ptr<asset_test::AssetHub> hub;
 };
 
+// An army view as the cells see it, counting its renderer refreshes and showing its count on a banner.
+class TestArmyView : public CityCombatEntityArmy {
+ public:
+  void RendererStateRefresh() override {
+    ++rendererStateRefreshes;
+    CityCombatEntityArmy::RendererStateRefresh();
+  }
+  // The count the banner shows.
+  int bannerArmyCount() const { return std::stoi(_banner->_textCount->text); }
+  int rendererStateRefreshes = 0;
+};
+
 // A combat entity view standing on a cell, as the army views register themselves.
-inline AbstractCombatEntity* MakeEntity(std::int64_t armyId, AttitudeKind attitude, bool selected = false) {
-  auto* view = platform::GameObject::Create("Army" + std::to_string(armyId))->AddComponent<AbstractCombatEntity>();
+inline TestArmyView* MakeEntity(std::int64_t armyId, AttitudeKind attitude, bool selected = false) {
+  platform::GameObject* object = platform::GameObject::Create("Army" + std::to_string(armyId));
+  auto* view = object->AddComponent<TestArmyView>();
+  auto* banner = platform::GameObject::Create("Banner")->AddComponent<BannerArmyCount>();
+  banner->transform()->SetParent(object->transform(), false);
+  banner->_textCount = banner->gameObject()->AddComponent<platform::Text>();
+  banner->SetCount(1);
+  view->_banner = banner;
   auto model = std::make_shared<CombatEntityArmy>();
   auto id = std::make_shared<CombatEntityArmyId>();
   id->armyId = armyId;
   model->modelId = id;
+  model->attitude = attitude;
   view->_model = model;
-  view->attitude = attitude;
-  view->selected = selected;
+  view->_data = model;
+  if (selected) view->INTERNAL_OnSelected();
   return view;
 }
 

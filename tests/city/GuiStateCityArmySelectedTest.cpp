@@ -9,6 +9,7 @@
 
 #include "army/AbstractCombatEntity.h"
 #include "army/CityCombat.h"
+#include "army/CityCombatEntities.h"
 #include "army/CombatEntity.h"
 #include "city/CityGuiStates.h"
 #include "city/GuiStateCityDefault.h"
@@ -32,14 +33,15 @@ class GuiStateCityArmySelectedTest : public ::testing::Test, public selection_te
     GuiStateCityDefault::ResetForTesting();
   }
   AbstractCombatEntity* Army(int64_t id) {
-    auto* army = platform::GameObject::Create("Army" + std::to_string(id))->AddComponent<AbstractCombatEntity>();
+    auto* army = platform::GameObject::Create("Army" + std::to_string(id))->AddComponent<CityCombatEntityArmy>();
     auto model = std::make_shared<CombatEntityArmy>();
-    auto modelId = std::make_shared<CityModelId>();
-    modelId->id = id;
+    auto modelId = std::make_shared<CombatEntityArmyId>();
+    modelId->armyId = static_cast<std::int32_t>(id);
     model->modelId = modelId;
+    model->attitude = AttitudeKind::Owner;
     army->_model = model;
-    army->attitude = AttitudeKind::Owner;
-    combat->Register(army);
+    army->_data = model;
+    combat->RegisterForTesting(army);
     return army;
   }
   std::shared_ptr<GuiStateCityArmySelected> ArmyState() {

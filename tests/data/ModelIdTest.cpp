@@ -93,10 +93,10 @@ std::vector<IdCase> IdCases() {
        With<CombatEntityGroupId>([](auto& i) { i.attitude = AttitudeKind::Ally, i.pos = MapPosition::Create(4, 7); }),
        "CombatEntityGroupId", false, std::nullopt},
       {With<WorldMapModelId>([](auto& i) { i.worldMapId = 2; }), R"({"_t":"WorldMapModelId","worldMapId":2})",
-       nullptr, With<WorldMapModelId>([](auto& i) { i.worldMapId = 3; }), "WorldMapModelId", false, std::nullopt},
+       nullptr, With<WorldMapModelId>([](auto& i) { i.worldMapId = 3; }), "2", false, std::nullopt},
       {With<WorldMapTileModelId>([](auto& i) { i.x = 1, i.y = -1, i.worldmapId = 2; }),
        R"({"_t":"WorldMapTileModelId","x":1,"y":-1,"worldmapId":2})", nullptr,
-       With<WorldMapTileModelId>([](auto& i) { i.x = 1, i.y = -1, i.worldmapId = 3; }), "WorldMapTileModelId", false,
+       With<WorldMapTileModelId>([](auto& i) { i.x = 1, i.y = -1, i.worldmapId = 3; }), "2x1x-1", false,
        terraformCell},
   };
 }

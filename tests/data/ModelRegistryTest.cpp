@@ -112,7 +112,7 @@ TEST_F(ModelRegistryTest, ReRegisteringTheStoredObjectIsSilentExceptForModelsWit
   }
   EXPECT_EQ(notes.entries, (std::vector<std::string>{"+NoteModel[1]"}));
   EXPECT_EQ(maps.entries,
-            (std::vector<std::string>{"+WorldMapModel[WorldMapModelId]", "~WorldMapModel[WorldMapModelId]"}));
+            (std::vector<std::string>{"+WorldMapModel[0]", "~WorldMapModel[0]"}));
   EXPECT_FALSE(map->Equals(*map));
 }
 
@@ -282,7 +282,7 @@ TEST_F(ModelRegistryTest, LeavingASceneUnregistersItsModelsWithTheUsualAnnouncem
   EventManager::OnModelEvent().Trigger(std::make_shared<ModelEvent>(ModelEventType::CitySceneLoad));
   EventManager::OnModelEvent().Trigger(std::make_shared<ModelEvent>(ModelEventType::ValleySceneUnLoad));
   EXPECT_EQ(registry().GetModelCount(), 3);
-  EXPECT_EQ(maps.entries.back(), "-WorldMapModel[WorldMapModelId]");
+  EXPECT_EQ(maps.entries.back(), "-WorldMapModel[0]");
 
   EventManager::OnModelEvent().Trigger(std::make_shared<ModelEvent>(ModelEventType::CitySceneUnLoad));
   EXPECT_EQ(order, (std::vector<std::string>{"chat", "city"}));

@@ -11,6 +11,7 @@
 #include "data/models/PlayerLocalModel.h"
 #include "data/models/PlayerModel.h"
 #include "data/models/ids/ModelIds.h"
+#include "data/models/ids/WorldMapIds.h"
 #include "foundation/binary/AutoJsonDecoder.h"
 #include "foundation/binary/RegisterAllDecoders.h"
 #include "foundation/core/The.h"
@@ -25,14 +26,6 @@ using model_test::ChannelLog;
 using platform::PlayerPrefs;
 using wire_test::Printed;
 
-// Stands for a world-map terraform cell: a server model registered under its own class.
-class TerraformCellProbe : public ServerModelOf<TerraformCellProbe> {
- public:
-  ENGINE_TYPE_NAME(TerraformCellProbe)
-  WIRE_FIELDS_OF(TerraformCellProbe, ServerModel)
-  Engine::JsonObjectPtr SerializeJson() const override { return Wire::WriteTyped(*this, kTypeName); }
-};
-
 constexpr const char* kNamed =
     R"({"_t":"PlayerLocalModel","name":"Ann","modelId":{"_t":"PlayerModelId","id":12}})";
 
@@ -40,8 +33,9 @@ constexpr const char* kFull =
     R"({"_t":"PlayerLocalModel","current":{"map":{"GOLD":50}},)"
     R"("cities":[{"id":7,"name":"Holm","icon":"DefaultCity","pos":{"x":4,"y":5}},{"id":8,"name":"Vik"}],)"
     R"("status":[{"type":"quest","amount":2,"jobId":"q1"}],)"
-    R"("worldMapTransformations":[{"_t":"TerraformCellProbe","modelId":{"_t":"PlayerModelId","id":1}},)"
-    R"({"_t":"NoSuchModel"},{"_t":"TerraformCellProbe","modelId":{"_t":"PlayerModelId","id":2}}],)"
+    R"("worldMapTransformations":[{"_t":"WorldMapTerraformCellModel","action":"dig","seconds":30,)"
+    R"("modelId":{"_t":"WorldMapTileModelId","x":1,"y":2,"worldmapId":1}},7,)"
+    R"({"position":{"x":3},"modelId":{"_t":"WorldMapTileModelId","x":3,"worldmapId":1}}],)"
     R"("lastSelectedCity":{"_t":"CityModelId","id":8},"icon":{"foreground":"lion","slot3":"star"},)"
     R"("name":"Ann","modelId":{"_t":"PlayerModelId","id":12}})";
 
@@ -51,10 +45,8 @@ class Players : public testing::TestWithParam<wire_test::WireForm> {
     The::ResetForTesting();
     PlayerPrefs::SetStore(nullptr);
     Engine::RegisterAllDecoders();
-    Engine::AutoJsonDecoderModels::Registry().Register<TerraformCellProbe>();
   }
   void TearDown() override {
-    Engine::AutoJsonDecoderModels::Registry().Unregister(TerraformCellProbe::kTypeName);
     PlayerPrefs::SetStore(nullptr);
     The::ResetForTesting();
   }
@@ -88,11 +80,12 @@ TEST_P(Players, EveryFieldOfTheLocalPlayerIsRead) {
   EXPECT_EQ(local->status->at(0)->jobId, "q1");
   ASSERT_TRUE(local->worldMapTransformations);
   ASSERT_EQ(local->worldMapTransformations->size(), 3u);
-  EXPECT_EQ(local->worldMapTransformations->at(1), nullptr);  // an unknown class stays an empty element
+  EXPECT_EQ(local->worldMapTransformations->at(1), nullptr);  // an element that is no object stays empty
+  EXPECT_EQ(local->worldMapTransformations->at(0)->action, "dig");
+  EXPECT_EQ(*local->worldMapTransformations->at(2)->position, MapPosition(3, 0));
   EXPECT_EQ(*local->lastSelectedCity, CityModelId(8));
   EXPECT_EQ(local->icon->slot3, "star");
   EXPECT_EQ(local->name, "Ann");
-  EXPECT_TRUE(log.Contains("NoSuchModel"));
 }
 
 TEST_P(Players, TheFirstRegistrationStoresTheLoginAndLaterOnesOnlyMakeItTheCurrentPlayer) {
@@ -122,13 +115,18 @@ TEST_P(Players, TheFirstRegistrationStoresTheLoginAndLaterOnesOnlyMakeItTheCurre
 }
 
 TEST_P(Players, TerraformCellsAreSilentPartsThatOutliveTheLocalPlayer) {
-  ChannelLog<TerraformCellProbe> cells;
+  ChannelLog<WorldMapTerraformCellModel> cells;
   auto local = Local(kFull);
   local->RegisterModel(ModelRegisterKind::ReceivedFromServer);
-  EXPECT_EQ(registry().Get<TerraformCellProbe>(std::make_shared<PlayerModelId>(1)),
-            local->worldMapTransformations->at(0));
-  EXPECT_EQ(registry().Get<TerraformCellProbe>(std::make_shared<PlayerModelId>(2)),
-            local->worldMapTransformations->at(2));
+  auto tile = [](std::int32_t x, std::int32_t y) {
+    auto id = std::make_shared<WorldMapTileModelId>();
+    id->x = x;
+    id->y = y;
+    id->worldmapId = 1;
+    return id;
+  };
+  EXPECT_EQ(registry().Get<WorldMapTerraformCellModel>(tile(1, 2)), local->worldMapTransformations->at(0));
+  EXPECT_EQ(registry().Get<WorldMapTerraformCellModel>(tile(3, 0)), local->worldMapTransformations->at(2));
   local->UnregisterModel(ModelRegisterKind::ReceivedFromServer);
   EXPECT_EQ(registry().GetModelCount(), 2);
   EXPECT_TRUE(cells.entries.empty());

@@ -27,6 +27,7 @@
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/UiGeometry.h"
 #include "server/requests/RequestSender.h"
+#include "tests/e2e/ClientScript.h"
 #include "tests/support/ClientReset.h"
 #include "tests/support/FramePump.h"
 #include "tests/support/LocalServerFixture.h"
@@ -43,18 +44,7 @@ using testing_support::Picture;
 const fs::path kSource = fs::path(__FILE__).parent_path().parent_path().parent_path();
 const platform::Color kBarFill(0.25f, 0.85f, 0.3f, 1.0f);  // the progress bar's fill in the content
 
-// The screen rectangle of a UI rectangle as the ray cast maps it.
-platform::Rect ScreenRect(platform::RectTransform* rect) {
-  auto* canvas = rect != nullptr ? rect->gameObject()->GetComponentInParent<platform::Canvas>() : nullptr;
-  platform::UiProjection projection;
-  if (canvas == nullptr || !platform::UiProjection::For(*rect, *canvas, projection)) return {};
-  std::array<platform::Vector3, 4> corners;
-  rect->GetLocalCorners(corners);
-  platform::Vector2 low, high;
-  projection.Project(corners[0], low);
-  projection.Project(corners[2], high);
-  return platform::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
-}
+using e2e_test::ScreenRect;
 
 class BuildingsEndToEnd : public ::testing::Test {
  protected:

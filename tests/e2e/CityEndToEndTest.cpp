@@ -22,6 +22,7 @@
 #include "platform/render/Camera.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "server/requests/RequestSender.h"
+#include "tests/e2e/ClientScript.h"
 #include "tests/support/ClientReset.h"
 #include "tests/support/FramePump.h"
 #include "tests/support/LocalServerFixture.h"
@@ -94,17 +95,8 @@ class CityEndToEnd : public ::testing::Test {
 
 TEST_F(CityEndToEnd, AfterTheLoginTheCityShowsItsGroundAndCastleAndTheHexDisplayTintsItsCells) {
   ASSERT_TRUE(Open());
-  std::string error;
-  auto script = platform::InputScript::Load(kSource / "tools" / "scripts" / "login.txt", error);
-  ASSERT_TRUE(script) << error;
-  StartClient();
-  platform::SceneManager::LoadSceneAsync("Loader");
-  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (script->Advance() == platform::InputScript::State::Running && std::chrono::steady_clock::now() < end) {
-    pump.Step();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ASSERT_EQ(script->state(), platform::InputScript::State::Done) << script->failure();
+  e2e_test::PlayLoginScript(pump, kSource);
+  if (HasFatalFailure()) return;
   ASSERT_TRUE(testing_support::LocalServerFixture::PumpUntil(
       pump, [] { return platform::InputScript::FindActive("CloseButton") == nullptr; }));
   pump.Step(5);

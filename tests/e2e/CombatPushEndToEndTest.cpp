@@ -22,6 +22,7 @@
 #include "platform/storage/PlayerPrefs.h"
 #include "server/FlagManager.h"
 #include "server/requests/RequestSender.h"
+#include "tests/e2e/ClientScript.h"
 #include "tests/support/ClientReset.h"
 #include "tests/support/FramePump.h"
 #include "tests/support/LocalServerFixture.h"
@@ -54,17 +55,8 @@ class CombatPushEndToEnd : public ::testing::Test {
 };
 
 TEST_F(CombatPushEndToEnd, APushedDeltaRegistersAndRunsItsTaskOnce) {
-  std::string error;
-  auto script = platform::InputScript::Load(kSource / "tools" / "scripts" / "login.txt", error);
-  ASSERT_TRUE(script) << error;
-  StartClient();
-  platform::SceneManager::LoadSceneAsync("Loader");
-  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (script->Advance() == platform::InputScript::State::Running && std::chrono::steady_clock::now() < end) {
-    pump.Step();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ASSERT_EQ(script->state(), platform::InputScript::State::Done) << script->failure();
+  e2e_test::PlayLoginScript(pump, kSource);
+  if (HasFatalFailure()) return;
 
   // The city brings its combat: the entities are registered as its parts.
   ASSERT_TRUE(LocalServerFixture::PumpUntil(pump, [] { return The::modelManager().GetFirst<CityModel>() != nullptr; }));
@@ -74,7 +66,8 @@ TEST_F(CombatPushEndToEnd, APushedDeltaRegistersAndRunsItsTaskOnce) {
   // After the socket's login frame, the demo's push, by hand.
   ASSERT_TRUE(LocalServerFixture::PumpUntil(pump, [&] { return !world.socket().Texts().empty(); },
                                             std::chrono::seconds(30)));
-  ASSERT_EQ(world.pushes().size(), 1u);
+  ASSERT_FALSE(world.pushes().empty());
+  ASSERT_EQ(world.pushes()[0].name, "3-combat-delta.json");
   EXPECT_FALSE(The::flagManager().IsActiveFlag("demoCombatDelta"));
   ASSERT_TRUE(world.socket().PushBinary(world.pushes()[0].bytes));
   ASSERT_TRUE(LocalServerFixture::PumpUntil(pump, [] { return The::flagManager().IsActiveFlag("demoCombatDelta"); }));

@@ -46,6 +46,7 @@
 #include "tests/support/FramePump.h"
 #include "tests/support/LocalServerFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/e2e/ClientScript.h"
 #include "tests/support/Picture.h"
 #include "tests/support/RunProcess.h"
 #include "tests/support/TempDir.h"
@@ -66,17 +67,7 @@ std::string ReadText(const fs::path& file) {
 // The screen rectangle of the first active object of the name (its UI rectangle as the ray cast maps it).
 platform::Rect ScreenRect(const char* name) {
   platform::GameObject* object = platform::InputScript::FindActive(name);
-  if (object == nullptr) return {};
-  auto* rect = object->GetComponent<platform::RectTransform>();
-  auto* canvas = object->GetComponentInParent<platform::Canvas>();
-  platform::UiProjection projection;
-  if (rect == nullptr || canvas == nullptr || !platform::UiProjection::For(*rect, *canvas, projection)) return {};
-  std::array<platform::Vector3, 4> corners;
-  rect->GetLocalCorners(corners);
-  platform::Vector2 low, high;
-  projection.Project(corners[0], low);
-  projection.Project(corners[2], high);
-  return platform::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+  return object != nullptr ? e2e_test::ScreenRect(object->GetComponent<platform::RectTransform>()) : platform::Rect();
 }
 
 class LoginEndToEnd : public ::testing::Test {

@@ -2,6 +2,7 @@
 // passes, rich text.
 
 #include "platform/render/Camera.h"
+#include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/SortingLayer.h"
 #include "tests/platform/UiFixture.h"
@@ -150,4 +151,79 @@ TEST_F(DrawListTest, CamerasDrawByDepthWithTheirLayersAndClears) {
   }
   // The lower camera sees every layer (the lifted quad too), back to front; the upper one only layer 21.
   EXPECT_EQ(order, (std::vector<std::string>{"Lower@0", "Far@0", "Lifted@0", "Near@0", "Lifted@1"}));
+}
+
+namespace {
+
+// Counts the visibility calls its object's renderer makes.
+class VisibilityProbe : public platform::Component {
+ public:
+  int becameVisible = 0;
+  int becameInvisible = 0;
+
+ protected:
+  void OnBecameVisible() override { ++becameVisible; }
+  void OnBecameInvisible() override { ++becameInvisible; }
+};
+
+platform::MeshRenderer* UnitQuad(const char* name, platform::Vector3 at) {
+  platform::GameObject* o = platform::GameObject::Create(name);
+  o->transform()->SetPosition(at);
+  auto* r = o->AddComponent<platform::MeshRenderer>();
+  r->mesh = std::make_shared<platform::Mesh>();
+  r->mesh->vertices = {{-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}};
+  r->mesh->triangles = {0, 1, 2, 0, 2, 3};
+  return r;
+}
+
+}  // namespace
+
+TEST_F(DrawListTest, RenderersHearWhenTheyComeIntoAndLeaveEveryCamerasView) {
+  auto* camera = platform::GameObject::Create("Camera")->AddComponent<platform::Camera>();
+  camera->orthographic = true;
+  camera->orthographicSize = 2.0f;
+  camera->SetAspect(1.0f);
+  camera->nearClipPlane = -10.0f;
+  platform::MeshRenderer* inside = UnitQuad("Inside", {0, 0, 0});
+  platform::MeshRenderer* edge = UnitQuad("Edge", {2.4f, 0, 0});  // reaches 0.1 into the view
+  platform::MeshRenderer* outside = UnitQuad("Outside", {3.0f, 0, 0});
+  auto* a = inside->gameObject()->AddComponent<VisibilityProbe>();
+  auto* b = edge->gameObject()->AddComponent<VisibilityProbe>();
+  auto* c = outside->gameObject()->AddComponent<VisibilityProbe>();
+
+  Frame();
+  Frame();
+  EXPECT_EQ(a->becameVisible, 1) << "once, on the first frame seen";
+  EXPECT_EQ(b->becameVisible, 1);
+  EXPECT_EQ(c->becameVisible, 0);
+  EXPECT_TRUE(inside->isVisible());
+
+  camera->transform()->SetPosition({10, 0, 0});
+  Frame();
+  EXPECT_EQ(a->becameInvisible, 1);
+  EXPECT_EQ(c->becameVisible, 0) << "passed over between frames, never seen";
+  camera->transform()->SetPosition({3, 0, 0});
+  Frame();
+  EXPECT_EQ(c->becameVisible, 1);
+  outside->SetEnabled(false);
+  EXPECT_EQ(c->becameInvisible, 1) << "a disabled renderer leaves every view";
+  EXPECT_EQ(a->becameVisible, 1);
+}
+
+TEST_F(DrawListTest, VertexColoursMultiplyTheMaterialsColour) {
+  auto* camera = platform::GameObject::Create("Camera")->AddComponent<platform::Camera>();
+  camera->orthographic = true;
+  camera->nearClipPlane = -10.0f;
+  platform::MeshRenderer* quad = UnitQuad("Tinted", {0, 0, 0});
+  quad->material = std::make_shared<platform::Material>();
+  quad->material->color = platform::Color(0.5f, 1.0f, 1.0f, 1.0f);
+  quad->mesh->colors = {platform::Color::red, platform::Color::red, platform::Color::green, platform::Color::green};
+  const platform::DrawCommand* cmd = Frame().Find("Tinted");
+  ASSERT_NE(cmd, nullptr);
+  std::vector<platform::Color> colours;
+  for (const auto& v : cmd->vertices) colours.push_back(v.color);
+  const platform::Color red(0.5f, 0, 0, 1), green(0, 1, 0, 1);
+  EXPECT_EQ(colours, (std::vector<platform::Color>{red, red, green, red, green, green}));
+  quad->mesh->colors.pop_back();
+  EXPECT_EQ(Frame().Find("Tinted"), nullptr) << "colours that do not match the vertices make the mesh invalid";
 }

@@ -10,6 +10,7 @@
 
 #include "army/AbstractCombatEntity.h"
 #include "army/CityCombat.h"
+#include "army/CityCombatEntities.h"
 #include "army/CombatEntity.h"
 #include "army/HeroRenderer.h"
 #include "city/BuildingPlacer.h"
@@ -144,20 +145,21 @@ class Picking : public ::testing::Test {
   // An army view standing on the cell, registered with the combat controller and the cell, with a hero.
   AbstractCombatEntity* Army(std::int64_t id, int x, int y, AttitudeKind attitude = AttitudeKind::Owner) {
     GameObject* object = GameObject::Create("Army" + std::to_string(id));
-    auto* army = object->AddComponent<AbstractCombatEntity>();
+    auto* army = object->AddComponent<CityCombatEntityArmy>();
     auto entity = std::make_shared<CombatEntityArmy>();
     auto armyId = std::make_shared<CombatEntityArmyId>();
-    armyId->armyId = id;
+    armyId->armyId = static_cast<std::int32_t>(id);
     entity->modelId = armyId;
+    entity->position = MapPosition::Create(x, y);
+    entity->attitude = attitude;
     army->_model = entity;
-    army->position = MapPosition::Create(x, y);
-    army->attitude = attitude;
+    army->_data = entity;
     object->transform()->SetPosition(Cell(x, y)->transform()->position());
     GameObject* hero = GameObject::Create("Hero");
     hero->transform()->SetParent(army->_rendererTransform, false);
     hero->AddComponent<HeroRenderer>();
     hero->AddComponent<platform::BoxCollider>();
-    combat->Register(army);
+    combat->RegisterForTesting(army);
     Cell(x, y)->AddCombatEntity(army);
     return army;
   }

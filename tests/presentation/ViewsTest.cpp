@@ -269,9 +269,10 @@ TEST_F(Views, TypedLookupsNameTheExpectedAndActualClassesAndNeverThrow) {
                 "ViewManager.GuiLogic: uiGuiLogic is null",
                 "ViewManager.GuiState: guiState is null",
                 "ViewManager.CurrentView: currentView is not CityView, but WorldMapView",
+                "ValleyView: no valleyData",
                 "ViewManager.Templates: uiTemplates is not CityTemplates, but WorldMapTemplates",
                 "ViewManager.GuiLogic: uiGuiLogic is not CityGuiLogic, but WorldMapGuiLogic",
-                "ViewManager.GuiState: guiState is not GuiStateCity, but GuiStateWorldMap",
+                "ViewManager.GuiState: guiState is not GuiStateCity, but GuiStateWorldMapDefault",
             }));
 
   log.Clear();

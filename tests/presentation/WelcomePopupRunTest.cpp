@@ -43,10 +43,10 @@ class WelcomePopupRun : public ::testing::Test {
   void TearDown() override { server->Stop(); }
 
   testing_support::ProcessResult Run(const std::string& extraLines, const std::string& picture) {
-    // The login script ends by closing the welcome: these runs stop before that click.
+    // The login script up to the welcome popup over the city (it goes on to close it).
     std::string login = Read(Root() / "tools" / "scripts" / "login.txt");
-    const auto close = login.find("click CloseButton");
-    if (close != std::string::npos) login.erase(close);
+    const std::string shown = "wait-for CloseButton\n";
+    login = login.substr(0, login.find(shown) + shown.size());
     dir.Write("script.txt", login + extraLines);
     return testing_support::RunProcess(
         testing_support::ClientExecutable(),

@@ -281,7 +281,7 @@ TEST_F(ServerManagerRoadTest, AWorldMapAnswerRunsOnlyWhenItsRootIsTheWorldMapVie
     const int before = answered;
     Counted(request);
     WaitForAnswers(before + 1);
-    EXPECT_EQ(log.Contains("TaskWorldMapView.Update"), c.runs);
+    EXPECT_EQ(log.Contains("Loading scene (WorldMap)"), c.runs) << "the task opens the world map";
     EXPECT_EQ(log.Contains("<color=blue>WorldMapRequest</color>.ProcessResponse: TaskWorldMapView"), c.runs);
     EXPECT_EQ(log.Contains("<color=red>WorldMapRequest</color>.ProcessResponse: Empty response for WorldMapRequest chunks [1]"),
               !c.runs);

@@ -20,6 +20,10 @@ std::string CombatEntityGroupId::GetStringId() const {
   return std::to_string(pos->x) + "." + std::to_string(pos->y) + "." + Engine::EnumToString(attitude);
 }
 
+std::string WorldMapTileModelId::ToString() const {
+  return std::to_string(worldmapId) + "x" + std::to_string(x) + "x" + std::to_string(y);
+}
+
 std::optional<std::type_index> WorldMapTileModelId::GetAffectedType() const {
   return std::type_index(typeid(WorldMapTerraformCellModel));
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <typeindex>
 
 #include "data/core/Wire.h"
@@ -15,7 +16,11 @@ class WorldMapModelId : public ModelIdOf<WorldMapModelId> {
   std::int64_t worldMapId = 0;
   WIRE_FIELDS(WorldMapModelId, worldMapId)
 
+  WorldMapModelId() = default;
+  explicit WorldMapModelId(std::int64_t worldMapId) : worldMapId(worldMapId) {}
   bool IsUnknown() const override { return false; }
+  // The id in decimal.
+  std::string ToString() const override { return std::to_string(worldMapId); }
 };
 
 class WorldMapTileModelId : public ModelIdOf<WorldMapTileModelId> {
@@ -26,7 +31,11 @@ class WorldMapTileModelId : public ModelIdOf<WorldMapTileModelId> {
   std::int64_t worldmapId = 0;
   WIRE_FIELDS(WorldMapTileModelId, x, y, worldmapId)
 
+  WorldMapTileModelId() = default;
+  WorldMapTileModelId(std::int32_t x, std::int32_t y, std::int64_t worldmapId) : x(x), y(y), worldmapId(worldmapId) {}
   bool IsUnknown() const override { return false; }
+  // "<worldmapId>x<x>x<y>", the map first.
+  std::string ToString() const override;
   // WorldMapTerraformCellModel.
   std::optional<std::type_index> GetAffectedType() const override;
 };

@@ -1,5 +1,6 @@
 #include "tools/localserver/demo/DemoWorld.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include "foundation/binary/TovSchema.h"
 #include "foundation/json/JsonValue.h"
 #include "tests/support/TovWriter.h"
+#include "tools/localserver/demo/DemoWorldMap.h"
 
 namespace localserver {
 
@@ -73,9 +75,32 @@ constexpr std::int64_t kTimeAtLoad = 1704067200000;
 
 bool HasTimes(std::string_view text) { return text.find(kNowOpen) != std::string_view::npos; }
 
-// "{{nowMs}}", "{{nowMs+N}}" and "{{nowMs-N}}" as the decimal number nowMs (+ or - N); a placeholder that
-// does not read as one is left as it is.
-std::string FillTimes(std::string text, std::int64_t nowMs) {
+
+std::int64_t UtcNowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+// "rest/city/view.bin.json" -> "rest/city/view"; the other files lose their extension.
+std::string AnswerPath(const fs::path& relative, bool binarySource) {
+  fs::path path = relative;
+  path.replace_extension();
+  if (binarySource) path.replace_extension();
+  return path.generic_string();
+}
+
+// "3-combat.json" -> 3 seconds; a name without a number before its '-' is no push.
+bool PushDelay(const std::string& name, double& seconds) {
+  const auto dash = name.find('-');
+  if (dash == std::string::npos || dash == 0) return false;
+  auto [end, error] = std::from_chars(name.data(), name.data() + dash, seconds);
+  return error == std::errc() && end == name.data() + dash && seconds >= 0;
+}
+
+}  // namespace
+
+std::string DemoWorld::FillTimes(std::string text, std::int64_t nowMs) {
   for (auto at = text.find(kNowOpen); at != std::string::npos; at = text.find(kNowOpen, at + 1)) {
     auto close = text.find("}}", at);
     if (close == std::string::npos) break;
@@ -96,19 +121,7 @@ std::string FillTimes(std::string text, std::int64_t nowMs) {
   return text;
 }
 
-std::int64_t UtcNowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
-
-// "rest/city/view.bin.json" -> "rest/city/view"; the other files lose their extension.
-std::string AnswerPath(const fs::path& relative, bool binarySource) {
-  fs::path path = relative;
-  path.replace_extension();
-  if (binarySource) path.replace_extension();
-  return path.generic_string();
-}
+namespace {
 
 // Paths answered by one value of the request body: "<path>/<value>.json" answers a request whose body
 // carries that value under the key, else "<path>.json" does.
@@ -155,14 +168,6 @@ std::map<std::string, std::string> ChoosingPaths(const std::map<std::string, std
   return chosen;
 }
 
-// "3-combat.json" -> 3 seconds; a name without a number before its '-' is no push.
-bool PushDelay(const std::string& name, double& seconds) {
-  const auto dash = name.find('-');
-  if (dash == std::string::npos || dash == 0) return false;
-  auto [end, error] = std::from_chars(name.data(), name.data() + dash, seconds);
-  return error == std::errc() && end == name.data() + dash && seconds >= 0;
-}
-
 }  // namespace
 
 DemoWorld::DemoWorld() : socket_(std::make_unique<WebSocketEndpoint>()) {}
@@ -193,8 +198,8 @@ int DemoWorld::Load(LocalServer& server, const fs::path& folder) {
   int loaded = 0;
   std::map<std::string, std::string> texts;           // path -> JSON text (placeholders filled later)
   std::map<std::string, Engine::JsonObjectPtr> trees;  // path -> tree to send in binary
-  std::map<std::string, std::string> timedTrees;       // path -> text of a binary answer with times
   std::map<std::string, std::pair<double, Engine::JsonObjectPtr>> pushed;  // file name -> delay, tree
+  std::map<std::string, std::string> timedTrees;       // path -> text of a binary answer with times
   std::error_code error;
   for (auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::recursive_directory_iterator();
        it.increment(error)) {
@@ -218,6 +223,10 @@ int DemoWorld::Load(LocalServer& server, const fs::path& folder) {
       trees[AnswerPath(relative, true)] = std::move(tree);
     } else if (relative.extension() == ".json") {
       texts[AnswerPath(relative, false)] = ReadText(file);
+    } else if (relative.extension() == ".png") {
+      std::string bytes = ReadText(file);
+      ScriptedAnswer image = ScriptedAnswer::Text("image/png", bytes);
+      server.ScriptOnly(relative.generic_string(), image);
     } else if (relative.extension() == ".bin") {
       std::string bytes = ReadText(file);
       server.ScriptOnly(AnswerPath(relative, false),
@@ -251,6 +260,9 @@ int DemoWorld::Load(LocalServer& server, const fs::path& folder) {
         });
       }
       for (const auto& [name, push] : pushed) pushes_.push_back({name, push.first, writer->Message(*push.second)});
+      // "10-..." sorts before "3-..." by name: the pusher sends them by their delays.
+      std::stable_sort(pushes_.begin(), pushes_.end(),
+                       [](const PushedFrame& a, const PushedFrame& b) { return a.seconds < b.seconds; });
     } catch (const std::invalid_argument& failure) {
       throw std::runtime_error(std::string("DemoWorld: ") + failure.what());
     }
@@ -265,6 +277,8 @@ int DemoWorld::Load(LocalServer& server, const fs::path& folder) {
     tasks->values.insert(tasks->values.begin(), Engine::JsonValue::Of(update));
     found->second = setup->ToString();
   }
+
+  DemoWorldMap::Script(server);
 
   const std::string port = std::to_string(server.port());
   const std::string socketPort = std::to_string(socket_->port());

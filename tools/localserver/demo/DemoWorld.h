@@ -11,13 +11,16 @@
 //                      ("rest/setup.json", a TaskSequence) as a TaskUpdateSchemas task; its "{{nowMs+N}}"
 //                      placeholders (written where a number stands) are filled and encoded when served;
 //   "<path>.bin"       answers the path with the bytes as they are, in the binary format;
+//   "push/<seconds>-<name>.json"  a task tree pushed over the web socket, encoded in the binary format with
+//                      the same schemas; StartPushing sends these by their delays (one delay in name order),
+//                      each that many seconds after the socket's first text (the client's login frame). Tests
+//                      push them by hand;
 //   "<path>/<value>.json" answers a path that is chosen by a body value (today "rest/ui/jobClick" by its
 //                      "jobId") when the request's body carries that value, else "<path>.json" does;
 //   "<name>.<n>.json"  answers the n-th request (1, 2, ...) that <name> would answer, so a repeat can be
 //                      refused; without one for that n, "<name>.json" answers;
-//   "push/<seconds>-<name>.json"  a task tree pushed over the web socket, encoded in the binary format with
-//                      the same schemas; StartPushing sends these in name order, each that many seconds after
-//                      the socket's first text (the client's login frame). Tests push them by hand.
+//   "<path>.png"       answers "<path>.png" with the image, as "image/png".
+// "rest/map" is answered from each request's body (DemoWorldMap.h).
 // The web socket is an endpoint of its own on another free port, named by the server list.
 
 #include <cstdint>
@@ -51,10 +54,14 @@ class DemoWorld {
     double seconds = 0;
     std::vector<std::uint8_t> bytes;
   };
-  // In name order.
+  // By delay; pushes of one delay in name order.
   const std::vector<PushedFrame>& pushes() const { return pushes_; }
   // Sends the pushes on a thread of its own, once, after the first login frame; stops with the world.
   void StartPushing();
+
+  // The answer text with "{{nowMs}}", "{{nowMs+N}}" and "{{nowMs-N}}" as the decimal number nowMs (+ or - N);
+  // a placeholder that does not read as one is left as it is. Tests read answer files through it.
+  static std::string FillTimes(std::string text, std::int64_t nowMs);
 
  private:
   std::unique_ptr<WebSocketEndpoint> socket_;

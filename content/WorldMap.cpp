@@ -1,0 +1,117 @@
+#include "content/WorldMap.h"
+
+#include "content/Popups.h"
+#include "data/assets/AssetTables.h"
+#include "data/assets/SO_Valley.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Template.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Canvas.h"
+#include "platform/render/Material.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/SpriteRenderer.h"
+#include "platform/ui/UiFactory.h"
+#include "presentation/selection/SelectionButtons.h"  // completes the marker header
+#include "presentation/selection/SelectionMarker.h"
+#include "worldmap/WorldMap.h"
+#include "worldmap/WorldMapSegment.h"
+#include "worldmap/WorldMapView.h"
+
+namespace {
+
+// 16 x 16 tiles of one world unit each, on the terrain layer, drawn from the world-map tile atlas.
+platform::GameObject* BuildSegment() {
+  platform::GameObject* object = platform::GameObject::Create("WorldMapSegment");
+  auto* segment = object->AddComponent<WorldMapSegment>();
+  segment->chunkWidth = 16;
+  segment->chunkHeight = 16;
+  segment->tileWidth = 1.0f;
+  segment->tileHeight = 1.0f;
+  segment->defaultTile = "Default";
+  segment->sortingLayer = "Terrain";
+  segment->_allowedTerraformingColor = platform::Color(0.55f, 1.0f, 0.55f, 1.0f);
+  segment->_blockedTerraformingColor = platform::Color(1.0f, 0.55f, 0.55f, 1.0f);
+  segment->valleyCellAtlas = AssetTables::LoadAtlas("Atlases/Valley");
+  return object;
+}
+
+void BuildWorldMap() {
+  namespace ui = platform::ui;
+  ui::EnsureEventSystem();
+
+  // The camera looks along +z from depth -2 at the start and from 0 after a jump: its near plane lies
+  // behind it so that both see the map at depth 0.
+  platform::GameObject* cameraObject = platform::GameObject::Create("Main Camera");
+  cameraObject->SetTag("MainCamera");
+  auto* camera = cameraObject->AddComponent<platform::Camera>();
+  camera->orthographic = true;
+  camera->orthographicSize = 12.0f;
+  camera->nearClipPlane = -10.0f;
+  camera->backgroundColor = platform::Color(0.08f, 0.1f, 0.14f, 1.0f);
+  cameraObject->transform()->SetPosition(platform::Vector3(0.0f, 0.0f, -2.0f));
+
+  platform::GameObject* world = platform::GameObject::Create("World");
+  platform::GameObject* terrain = platform::GameObject::Create("Terrain");
+  terrain->transform()->SetParent(world->transform(), false);
+  platform::GameObject* cities = platform::GameObject::Create("Cities");
+  cities->transform()->SetParent(world->transform(), false);
+  platform::GameObject* terraforming = platform::GameObject::Create("Terraforming");
+  terraforming->transform()->SetParent(world->transform(), false);
+
+  platform::GameObject* imageHolder = platform::GameObject::Create("WorldImage");
+  imageHolder->transform()->SetParent(world->transform(), false);
+  auto* image = imageHolder->AddComponent<platform::SpriteRenderer>();
+  image->SetSortingLayerName("Background");
+
+  platform::GameObject* overlayObject = platform::GameObject::Create("ZoomOverlay");
+  overlayObject->transform()->SetParent(cameraObject->transform(), false);
+  overlayObject->transform()->SetLocalPosition(platform::Vector3(0.0f, 0.0f, 1.0f));
+  auto* overlay = overlayObject->AddComponent<platform::SpriteRenderer>();
+  overlay->SetSortingLayerName("Default");
+  overlay->sortingOrder = 100;
+  auto overlayMaterial = std::make_shared<platform::Material>("Sprites/Default");
+  overlayMaterial->color = platform::Color(0.05f, 0.07f, 0.12f, 0.0f);
+  overlay->material = overlayMaterial;
+
+  // The ring under the selected tile: a flat square that the marker scales in and out.
+  platform::GameObject* markerObject = platform::GameObject::Create("SelectionMarker");
+  markerObject->transform()->SetParent(world->transform(), false);
+  platform::GameObject* ring = platform::GameObject::Create("SelectionRing");
+  ring->transform()->SetParent(markerObject->transform(), false);
+  auto* ringRenderer = ring->AddComponent<platform::SpriteRenderer>();
+  ringRenderer->sprite = std::make_shared<platform::Sprite>("SelectionRing", "", platform::Rect(0.0f, 0.0f, 1.0f, 1.0f),
+                                                            platform::Vector2(0.5f, 0.5f), 1.0f);
+  ringRenderer->color = platform::Color(1.0f, 0.9f, 0.3f, 0.45f);
+  ringRenderer->SetSortingLayerName("Default");
+  markerObject->AddComponent<SelectionMarker>()->_effect = ring->transform();
+
+  platform::Canvas* canvas = ui::CreateCanvas("WorldMap Canvas");
+
+  platform::GameObject* root = platform::GameObject::Create("WorldMapView");
+  auto* templates = root->AddComponent<WorldMapTemplates>();
+  templates->valleyMapChunkTemplate = platform::Template("WorldMapSegment");
+  auto* logic = root->AddComponent<WorldMapGuiLogic>();
+  auto* view = root->AddComponent<WorldMapView>();
+  view->uiTemplates = templates;
+  view->uiGuiLogic = logic;
+  view->uiRoot = canvas;
+  view->uiWorld = world->transform();
+  view->uiTerraforming = terraforming->transform();
+  view->uiTerrain = terrain->transform();
+  view->uiCities = cities->transform();
+  view->uiImage = imageHolder->transform();
+  view->uiOverlay = overlay;
+  platform::GameObject* mapObject = platform::GameObject::Create("WorldMap");
+  mapObject->transform()->SetParent(root->transform(), false);
+  view->uiValleyMap = mapObject->AddComponent<WorldMap>();
+
+  AddPopupSceneParts(canvas->transform());
+}
+
+}  // namespace
+
+void RegisterWorldMapContent() {
+  platform::Template::Register("WorldMapSegment", BuildSegment);
+  platform::SceneManager::RegisterScene("WorldMap", BuildWorldMap);
+}

@@ -1,0 +1,68 @@
+#!/usr/bin/env python3
+"""Writes the world map's packed placeholder tile atlas: one flat-coloured 16 x 16 square per tile name,
+coloured by the tile's group, plus "Default" (open land) and the three flags. Run from the repository root;
+it rewrites assets/Textures/WorldMap/Valley.png and assets/Atlases/Valley.json."""
+import json
+import struct
+import zlib
+
+CELL = 16
+COLUMNS = 16
+
+def names():
+    out = ["Default"] + [f"Tree{i}" for i in range(1, 6)]
+    bits = [format(i, "04b") for i in range(16)]
+    out += [f"Rock{b}" for b in bits]
+    out += ["Rock2x2_1001", "Rock2x2_1100", "Rock2x2_0110", "Rock2x2_0011"]
+    out += [f"Rock3x3_{b}" for b in ["0000", "1001", "1000", "1100", "0100", "0101", "0010", "0011", "0001"]]
+    out += [f"Water{b}" for b in bits] + [f"Deep{b}" for b in bits] + [f"Wall{b}" for b in bits]
+    out += [f"Build_{k}" for k in ["Water", "Trees", "Rocks", "Wall"]]
+    out += [f"Clean_{k}" for k in ["Water", "Trees", "Rocks", "Wall"]]
+    out += ["Transparent", "OwnerFlag", "EnemyFlag", "AllyFlag"]
+    return out
+
+COLOURS = {
+    "Default": (140, 190, 100, 255), "Tree": (40, 115, 50, 255), "Rock": (140, 140, 140, 255),
+    "Water": (65, 130, 230, 255), "Deep": (25, 50, 140, 255), "Wall": (115, 75, 50, 255),
+    "Build": (240, 150, 50, 255), "Clean": (240, 230, 100, 255), "Transparent": (0, 0, 0, 0),
+    "OwnerFlag": (50, 200, 75, 255), "EnemyFlag": (230, 50, 50, 255), "AllyFlag": (75, 125, 255, 255),
+}
+
+def colour(name):
+    for prefix in ["Default", "Transparent", "OwnerFlag", "EnemyFlag", "AllyFlag", "Tree", "Rock", "Water",
+                   "Deep", "Wall", "Build", "Clean"]:
+        if name.startswith(prefix):
+            return COLOURS[prefix]
+    raise ValueError(name)
+
+def png(width, height, rows):
+    raw = b"".join(b"\x00" + bytes(row) for row in rows)
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+def main():
+    tiles = names()
+    rows_of_cells = (len(tiles) + COLUMNS - 1) // COLUMNS
+    width, height = COLUMNS * CELL, 8 * CELL
+    assert rows_of_cells <= 8
+    pixels = [[0] * (width * 4) for _ in range(height)]
+    sprites = []
+    for i, name in enumerate(tiles):
+        col, row = i % COLUMNS, i // COLUMNS
+        r, g, b, a = colour(name)
+        for y in range(row * CELL, (row + 1) * CELL):
+            for x in range(col * CELL, (col + 1) * CELL):
+                pixels[y][x * 4:x * 4 + 4] = [r, g, b, a]
+        # Rectangles count from the bottom-left corner of the texture.
+        sprites.append({"name": name, "texture": "Textures/WorldMap/Valley.png",
+                        "rect": [col * CELL, height - (row + 1) * CELL, CELL, CELL], "pixelsPerUnit": CELL})
+    with open("assets/Textures/WorldMap/Valley.png", "wb") as f:
+        f.write(png(width, height, pixels))
+    with open("assets/Atlases/Valley.json", "w") as f:
+        json.dump({"sprites": sprites}, f, indent=1)
+        f.write("\n")
+
+if __name__ == "__main__":
+    main()
