@@ -11,6 +11,7 @@
 
 #include "army/AbstractCombatEntity.h"
 #include "army/ArmyCountInfoPanel.h"
+#include "army/CityCombatEntities.h"
 #include "army/CombatEntity.h"
 #include "city/CityCell.h"
 #include "city/CityComponents.h"
@@ -91,15 +92,16 @@ class GuiStateCityDefaultTest : public gui_test::GuiServerTest, public selection
   }
   // An army view of the attitude, named by its presentation.
   AbstractCombatEntity* Army(int64_t id, AttitudeKind attitude, const std::string& name = "Black Wolf Riders") {
-    auto* army = platform::GameObject::Create("Army" + std::to_string(id))->AddComponent<AbstractCombatEntity>();
+    auto* army = platform::GameObject::Create("Army" + std::to_string(id))->AddComponent<CityCombatEntityArmy>();
     auto model = std::make_shared<CombatEntityArmy>();
-    auto modelId = std::make_shared<CityModelId>();
-    modelId->id = id;
+    auto modelId = std::make_shared<CombatEntityArmyId>();
+    modelId->armyId = static_cast<std::int32_t>(id);
     model->modelId = modelId;
+    model->attitude = attitude;
     model->presentation = std::make_shared<CombatEntityPresentation>();
     model->presentation->name = name;
     army->_model = model;
-    army->attitude = attitude;
+    army->_data = model;
     return army;
   }
   CityCell* Cell() {
