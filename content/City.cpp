@@ -238,8 +238,6 @@ void BuildCity() {
   auto* view = viewObject->AddComponent<CityView>();
   view->uiTemplates = templates;
   view->uiGuiLogic = logic;
-  // The menu's buttons keep their size at every zoom.
-  logic->iconsSize = platform::AnimationCurve::Linear(1.0f, 1.0f, 180.0f, 1.0f);
   // The centre of view may roam a disc that grows as the camera zooms out, and never shrinks below the
   // whole of the city; zooming out past the middle of the range tilts the camera down by up to 15 degrees.
   logic->borderRad = platform::AnimationCurve::Linear(6.0f, 12.0f, 26.0f, 24.0f);
