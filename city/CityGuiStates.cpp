@@ -2,9 +2,42 @@
 
 #include <cmath>
 
+#include "army/AbstractCombatEntity.h"
+#include "city/CityGrid.h"
 #include "city/CityView.h"
 #include "foundation/core/Logger.h"
 #include "presentation/camera/MoveCamOverMap.h"
+#include "presentation/picking/RaycastHitResults.h"
+#include "presentation/selection/SelectionButtons.h"
+#include "social/UIActivityLog.h"
+
+GuiStateCity::GuiStateCity() {
+  if (CityView* view = CityView::IsCurrent() ? CityView::View() : nullptr) {
+    cityView = view;
+    guiLogic = dynamic_cast<CityGuiLogic*>(view->uiGuiLogic.get());
+  }
+}
+
+void GuiStateCity::OnInit() {
+  GuiState::OnInit();
+  prev_hit.reset();
+}
+
+std::vector<AbstractCombatEntity*> GuiStateCity::GetSelectedArmies() const {
+  if (!prev_hit) return {};
+  return prev_hit->GetArmies(AttitudeKind::Owner);
+}
+
+void GuiStateCity::OnSelectionButtonSelectMultiArmies(BaseSelectionButton* /*button*/) {
+  Engine::Logger::Log("Selecting multi armies");
+  if (prev_hit) UIActivityLog::Activate(GetSelectedArmies());
+  if (SelectionButtons::Exists()) SelectionButtons::Singleton()->Close();
+}
+
+void GuiStateCity::SetGridCellMode(CellMode mode) {
+  CityView* view = CityView::IsCurrent() ? CityView::View() : nullptr;
+  if (CityGrid* grid = view != nullptr ? view->cityGrid() : nullptr) grid->SetCellMode(mode);
+}
 
 MoveCamOverMap* GuiStateCity::moveCam() {
   CityView* view = CityView::View();

@@ -1,7 +1,6 @@
 #pragma once
-// The city's GUI states. Stand-ins: the base city state takes only the camera's gestures (drags pan and
-// zoom, two-finger turns rotate), and the army-selected state is only its class (what the state-change
-// listeners test for).
+// The city's GUI states: the base with the camera's gestures (drags pan and zoom, two-finger turns rotate)
+// and the pick that opened the menu last, and the army-selected state's selection.
 
 #include <memory>
 #include <string>
@@ -16,12 +15,19 @@ class ModelId;
 class RaycastHitResults;
 class ServerModel;
 
+class CityGuiLogic;
+enum class CellMode;
+class CityView;
 class MoveCamOverMap;
 
 class GuiStateCity : public GuiState {
  public:
   ENGINE_TYPE_NAME(GuiStateCity)
+  // Takes the current city view and its GUI logic, if any.
+  GuiStateCity();
   bool debug() const override { return false; }
+  // Starts without a previous pick.
+  void OnInit() override;
 
   using GuiState::Drag;
   bool CanDrag(const platform::Vector2& /*point*/) override { return true; }
@@ -32,6 +38,20 @@ class GuiStateCity : public GuiState {
   void StartRotate(const platform::Vector2& point) override;
   // An angle that is not a number is logged and ignored.
   void Rotate(float angle) override;
+
+  // The previous pick's own armies; empty without a previous pick.
+  std::vector<AbstractCombatEntity*> GetSelectedArmies() const;
+  // Menu handler: offers the previous pick's armies in the activity log, then closes the menu.
+  void OnSelectionButtonSelectMultiArmies(BaseSelectionButton* button);
+
+  platform::Ref<CityView> cityView;
+  platform::Ref<CityGuiLogic> guiLogic;
+  // The pick that opened the menu last: the next tap is compared with it and the menu's handlers act on it.
+  std::shared_ptr<RaycastHitResults> prev_hit;
+
+ protected:
+  // The current city view's grid switched to the cell mode, when there is one.
+  static void SetGridCellMode(CellMode mode);
 
  private:
   // The current city view's camera mover, or none.
@@ -68,6 +88,8 @@ class GuiStateCityArmySelected : public GuiStateCity {
   static void SelectArmy(const std::shared_ptr<RaycastHitResults>& pick, AbstractCombatEntity* entity);
   static void SelectArmy(const std::shared_ptr<RaycastHitResults>& pick,
                          const std::vector<AbstractCombatEntity*>& list);
+  // Every own army of the pick; nothing without a pick.
+  static void SelectArmy(const std::shared_ptr<RaycastHitResults>& pick);
   // The city view's army state (the path state counts), else a new one made current.
   static std::shared_ptr<GuiStateCityArmySelected> GetState(const std::shared_ptr<RaycastHitResults>& pick);
   void AddToSelection(const std::vector<AbstractCombatEntity*>& list);

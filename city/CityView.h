@@ -89,6 +89,8 @@ class CityView : public ViewAccessor<CityView, CityTemplates, CityGuiLogic, GuiS
 
   // ---- What other parts read ----
   const std::shared_ptr<CityModel>& model() const { return _model; }
+  // Tests only: the city shown, without building it.
+  void SetModelForTesting(std::shared_ptr<CityModel> model) { _model = std::move(model); }
   std::shared_ptr<ModelId> modelId() const;
   CityGrid* cityGrid() const { return _cityGrid.get(); }
   // 0 without a model.

@@ -4,6 +4,7 @@
 #include "army/AbstractCombatEntity.h"
 #include "army/CityCombat.h"
 #include "army/CombatEntity.h"
+#include "city/CityGrid.h"
 #include "city/CityGuiStates.h"
 #include "city/CityView.h"
 #include "city/GuiStateCityDefault.h"
@@ -11,6 +12,7 @@
 #include "foundation/core/AppService.h"
 #include "foundation/core/Logger.h"
 #include "platform/core/Object.h"
+#include "presentation/picking/RaycastHitResults.h"
 #include "presentation/selection/SelectionButtons.h"
 
 namespace {
@@ -57,9 +59,11 @@ void GuiStateCityArmySelected::OnInit() {
   GuiStateCityDefault::DeselectBuilding();
   std::vector<platform::Ref<AbstractCombatEntity>> again = Selection();
   for (const auto& entry : again) SelectArmy(entry.get());
+  SetGridCellMode(CellMode::Hex);
 }
 
 void GuiStateCityArmySelected::OnRelease() {
+  SetGridCellMode(CellMode::Quad);
   if (SelectionButtons* menu = Menu(); menu != nullptr && afterClick_ != 0) menu->onAfterClick.RemoveListener(afterClick_);
   afterClick_ = 0;
   GuiStateCity::OnRelease();
@@ -96,6 +100,11 @@ void GuiStateCityArmySelected::SelectArmy(const std::shared_ptr<RaycastHitResult
                                           const std::vector<AbstractCombatEntity*>& list) {
   if (list.empty()) return;
   GetState(pick)->AddToSelection(list);
+}
+
+void GuiStateCityArmySelected::SelectArmy(const std::shared_ptr<RaycastHitResults>& pick) {
+  if (!pick) return;
+  SelectArmy(pick, pick->GetArmies(AttitudeKind::Owner));
 }
 
 std::shared_ptr<GuiStateCityArmySelected> GuiStateCityArmySelected::GetState(

@@ -2,25 +2,34 @@
 
 #include <utility>
 
+#include "army/AbstractCombatEntity.h"
+#include "army/CombatEntity.h"
 #include "city/BuildingRenderers.h"
+#include "city/CityCell.h"
 #include "city/CityComponents.h"
+#include "city/CityGrid.h"
 #include "city/CityView.h"
 #include "data/assets/SO_Audio.h"
 #include "data/assets/SO_Buildings.h"
+#include "data/assets/SO_Database.h"
 #include "data/assets/SO_Debug.h"
 #include "data/models/CityBuildingModel.h"
+#include "data/models/CityModel.h"
 #include "foundation/core/AppService.h"
 #include "foundation/core/Logger.h"
 #include "foundation/core/The.h"
 #include "foundation/utils/Format.h"
+#include "platform/core/Application.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ValueAnimation.h"
+#include "presentation/picking/RaycastHitResults.h"
 #include "presentation/selection/DefaultSelectionButtons.h"
 #include "presentation/selection/SelectionButtons.h"
 #include "presentation/selection/SelectionMarker.h"
 #include "presentation/views/ViewManager.h"
 #include "server/ServerManager.h"
+#include "tutorials/FocusManager.h"
 
 namespace {
 
@@ -38,6 +47,15 @@ SelectionButtons* Menu() {
 
 void CloseMenu() {
   if (SelectionButtons* menu = Menu()) menu->Close();
+}
+
+// A command button of the army menu: titled and drawn by the command, carrying no job id; the
+// auto-selector may start on it.
+SelectionButtonDataPtr CommandButton(const std::string& command, SelectionButtonData::ClickHandlers::Listener onClick) {
+  SO_Database* database = AppService::Database();
+  return std::make_shared<SelectionButtonData>(false, AppService::GetSelectionButtonTitle(command),
+                                               database != nullptr ? database->GetSpriteSelectionButton(command) : nullptr,
+                                               std::move(onClick), std::nullopt, false, true);
 }
 
 bool DebugOn() {
@@ -66,6 +84,7 @@ void GuiStateCityDefault::OnInit() {
   }
   DeselectBuilding();
   GuiStateCityArmySelected::DeselectAllArmies(false);
+  SetGridCellMode(CellMode::Quad);
 }
 
 void GuiStateCityDefault::OnRelease() {
@@ -131,6 +150,132 @@ void GuiStateCityDefault::DeselectBuilding() {
   CloseMenu();
 }
 
+void GuiStateCityDefault::Tap(const platform::Vector2& point) {
+  TapOn(std::make_shared<RaycastHitResults>(point), point);
+}
+
+void GuiStateCityDefault::Tap(const platform::Vector2& point1, const platform::Vector2& /*point2*/) { Tap(point1); }
+
+void GuiStateCityDefault::SetHit(std::shared_ptr<RaycastHitResults> pick) {
+  prev_hit = std::move(pick);
+  Selected() = prev_hit ? prev_hit->ClosestBuilding() : nullptr;
+}
+
+void GuiStateCityDefault::TapOn(const std::shared_ptr<RaycastHitResults>& pick, const platform::Vector2& point) {
+  if (!pick) return;
+  // The state may be replaced during the tap (an army gets selected); it stays alive to the end of it.
+  std::shared_ptr<GuiState> keep = shared_from_this();
+  // A second tap on the selected building deselects it: compare with the selection before this tap.
+  platform::Ref<CityObjectBuilding> selectedBefore(Selected().get());
+  if (debug() || platform::Application::isEditor()) Engine::Logger::Log(pick->ToString());
+
+  if (pick->ContainsWorldButtons()) {
+    if (debug()) Engine::Logger::Log(FormatLog("clicked world button"));
+    if (SelectionButton* button = pick->ClosestWorldButton()) button->ClickButton();
+    return;
+  }
+  if (pick->ContainsBuildings()) DeselectBuilding();
+
+  std::vector<AbstractCombatEntity*> owned = pick->GetArmies(AttitudeKind::Owner);
+  if (!owned.empty()) {
+    if (prev_hit && prev_hit->ContainsSame(pick->armies) && prev_hit->ContainsSame(pick->buildings)) {
+      if (debug()) Engine::Logger::Log(FormatLog("clicked same"));
+      SelectionButtons* menu = Menu();
+      if (menu != nullptr && menu->SelectNext()) return;
+    }
+    OpenArmyMenu(pick, owned);
+    return;
+  }
+
+  if (Tutorials::FocusManager::Exists() && !Tutorials::FocusManager::Singleton()->AllowSelectionButtonsClose()) return;
+  prev_hit.reset();
+  CloseMenu();
+
+  if (!pick->GetArmies(AttitudeKind::Enemy).empty() || !pick->GetArmies(AttitudeKind::Ally).empty()) {
+    if (CityCell* cell = pick->ClosestCell()) cell->ShowUnitsInfo(true);
+    return;
+  }
+
+  CityView* view = CityView::IsCurrent() ? CityView::View() : nullptr;
+  bool ownCity = view != nullptr && view->model() && view->model()->isOwner();
+  if (pick->ContainsBuildings() && ownCity) {
+    CityObjectBuilding* building = pick->FarthestBuilding();
+    if (building == nullptr || !building->isBuilding()) return;
+    if (building == selectedBefore.get()) {
+      if (debug()) Engine::Logger::Log(FormatLog("clicked same building"));
+      DeselectBuilding();
+      return;
+    }
+    if (debug()) {
+      Engine::Logger::Log(FormatLog(Engine::Format("clicked building {0} lvl {1}", building->GetBuildingKind(),
+                                                   building->GetBuildingLevel())));
+    }
+    SelectBuilding(building);
+    return;
+  }
+
+  if (Selection_Puff::Exists()) Selection_Puff::Singleton()->Play(AppService::GetWorldPosition(point));
+  DeselectBuilding();
+  if (debug()) Engine::Logger::Log(FormatLog("clicked none"));
+}
+
+void GuiStateCityDefault::OpenArmyMenu(const std::shared_ptr<RaycastHitResults>& pick,
+                                       const std::vector<AbstractCombatEntity*>& owned) {
+  prev_hit = pick;
+  CityCell* cell = pick->ClosestCell();
+  platform::Vector3 menuPoint = cell != nullptr ? cell->transform()->position() : pick->point;
+  auto self = std::static_pointer_cast<GuiStateCityDefault>(shared_from_this());
+
+  std::vector<SelectionButtonDataPtr> upper;
+  std::vector<SelectionButtonDataPtr> lower;
+  if (owned.size() == 1) {
+    GuiStateCityArmySelected::DeselectAllArmies(false);
+    GuiStateCityArmySelected::SelectArmy(pick);
+  } else {
+    upper.push_back(CommandButton("SELECT_ALL_ARMIES", [self](BaseSelectionButton* b) { self->OnSelectionButtonSelectAllArmies(b); }));
+    if (owned.size() == 2) {
+      SO_Database* database = AppService::Database();
+      for (AbstractCombatEntity* army : owned) {
+        const std::shared_ptr<CombatEntity>& model = army->model();
+        std::optional<std::string> title;
+        if (model && model->presentation) title = model->presentation->GetShortName();
+        SelectionButtonData::SpritePtr icon =
+            database != nullptr && model ? database->GetArmyIcon(model->GetIcon()) : nullptr;
+        platform::Ref<AbstractCombatEntity> only(army);
+        upper.push_back(std::make_shared<SelectionButtonData>(
+            false, title, icon,
+            [only](BaseSelectionButton*) {
+              GuiStateCityArmySelected::DeselectAllArmies(false);
+              GuiStateCityArmySelected::SelectArmy(only.get());
+              CloseMenu();
+            },
+            std::nullopt, false, true));
+      }
+    } else {
+      upper.push_back(CommandButton("SELECT_MULTI_ARMIES", [self](BaseSelectionButton* b) { self->OnSelectionButtonSelectMultiArmies(b); }));
+    }
+  }
+  if (CityObjectBuilding* building = pick->ClosestBuilding()) {
+    auto select = CommandButton("BUILDING_SELECT", [self](BaseSelectionButton* b) { self->OnSelectionButtonSelectBuilding(b); });
+    select->title = building->selectionTitle();
+    lower.push_back(std::move(select));
+  }
+  if (SelectionButtons* menu = Menu()) menu->Open(menuPoint, &upper, &lower);
+  if (SelectionMarker::Exists()) SelectionMarker::Singleton()->Open(menuPoint, true);
+}
+
+void GuiStateCityDefault::OnSelectionButtonSelectAllArmies(BaseSelectionButton* /*button*/) {
+  Engine::Logger::Log("Selecting all armies");
+  GuiStateCityArmySelected::SelectArmy(prev_hit);
+  CloseMenu();
+}
+
+void GuiStateCityDefault::OnSelectionButtonSelectBuilding(BaseSelectionButton* /*button*/) {
+  CityObjectBuilding* building = prev_hit ? prev_hit->FarthestBuilding() : nullptr;
+  Engine::Logger::Log(Engine::Format("Selecting building '{0}'", building != nullptr ? building->GetBuildingKind() : std::string()));
+  SelectBuilding(building);
+}
+
 void GuiStateCityDefault::OnSelectionButtonBeforeClick(BaseSelectionButton* button) {
   Engine::Logger::Log("(GuiStateCityDefault) SelectionButton click");
   if (button == nullptr) return;
@@ -143,6 +288,18 @@ void GuiStateCityDefault::OnSelectionButtonBeforeClick(BaseSelectionButton* butt
     Engine::Logger::Log(FormatLog("OnSelectionButton (non-building): " + jobId));
   }
 }
+
+// ---- GuiStateCityBuilding ----
+
+void GuiStateCityBuilding::OnInit() {
+  GuiStateCity::OnInit();
+  CityObjectBuilding* building = raycast ? raycast->ClosestBuilding() : nullptr;
+  if (building == nullptr) return;
+  if (SelectionButtons* menu = Menu()) menu->Open(building);
+  if (SelectionMarker::Exists()) SelectionMarker::Singleton()->Open(building->rendererPosition(), true);
+}
+
+void GuiStateCityBuilding::Tap(const platform::Vector2& point) { RaycastHitResults pick(point); }
 
 // ---- GuiStateFollowTarget ----
 

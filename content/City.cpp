@@ -14,6 +14,7 @@
 #include "content/CityScreen.h"
 #include "content/Popups.h"
 #include "content/SettingsPanel.h"
+#include "content/SelectionMenu.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Template.h"
@@ -95,9 +96,10 @@ void RegisterCell() {
     content->gameObject()->SetActive(false);
     outline->gameObject()->SetActive(false);
 
-    auto* quadCollider = root->AddComponent<platform::BoxCollider>();
+    // The colliders sit on children of the cell: a pick takes a hit whose parent is a cell for that cell.
+    auto* quadCollider = Child(t, "QuadCollider")->gameObject()->AddComponent<platform::BoxCollider>();
     quadCollider->size = Vector3(1.0f, 0.05f, 1.0f);
-    auto* hexCollider = root->AddComponent<platform::MeshCollider>();
+    auto* hexCollider = Child(t, "HexCollider")->gameObject()->AddComponent<platform::MeshCollider>();
     hexCollider->sharedMesh = hexMesh;
 
     auto* cell = root->AddComponent<CityCell>();
@@ -267,6 +269,7 @@ void BuildCity() {
 
   AddCityTopPanel(root);
   BuildSettingsPanel(root, 560.0f, -320.0f);
+  AddSelectionSceneParts(root);
   AddPopupSceneParts(root);
 }
 
@@ -275,6 +278,7 @@ void BuildCity() {
 void RegisterCityTemplates() {
   RegisterCell();
   RegisterLooks();
+  RegisterSelectionTemplates();
 }
 
 void RegisterCityScene() { platform::SceneManager::RegisterScene("City", BuildCity); }

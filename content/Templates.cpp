@@ -62,7 +62,6 @@ void RegisterContentTemplates() {
   RegisterArmyTemplates();
   Root<ArrowRenderer>("Arrow");
   RegisterCollectResourceTemplate();
-  Plain("SelectionButton");
 
   // Buildings: the generic object, the scaffolds, the craft-order displays and the looks.
   CityObjectRoot<CityObjectBuilding>("Building");

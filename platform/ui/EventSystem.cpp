@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <climits>
 
 #include "platform/input/Input.h"
@@ -43,6 +44,10 @@ std::vector<int> DrawPath(const Transform* t) {
 
 // Point in a convex quadrilateral given in order (either winding).
 bool InsideQuad(const std::array<Vector2, 4>& q, const Vector2& p) {
+  // A quad without area (a graphic scaled to nothing, as a button is while it grows in) covers no point.
+  float area = 0.0f;
+  for (int i = 0; i < 4; ++i) area += q[i].x * q[(i + 1) % 4].y - q[(i + 1) % 4].x * q[i].y;
+  if (std::fabs(area) < 1e-6f) return false;
   bool anyPositive = false, anyNegative = false;
   for (int i = 0; i < 4; ++i) {
     const Vector2& a = q[i];

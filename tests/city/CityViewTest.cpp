@@ -4,10 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/Application.h"
-
-#include <cmath>
-
 #include <string>
 #include <vector>
 

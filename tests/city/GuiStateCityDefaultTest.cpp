@@ -1,6 +1,7 @@
 // The city's starting state: selecting a building (punch, menu, a second selection ignored), a pending
 // default button sending its job instead, job clicks without a context, obstacles and nothing ignored;
-// and the camera flight's three ends.
+// the tap on what lies under it (menu buttons, own, enemy and allied armies, own and foreign buildings,
+// bare ground) and the army menu's handlers; and the camera flight's three ends.
 
 #include <gtest/gtest.h>
 
@@ -8,12 +9,22 @@
 #include <string>
 #include <vector>
 
+#include "army/AbstractCombatEntity.h"
+#include "army/ArmyCountInfoPanel.h"
+#include "army/CityCombatEntities.h"
+#include "army/CombatEntity.h"
+#include "city/CityCell.h"
 #include "city/CityComponents.h"
+#include "city/CityGuiStates.h"
 #include "city/GuiStateCityDefault.h"
 #include "data/models/CityBuildingModel.h"
+#include "data/models/CityModel.h"
 #include "data/models/JobButtonDetails.h"
 #include "data/models/ids/ModelIds.h"
 #include "platform/render/ValueAnimation.h"
+#include "presentation/picking/RaycastHitResults.h"
+#include "social/UIActivityLog.h"
+#include "tutorials/FocusManager.h"
 #include "tests/data/WireForms.h"
 #include "tests/presentation/GuiServerFixture.h"
 #include "tests/presentation/SelectionMenuFixture.h"
@@ -31,12 +42,29 @@ class GuiStateCityDefaultTest : public gui_test::GuiServerTest, public selection
     hub = std::make_unique<asset_test::AssetHub>(Database());
     Build(true);
     GuiStateCityDefault::ResetForTesting();
+    GuiStateCityArmySelected::ResetForTesting();
+    UIActivityLog::ResetForTesting();
+    SetCityOwner(AttitudeKind::Owner);
     // The view woke before the menu existed: enter the state again now that it does.
     view->SetGuiState(std::make_shared<GuiStateCityDefault>());
     state = GuiStateCityDefault::GetState();
+    platform::Template::Register("TestPuff", [] {
+      ++Puffs();
+      return platform::GameObject::Create("Puff");
+    });
+    Puffs() = 0;
+    auto* puff = platform::GameObject::Create("PuffPlayer")->AddComponent<Selection_Puff>();
+    puff->_template = platform::Template("TestPuff");
+    platform::Template::Register("TestInfoPanel", [] {
+      platform::GameObject* root = platform::GameObject::Create<platform::RectTransform>("InfoPanel");
+      root->AddComponent<ArmyCountInfoPanel>();
+      return root;
+    });
   }
   void TearDown() override {
     GuiStateCityDefault::ResetForTesting();
+    GuiStateCityArmySelected::ResetForTesting();
+    UIActivityLog::ResetForTesting();
     GuiState::ResetInputControllerForTesting();
     hub.reset();
     GuiServerTest::TearDown();
@@ -52,6 +80,57 @@ class GuiStateCityDefaultTest : public gui_test::GuiServerTest, public selection
     building->_model->type = "foodfarm";
     building->_model->level = 1;
     return building;
+  }
+  static int& Puffs() {
+    static int count = 0;
+    return count;
+  }
+  void SetCityOwner(AttitudeKind owner) {
+    auto city = std::make_shared<CityModel>();
+    city->ownerAttitude = owner;
+    view->SetModelForTesting(city);
+  }
+  // An army view of the attitude, named by its presentation.
+  AbstractCombatEntity* Army(int64_t id, AttitudeKind attitude, const std::string& name = "Black Wolf Riders") {
+    auto* army = platform::GameObject::Create("Army" + std::to_string(id))->AddComponent<CityCombatEntityArmy>();
+    auto model = std::make_shared<CombatEntityArmy>();
+    auto modelId = std::make_shared<CombatEntityArmyId>();
+    modelId->armyId = static_cast<std::int32_t>(id);
+    model->modelId = modelId;
+    model->attitude = attitude;
+    model->presentation = std::make_shared<CombatEntityPresentation>();
+    model->presentation->name = name;
+    army->_model = model;
+    army->_data = model;
+    return army;
+  }
+  CityCell* Cell() {
+    auto* cell = platform::GameObject::Create("Cell")->AddComponent<CityCell>();
+    cell->_infoPanelTemplate = platform::Template("TestInfoPanel");
+    return cell;
+  }
+  // A pick of what the test puts under the tap, on one cell.
+  std::shared_ptr<RaycastHitResults> Pick(CityCell* cell, const std::vector<AbstractCombatEntity*>& armies,
+                                          const std::vector<CityObjectBuilding*>& buildings) {
+    auto pick = std::make_shared<RaycastHitResults>(std::vector<platform::RaycastHit>{});
+    if (cell != nullptr) pick->Add(cell);
+    pick->Add(armies);
+    for (CityObjectBuilding* building : buildings) pick->Add(building);
+    pick->point = cell != nullptr ? cell->transform()->position() : Vector3::zero;
+    return pick;
+  }
+  // A ring's buttons: "#" + the job id of a job button, else the title.
+  static std::vector<std::string> Titles(const SelectionButtonsPacker* ring) {
+    std::vector<std::string> titles;
+    for (const auto& button : ring->buttons) {
+      if (button.get() == nullptr || !button->data()) continue;
+      const SelectionButtonData& data = *button->data();
+      titles.push_back(data.jobId ? "#" + *data.jobId : data.title.value_or("<none>"));
+    }
+    return titles;
+  }
+  static std::string Command(const std::string& command) {
+    return AppService::GetSelectionButtonTitle(command).value_or("<none>");
   }
   std::string JobBody(const std::string& job, int64_t id) {
     return wire_test::Printed(R"({"jobId":")" + job + R"(","modelId":{"_t":"BuildingModelId","buildingId":)" +
@@ -157,4 +236,187 @@ TEST_F(GuiStateCityDefaultTest, ACameraFlightEndsOnArrivalWithoutTargetOrOnAPres
   view->SetGuiState(empty);
   pump.Step();
   EXPECT_NE(std::dynamic_pointer_cast<GuiStateCityDefault>(view->guiState()), nullptr) << "no target";
+}
+
+namespace {
+
+struct TapCase {
+  const char* name;
+  int owned;
+  AttitudeKind other;  // an army of another attitude on the cell; None for none
+  bool building;
+  AttitudeKind cityOwner;
+  std::vector<std::string> upper;  // titles; "@" + command for a command's title
+  std::vector<std::string> lower;
+  bool armyState;
+  int selectedArmies;
+  bool unitsInfo;
+  int puffs;
+  bool buildingSelected;
+};
+
+}  // namespace
+
+TEST_F(GuiStateCityDefaultTest, ATapActsOnWhatLiesUnderIt) {
+  const AttitudeKind own = AttitudeKind::Owner;
+  const AttitudeKind none = AttitudeKind::None;
+  const AttitudeKind foreign = AttitudeKind::Enemy;
+  const std::vector<TapCase> cases = {
+      {"bare ground", 0, none, false, own, {}, {}, false, 0, false, 1, false},
+      {"own building", 0, none, true, own, {}, {"#HARVEST", "#UPGRADE"}, false, 0, false, 0, true},
+      {"foreign building", 0, none, true, foreign, {}, {}, false, 0, false, 1, false},
+      {"enemy army", 0, AttitudeKind::Enemy, false, own, {}, {}, false, 0, true, 0, false},
+      {"allied army on a building", 0, AttitudeKind::Ally, true, own, {}, {}, false, 0, true, 0, false},
+      {"one own army", 1, none, false, own, {}, {}, true, 1, false, 0, false},
+      {"one own army on a building", 1, none, true, own, {}, {"%building"}, true, 1, false, 0, false},
+      {"two own armies", 2, AttitudeKind::Enemy, false, foreign, {"@SELECT_ALL_ARMIES", "BWR", "GL"}, {}, false, 0,
+       false, 0, false},
+      {"three own armies on a building", 3, none, true, own, {"@SELECT_ALL_ARMIES", "@SELECT_MULTI_ARMIES"},
+       {"%building"}, false, 0, false, 0, false},
+  };
+  int64_t next = 10;
+  for (const TapCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetCityOwner(c.cityOwner);
+    view->SetGuiState(std::make_shared<GuiStateCityDefault>());
+    auto tapped = std::dynamic_pointer_cast<GuiStateCityDefault>(view->guiState());
+    ASSERT_NE(tapped, nullptr);
+    Puffs() = 0;
+    CityCell* cell = Cell();
+    std::vector<AbstractCombatEntity*> armies;
+    const char* names[] = {"Black Wolf Riders", "Grey Lances", "Red Company"};
+    for (int i = 0; i < c.owned; ++i) armies.push_back(Army(++next, own, names[i]));
+    if (c.other != none) armies.push_back(Army(++next, c.other));
+    std::vector<CityObjectBuilding*> buildings;
+    if (c.building) buildings.push_back(Building(++next));
+
+    tapped->TapOn(Pick(cell, armies, buildings), {960, 540});
+
+    std::vector<std::string> upper = c.upper;
+    std::vector<std::string> lower = c.lower;
+    for (auto* ring : {&upper, &lower}) {
+      for (std::string& title : *ring) {
+        if (title.starts_with("@")) title = Command(title.substr(1));
+        if (title == "%building") title = buildings[0]->selectionTitle();
+      }
+    }
+    EXPECT_EQ(Titles(this->upper), upper);
+    EXPECT_EQ(Titles(this->lower), lower);
+    EXPECT_EQ(std::dynamic_pointer_cast<GuiStateCityArmySelected>(view->guiState()) != nullptr, c.armyState);
+    EXPECT_EQ(GuiStateCityArmySelected::selectedArmies().size(), static_cast<std::size_t>(c.selectedArmies));
+    EXPECT_EQ(cell->infoPanel() != nullptr && cell->infoPanel()->gameObject()->activeSelf(), c.unitsInfo);
+    EXPECT_EQ(Puffs(), c.puffs);
+    EXPECT_EQ(GuiStateCityDefault::selectedBuilding() != nullptr, c.buildingSelected);
+    if (!c.upper.empty() || !c.lower.empty()) {
+      EXPECT_EQ(tapped->hit() != nullptr, !c.buildingSelected) << "an army menu keeps its pick";
+    }
+  }
+}
+
+TEST_F(GuiStateCityDefaultTest, ASecondTapOnTheSelectedBuildingDeselectsItAndAPendingDefaultButtonSendsItsJob) {
+  CityObjectBuilding* farm = Building(20);
+  CityCell* cell = Cell();
+  state->TapOn(Pick(cell, {}, {farm}), {960, 540});
+  EXPECT_TRUE(GuiStateCityDefault::IsBuildingSelected(farm));
+  EXPECT_TRUE(menu->IsOpen());
+  state->TapOn(Pick(cell, {}, {farm}), {960, 540});
+  EXPECT_EQ(GuiStateCityDefault::selectedBuilding(), nullptr);
+  EXPECT_FALSE(menu->IsOpen());
+  EXPECT_EQ(Puffs(), 0);
+  state->TapOn(Pick(cell, {}, {farm}), {960, 540});
+  EXPECT_TRUE(GuiStateCityDefault::IsBuildingSelected(farm)) << "the third tap selects it again";
+
+  // Another building moves the selection; with a pending default button its job goes out instead.
+  CityObjectBuilding* mill = Building(21);
+  defaults->AddOrRefreshBuilding(mill, std::make_shared<JobButtonDetails>("COLLECT"));
+  state->TapOn(Pick(Cell(), {}, {mill}), {960, 540});
+  EXPECT_EQ(GuiStateCityDefault::selectedBuilding(), nullptr);
+  ASSERT_TRUE(AwaitAnswered(1));
+  EXPECT_EQ(Sent()[0].BodyText(), JobBody("COLLECT", 21));
+}
+
+TEST_F(GuiStateCityDefaultTest, TheSamePickStepsTheAutoSelectorInsteadOfRebuildingTheMenu) {
+  CityCell* cell = Cell();
+  std::vector<AbstractCombatEntity*> armies = {Army(1, AttitudeKind::Owner), Army(2, AttitudeKind::Owner)};
+  state->TapOn(Pick(cell, armies, {}), {960, 540});
+  ASSERT_EQ(upper->buttons.size(), 3u);
+  pump.Step();
+  ASSERT_EQ(selector->target(), upper->buttons[0].get()) << "the auto-selector starts on the first button";
+  SelectionButton* first = upper->buttons[0].get();
+
+  state->TapOn(Pick(cell, armies, {}), {960, 540});
+  EXPECT_EQ(upper->buttons[0].get(), first) << "not rebuilt";
+  EXPECT_EQ(selector->target(), upper->buttons[1].get());
+
+  // Another pick opens a fresh menu.
+  state->TapOn(Pick(cell, {armies[0], armies[1], Army(3, AttitudeKind::Owner)}, {}), {960, 540});
+  ASSERT_EQ(upper->buttons.size(), 2u);
+  EXPECT_NE(upper->buttons[0].get(), first);
+}
+
+TEST_F(GuiStateCityDefaultTest, TheArmyMenuSelectsAllLivingArmiesOneArmyOrOffersThemToTheActivityLog) {
+  CityCell* cell = Cell();
+  std::vector<AbstractCombatEntity*> three = {Army(1, AttitudeKind::Owner), Army(2, AttitudeKind::Owner),
+                                              Army(3, AttitudeKind::Owner)};
+  state->TapOn(Pick(cell, three, {}), {960, 540});
+  ASSERT_EQ(upper->buttons.size(), 2u);
+  menu->ClickButton(upper->buttons[1].get());
+  EXPECT_EQ(UIActivityLog::activations(), 1);
+  EXPECT_EQ(UIActivityLog::activatedArmies().size(), 3u);
+  EXPECT_FALSE(menu->IsOpen());
+
+  state->TapOn(Pick(cell, three, {}), {960, 540});
+  platform::Object::DestroyImmediate(three[1]->gameObject());
+  menu->ClickButton(upper->buttons[0].get());
+  auto armyState = std::dynamic_pointer_cast<GuiStateCityArmySelected>(view->guiState());
+  ASSERT_NE(armyState, nullptr);
+  const auto& selected = GuiStateCityArmySelected::selectedArmies();
+  ASSERT_EQ(selected.size(), 2u) << "a destroyed view is left out";
+  EXPECT_EQ(selected[0].get(), three[0]);
+  EXPECT_EQ(selected[1].get(), three[2]);
+  EXPECT_FALSE(menu->IsOpen());
+
+  // With two armies, an army's own button selects it alone.
+  view->SetGuiState(std::make_shared<GuiStateCityDefault>());
+  auto fresh = std::dynamic_pointer_cast<GuiStateCityDefault>(view->guiState());
+  EXPECT_TRUE(GuiStateCityArmySelected::selectedArmies().empty()) << "entering the state clears the selection";
+  fresh->TapOn(Pick(cell, {three[0], three[2]}, {}), {960, 540});
+  ASSERT_EQ(upper->buttons.size(), 3u);
+  menu->ClickButton(upper->buttons[2].get());
+  ASSERT_EQ(GuiStateCityArmySelected::selectedArmies().size(), 1u);
+  EXPECT_EQ(GuiStateCityArmySelected::selectedArmies()[0].get(), three[2]);
+  EXPECT_FALSE(menu->IsOpen());
+}
+
+TEST_F(GuiStateCityDefaultTest, TheBuildingButtonUnderArmiesSelectsTheBuildingAndAMenuButtonUnderTheTapIsClicked) {
+  CityObjectBuilding* farm = Building(30);
+  CityCell* cell = Cell();
+  std::vector<AbstractCombatEntity*> two = {Army(1, AttitudeKind::Owner), Army(2, AttitudeKind::Owner)};
+  state->TapOn(Pick(cell, two, {farm}), {960, 540});
+  ASSERT_EQ(lower->buttons.size(), 1u);
+  EXPECT_EQ(GuiStateCityDefault::selectedBuilding(), nullptr);
+
+  // The button lies under a tap: the tap clicks it.
+  auto pick = std::make_shared<RaycastHitResults>(std::vector<platform::RaycastHit>{});
+  pick->Add(lower->buttons[0].get());
+  state->TapOn(pick, {960, 540});
+  EXPECT_TRUE(GuiStateCityDefault::IsBuildingSelected(farm));
+  ASSERT_EQ(lower->buttons.size(), 2u) << "the building's own job menu";
+}
+
+TEST_F(GuiStateCityDefaultTest, AFocusedMenuStaysOpenOnATapElsewhere) {
+  CityObjectBuilding* farm = Building(40);
+  GuiStateCityDefault::SelectBuilding(farm);
+  ASSERT_TRUE(menu->IsOpen());
+  auto* focus = platform::GameObject::Create("Focus")->AddComponent<Tutorials::FocusManager>();
+  focus->SetFocusTarget(lower->buttons[0]->gameObject());
+  state->TapOn(Pick(Cell(), {}, {}), {960, 540});
+  EXPECT_TRUE(menu->IsOpen());
+  EXPECT_EQ(Puffs(), 0);
+  EXPECT_TRUE(GuiStateCityDefault::IsBuildingSelected(farm));
+  focus->SetFocusTarget(nullptr);
+  state->TapOn(Pick(Cell(), {}, {}), {960, 540});
+  EXPECT_FALSE(menu->IsOpen());
+  EXPECT_EQ(Puffs(), 1);
+  EXPECT_EQ(GuiStateCityDefault::selectedBuilding(), nullptr);
 }

@@ -95,6 +95,18 @@ TEST_F(UiRaycastTest, OnlyLivingRaycastTargetsOutsideBlockingGroupsAreHit) {
   EXPECT_TRUE(HitNames({100, 100}).empty()) << "a disabled canvas hides its graphics from the pointer";
 }
 
+TEST_F(UiRaycastTest, AGraphicScaledToNothingCoversNoPoint) {
+  Canvas* canvas = MakeCanvas("Canvas");
+  Image* growing = MakeImage("Growing", canvas, {400, 300}, {96, 96});
+  growing->transform()->SetLocalScale(platform::Vector3::zero);
+  for (Vector2 point : {Vector2(400, 300), Vector2(10, 10), Vector2(1500, 800)}) {
+    EXPECT_TRUE(HitNames(point).empty()) << point.x << ", " << point.y;
+  }
+  growing->transform()->SetLocalScale(platform::Vector3(0.1f, 0.1f, 1.0f));
+  EXPECT_EQ(HitNames({400, 300}), (std::vector<std::string>{"Growing"}));
+  EXPECT_TRUE(HitNames({430, 300}).empty());
+}
+
 TEST_F(UiRaycastTest, CameraCanvasesAreProjectedThroughTheirCamera) {
   GameObject* cameraObject = GameObject::Create("UiCamera");
   auto* camera = cameraObject->AddComponent<platform::Camera>();
