@@ -59,15 +59,9 @@ bool Inside(const platform::Rect& area, const platform::Vector3& point) {
 class ArmiesFollowThePushes : public ::testing::Test {
  protected:
   ArmiesFollowThePushes() {
-    The::ResetForTesting();
-    RequestSender::ResetForTesting();
-    platform::PlayerPrefs::SetStore(nullptr);
-    world.Load(fixture.server(), kSource / "tools" / "localserver" / "answers");
-    EXPECT_TRUE(Engine::ProjectConfig::OverrideValue("serverSelector", fixture.BaseUrl() + "servers"));
-    platform::BackendOptions options;
-    options.offscreen = true;
+    e2e_test::ServeDemoWorld(fixture, world, kSource);
     std::string error;
-    backend = platform::Backend::Create(platform::Backend::Kind::Sdl, options, error);
+    backend = e2e_test::OffscreenBackend(error);
     backendError = error;
   }
   ~ArmiesFollowThePushes() override {

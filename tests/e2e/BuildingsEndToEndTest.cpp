@@ -49,19 +49,13 @@ using e2e_test::ScreenRect;
 class BuildingsEndToEnd : public ::testing::Test {
  protected:
   BuildingsEndToEnd() {
-    The::ResetForTesting();
-    RequestSender::ResetForTesting();
-    platform::PlayerPrefs::SetStore(nullptr);
+    e2e_test::ServeDemoWorld(fixture, world, kSource);
     // The demo world's times are the system's: the client's clock starts there too.
     pump.SetUtc(std::chrono::duration_cast<std::chrono::milliseconds>(
                     std::chrono::system_clock::now().time_since_epoch())
                     .count());
-    world.Load(fixture.server(), kSource / "tools" / "localserver" / "answers");
-    EXPECT_TRUE(Engine::ProjectConfig::OverrideValue("serverSelector", fixture.BaseUrl() + "servers"));
-    platform::BackendOptions options;
-    options.offscreen = true;
     std::string error;
-    backend = platform::Backend::Create(platform::Backend::Kind::Sdl, options, error);
+    backend = e2e_test::OffscreenBackend(error);
     EXPECT_NE(backend, nullptr) << error;
   }
   ~BuildingsEndToEnd() override {

@@ -46,11 +46,7 @@ const Color kGrass(0.36f, 0.56f, 0.27f, 1.0f);
 class CityEndToEnd : public ::testing::Test {
  protected:
   CityEndToEnd() {
-    The::ResetForTesting();
-    RequestSender::ResetForTesting();
-    platform::PlayerPrefs::SetStore(nullptr);
-    world.Load(fixture.server(), kSource / "tools" / "localserver" / "answers");
-    EXPECT_TRUE(Engine::ProjectConfig::OverrideValue("serverSelector", fixture.BaseUrl() + "servers"));
+    e2e_test::ServeDemoWorld(fixture, world, kSource);
   }
   ~CityEndToEnd() override {
     backend.reset();
@@ -58,12 +54,8 @@ class CityEndToEnd : public ::testing::Test {
   }
 
   bool Open() {
-    platform::BackendOptions options;
-    options.width = 1280;
-    options.height = 720;
-    options.offscreen = true;
     std::string error;
-    backend = platform::Backend::Create(platform::Backend::Kind::Sdl, options, error);
+    backend = e2e_test::OffscreenBackend(error, 1280, 720);
     if (backend == nullptr) ADD_FAILURE() << "no offscreen SDL backend: " << error;
     return backend != nullptr;
   }

@@ -45,15 +45,9 @@ const fs::path kSource = fs::path(__FILE__).parent_path().parent_path().parent_p
 class CityScreenEndToEnd : public ::testing::Test {
  protected:
   CityScreenEndToEnd() {
-    The::ResetForTesting();
-    RequestSender::ResetForTesting();
-    platform::PlayerPrefs::SetStore(nullptr);
-    world.Load(fixture.server(), kSource / "tools" / "localserver" / "answers");
-    EXPECT_TRUE(Engine::ProjectConfig::OverrideValue("serverSelector", fixture.BaseUrl() + "servers"));
-    platform::BackendOptions options;
-    options.offscreen = true;
+    e2e_test::ServeDemoWorld(fixture, world, kSource);
     std::string error;
-    backend = platform::Backend::Create(platform::Backend::Kind::Sdl, options, error);
+    backend = e2e_test::OffscreenBackend(error);
     EXPECT_NE(backend, nullptr) << error;
   }
   ~CityScreenEndToEnd() override {

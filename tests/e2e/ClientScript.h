@@ -1,6 +1,6 @@
 #pragma once
-// What the end-to-end tests share: running the login script in process until it is done, and the screen
-// rectangle of a UI rectangle.
+// What the end-to-end tests share: a fresh client pointed at the demo world, an offscreen SDL backend,
+// running the login script in process until it is done, and the screen rectangle of a UI rectangle.
 
 #include <gtest/gtest.h>
 
@@ -10,16 +10,43 @@
 #include <thread>
 
 #include "content/Startup.h"
+#include "data/config/ProjectConfig.h"
+#include "foundation/core/The.h"
+#include "platform/backend/Backend.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/InputScript.h"
 #include "platform/math/Rect.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/RectTransform.h"
+#include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/UiGeometry.h"
+#include "server/requests/RequestSender.h"
 #include "tests/support/FramePump.h"
+#include "tests/support/LocalServerFixture.h"
+#include "tools/localserver/demo/DemoWorld.h"
 
 namespace e2e_test {
+
+// A client with nothing kept from earlier tests, the local server scripted with the demo world's answers, and
+// the server selection pointed at it.
+inline void ServeDemoWorld(testing_support::LocalServerFixture& fixture, localserver::DemoWorld& world,
+                           const std::filesystem::path& source) {
+  The::ResetForTesting();
+  RequestSender::ResetForTesting();
+  platform::PlayerPrefs::SetStore(nullptr);
+  world.Load(fixture.server(), source / "tools" / "localserver" / "answers");
+  EXPECT_TRUE(Engine::ProjectConfig::OverrideValue("serverSelector", fixture.BaseUrl() + "servers"));
+}
+
+// The SDL backend drawing offscreen at the given size (the default size when 0); null with the reason in error.
+inline std::unique_ptr<platform::Backend> OffscreenBackend(std::string& error, int width = 0, int height = 0) {
+  platform::BackendOptions options;
+  if (width > 0) options.width = width;
+  if (height > 0) options.height = height;
+  options.offscreen = true;
+  return platform::Backend::Create(platform::Backend::Kind::Sdl, options, error);
+}
 
 // Starts the client on the loader and plays tools/scripts/login.txt, a frame at a time, to its end (at most
 // a minute of wall-clock time).
