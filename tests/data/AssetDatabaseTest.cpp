@@ -28,6 +28,7 @@
 #include "tests/support/FramePump.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/SourceTree.h"
 
 using platform::ScriptableObject;
 using platform::Sprite;
@@ -37,7 +38,7 @@ using testing_support::LogCapture;
 namespace {
 
 std::filesystem::path FixtureFolder() {
-  return std::filesystem::path(__FILE__).parent_path() / "fixtures" / "asset_database";
+  return testing_support::SourceRoot() / "tests" / "data" / "fixtures" / "asset_database";
 }
 
 std::shared_ptr<SpriteAtlas> Atlas(const std::vector<std::string>& names) {
@@ -393,7 +394,7 @@ TEST_F(AssetDatabaseTest, MalformedEntriesAreReportedWithTheirDocumentAndKey) {
 TEST(ShippedAssetDatabaseTest, TheShippedAssetsLoadAndInitializeWithoutAnError) {
   testing_support::FramePump pump;
   AssetTables::Clear();
-  platform::Resources::SetRoot(std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() /
+  platform::Resources::SetRoot(testing_support::SourceRoot() /
                                "assets");
   RegisterContentTemplates();
   LogCapture log;

@@ -21,6 +21,7 @@
 #include "tests/support/FramePump.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/SourceTree.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ using Flag = Engine::ProjectConfig::Flag;
 
 std::filesystem::path ShippedAssets() {
   if (const char* env = std::getenv("CLIENT_ASSETS")) return env;
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets";
+  return testing_support::SourceRoot() / "assets";
 }
 
 class ProjectConfigTest : public testing::Test {

@@ -37,6 +37,7 @@
 #include "tests/presentation/PopupFixture.h"
 #include "tests/presentation/PopupPictures.h"
 #include "tests/support/Translations.h"
+#include "tests/support/SourceTree.h"
 
 using namespace popup_test;
 namespace ui = platform::ui;
@@ -47,7 +48,7 @@ const platform::Color kBar{0.9f, 0.1f, 0.1f, 1.0f};
 const platform::Color kFrame{0.1f, 0.1f, 0.6f, 1.0f};
 
 std::string FixtureText(const char* file) {
-  std::ifstream in(std::filesystem::path(__FILE__).parent_path() / "fixtures" / file);
+  std::ifstream in(testing_support::SourceRoot() / "tests" / "presentation" / "fixtures" / file);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();

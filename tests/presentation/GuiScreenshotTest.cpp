@@ -25,6 +25,7 @@
 #include "tests/presentation/ShippedStyleSheets.h"
 #include "tests/support/Picture.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/SourceTree.h"
 
 using namespace gui_test;
 using platform::GameObject;
@@ -49,7 +50,7 @@ platform::Vector2 Centre(const platform::DrawCommand& command) {
 }
 
 Engine::ITovValuePtr Answer(const char* file) {
-  std::ifstream in(std::filesystem::path(__FILE__).parent_path() / "fixtures" / file);
+  std::ifstream in(testing_support::SourceRoot() / "tests" / "presentation" / "fixtures" / file);
   std::stringstream text;
   text << in.rdbuf();
   return std::make_shared<Engine::FormObject>(Engine::JsonObject::Parse(text.str()))->ToValue();

@@ -13,12 +13,13 @@
 #include "tests/support/Picture.h"
 #include "tests/support/RunProcess.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/SourceTree.h"
 #include "tools/localserver/LocalServer.h"
 #include "tools/localserver/demo/DemoWorld.h"
 
 namespace {
 
-std::filesystem::path Root() { return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path(); }
+std::filesystem::path Root() { return testing_support::SourceRoot(); }
 
 std::string Read(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);

@@ -25,6 +25,7 @@
 #include "tests/support/FramePump.h"
 #include "tests/support/LocalServerFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/SourceTree.h"
 #include "tools/localserver/WebSocketEndpoint.h"
 
 using testing_support::LocalServerFixture;
@@ -39,7 +40,7 @@ class AnalyticsEventsRequest : public RequestWithTaskResponse {
 };
 
 std::filesystem::path DemoAnswers() {
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "tools" / "localserver" /
+  return testing_support::SourceRoot() / "tools" / "localserver" /
          "answers";
 }
 

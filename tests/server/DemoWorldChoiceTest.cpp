@@ -22,6 +22,7 @@
 #include "tests/support/LocalServerFixture.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TovWriter.h"
+#include "tests/support/SourceTree.h"
 #include "tools/localserver/demo/DemoWorld.h"
 
 namespace {
@@ -96,7 +97,7 @@ TEST(DemoWorldCastleJobs, TheShippedAnswersDecodeToTheirTasks) {
   testing_support::LocalServerFixture fixture{false, false};
   localserver::DemoWorld world;
   testing_support::ScopedSchemas restore{nullptr};
-  world.Load(fixture.server(), std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "tools" /
+  world.Load(fixture.server(), testing_support::SourceRoot() / "tools" /
                                    "localserver" / "answers");
   auto decode = [&](const std::string& target, const std::string& body) {
     localserver::RecordedRequest request;

@@ -21,12 +21,13 @@
 #include "tests/support/LocalServerFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TovWriter.h"
+#include "tests/support/SourceTree.h"
 #include "tools/localserver/demo/DemoWorld.h"
 
 namespace {
 
 std::filesystem::path DemoAnswers() {
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "tools" / "localserver" /
+  return testing_support::SourceRoot() / "tools" / "localserver" /
          "answers";
 }
 
