@@ -94,7 +94,7 @@ void Prepare() {
   platform::Runtime::Reset();
   Engine::ResetSingletonSlots();
   The::ResetForTesting();
-  platform::Resources::SetRoot(std::filesystem::path(__FILE__).parent_path().parent_path() / "assets");
+  platform::Resources::SetRoot(std::filesystem::path(CLIENT_SOURCE_ROOT) / "assets");
   platform::Random::InitState(7);
   Engine::RegisterAllDecoders();
   RegisterContentTemplates();

@@ -29,6 +29,7 @@
 #include "tests/support/LocalServerFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TovWriter.h"
+#include "tests/support/SourceTree.h"
 #include "tools/localserver/demo/DemoWorld.h"
 
 namespace {
@@ -36,7 +37,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kAnswers =
-    fs::path(__FILE__).parent_path().parent_path().parent_path() / "tools" / "localserver" / "answers";
+    testing_support::SourceRoot() / "tools" / "localserver" / "answers";
 constexpr std::int64_t kStart = 1704067200000;
 
 // The first "combat" member anywhere in the city answer.

@@ -22,6 +22,7 @@
 #include "platform/resources/Resources.h"
 #include "tests/support/FramePump.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/SourceTree.h"
 
 using testing_support::LogCapture;
 
@@ -32,7 +33,7 @@ class BuildingTablesTest : public ::testing::Test {
   BuildingTablesTest() {
     AssetTables::Clear();
     RegisterContentTemplates();
-    platform::Resources::SetRoot(std::filesystem::path(__FILE__).parent_path() / "fixtures" /
+    platform::Resources::SetRoot(testing_support::SourceRoot() / "tests" / "data" / "fixtures" /
                                  "asset_database");
     database = AssetTables::Load<SO_Database>("Tables/Database");
     database->Initialize();

@@ -26,6 +26,7 @@
 #include "tests/support/FramePump.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TovWriter.h"
+#include "tests/support/SourceTree.h"
 
 using model_test::ChannelLog;
 using testing_support::LogCapture;
@@ -33,7 +34,7 @@ using testing_support::LogCapture;
 namespace {
 
 std::string CityText() {
-  std::ifstream in(std::filesystem::path(__FILE__).parent_path() / "fixtures" / "city" / "city.json");
+  std::ifstream in(testing_support::SourceRoot() / "tests" / "data" / "fixtures" / "city" / "city.json");
   std::stringstream text;
   text << in.rdbuf();
   return text.str();

@@ -41,6 +41,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/Picture.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/SourceTree.h"
 #include "tools/localserver/demo/DemoWorld.h"
 
 namespace {
@@ -48,7 +49,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::LocalServerFixture;
 
-const fs::path kSource = fs::path(__FILE__).parent_path().parent_path().parent_path();
+const fs::path kSource = testing_support::SourceRoot();
 
 using e2e_test::ScreenRect;
 

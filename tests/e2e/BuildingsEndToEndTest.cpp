@@ -33,6 +33,7 @@
 #include "tests/support/LocalServerFixture.h"
 #include "tests/support/Picture.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/SourceTree.h"
 #include "tools/localserver/demo/DemoWorld.h"
 
 namespace {
@@ -41,7 +42,7 @@ namespace fs = std::filesystem;
 using testing_support::LocalServerFixture;
 using testing_support::Picture;
 
-const fs::path kSource = fs::path(__FILE__).parent_path().parent_path().parent_path();
+const fs::path kSource = testing_support::SourceRoot();
 const platform::Color kBarFill(0.25f, 0.85f, 0.3f, 1.0f);  // the progress bar's fill in the content
 
 using e2e_test::ScreenRect;

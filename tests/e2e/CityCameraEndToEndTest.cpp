@@ -32,6 +32,7 @@
 #include "tests/support/FramePump.h"
 #include "tests/support/LocalServerFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/SourceTree.h"
 #include "tools/localserver/demo/DemoWorld.h"
 
 namespace {
@@ -41,7 +42,7 @@ using platform::InputEvents;
 using platform::Vector2;
 using platform::Vector3;
 
-const fs::path kSource = fs::path(__FILE__).parent_path().parent_path().parent_path();
+const fs::path kSource = testing_support::SourceRoot();
 
 class CityCameraEndToEnd : public ::testing::Test {
  protected:

@@ -28,6 +28,7 @@
 #include "tests/support/LocalServerFixture.h"
 #include "tests/support/Picture.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/SourceTree.h"
 #include "tools/localserver/demo/DemoWorld.h"
 
 namespace {
@@ -35,7 +36,7 @@ namespace {
 namespace fs = std::filesystem;
 using platform::Color;
 
-const fs::path kSource = fs::path(__FILE__).parent_path().parent_path().parent_path();
+const fs::path kSource = testing_support::SourceRoot();
 
 // The demo's colours: the ground sprites' and the castle's looks; the hex tint of a free cell over grass.
 const Color kWater(46 / 255.0f, 110 / 255.0f, 196 / 255.0f, 1.0f);

@@ -33,6 +33,7 @@
 #include "tests/support/FramePump.h"
 #include "tests/support/LocalServerFixture.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/SourceTree.h"
 #include "tools/localserver/demo/DemoWorld.h"
 
 namespace {
@@ -40,7 +41,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::LocalServerFixture;
 
-const fs::path kSource = fs::path(__FILE__).parent_path().parent_path().parent_path();
+const fs::path kSource = testing_support::SourceRoot();
 
 class CityScreenEndToEnd : public ::testing::Test {
  protected:

@@ -27,6 +27,7 @@
 #include "tests/support/FramePump.h"
 #include "tests/support/LocalServerFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/SourceTree.h"
 #include "tools/localserver/demo/DemoWorld.h"
 
 namespace {
@@ -34,7 +35,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::LocalServerFixture;
 
-const fs::path kSource = fs::path(__FILE__).parent_path().parent_path().parent_path();
+const fs::path kSource = testing_support::SourceRoot();
 
 class CombatPushEndToEnd : public ::testing::Test {
  protected:

@@ -50,6 +50,7 @@
 #include "tests/support/Picture.h"
 #include "tests/support/RunProcess.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/SourceTree.h"
 #include "tools/localserver/demo/DemoWorld.h"
 
 namespace {
@@ -57,7 +58,7 @@ namespace {
 namespace fs = std::filesystem;
 using localserver::RecordedRequest;
 
-const fs::path kSource = fs::path(__FILE__).parent_path().parent_path().parent_path();
+const fs::path kSource = testing_support::SourceRoot();
 
 std::string ReadText(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);

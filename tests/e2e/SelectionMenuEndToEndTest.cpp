@@ -39,6 +39,7 @@
 #include "tests/support/FramePump.h"
 #include "tests/support/LocalServerFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/SourceTree.h"
 #include "tools/localserver/demo/DemoWorld.h"
 
 namespace {
@@ -49,7 +50,7 @@ using platform::Vector2;
 using platform::Vector3;
 using testing_support::LocalServerFixture;
 
-const fs::path kSource = fs::path(__FILE__).parent_path().parent_path().parent_path();
+const fs::path kSource = testing_support::SourceRoot();
 const platform::Color kButtonFace(0.24f, 0.2f, 0.16f, 1.0f);  // the menu button's face in the content
 
 // The screen rectangle of a UI rectangle as the ray cast maps it.
