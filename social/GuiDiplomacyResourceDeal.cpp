@@ -45,12 +45,9 @@ void GuiDiplomacyResourceDeal::SetValueToFieldImpl(const Engine::ITovValuePtr& g
   platform::Toggle* once = _onceButton.get();
   platform::Toggle* daily = _dailyButton.get();
   if (!_selectedPolicy) {
-    // The first value shows the once policy.
-    if (once != nullptr && !once->isOn()) {
-      once->SetIsOn(true);
-    } else {
-      OnOnceClick(true);
-    }
+    // The first value shows the once policy. A panel filled before it woke has not heard its toggle yet.
+    if (once != nullptr && !once->isOn()) once->SetIsOn(true);
+    if (!_selectedPolicy) OnOnceClick(true);
     return;
   }
   if (once != nullptr && once->isOn()) ShowPolicy(_once);
@@ -133,12 +130,10 @@ void GuiDiplomacyResource::SetValueToField(const Engine::ITovObjectPtr& obj) {
   GuiDiplomacyResourceDeal* deal = controller();
   if (deal == nullptr || deal->IsResourceSelected()) return;
   platform::Toggle* toggle = _toggle.get();
-  // A reused item may still be on from the policy shown before.
-  if (toggle != nullptr && !toggle->isOn()) {
-    toggle->SetIsOn(true);
-  } else {
-    OnSelected(true);
-  }
+  if (toggle != nullptr && !toggle->isOn()) toggle->SetIsOn(true);
+  // A reused item may still be on from the policy shown before, and an item filled before it woke has not
+  // heard its toggle yet.
+  if (!deal->IsResourceSelected()) OnSelected(true);
 }
 
 void GuiDiplomacyResource::OnSelected(bool isOn) {
