@@ -130,7 +130,7 @@ platform::GameObject* BuildOfferEntry() {
 }
 
 platform::RectTransform* Column(const std::string& name, platform::Transform* parent, Vector2 at, Color color) {
-  platform::Image* frame = ui::CreateImage(name, parent, {200.0f, 200.0f}, color);
+  platform::Image* frame = ui::CreateImage(name, parent, {200.0f, 170.0f}, color);
   Place(frame, at);
   auto* layout = frame->gameObject()->AddComponent<platform::VerticalLayoutGroup>();
   layout->spacing = 4.0f;
@@ -139,17 +139,17 @@ platform::RectTransform* Column(const std::string& name, platform::Transform* pa
 }
 
 platform::GameObject* BuildNewOffer() {
-  GenericGuiPopup* popup = Frame<GuiPanelNewOffer>("POPUP_MARKET_NEW_OFFER", "Market", {640.0f, 760.0f});
+  GenericGuiPopup* popup = Frame<GuiPanelNewOffer>("POPUP_MARKET_NEW_OFFER", "Market", {640.0f, 700.0f});
   platform::Transform* panel = popup->transform();
   auto* offer = popup->GetComponent<GuiPanelNewOffer>();
-  LabelField("description", panel, {560.0f, 40.0f}, 24, kBody, {0.0f, 270.0f});
-  offer->_newOfferButton = Button("NewOfferButton", panel, {240.0f, 60.0f}, "New offer", kYes, {0.0f, 210.0f});
+  LabelField("description", panel, {560.0f, 40.0f}, 22, kBody, {0.0f, 250.0f});
+  offer->_newOfferButton = Button("NewOfferButton", panel, {240.0f, 60.0f}, "New offer", kYes, {0.0f, 195.0f});
 
   platform::RectTransform* editor = ui::CreateRect("NewOfferEditor", panel, {600.0f, 560.0f});
-  Place(editor, {0.0f, -100.0f});
+  Place(editor, {0.0f, -85.0f});
   offer->_newOfferContainer = editor;
   auto* kinds = ui::CreateRect("Kinds", editor, {560.0f, 56.0f});
-  Place(kinds, {0.0f, 240.0f});
+  Place(kinds, {0.0f, 222.0f});
   auto* group = kinds->gameObject()->AddComponent<platform::ToggleGroup>();
   offer->_stoneButton = Toggle("Stone", kinds, {130.0f, 52.0f}, "Stone", {-210.0f, 0.0f}, group);
   offer->_woodButton = Toggle("Wood", kinds, {130.0f, 52.0f}, "Wood", {-70.0f, 0.0f}, group);
@@ -157,25 +157,25 @@ platform::GameObject* BuildNewOffer() {
   offer->_foodButton = Toggle("Food", kinds, {130.0f, 52.0f}, "Food", {210.0f, 0.0f}, group);
 
   platform::Image* icon = ui::CreateImage("SelectedResource", editor, {48.0f, 48.0f});
-  Place(icon, {-250.0f, 170.0f});
+  Place(icon, {-250.0f, 150.0f});
   icon->raycastTarget = false;
   offer->_selectedResourceIcon = icon;
-  Label("OfferSide", editor, {120.0f, 30.0f}, "Offer", 22, kTitle, {-160.0f, 200.0f});
-  Label("AskSide", editor, {120.0f, 30.0f}, "Ask", 22, kTitle, {160.0f, 200.0f});
+  Label("OfferSide", editor, {120.0f, 30.0f}, "Offer", 22, kTitle, {-160.0f, 180.0f});
+  Label("AskSide", editor, {120.0f, 30.0f}, "Ask", 22, kTitle, {160.0f, 180.0f});
   platform::Slider* slider = ui::CreateSlider("AmountSlider", editor, {420.0f, 36.0f}, kSlot, kFill);
-  Place(slider, {20.0f, 170.0f});
+  Place(slider, {20.0f, 150.0f});
   slider->SetValueWithoutNotify(0.5f);
   offer->_resourceSlider = slider;
-  offer->_resourceSliderValue = Label("AmountCaption", editor, {420.0f, 36.0f}, "", 24, kBody, {20.0f, 125.0f});
+  offer->_resourceSliderValue = Label("AmountCaption", editor, {420.0f, 36.0f}, "", 24, kBody, {20.0f, 110.0f});
 
-  Label("OffersTitle", editor, {200.0f, 30.0f}, "You offer", 22, kTitle, {-130.0f, 85.0f});
-  Label("RequestsTitle", editor, {200.0f, 30.0f}, "You ask for", 22, kTitle, {130.0f, 85.0f});
-  offer->_myOfferResourceList = Column("MyOffer", editor, {-130.0f, -30.0f}, kOffer);
-  offer->_myRequestResourceList = Column("MyRequest", editor, {130.0f, -30.0f}, kRequest);
+  Label("OffersTitle", editor, {200.0f, 30.0f}, "You offer", 22, kTitle, {-130.0f, 75.0f});
+  Label("RequestsTitle", editor, {200.0f, 30.0f}, "You ask for", 22, kTitle, {130.0f, 75.0f});
+  offer->_myOfferResourceList = Column("MyOffer", editor, {-130.0f, -25.0f}, kOffer);
+  offer->_myRequestResourceList = Column("MyRequest", editor, {130.0f, -25.0f}, kRequest);
   offer->_resourceTemplate = platform::Template("OfferResourceEntry");
 
-  SubmitButton(editor, "buttonSubmit", "Post offer", {-110.0f, -210.0f});
-  offer->_cancelButton = Button("CancelOffer", editor, {200.0f, 64.0f}, "Cancel", kClose, {110.0f, -210.0f});
+  SubmitButton(editor, "buttonSubmit", "Post offer", {-110.0f, -215.0f});
+  offer->_cancelButton = Button("CancelOffer", editor, {200.0f, 64.0f}, "Cancel", kClose, {110.0f, -215.0f});
   return popup->gameObject();
 }
 
@@ -348,17 +348,17 @@ void AddCitySocialWidgets(platform::Transform* bar) {
   provider->_values = {platform::Template("BannerRed"), platform::Template("BannerBlue")};
   holder->gameObject()->AddComponent<AutoLocalPlayerBanner>()->_target = provider;
 
-  // The statuses and the mailbox, hanging just below the bar on its right.
+  // The statuses and the mailbox, hanging just below the bar on its left.
   platform::RectTransform* strip = ui::CreateRect("PlayerStatusList", bar, {200.0f, 48.0f});
   strip->SetAnchorMin({0.5f, 0.0f});
   strip->SetAnchorMax({0.5f, 0.0f});
-  Place(strip, {130.0f, -30.0f});
+  Place(strip, {-250.0f, -30.0f});
   auto* row = strip->gameObject()->AddComponent<platform::HorizontalLayoutGroup>();
   row->spacing = 6.0f;
-  row->childAlignment = platform::TextAnchor::MiddleRight;
+  row->childAlignment = platform::TextAnchor::MiddleLeft;
   auto* statuses = strip->gameObject()->AddComponent<PlayerStatusList>();
   statuses->_list = strip;
   statuses->_template = platform::Template("PlayerStatusItem");
-  platform::Button* mailbox = Button("ButtonMailbox", bar, {100.0f, 48.0f}, "Mail", kClose, {300.0f, -130.0f});
+  platform::Button* mailbox = Button("ButtonMailbox", bar, {100.0f, 48.0f}, "Mail", kClose, {-90.0f, -130.0f});
   mailbox->gameObject()->AddComponent<ButtonOpenMailbox>();
 }

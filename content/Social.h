@@ -11,5 +11,5 @@ class Transform;
 void RegisterSocialTemplates();
 
 // Under the top panel's bar: the banner between the city's name and the map button, and, just below the
-// bar's lower edge on the right, the status buttons and the mailbox button.
+// bar's lower edge on the left, the status buttons and the mailbox button.
 void AddCitySocialWidgets(platform::Transform* bar);
