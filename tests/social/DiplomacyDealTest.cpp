@@ -34,6 +34,11 @@ class DiplomacyDealTest : public gui_test::GuiSceneTest {
       return root;
     });
     platform::detail::BuildScope scope;
+    Build();
+  }
+
+  // The deal with its policy toggles, its list and its slider field.
+  void Build() {
     platform::GameObject* root = Node(nullptr, "Deal");
     deal = root->AddComponent<GuiDiplomacyResourceDeal>();
     deal->entityId = "deal";
@@ -130,6 +135,19 @@ TEST_F(DiplomacyDealTest, WithNoResourceSelectedTheSliderChangesNothing) {
   control->SetValue(1.0f);
   EXPECT_EQ(Compact(deal->GetValueFromField()->toJson()),
             R"({"daily":{"IRON":{"min":0,"max":20,"current":2}},"once":{}})");
+}
+
+TEST_F(DiplomacyDealTest, ADealFilledBeforeItWakesStillShowsItsFirstResource) {
+  // A popup is filled as it is made, before its objects wake and hook their toggles.
+  {
+    platform::detail::BuildScope scope;
+    Build();
+    Give(kDeal);
+  }
+  EXPECT_TRUE(once->isOn());
+  EXPECT_EQ(deal->_selectedResourceType, "WOOD");
+  control->SetValue(30.0f);
+  EXPECT_EQ(Member("once", "WOOD"), R"({"min":0,"max":100,"current":30})");
 }
 
 }  // namespace
