@@ -19,7 +19,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/RectTransform.h"
 #include "platform/ui/UiFactory.h"
-#include "presentation/gui/GuiFieldCoatOfArmsProvider.h"
+#include "social/GuiFieldCoatOfArmsProvider.h"
 #include "presentation/ui/ChatResizeButton.h"
 #include "presentation/ui/ScreenComponents.h"
 #include "presentation/ui/UIRepositioner.h"
@@ -167,12 +167,15 @@ TEST_F(SlidingPanelsTest, TheBannerFollowsTheLocalPlayerAndFallsSilentOnceDestro
     banner = object->AddComponent<AutoLocalPlayerBanner>();
     banner->_target = field;
   }
-  EXPECT_EQ(field->banner(), first->icon);
+  ASSERT_NE(field->value, nullptr);
+  EXPECT_EQ(field->value->Obj()->GetString("foreground"), "lion");
 
   auto changed = std::make_shared<PlayerLocalModel>();
   changed->icon = std::make_shared<PlayerBannerModel>();
+  changed->icon->foreground = "eagle";
   EventManager::ServerModelEvent<PlayerLocalModel>::ModelChanged(changed);
-  EXPECT_EQ(field->banner(), changed->icon);
+  ASSERT_NE(field->value, nullptr);
+  EXPECT_EQ(field->value->Obj()->GetString("foreground"), "eagle");
 
   platform::Object::DestroyImmediate(object);
   auto later = std::make_shared<PlayerLocalModel>();
