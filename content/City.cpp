@@ -232,7 +232,7 @@ void BuildCity() {
   hintLabel->color = kHint;
   hintLabel->raycastTarget = false;
   hintLabel->gameObject()->SetActive(false);
-  hint->uiLabel = hintLabel;
+  hint->uiLabelHint = hintLabel;
 
   // Opens the world map around the city.
   platform::Button* openWorld =
