@@ -46,16 +46,21 @@ std::vector<IGuiReference*> Anchors(platform::Canvas* canvas, bool includeInacti
 // a newer step has taken over is left alone.
 struct OwnFocus {
   std::shared_ptr<FocusTarget> target;
+  platform::Ref<FocusManager> manager;
   OwnFocus() = default;
   OwnFocus(const OwnFocus&) = delete;
   OwnFocus& operator=(const OwnFocus&) = delete;
   ~OwnFocus() { Release(); }
+  void Focus(std::shared_ptr<FocusTarget> newTarget) {
+    target = std::move(newTarget);
+    manager = FocusManager::Singleton();
+    if (FocusManager* focus = manager.get()) focus->Focus(target, true);
+  }
   void Release() {
     std::shared_ptr<FocusTarget> mine = std::move(target);
     target.reset();
-    if (!mine || !FocusManager::Exists()) return;
-    FocusManager* focus = FocusManager::Singleton();
-    if (focus != nullptr && focus->currentTarget() == mine) focus->UnFocus(mine);
+    FocusManager* focus = manager.get();
+    if (mine && focus != nullptr && focus->currentTarget() == mine) focus->UnFocus(mine);
   }
 };
 
@@ -168,8 +173,7 @@ platform::Routine Tutorial::WaitHighlightGui(TutorialCallId cid, std::string key
     co_return;
   }
   OwnFocus focus;
-  focus.target = std::make_shared<FocusTargetRectTransform>(cid, *found, flags);
-  if (FocusManager* manager = FocusManager::Singleton()) manager->Focus(focus.target, true);
+  focus.Focus(std::make_shared<FocusTargetRectTransform>(cid, *found, flags));
   platform::Routine clicked = WaitSignal(cid, key + ".click", funcContinue, 0.0f);
   co_await std::move(clicked);
   focus.Release();
@@ -199,8 +203,7 @@ platform::Routine Tutorial::WaitHighlightGui(TutorialCallId cid, std::string key
     co_return;
   }
   OwnFocus focus;
-  focus.target = std::make_shared<FocusTargetRectTransform>(cid, element, Highlight::ArrowAll);
-  if (FocusManager* manager = FocusManager::Singleton()) manager->Focus(focus.target, true);
+  focus.Focus(std::make_shared<FocusTargetRectTransform>(cid, element, Highlight::ArrowAll));
   platform::Routine clicked = WaitSignal(cid, tried + ".click", funcContinue, 0.0f);
   co_await std::move(clicked);
   focus.Release();
