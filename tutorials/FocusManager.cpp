@@ -51,7 +51,8 @@ void FocusTargetRectTransform::InitEffect(FocusManager&) {
     platform::RectTransform* element = entry.transform.get();
     if (element == nullptr) continue;
     platform::GameObject* object = element->gameObject();
-    if (HighlightManager::Exists()) entry.highlight = HighlightManager::Singleton()->AddHighlight(element, entry.flags);
+    if (HighlightManager* highlights = LiveSingleton<HighlightManager>())
+      entry.highlight = highlights->AddHighlight(element, entry.flags);
     layers.SetLayerMaskForClicking(LayerManager::LayerHighlighted);
     entry.layerChangeTransaction = layers.SetObjectLayerRecursive(object, LayerManager::LayerHighlighted);
 
@@ -92,7 +93,8 @@ void FocusTargetRectTransform::InitEffect(FocusManager&) {
 void FocusTargetRectTransform::ReleaseEffect(FocusManager&) {
   The::layerManager().UnsetLayerMaskForClicking();
   for (Entry& entry : entries) {
-    if (HighlightManager::Exists()) HighlightManager::Singleton()->RemoveHighlight(entry.highlight.get());
+    if (HighlightManager* highlights = LiveSingleton<HighlightManager>())
+      highlights->RemoveHighlight(entry.highlight.get());
     entry.highlight = nullptr;
     if (entry.transform.get() == nullptr) continue;
     if (entry.layerChangeTransaction) entry.layerChangeTransaction->RollBack();
@@ -181,7 +183,7 @@ void FocusTargetHint::ReleaseEffect(FocusManager&) {
 }
 
 void FocusTargetHint::OnFadedClick(FocusManager&) {
-  if (HintManager::Exists()) HintManager::Singleton()->RemoveHint(hint.get());
+  if (HintManager* hints = LiveSingleton<HintManager>()) hints->RemoveHint(hint.get());
 }
 
 // ---- FocusManager ----
@@ -280,7 +282,7 @@ void FocusManager::Update() {
 // ---- FadeLayerClicker ----
 
 void FadeLayerClicker::OnPointerDown(platform::PointerEventData&) {
-  if (FocusManager::Exists()) FocusManager::Singleton()->OnFadedClick();
+  if (FocusManager* focus = LiveSingleton<FocusManager>()) focus->OnFadedClick();
 }
 
 }  // namespace Tutorials

@@ -30,13 +30,13 @@ void Hint::Init(const std::string& newText) {
 void Hint::Remove() {
   EventManager::OnSignal().Trigger("hint.close");
   deleting = true;
-  platform::Component* host = HintManager::Exists() ? static_cast<platform::Component*>(HintManager::Singleton())
-                                                    : static_cast<platform::Component*>(this);
+  platform::Component* host = LiveSingleton<HintManager>();
+  if (host == nullptr) host = this;
   host->StartCoroutine(DestroyLater(platform::Ref<Hint>(this)));
 }
 
 void Hint::OnPointerClick(platform::PointerEventData&) {
-  if (FocusManager::Exists()) FocusManager::Singleton()->OnFadedClick();
+  if (FocusManager* focus = LiveSingleton<FocusManager>()) focus->OnFadedClick();
 }
 
 // ---- HintManager ----

@@ -34,6 +34,12 @@ class TutorialCallId {
   std::string ToString() const;
 };
 
+// The registered instance of a singleton component, without a search; none once the application quits.
+template <class T>
+T* LiveSingleton() {
+  return T::Exists() ? T::Singleton() : nullptr;
+}
+
 // Whether a tutorial step is still wanted; an empty function counts as always.
 using FuncContinue = std::function<bool()>;
 

@@ -53,9 +53,9 @@ platform::Routine TaskTutorialHighlightGui::UpdateRoutine() {
 }
 
 TaskResult TaskTutorialCommand::Update() {
-  if (Tutorials::Tutorial::Exists()) {
+  if (Tutorials::Tutorial* host = Tutorials::LiveSingleton<Tutorials::Tutorial>()) {
     const std::string command = cmd.value_or("");
-    Tutorials::Tutorial::Singleton()->ProcessCommand(Tutorials::TutorialCallId("Command." + command), command);
+    host->ProcessCommand(Tutorials::TutorialCallId("Command." + command), command);
   } else {
     Engine::Logger::LogError(Engine::Format("{0}: no Tutorial", ToString()));
   }

@@ -166,4 +166,15 @@ TEST_F(FocusTest, AStoppedWaitGivesItsFocusBack) {
   EXPECT_TRUE(highlights->highlights.empty());
 }
 
+// At quit the managers answer none; a wait stopped then still gives its focus back without them.
+TEST_F(FocusTest, AWaitStoppedWhileTheApplicationQuitsReleasesQuietly) {
+  Button("BUILD");
+  auto wait = Start(host->WaitHighlightGui(TutorialCallId("t"), "BUILD", {}, 0.0f, 15));
+  ASSERT_TRUE(focus->HasFocus());
+  Engine::SingletonSlot<Tutorials::HighlightManager>::SetQuitting();
+  Engine::SingletonSlot<Tutorials::HintManager>::SetQuitting();
+  host->StopCoroutine(wait);
+  EXPECT_FALSE(focus->HasFocus());
+}
+
 }  // namespace
