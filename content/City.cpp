@@ -12,6 +12,7 @@
 #include "city/CityView.h"
 #include "content/CityMeshes.h"
 #include "content/CityScreen.h"
+#include "content/CityTutorial.h"
 #include "content/Popups.h"
 #include "content/SettingsPanel.h"
 #include "content/SelectionMenu.h"
@@ -232,7 +233,7 @@ void BuildCity() {
   hintLabel->color = kHint;
   hintLabel->raycastTarget = false;
   hintLabel->gameObject()->SetActive(false);
-  hint->uiLabel = hintLabel;
+  hint->uiLabelHint = hintLabel;
 
   // Opens the world map around the city.
   platform::Button* openWorld =
@@ -271,6 +272,7 @@ void BuildCity() {
   BuildSettingsPanel(root, 560.0f, -320.0f);
   AddSelectionSceneParts(root);
   AddPopupSceneParts(root);
+  AddTutorialSceneParts(root, camera, mover);
 }
 
 }  // namespace
@@ -279,6 +281,7 @@ void RegisterCityTemplates() {
   RegisterCell();
   RegisterLooks();
   RegisterSelectionTemplates();
+  RegisterTutorialTemplates();
 }
 
 void RegisterCityScene() { platform::SceneManager::RegisterScene("City", BuildCity); }

@@ -21,3 +21,5 @@ void RegisterServerLinkDecoders();
 void RegisterCityDecoders();
 // Armies and combat: CombatEntityArmy, CombatEntityGroup, CombatUpdateModel, ArmiesGuiContext.
 void RegisterArmyDecoders();
+// Tutorials: the tutorial task kinds.
+void RegisterTutorialDecoders();

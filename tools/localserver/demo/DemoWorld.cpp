@@ -1,5 +1,8 @@
 #include "tools/localserver/demo/DemoWorld.h"
 
+#include <atomic>
+#include <functional>
+
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -170,6 +173,57 @@ std::map<std::string, std::string> ChoosingPaths(const std::map<std::string, std
   return chosen;
 }
 
+// The first-login city: the view answer's text with the welcome popup replaced by the tutorial tree. The
+// time placeholders stand where numbers do, so they are swapped for marker strings while the tree is edited.
+bool IsWelcome(const Engine::JsonValuePtr& value) {
+  return value && value->Obj && value->Obj->GetString("_t") == "TaskPopup" &&
+         value->Obj->GetString("popupId") == "welcome";
+}
+
+bool ReplaceWelcome(const Engine::JsonValuePtr& node, const Engine::JsonObjectPtr& tutorial) {
+  if (!node) return false;
+  if (node->Obj) {
+    for (const auto& [key, value] : *node->Obj) {
+      if (IsWelcome(value)) {
+        const std::string hit = key;
+        node->Obj->Add(hit, tutorial);
+        return true;
+      }
+      if (ReplaceWelcome(value, tutorial)) return true;
+    }
+  } else if (node->Array) {
+    for (auto& value : node->Array->values) {
+      if (IsWelcome(value)) {
+        value = Engine::JsonValue::Of(tutorial);
+        return true;
+      }
+      if (ReplaceWelcome(value, tutorial)) return true;
+    }
+  }
+  return false;
+}
+
+std::string FirstLoginCity(const std::string& cityText, const fs::path& tutorialFile) {
+  std::vector<std::string> placeholders;
+  std::string text = cityText;
+  for (auto at = text.find(kNowOpen); at != std::string::npos; at = text.find(kNowOpen, at + 1)) {
+    auto close = text.find("}}", at);
+    if (close == std::string::npos) break;
+    const std::string marker = "\"@@time" + std::to_string(placeholders.size()) + "@@\"";
+    placeholders.push_back(text.substr(at, close + 2 - at));
+    text.replace(at, close + 2 - at, marker);
+  }
+  auto city = Engine::JsonObject::Parse(text);
+  auto tutorial = Engine::JsonObject::Parse(ReadText(tutorialFile));
+  if (!city || !tutorial) throw std::runtime_error("DemoWorld: " + tutorialFile.string() + " is not a JSON object");
+  if (!ReplaceWelcome(Engine::JsonValue::Of(city), tutorial))
+    throw std::runtime_error("DemoWorld: the city view has no welcome popup for the first-login tutorial");
+  std::string result = city->ToString();
+  for (std::size_t i = 0; i < placeholders.size(); ++i)
+    ReplaceAll(result, "\"@@time" + std::to_string(i) + "@@\"", placeholders[i]);
+  return result;
+}
+
 }  // namespace
 
 DemoWorld::DemoWorld() : socket_(std::make_unique<WebSocketEndpoint>()) {}
@@ -239,6 +293,22 @@ int DemoWorld::Load(LocalServer& server, const fs::path& folder) {
     ++loaded;
   }
 
+  if (firstLogin) {
+    const std::string cityPath = "rest/city/view";
+    fs::path answers = fs::absolute(folder).lexically_normal();
+    if (answers.filename().empty()) answers = answers.parent_path();
+    const fs::path tutorialFile = answers.parent_path() / "first-login.json";
+    auto timed = timedTrees.find(cityPath);
+    if (trees.count(cityPath) == 0 || !fs::exists(tutorialFile))
+      throw std::runtime_error("DemoWorld: the first login needs " + cityPath + ".bin.json and " +
+                               tutorialFile.string());
+    const std::string cityText =
+        timed != timedTrees.end() ? timed->second : trees[cityPath]->ToString();
+    std::string variant = FirstLoginCity(cityText, tutorialFile);
+    if (HasTimes(variant)) timedTrees[cityPath + ".1"] = variant;
+    trees[cityPath + ".1"] = Engine::JsonObject::Parse(FillTimes(variant, kTimeAtLoad));
+  }
+
   pushes_.clear();
   if (!trees.empty() || !pushed.empty()) {
     // One schema set for every binary answer and push, so their ids never collide.
@@ -250,15 +320,40 @@ int DemoWorld::Load(LocalServer& server, const fs::path& folder) {
     auto schemas = testing_support::InferSchemas(*all);
     auto writer = std::make_shared<testing_support::TovWriter>(schemas);
     try {
+      // Binary answers with numbered repeats: base path -> n -> the repeat's path.
+      std::map<std::string, std::map<int, std::string>> repeats;
       for (const auto& [path, tree] : trees) {
+        std::string base;
+        if (IsRepeatOf(path, &base) && trees.count(base)) repeats[base][std::stoi(path.substr(base.size() + 1))] = path;
+      }
+      // The bytes of one answer; the times are those of the moment it is served, encoded anew each time.
+      auto encoder = [&](const std::string& path) -> std::function<std::vector<std::uint8_t>()> {
+        auto timed = timedTrees.find(path);
+        if (timed == timedTrees.end()) {
+          auto bytes = writer->Message(*trees.at(path));
+          return [bytes] { return bytes; };
+        }
+        return [writer, text = timed->second] {
+          return writer->Message(*Engine::JsonObject::Parse(FillTimes(text, UtcNowMs())));
+        };
+      };
+      for (const auto& [path, tree] : trees) {
+        std::string base;
+        if (repeats.count(path) || (IsRepeatOf(path, &base) && repeats.count(base))) continue;
         auto timed = timedTrees.find(path);
         if (timed == timedTrees.end()) {
           server.ScriptOnly(path, ScriptedAnswer::Binary(writer->Message(*tree)));
           continue;
         }
-        // The times are those of the moment it is served: encoded anew for every request.
-        server.Respond(path, [writer, text = timed->second](const RecordedRequest&) {
-          return ScriptedAnswer::Binary(writer->Message(*Engine::JsonObject::Parse(FillTimes(text, UtcNowMs()))));
+        server.Respond(path, [answer = encoder(path)](const RecordedRequest&) { return ScriptedAnswer::Binary(answer()); });
+      }
+      for (const auto& [base, numbered] : repeats) {
+        std::map<int, std::function<std::vector<std::uint8_t>()>> answers;
+        for (const auto& [n, path] : numbered) answers[n] = encoder(path);
+        auto count = std::make_shared<std::atomic<int>>(0);
+        server.Respond(base, [answers, fallback = encoder(base), count](const RecordedRequest&) {
+          auto found = answers.find(++*count);
+          return ScriptedAnswer::Binary(found != answers.end() ? found->second() : fallback());
         });
       }
       for (const auto& [name, push] : pushed) pushes_.push_back({name, push.first, writer->Message(*push.second)});

@@ -50,6 +50,12 @@ class DemoWorld {
 
   WebSocketEndpoint& socket() { return *socket_; }
 
+  // The first-login switch, read by Load: the first "rest/city/view" of a run ("rest/city/view.1") is the city
+  // with the welcome popup of its "after" tasks replaced by the first-login tutorial ("first-login.json"
+  // beside the answer folder); later ones keep the popup. Binary answers with a numbered repeat
+  // ("<name>.<n>") are chosen by repeat as text answers are.
+  bool firstLogin = false;
+
   // A frame to push: its file name, its delay after the login frame, and its binary message.
   struct PushedFrame {
     std::string name;
