@@ -11,6 +11,7 @@
 #include "city/CityGuiLogic.h"
 #include "city/CityView.h"
 #include "content/CityMeshes.h"
+#include "content/CityPlacement.h"
 #include "content/CityScreen.h"
 #include "content/Popups.h"
 #include "content/SettingsPanel.h"
@@ -271,6 +272,7 @@ void BuildCity() {
   BuildSettingsPanel(root, 560.0f, -320.0f);
   AddSelectionSceneParts(root);
   AddPopupSceneParts(root);
+  AddPlacementSceneParts(root);
 }
 
 }  // namespace
@@ -279,6 +281,7 @@ void RegisterCityTemplates() {
   RegisterCell();
   RegisterLooks();
   RegisterSelectionTemplates();
+  RegisterPlacementTemplates();
 }
 
 void RegisterCityScene() { platform::SceneManager::RegisterScene("City", BuildCity); }
