@@ -299,7 +299,7 @@ TEST_F(BuildingPlacementStateTest, NoSendsNothingAndRestoresTheStartingState) {
   EXPECT_NE(std::dynamic_pointer_cast<GuiStateCityDefault>(view->guiState()), nullptr);
   EXPECT_EQ(ghost.get(), nullptr);
   EXPECT_FALSE(placer()->IsActivated());
-  EXPECT_TRUE(Sent().empty());
+  EXPECT_TRUE(started.empty());
 }
 
 TEST_F(BuildingPlacementStateTest, APopupBetweenTwoInitsMakesAFreshGhostAtTheFirstRoot) {

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "data/config/GlobalSetup.h"
+#include "data/events/EventManager.h"
+#include "server/requests/AbstractRequest.h"
 #include "data/config/ProjectConfig.h"
 #include "foundation/core/SingletonSlot.h"
 #include "platform/ui/Graphic.h"
@@ -32,8 +34,11 @@ class CityServerTest : public CityTest {
     platform::Object::DontDestroyOnLoad(object);
     Server::SetInstance(object->AddComponent<Server>());
     object->AddComponent<TaskManagerUpdater>();
+    started_ = EventManager::OnHttpRequestStart().Subscribe(
+        this, {this, [this](std::shared_ptr<AbstractRequest> r) { started.push_back(std::string(r->TypeName())); }});
   }
   ~CityServerTest() override {
+    EventManager::OnHttpRequestStart().UnSubscribe(this, started_);
     Server::SetInstance(nullptr);
     RequestSender::ResetForTesting();
     Engine::GlobalSetup::encryptRequests = true;
@@ -81,6 +86,11 @@ class CityServerTest : public CityTest {
   }
 
   testing_support::LocalServerFixture fixture;
+  // The class names of the requests sent, in sending order.
+  std::vector<std::string> started;
+
+ private:
+  Subscription started_;
 };
 
 }  // namespace city_test
