@@ -76,16 +76,16 @@ void AddPlacementSceneParts(platform::Transform* canvas) {
   auto* menu = menuRect->gameObject()->AddComponent<BuildingPlacementMenu>();
   menu->target = placerObject->transform();
 
-  // The toolbar, down the left side.
+  // The toolbar, down the right side.
   platform::RectTransform* toolbar = ui::CreateRect("CityToolbar", canvas, {200.0f, 180.0f});
-  Place(toolbar, {-520.0f, -40.0f});
+  Place(toolbar, {530.0f, -40.0f});
   ToolbarButton<ButtonToggleFogOfWar>(toolbar, "ToggleFogOfWar", "Fog", {0.0f, 60.0f});
   ToolbarButton<ButtonToggleGrid>(toolbar, "ToggleGrid", "Grid", {0.0f, 0.0f});
   ToolbarButton<ButtonToggleTerraformMode>(toolbar, "ToggleTerraformMode", "Terraform", {0.0f, -60.0f});
 
   // The player's cities; choosing one opens it.
   platform::Image* listImage = ui::CreateImage("CityList", canvas, {260.0f, 44.0f}, kList);
-  Place(listImage->rectTransform(), {-490.0f, 130.0f});
+  Place(listImage->rectTransform(), {500.0f, 130.0f});
   auto* dropdown = listImage->gameObject()->AddComponent<platform::Dropdown>();
   platform::Text* caption = ui::CreateLabel("CityListCaption", listImage->transform(), {240.0f, 40.0f}, "", 22);
   caption->color = kListText;
