@@ -9,6 +9,12 @@
 #include <vector>
 
 #include "city/CityList.h"
+#include "content/WorldMap.h"
+#include "foundation/json/FormValue.h"
+#include "platform/render/Camera.h"
+#include "presentation/views/ViewManager.h"
+#include "data/models/WorldMapModel.h"
+#include "worldmap/WorldMapView.h"
 #include "data/models/CityResourcesModel.h"
 #include "data/models/PlayerLocalModel.h"
 #include "platform/render/RectTransform.h"
@@ -16,6 +22,8 @@
 #include "tests/city/CityServerFixture.h"
 
 namespace {
+
+using platform::Vector3;
 
 std::shared_ptr<CityInfo> Info(std::int64_t id, const std::string& name) {
   auto city = std::make_shared<CityInfo>();
@@ -143,4 +151,28 @@ TEST_F(CityListTest, ChoosingTheChosenCityOnlyShowsItAndIndicesOutsideAreIgnored
   EXPECT_EQ(started.size(), 1u);
 }
 
+TEST_F(CityListTest, ShowingACityMovesTheWorldMapOnlyWhileItIsShown) {
+  Script("rest/map", R"({"_t":"TaskOk"})");
+  Player(Three(), 1);
+  CityList* list = List(false, true);
+  list->ShowCity(1);  // no world map: the request alone
+  EXPECT_EQ(started, (std::vector<std::string>{"SetCurrentCityRequest"}));
+
+  RegisterWorldMapContent();
+  auto model = WorldMapModel::DeserializeJson(std::make_shared<Engine::FormObject>(Engine::JsonObject::Parse(
+      R"({"worldMapMinX":-64,"worldMapMaxX":63,"worldMapMinY":-64,"worldMapMaxY":63,"chunks":[],"modelId":{"_t":"WorldMapModelId","worldMapId":1}})")));
+  The::viewManager().GotoView(ViewKind::WorldMap, model);
+  for (int i = 0; i < 600 && !WorldMapView::IsCurrent(); ++i) pump.Step();
+  ASSERT_TRUE(WorldMapView::IsCurrent());
+  pump.Step(3);
+  list = List(false, true);
+  Player(Three(), 1);
+  list->ShowCity(2);
+  EXPECT_EQ(started.back(), "SetCurrentCityRequest");
+  const Vector3 camera = platform::Camera::main()->transform()->position();
+  EXPECT_EQ(camera.x, 9.0f);
+  EXPECT_EQ(camera.y, 9.0f) << "tile y grows down the screen";
+}
+
 }  // namespace
+
