@@ -134,6 +134,9 @@ void Look(const std::string& name, std::shared_ptr<platform::Mesh> mesh, Color c
 void RegisterLooks() {
   // Buildings, sized to their footprints (a castle covers 3 x 3 cells, the others 2 x 2, walls 1).
   Look("Looks/Castle1", content_meshes::Box(2.6f, 1.4f, 2.6f), kCastle);
+  // Level 0 is the foundation a new building shows while it is placed, small enough to leave its tiles seen.
+  Look("Looks/Foodfarm0", content_meshes::Box(1.1f, 0.15f, 1.1f), kFoodfarm);
+  Look("Looks/Wall0", content_meshes::Box(0.5f, 0.15f, 0.5f), kWall);
   Look("Looks/Foodfarm1", content_meshes::Box(1.7f, 0.5f, 1.7f), kFoodfarm);
   Look("Looks/Foodfarm2", content_meshes::Box(1.8f, 0.7f, 1.8f), kFoodfarm);
   Look("Looks/Barracks1", content_meshes::Box(1.7f, 0.9f, 1.7f), kBarracks);
