@@ -11,6 +11,7 @@
 #include "city/CityGuiLogic.h"
 #include "city/CityView.h"
 #include "content/CityMeshes.h"
+#include "content/CityPlacement.h"
 #include "content/CityScreen.h"
 #include "content/CityTutorial.h"
 #include "content/Popups.h"
@@ -134,6 +135,9 @@ void Look(const std::string& name, std::shared_ptr<platform::Mesh> mesh, Color c
 void RegisterLooks() {
   // Buildings, sized to their footprints (a castle covers 3 x 3 cells, the others 2 x 2, walls 1).
   Look("Looks/Castle1", content_meshes::Box(2.6f, 1.4f, 2.6f), kCastle);
+  // Level 0 is the foundation a new building shows while it is placed, small enough to leave its tiles seen.
+  Look("Looks/Foodfarm0", content_meshes::Box(1.1f, 0.15f, 1.1f), kFoodfarm);
+  Look("Looks/Wall0", content_meshes::Box(0.5f, 0.15f, 0.5f), kWall);
   Look("Looks/Foodfarm1", content_meshes::Box(1.7f, 0.5f, 1.7f), kFoodfarm);
   Look("Looks/Foodfarm2", content_meshes::Box(1.8f, 0.7f, 1.8f), kFoodfarm);
   Look("Looks/Barracks1", content_meshes::Box(1.7f, 0.9f, 1.7f), kBarracks);
@@ -273,6 +277,7 @@ void BuildCity() {
   AddSelectionSceneParts(root);
   AddPopupSceneParts(root);
   AddTutorialSceneParts(root, camera, mover);
+  AddPlacementSceneParts(root);
 }
 
 }  // namespace
@@ -282,6 +287,7 @@ void RegisterCityTemplates() {
   RegisterLooks();
   RegisterSelectionTemplates();
   RegisterTutorialTemplates();
+  RegisterPlacementTemplates();
 }
 
 void RegisterCityScene() { platform::SceneManager::RegisterScene("City", BuildCity); }

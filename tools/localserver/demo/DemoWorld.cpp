@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <mutex>
@@ -65,6 +66,23 @@ std::string FillFromQuery(std::string text, const RecordedRequest& request) {
     if (close == std::string::npos) break;
     std::string name = text.substr(at + kOpen.size(), close - at - kOpen.size());
     std::string value = JsonEscaped(request.QueryValue(name).value_or(std::string()));
+    text.replace(at, close + 1 - at, value);
+    at += value.size();
+  }
+  return text;
+}
+
+// "{body:KEY}": the JSON text of the request body's value under KEY, "null" when it has none.
+std::string FillFromBody(std::string text, const RecordedRequest& request) {
+  constexpr std::string_view kOpen = "{body:";
+  if (text.find(kOpen) == std::string::npos) return text;
+  auto body = Engine::JsonObject::Parse(request.BodyText());
+  for (auto at = text.find(kOpen); at != std::string::npos; at = text.find(kOpen, at)) {
+    auto close = text.find('}', at);
+    if (close == std::string::npos) break;
+    std::string name = text.substr(at + kOpen.size(), close - at - kOpen.size());
+    Engine::JsonValuePtr found = body ? body->GetValue(name) : nullptr;
+    std::string value = found ? found->ToString() : std::string("null");
     text.replace(at, close + 1 - at, value);
     at += value.size();
   }
@@ -131,8 +149,19 @@ namespace {
 const std::map<std::string, std::string>& KeyedPaths() {
   static const std::map<std::string, std::string> keyed = {{"rest/ui/jobClick", "jobId"},
                                                             {"rest/ui/buttonClick", "buttonId"},
-                                                            {"rest/ui/panelSubmit", "popupId"}};
+                                                            {"rest/ui/panelSubmit", "popupId"},
+                                                            {"rest/city/view", "cityId"}};
   return keyed;
+}
+
+// The body's value under the key as a file name: a text as it is, an id object ({"_t": ..., "id": 4}) by
+// its "id"; empty otherwise.
+std::string BodyKeyValue(const Engine::JsonObject& body, const std::string& key) {
+  if (Engine::JsonObjectPtr id = body.GetObject(key)) {
+    Engine::JsonValuePtr number = id->GetValue("id");
+    return number ? number->ToString() : std::string();
+  }
+  return body.GetString(key);
 }
 
 // Counts the requests per chosen answer name, for "<name>.<n>.json" (the n-th such request).
@@ -310,6 +339,8 @@ int DemoWorld::Load(LocalServer& server, const fs::path& folder) {
   }
 
   pushes_.clear();
+  const auto choosingPaths = ChoosingPaths(texts);
+  std::map<std::string, std::function<ScriptedAnswer()>> binaryAnswers;
   if (!trees.empty() || !pushed.empty()) {
     // One schema set for every binary answer and push, so their ids never collide.
     auto all = std::make_shared<Engine::JsonObject>();
@@ -341,20 +372,38 @@ int DemoWorld::Load(LocalServer& server, const fs::path& folder) {
         std::string base;
         if (repeats.count(path) || (IsRepeatOf(path, &base) && repeats.count(base))) continue;
         auto timed = timedTrees.find(path);
+        std::function<ScriptedAnswer()> answer;
         if (timed == timedTrees.end()) {
-          server.ScriptOnly(path, ScriptedAnswer::Binary(writer->Message(*tree)));
-          continue;
+          answer = [bytes = writer->Message(*tree)] { return ScriptedAnswer::Binary(bytes); };
+        } else {
+          // The times are those of the moment it is served: encoded anew for every request.
+          answer = [writer, text = timed->second] {
+            return ScriptedAnswer::Binary(writer->Message(*Engine::JsonObject::Parse(FillTimes(text, UtcNowMs()))));
+          };
         }
-        server.Respond(path, [answer = encoder(path)](const RecordedRequest&) { return ScriptedAnswer::Binary(answer()); });
+        // A path also answered by body value keeps this as its answer for other values.
+        if (choosingPaths.count(path)) {
+          binaryAnswers[path] = answer;
+        } else if (timed == timedTrees.end()) {
+          server.ScriptOnly(path, answer());
+        } else {
+          server.Respond(path, [answer](const RecordedRequest&) { return answer(); });
+        }
       }
       for (const auto& [base, numbered] : repeats) {
         std::map<int, std::function<std::vector<std::uint8_t>()>> answers;
         for (const auto& [n, path] : numbered) answers[n] = encoder(path);
         auto count = std::make_shared<std::atomic<int>>(0);
-        server.Respond(base, [answers, fallback = encoder(base), count](const RecordedRequest&) {
+        std::function<ScriptedAnswer()> answer = [answers, fallback = encoder(base), count] {
           auto found = answers.find(++*count);
           return ScriptedAnswer::Binary(found != answers.end() ? found->second() : fallback());
-        });
+        };
+        // A path also answered by body value counts only the requests its binary answer serves.
+        if (choosingPaths.count(base)) {
+          binaryAnswers[base] = answer;
+        } else {
+          server.Respond(base, [answer](const RecordedRequest&) { return answer(); });
+        }
       }
       for (const auto& [name, push] : pushed) pushes_.push_back({name, push.first, writer->Message(*push.second)});
       // "10-..." sorts before "3-..." by name: the pusher sends them by their delays.
@@ -385,14 +434,16 @@ int DemoWorld::Load(LocalServer& server, const fs::path& folder) {
   }
   // Paths whose answer may depend on the body or on the repeat: each gets one responder that picks the
   // text, so the plain scripts below skip them.
-  auto chosen = ChoosingPaths(texts);
+  const auto& chosen = choosingPaths;
   for (const auto& [path, key] : chosen) {
     auto state = std::make_shared<Repeats>();
-    server.Respond(path, [texts, path, key, state](const RecordedRequest& request) {
+    std::function<ScriptedAnswer()> binary;
+    if (auto found = binaryAnswers.find(path); found != binaryAnswers.end()) binary = found->second;
+    server.Respond(path, [texts, path, key, state, binary](const RecordedRequest& request) {
       std::string name = path;
       if (!key.empty()) {
         auto body = Engine::JsonObject::Parse(request.BodyText());
-        std::string value = body ? body->GetString(key) : std::string();
+        std::string value = body ? BodyKeyValue(*body, key) : std::string();
         if (!value.empty() && texts.count(path + "/" + value)) name = path + "/" + value;
       }
       int n = 0;
@@ -402,15 +453,16 @@ int DemoWorld::Load(LocalServer& server, const fs::path& folder) {
       }
       auto found = texts.find(name + "." + std::to_string(n));
       if (found == texts.end()) found = texts.find(name);
+      if (found == texts.end() && name == path && binary) return binary();
       if (found == texts.end()) return ScriptedAnswer::Text("text/plain", "no scripted answer for " + name, 404);
-      return ScriptedAnswer::Json(FillTimes(FillFromQuery(found->second, request), UtcNowMs()));
+      return ScriptedAnswer::Json(FillTimes(FillFromBody(FillFromQuery(found->second, request), request), UtcNowMs()));
     });
   }
   for (auto& [path, text] : texts) {
     if (chosen.count(path)) continue;
-    if (text.find("{query:") != std::string::npos || HasTimes(text)) {
+    if (text.find("{query:") != std::string::npos || text.find("{body:") != std::string::npos || HasTimes(text)) {
       server.Respond(path, [text](const RecordedRequest& request) {
-        return ScriptedAnswer::Json(FillTimes(FillFromQuery(text, request), UtcNowMs()));
+        return ScriptedAnswer::Json(FillTimes(FillFromBody(FillFromQuery(text, request), request), UtcNowMs()));
       });
     } else {
       server.ScriptOnly(path, ScriptedAnswer::Json(text));

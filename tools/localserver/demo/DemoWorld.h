@@ -3,7 +3,8 @@
 // in and holds a session. Loaded from a folder of answer files:
 //   "<path>.json"      answers the path with the JSON text; "{port}" and "{socketPort}" name the running
 //                      server's ports, and "{query:NAME}" takes the request's query value NAME (JSON-escaped),
-//                      so the login answer names the player after the nickname it was given; "{{nowMs+N}}"
+//                      so the login answer names the player after the nickname it was given; "{body:KEY}"
+//                      takes the JSON text of the request body's value KEY ("null" without one); "{{nowMs+N}}"
 //                      (also "{{nowMs}}", "{{nowMs-N}}") is the UTC time in milliseconds when the answer is
 //                      served, plus N;
 //   "<path>.bin.json"  answers the path in the binary format: the JSON tree is encoded against schemas
@@ -16,9 +17,9 @@
 //                      each that many seconds after the socket's first text (the client's login frame). Tests
 //                      push them by hand;
 //   "<path>/<value>.json" answers a path that is chosen by a body value ("rest/ui/jobClick" by its "jobId",
-//                      "rest/ui/buttonClick" by its "buttonId", "rest/ui/panelSubmit" by its "popupId") when
-//                      the request's body carries that value,
-//                      else "<path>.json" does;
+//                      "rest/ui/buttonClick" by its "buttonId", "rest/ui/panelSubmit" by its "popupId",
+//                      "rest/city/view" by the "id" of its "cityId") when the request's body carries that
+//                      value, else "<path>.json" (or the path's binary answer) does;
 //   "<name>.<n>.json"  answers the n-th request (1, 2, ...) that <name> would answer, so a repeat can be
 //                      refused; without one for that n, "<name>.json" answers;
 //   "<path>.png"       answers "<path>.png" with the image, as "image/png".
