@@ -72,9 +72,9 @@ platform::GameObject* BuildCity(const std::string& spriteName) {
   return root;
 }
 
-// The label over a city: a world canvas of 240 x 84 canvas units (100 to a world unit) above the marker.
+// The label over a city: a world canvas of 300 x 84 canvas units (100 to a world unit) above the marker.
 platform::GameObject* BuildCityInfo() {
-  platform::RectTransform* board = ui::CreateRect("ValleyCityInfo", nullptr, {240.0f, 84.0f});
+  platform::RectTransform* board = ui::CreateRect("ValleyCityInfo", nullptr, {300.0f, 84.0f});
   board->SetPivot(Vector2(0.5f, -0.45f));
   board->SetLocalScale(Vector3(0.01f, 0.01f, 0.01f));
   auto* canvas = board->gameObject()->AddComponent<platform::Canvas>();
@@ -83,16 +83,18 @@ platform::GameObject* BuildCityInfo() {
   auto* group = board->gameObject()->AddComponent<platform::CanvasGroup>();
   group->blocksRaycasts = false;
   group->interactable = false;
-  platform::Image* background = ui::CreateImage("Background", board, {240.0f, 84.0f});
+  platform::Image* background = ui::CreateImage("Background", board, {300.0f, 84.0f});
   ui::Stretch(background->rectTransform());
   background->raycastTarget = false;
   platform::Image* banner = ui::CreateImage("Banner", board, {40.0f, 56.0f});
-  banner->rectTransform()->SetAnchoredPosition(Vector2(-96.0f, 0.0f));
+  banner->rectTransform()->SetAnchoredPosition(Vector2(-124.0f, 0.0f));
   banner->raycastTarget = false;
-  platform::Text* name = Label("CityName", board, {190.0f, 40.0f}, "", 26, kText, {16.0f, 16.0f});
-  name->raycastTarget = false;
-  platform::Text* owner = Label("OwnerName", board, {190.0f, 32.0f}, "", 20, kText, {16.0f, -22.0f});
-  owner->raycastTarget = false;
+  platform::Text* name = Label("CityName", board, {240.0f, 40.0f}, "", 26, kText, {20.0f, 16.0f});
+  platform::Text* owner = Label("OwnerName", board, {240.0f, 32.0f}, "", 18, kText, {20.0f, -22.0f});
+  for (platform::Text* text : {name, owner}) {
+    text->raycastTarget = false;
+    text->horizontalOverflow = platform::Text::HorizontalWrapMode::Overflow;
+  }
   auto* info = board->gameObject()->AddComponent<ValleyCityInfo>();
   info->_textCityName = name;
   info->_textCityOwnerName = owner;
@@ -128,6 +130,9 @@ void AddWorldMapCityTemplates(WorldMapTemplates& templates) {
 void AddWorldMapInterface(platform::Transform* canvas, WorldMapView& view) {
   // Own cities are drawn larger when zoomed out, so they stay easy to find.
   view.citiesSize = platform::AnimationCurve::Linear(4.0f, 1.0f, 40.0f, 3.0f);
+  // The menu keeps one size: the map camera's field of view never changes.
+  if (auto* logic = dynamic_cast<WorldMapGuiLogic*>(view.uiGuiLogic.get()))
+    logic->iconsSize = platform::AnimationCurve::Linear(0.0f, 1.0f, 180.0f, 1.0f);
 
   // The tile under the camera, at the top.
   platform::RectTransform* position = Panel("CurrentPositionPanel", canvas, {220.0f, 44.0f}, {0.0f, 330.0f});
@@ -135,13 +140,13 @@ void AddWorldMapInterface(platform::Transform* canvas, WorldMapView& view) {
   current->_xCoordLabel = Label("CurrentX", position, {100.0f, 40.0f}, "", 24, kText, {-50.0f, 0.0f});
   current->_yCoordLabel = Label("CurrentY", position, {100.0f, 40.0f}, "", 24, kText, {50.0f, 0.0f});
 
-  // Terraforming mode on and off, at the bottom right.
+  // Terraforming mode on and off, at the top left.
   platform::Button* toggle = ui::CreateButton("ToggleWorldTerraformMode", canvas, {220.0f, 64.0f}, "Terraform", kToggle);
-  Place(toggle, {510.0f, -310.0f});
+  Place(toggle, {-510.0f, 310.0f});
   toggle->gameObject()->AddComponent<ButtonToggleWorldTerraformMode>();
 
-  // The selected tile, at the bottom left.
-  platform::RectTransform* panel = Panel("SelectedTilePanel", canvas, {420.0f, 130.0f}, {-420.0f, -285.0f});
+  // The selected tile, at the bottom right.
+  platform::RectTransform* panel = Panel("SelectedTilePanel", canvas, {420.0f, 130.0f}, {420.0f, -285.0f});
   platform::Image* picture = ui::CreateImage("TileImage", panel, {96.0f, 96.0f});
   Place(picture, {-150.0f, 0.0f});
   picture->raycastTarget = false;
