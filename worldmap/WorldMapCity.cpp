@@ -1,5 +1,7 @@
 #include "worldmap/WorldMapCity.h"
 
+#include <cmath>
+
 #include "data/assets/SO_Database.h"
 #include "data/assets/SO_Valley.h"
 #include "data/assets/ValleyComponents.h"
@@ -81,7 +83,10 @@ void WorldMapCity::Step(float deltaTime) {
   const platform::Vector3 world = transform()->position();
   _isVisible = canvas->rect().Contains(AppService::WorldToCanvasPosition(*canvas, *camera, world));
   _isInfoVisible = _isVisible && camera->orthographicSize <= kInfoMaxOrthographicSize;
-  _targetAlpha = platform::Mathf::MoveTowards(_targetAlpha, _isInfoVisible ? 1.0f : 0.0f, kInfoFadeSpeed * deltaTime);
+  const float target = _isInfoVisible ? 1.0f : 0.0f;
+  _targetAlpha = platform::Mathf::MoveTowards(_targetAlpha, target, kInfoFadeSpeed * deltaTime);
+  // Steps of a float frame time leave crumbs (1 - 5 x 0.2 is not 0): a fade of whole steps ends on time.
+  if (std::fabs(_targetAlpha - target) < 1e-4f) _targetAlpha = target;
   if (_isInfoVisible && !_info) {
     if (const SO_Valley* valley = Valley()) {
       if (ValleyCityInfo* label = valley->GetValleyCityInfoInstance()) {
