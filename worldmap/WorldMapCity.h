@@ -61,6 +61,9 @@ class WorldMapCity : public BaseBehaviour {
  protected:
   void Update() override;
   void OnDestroy() override;
+  // The next frame's on-screen test decides again.
+  void OnBecameVisible() override { _isVisible = true; }
+  void OnBecameInvisible() override { _isVisible = false; }
 
  private:
   void DestroyInfo();
