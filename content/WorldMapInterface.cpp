@@ -154,14 +154,15 @@ void AddWorldMapInterface(platform::Transform* canvas, WorldMapView& view) {
   platform::Text* x = Label("TileX", panel, {90.0f, 34.0f}, "", 22, kText, {-40.0f, -12.0f});
   platform::Text* y = Label("TileY", panel, {90.0f, 34.0f}, "", 22, kText, {40.0f, -12.0f});
   platform::Text* range = Label("TileRange", panel, {90.0f, 34.0f}, "", 22, kText, {150.0f, -40.0f});
-  // The arrow's head is at the bottom of its neutral pose.
+  // The arrow's head is at the top of its neutral pose: the panel turns it by the angle from (0, -1) in tile
+  // rows, which grow down the screen, so a tile straight up leaves it unturned.
   platform::RectTransform* rotator = ui::CreateRect("TargetRotator", panel, {40.0f, 40.0f});
   Place(rotator, {150.0f, 14.0f});
   platform::Image* shaft = ui::CreateImage("Shaft", rotator, {8.0f, 26.0f}, kArrow);
-  Place(shaft, {0.0f, 6.0f});
+  Place(shaft, {0.0f, -6.0f});
   shaft->raycastTarget = false;
   platform::Image* head = ui::CreateImage("Head", rotator, {22.0f, 12.0f}, kArrow);
-  Place(head, {0.0f, -13.0f});
+  Place(head, {0.0f, 13.0f});
   head->raycastTarget = false;
   auto* tile = panel->gameObject()->AddComponent<SelectedTilePanel>();
   tile->_cityNameLabel = name;
