@@ -5,19 +5,11 @@
 
 #include "data/models/MapPosition.h"
 #include "foundation/core/BaseBehaviour.h"
-#include "presentation/states/GuiState.h"
+#include "worldmap/GuiStateWorldMap.h"
+#include "worldmap/WorldMapCity.h"
 
 class CampaignModel;
-class WorldMapCellModel;
 class WorldMapView;
-
-// A city marker. Stand-in: it keeps the cell it was given and stands at its tile.
-class WorldMapCity : public BaseBehaviour {
- public:
-  ENGINE_TYPE_NAME(WorldMapCity)
-  std::shared_ptr<WorldMapCellModel> model;
-  MapPosition position;
-};
 
 // The drawing of one campaign. Stand-in: it keeps the campaign it was given.
 class CampaignRenderer : public BaseBehaviour {
@@ -29,21 +21,4 @@ class CampaignRenderer : public BaseBehaviour {
     campaign = model;
     ++setDataCount;
   }
-};
-
-// The world map's input states. Stand-ins: they take no input yet.
-class GuiStateWorldMap : public ::GuiState {
- public:
-  ENGINE_TYPE_NAME(GuiStateWorldMap)
-  bool debug() const override { return false; }
-};
-
-class GuiStateWorldMapDefault : public GuiStateWorldMap {
- public:
-  ENGINE_TYPE_NAME(GuiStateWorldMapDefault)
-};
-
-class GuiStateWorldMapTerraforming : public GuiStateWorldMap {
- public:
-  ENGINE_TYPE_NAME(GuiStateWorldMapTerraforming)
 };
