@@ -11,6 +11,7 @@ void RegisterAllDecoders() {
   RegisterServerLinkDecoders();
   RegisterCityDecoders();
   RegisterArmyDecoders();
+  RegisterSocialDecoders();
 }
 
 }  // namespace Engine

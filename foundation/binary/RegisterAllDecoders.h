@@ -21,3 +21,5 @@ void RegisterServerLinkDecoders();
 void RegisterCityDecoders();
 // Armies and combat: CombatEntityArmy, CombatEntityGroup, CombatUpdateModel, ArmiesGuiContext.
 void RegisterArmyDecoders();
+// Social: the chat's message and report tasks.
+void RegisterSocialDecoders();
