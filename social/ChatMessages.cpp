@@ -107,7 +107,8 @@ std::string GetDate(std::int64_t millis) {
 }
 
 std::string GetCommanderName(const PlayerModel* player) {
-  if (player == nullptr || !player->name) return std::string();
+  // An empty name would leave an empty colour tag: no text either.
+  if (player == nullptr || !player->name || player->name->empty()) return std::string();
   return AppService::ColorString(platform::RichText::Escape(*player->name), platform::Color32(32, 128, 32, 255));
 }
 

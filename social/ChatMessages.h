@@ -108,7 +108,7 @@ namespace ChatTexts {
 
 // The time of day in UTC on the 12-hour clock, "h:mm:ss" (12:00:00 for 0), with no day half.
 std::string GetDate(std::int64_t millis);
-// The escaped name in the colour tag 208020FF; empty for a null player or a missing name.
+// The escaped name in the colour tag 208020FF; empty for a null player or a missing or empty name.
 std::string GetCommanderName(const PlayerModel* player);
 // The whole line of a text message: "chat.msg." + type (or "chat.msg.DEFAULT" for an empty translation)
 // with [TEXT] (only for a non-empty msg), [TARGET], [AUTHOR] and [DATE].
