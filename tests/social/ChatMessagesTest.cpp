@@ -109,7 +109,9 @@ TEST_P(ChatMessages, EachKindReadsItsKeysAndWritesThemBackInItsOwnOrder) {
     EXPECT_EQ(message->ToString(), c.text);
     EXPECT_EQ(message->Serialize(), Printed(c.json));
     // An army record compares its troop map by identity, so two reads of a combat report differ.
-    if (c.kind != ChatMessageKind::CombatReport) EXPECT_TRUE(message->Equals(*Decode(c.json))) << c.json;
+    if (c.kind != ChatMessageKind::CombatReport) {
+      EXPECT_TRUE(message->Equals(*Decode(c.json))) << c.json;
+    }
   }
   auto report = As<TaskChatCombatReport>(cases[2].json);
   ASSERT_TRUE(report && report->attacker && report->attacker->owner);
