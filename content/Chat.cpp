@@ -65,16 +65,14 @@ RectTransform* Row(const char* name, platform::Transform* parent, Vector2 size, 
   return row;
 }
 
-// A line view whose one label fills its width.
+// A line view that is its label: the list gives it the height its wrapped text needs.
 template <class View>
 void RegisterLineTemplate(const char* name, Color color) {
   platform::Template::Register(name, [name, color] {
-    RectTransform* rect = ui::CreateRect(name, nullptr, {kWidth - kStatsWidth - 20.0f, kLineHeight});
-    auto* view = rect->gameObject()->AddComponent<View>();
-    Text* text = Line("Text", rect, {kWidth - kStatsWidth - 24.0f, kLineHeight}, 18, color);
-    view->_textMessage = text;
-    FixedHeight(rect, kLineHeight);
-    return rect->gameObject();
+    Text* text = Line(name, nullptr, {kWidth - kStatsWidth - 20.0f, kLineHeight}, 18, color);
+    text->alignment = platform::TextAnchor::UpperLeft;
+    text->gameObject()->AddComponent<View>()->_textMessage = text;
+    return text->gameObject();
   });
 }
 
@@ -178,7 +176,7 @@ void RegisterCommanderBlockTemplate() {
     Place(block->uiTextLost.get(), {-40.0f, -28.0f});
     block->uiTextLostCount = Line("LostCount", rect, {60.0f, 20.0f}, 14, kText);
     Place(block->uiTextLostCount.get(), {60.0f, -28.0f});
-    block->uiTroopsKilled = Row("KilledTroops", rect, {kStatsWidth - 16.0f, 24.0f}, {0.0f, -2.0f});
+    block->uiTroopsKilled = Row("KilledTroops", rect, {kStatsWidth - 16.0f, 24.0f}, {0.0f, -4.0f});
     block->uiTroopsLost = Row("LostTroops", rect, {kStatsWidth - 16.0f, 24.0f}, {0.0f, -50.0f});
     block->templateCombatTroopsPreview = platform::Template("CombatTroopTile");
     FixedHeight(rect, 120.0f);
@@ -263,6 +261,7 @@ ChatContainer* AddChatPanel(platform::Transform* canvas, Vector2 at) {
   lines->spacing = 2.0f;
   lines->childForceExpandWidth = false;
   lines->childForceExpandHeight = false;
+  lines->childControlHeight = true;
 
   auto* messages = group->gameObject()->AddComponent<ChatMessageContainer>();
   messages->_scrollContent = content;

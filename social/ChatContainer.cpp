@@ -159,6 +159,8 @@ void ChatContainer::OnChatModelAppeared(const ChatModelPtr& model) {
         ChatContainer* window = self.get();
         if (window != nullptr && selected != nullptr && selected->Context()) window->SelectChat(*selected->Context());
       });
+  // Named by its chat, so scripts and tutorials find the tab of a channel.
+  if (button != nullptr) button->gameObject()->SetName("ChatTab" + std::to_string(chatId));
   if (button != nullptr && SelectedChatId() == 0) {
     tabs->SelectButton(button);
     Engine::Logger::Log("[Chat] selectedChatId: " + std::to_string(SelectedChatId()));
