@@ -220,14 +220,14 @@ ChatContainer* AddChatPanel(platform::Transform* canvas, Vector2 at) {
   RegisterChatTemplates();
   platform::detail::BuildScope build;
 
-  // The sliding part: it leaves past the left edge when closed, the handle on its right edge staying in
-  // sight to bring it back.
+  // The sliding part: it starts closed, past the left edge, with the handle on its right edge in sight to
+  // bring it out, so the city under it stays free until the player opens the chat.
   platform::Image* group = ui::CreateImage("ChatPanel", canvas, {kWidth, kHeight}, kPanel);
   Place(group, at);
   RectTransform* panel = group->rectTransform();
 
   platform::Image* handleLook = ui::CreateImage("ChatResizeHandle", panel, {28.0f, 120.0f}, kHandle);
-  Place(handleLook, {kWidth / 2 + 14.0f, 0.0f});
+  Place(handleLook, {kWidth / 2 + 14.0f, kHeight / 2 - 80.0f});
   auto* handle = handleLook->gameObject()->AddComponent<ChatResizeButton>();
   handle->targetGraphic = handleLook;
 
@@ -236,7 +236,7 @@ ChatContainer* AddChatPanel(platform::Transform* canvas, Vector2 at) {
   mover->repositionerId = "Chat";
   mover->_group = panel;
   mover->_direction = UIRepositioner::Direction::Left;
-  mover->_isOpen = true;
+  mover->_isOpen = false;
   mover->_openedPosition = platform::Vector3(at.x, at.y, 0.0f);
   mover->_moveSpeed = 40.0f;
   mover->_buttonResize = handle;

@@ -1,6 +1,6 @@
 #pragma once
 // The chat panel of the city screen: tabs, the lines of the selected chat, the input line, the tactics
-// panel and the drag handle, sliding in from the left edge.
+// panel and the drag handle, sliding in from the left edge (closed at first; a click on the handle opens it).
 
 #include "platform/math/Vector2.h"
 

@@ -97,6 +97,11 @@ TEST_F(ChatEndToEnd, PushedLinesReachTheWindowAndTypedMarkupIsDrawnAsTyped) {
     window = ChatContainer::Exists() ? ChatContainer::Singleton() : nullptr;
     return window != nullptr && window->SelectedChatId() == 1 && LineCount() == 3;
   }));
+  // The chat starts closed past the left edge; a click on its handle brings it out.
+  platform::GameObject* handle = platform::InputScript::FindActive("ChatResizeHandle");
+  ASSERT_NE(handle, nullptr);
+  handle->GetComponent<platform::Button>()->onClick.Invoke();
+  pump.Step(30);
   EXPECT_TRUE(AnyContains(DrawnTexts(), "Welcome to the realm of Skarde!"));
 
   // After the socket's login frame, the pushed lines and reports, by hand.
