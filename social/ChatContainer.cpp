@@ -10,6 +10,7 @@
 #include "foundation/utils/UIUtils.h"
 #include "platform/Text.h"
 #include "platform/render/RectTransform.h"
+#include "platform/ui/LayoutGroup.h"
 #include "presentation/ui/UIRepositioner.h"
 #include "server/ServerManager.h"
 #include "server/requests/CommanderRequests.h"
@@ -93,6 +94,8 @@ void ChatMessageContainer::OnChatMessageChange(const ChatModelPtr& /*chat*/,
     auto* view = content->GetChild(i)->gameObject()->GetComponent<UI_Chat_Element>();
     if (view != nullptr && view->id == id) view->SetMessage(message);
   }
+  // An edited line may wrap to another height.
+  if (auto* layout = content->gameObject()->GetComponent<platform::HorizontalOrVerticalLayoutGroup>()) layout->SetDirty();
 }
 
 IChatMessageView* ChatMessageContainer::CreateChatMessageView(ChatMessageKind kind) {
