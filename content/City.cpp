@@ -16,6 +16,7 @@
 #include "content/CityTutorial.h"
 #include "content/Popups.h"
 #include "content/SettingsPanel.h"
+#include "content/Chat.h"
 #include "content/SelectionMenu.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
@@ -276,6 +277,7 @@ void BuildCity() {
   BuildSettingsPanel(root, 560.0f, -320.0f);
   AddSelectionSceneParts(root);
   AddPopupSceneParts(root);
+  AddChatPanel(root, {-330.0f, -55.0f});
   AddTutorialSceneParts(root, camera, mover);
   AddPlacementSceneParts(root);
 }

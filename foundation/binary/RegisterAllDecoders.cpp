@@ -12,6 +12,7 @@ void RegisterAllDecoders() {
   RegisterCityDecoders();
   RegisterArmyDecoders();
   RegisterTutorialDecoders();
+  RegisterSocialDecoders();
 }
 
 }  // namespace Engine

@@ -23,3 +23,5 @@ void RegisterCityDecoders();
 void RegisterArmyDecoders();
 // Tutorials: the tutorial task kinds.
 void RegisterTutorialDecoders();
+// Social: the chat's message and report tasks.
+void RegisterSocialDecoders();

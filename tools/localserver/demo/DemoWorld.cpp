@@ -21,6 +21,7 @@
 #include "foundation/binary/TovSchema.h"
 #include "foundation/json/JsonValue.h"
 #include "tests/support/TovWriter.h"
+#include "tools/localserver/demo/DemoWorldChat.h"
 #include "tools/localserver/demo/DemoWorldMap.h"
 
 namespace localserver {
@@ -294,7 +295,10 @@ int DemoWorld::Load(LocalServer& server, const fs::path& folder) {
     std::string name = relative.filename().string();
     double delay = 0;
     if (relative.parent_path() == "push" && relative.extension() == ".json" && PushDelay(name, delay)) {
-      auto tree = Engine::JsonObject::Parse(ReadText(file));
+      // A push's times are those of the moment the world was loaded.
+      std::string text = ReadText(file);
+      if (HasTimes(text)) text = FillTimes(std::move(text), UtcNowMs());
+      auto tree = Engine::JsonObject::Parse(text);
       if (!tree) throw std::runtime_error("DemoWorld: " + relative.string() + " is not a JSON object");
       pushed[name] = {delay, std::move(tree)};
     } else if (name.ends_with(".bin.json")) {
@@ -425,6 +429,7 @@ int DemoWorld::Load(LocalServer& server, const fs::path& folder) {
   }
 
   DemoWorldMap::Script(server);
+  DemoWorldChat::Script(server);
 
   const std::string port = std::to_string(server.port());
   const std::string socketPort = std::to_string(socket_->port());

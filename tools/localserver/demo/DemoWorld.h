@@ -14,8 +14,8 @@
 //   "<path>.bin"       answers the path with the bytes as they are, in the binary format;
 //   "push/<seconds>-<name>.json"  a task tree pushed over the web socket, encoded in the binary format with
 //                      the same schemas; StartPushing sends these by their delays (one delay in name order),
-//                      each that many seconds after the socket's first text (the client's login frame). Tests
-//                      push them by hand;
+//                      each that many seconds after the socket's first text (the client's login frame); their
+//                      "{{nowMs+N}}" placeholders are filled when the world is loaded. Tests push them by hand;
 //   "<path>/<value>.json" answers a path that is chosen by a body value ("rest/ui/jobClick" by its "jobId",
 //                      "rest/ui/buttonClick" by its "buttonId", "rest/ui/panelSubmit" by its "popupId",
 //                      "rest/city/view" by the "id" of its "cityId") when the request's body carries that
@@ -23,7 +23,7 @@
 //   "<name>.<n>.json"  answers the n-th request (1, 2, ...) that <name> would answer, so a repeat can be
 //                      refused; without one for that n, "<name>.json" answers;
 //   "<path>.png"       answers "<path>.png" with the image, as "image/png".
-// "rest/map" is answered from each request's body (DemoWorldMap.h).
+// "rest/map" is answered from each request's body (DemoWorldMap.h), "rest/chat/addText" too (DemoWorldChat.h).
 // The web socket is an endpoint of its own on another free port, named by the server list.
 
 #include <cstdint>
