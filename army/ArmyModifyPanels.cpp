@@ -349,10 +349,11 @@ Engine::ITovValuePtr GuiListExitCityFilter::TransformValue(const Engine::ITovVal
 
 Engine::ITovValuePtr GuiListExitCityFilter::Filtered() const {
   auto filtered = std::make_shared<Engine::DataArray>();
-  if (!rawList || rawList->Type() != Engine::TovValueType::Array || !rawList->Array()) return filtered->ToValue();
+  const Engine::ITovArrayPtr raw = rawList && rawList->Type() == Engine::TovValueType::Array ? rawList->Array() : nullptr;
+  if (!raw) return filtered->ToValue();
   const bool all = !filterString || filterString->empty();
   const std::string wanted = all ? std::string() : Engine::Utils::ToLowerInvariant(*filterString);
-  for (const Engine::ITovValuePtr& element : *rawList->Array()) {
+  for (const Engine::ITovValuePtr& element : *raw) {
     bool keep = all;
     if (!keep && element && element->Type() == Engine::TovValueType::Object && element->Obj()) {
       const Engine::ITovValuePtr name = element->Obj()->Get("name");
