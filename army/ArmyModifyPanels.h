@@ -19,9 +19,9 @@
 #include "presentation/gui/GuiList.h"
 #include "presentation/gui/GuiListIndexer.h"
 #include "presentation/gui/GuiPanel.h"
+#include "presentation/widgets/UITabs.h"
 
 class ArmyModifyPanel;
-class UITabs;
 
 // One unit kind of the modify popup's lists: {"name", "amount"} in and out; a click selects the kind.
 class GuiPanelUnitForSelection : public GuiField, public IGuiFieldEditable, public platform::IPointerClickHandler {
