@@ -12,6 +12,8 @@
 #include "city/CityCell.h"
 #include "city/CityView.h"
 #include "content/Popups.h"
+#include "data/assets/AssetTables.h"
+#include "data/assets/SO_Database.h"
 #include "foundation/core/AppService.h"
 #include "foundation/json/DataValue.h"
 #include "platform/core/GameObject.h"
@@ -23,6 +25,7 @@
 #include "platform/ui/UiFactory.h"
 #include "presentation/widgets/UITabs.h"
 #include "tests/army/CombatFixture.h"
+#include "tests/data/AssetHub.h"
 #include "tests/presentation/GuiFixture.h"
 
 namespace {
@@ -85,6 +88,12 @@ TEST_F(ArmyCountPanelTest, ListsEveryUnitLineOfTheAlliedAndEnemyArmiesButNotTheP
   pump.Step();
   EXPECT_EQ(Rows(panel->_enemyContainer.get()), (std::vector<std::string>{Icon("knight") + "=7"}));
   EXPECT_EQ(panel->_enemyContainer->childCount(), 1) << "the old rows are gone at the end of the frame";
+
+  // Without an element template the rows go and none come.
+  panel->_elementTemplate = platform::Template();
+  panel->SetData(Cell(3, 3));
+  EXPECT_TRUE(Rows(panel->_allyContainer.get()).empty());
+  EXPECT_TRUE(Rows(panel->_enemyContainer.get()).empty());
 }
 
 TEST_F(ArmyCountPanelTest, OnlyThePlayersOwnArmiesGiveAnEmptyPanelAndAClickHidesIt) {
@@ -130,9 +139,16 @@ class ArmyPopupTest : public gui_test::GuiSceneTest, public ::testing::WithParam
  protected:
   void SetUp() override {
     GuiSceneTest::SetUp();
+    hub = std::make_unique<asset_test::AssetHub>(AssetTables::Load<SO_Database>("Tables/Database"));
     RegisterPopupTemplates();
   }
+  void TearDown() override {
+    hub.reset();
+    GuiSceneTest::TearDown();
+  }
   Engine::ITovValuePtr V(std::string_view json) { return gui_test::ValueOf(GetParam(), json); }
+
+  std::unique_ptr<asset_test::AssetHub> hub;
 
   template <class T>
   T* Open(const char* name) {
@@ -172,6 +188,8 @@ TEST_P(ArmyPopupTest, TheModifyPopupSplitsEachKindIntoWhatStaysAndWhatIsTaken) {
   EXPECT_EQ(Amount(source->GetElement("knight")), "7");
   EXPECT_EQ(Amount(dest->GetElement("knight")), "3");
   EXPECT_EQ(Amount(source->GetElement("archer")), "4");
+  ASSERT_NE(source->GetElement("knight")->_unitIcon->sprite, nullptr);
+  EXPECT_EQ(source->GetElement("knight")->_unitIcon->sprite, AppService::Database()->GetTroopIcon(std::string("knight")));
 
   // A slider move before any kind is chosen changes nothing.
   panel->OnSliderChanged(4.0f);

@@ -12,6 +12,8 @@
 #include "army/HeroPanels.h"
 #include "city/ResourceManager.h"
 #include "content/Popups.h"
+#include "data/assets/AssetTables.h"
+#include "data/assets/SO_Database.h"
 #include "data/config/CraftingConfig.h"
 #include "data/config/CraftingSetup.h"
 #include "data/config/TroopConfig.h"
@@ -23,6 +25,7 @@
 #include "presentation/gui/GuiPanelRequirements.h"
 #include "presentation/ui/ResourceWidgets.h"
 #include "tests/city/CityScreenFixture.h"
+#include "tests/data/AssetHub.h"
 #include "tests/presentation/GuiFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/Translations.h"
@@ -46,6 +49,7 @@ class HeroPanelsTest : public gui_test::GuiSceneTest, public ::testing::WithPara
  protected:
   void SetUp() override {
     GuiSceneTest::SetUp();
+    hub = std::make_unique<asset_test::AssetHub>(AssetTables::Load<SO_Database>("Tables/Database"));
     RegisterPopupTemplates();
     testing_support::Translate("en", R"({"popup.skillUpgrade.points":"{0} left","unit.title.archer":"Archers"})");
     for (const char* type : {"archer", "knight"}) {
@@ -77,7 +81,13 @@ class HeroPanelsTest : public gui_test::GuiSceneTest, public ::testing::WithPara
     The::resourceManager().CityResourceChanged(city_test::Resources(
         1, city_test::Amounts({{ResourceKind::WOOD, 400}, {ResourceKind::IRON, 100}, {ResourceKind::FOOD, 300}})));
   }
+  void TearDown() override {
+    hub.reset();
+    GuiSceneTest::TearDown();
+  }
   Engine::ITovValuePtr V(std::string_view json) { return gui_test::ValueOf(GetParam(), json); }
+
+  std::unique_ptr<asset_test::AssetHub> hub;
 
   template <class T>
   T* Open(const char* name) {
