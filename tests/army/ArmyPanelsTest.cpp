@@ -245,6 +245,23 @@ TEST_P(ArmyPopupTest, TheModifyPopupPassesOtherValuesOnAndGivesNoneForNonObjects
   EXPECT_EQ(panel->GetObjectFromField(), nullptr) << "no units read, nothing to add";
 }
 
+TEST_P(ArmyPopupTest, AKindListedTwiceGivesTwoRowsAndKeepsItsLaterAmounts) {
+  auto* panel = Open<ArmyModifyPanel>("PopupArmyModify");
+  ASSERT_NE(panel, nullptr);
+  Fill(panel, V(R"({"units":[{"name":"knight","totalAmount":10,"amount":3},{"name":"archer","totalAmount":2,"amount":1},
+      {"name":"knight","totalAmount":6,"amount":1}]})"));
+  ASSERT_TRUE(panel->maxUnits.has_value());
+  EXPECT_EQ(*panel->maxUnits->Find("knight"), 6);
+  EXPECT_EQ(*panel->selectedUnits->Find("knight"), 1);
+  int shown = 0;
+  for (auto* element : panel->_sourceUnitsIndexer->gameObject()->GetComponentsInChildren<GuiPanelUnitForSelection>(true))
+    if (element->gameObject()->activeSelf()) ++shown;
+  EXPECT_EQ(shown, 3);
+  const std::string submitted = Text(panel->GetObjectFromField());
+  EXPECT_NE(submitted.find(R"("units":[{"name":"knight","amount":1},{"name":"archer","amount":1}])"), std::string::npos)
+      << submitted;
+}
+
 TEST_P(ArmyPopupTest, ThePageButtonsFollowThePageAndTheTabsClampAtBothEnds) {
   auto* panel = Open<ArmyModifyPanel>("PopupArmyModify");
   ASSERT_NE(panel, nullptr);
