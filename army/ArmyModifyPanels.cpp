@@ -152,7 +152,7 @@ Engine::ITovValuePtr ArmyModifyPanel::TransformValue(const Engine::ITovValuePtr&
       const std::string name = unit->GetString("name");
       const std::int32_t total = panel_values::IntAt(unit, "totalAmount");
       const std::int32_t amount = panel_values::IntAt(unit, "amount");
-      source->Add(BuildTroop(*factory, name, total - amount)->ToValue());
+      source->Add(BuildTroop(*factory, name, panel_values::Difference(total, amount))->ToValue());
       destination->Add(BuildTroop(*factory, name, amount)->ToValue());
       maxUnits->Set(name, total);
       selectedUnits->Set(name, amount);
@@ -217,7 +217,7 @@ void ArmyModifyPanel::OnSliderChanged(float value) {
   if (!selectedUnit) return;
   const std::int32_t amount = Truncated(value);
   if (GuiPanelUnitForSelection* source = selectedSourceUnitObject.get())
-    source->SetAmount(Lookup(maxUnits, *selectedUnit) - amount);
+    source->SetAmount(panel_values::Difference(Lookup(maxUnits, *selectedUnit), amount));
   if (GuiPanelUnitForSelection* dest = selectedDestinationUnitObject.get()) dest->SetAmount(amount);
   if (selectedUnits) selectedUnits->Set(*selectedUnit, amount);
 }

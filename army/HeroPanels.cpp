@@ -148,7 +148,7 @@ void GuiFieldStatUpgradeLogic::SetValueToFieldImpl(const Engine::ITovValuePtr& v
   }
   if (platform::Slider* change = pointsChangeSlider.get()) {
     change->SetMinValue(0.0f);
-    change->SetMaxValue(static_cast<float>(maxValue - currentValue));
+    change->SetMaxValue(static_cast<float>(panel_values::Difference(maxValue, currentValue)));
     change->SetValue(static_cast<float>(additionalPoints));
   }
   filling_ = false;
@@ -163,16 +163,24 @@ void GuiFieldStatUpgradeLogic::SetAdditionalPoints(float points) {
   GuiPanel::SetValueToFieldImpl(cachedValue);
 }
 
+namespace {
+
+// The value the points reach: the current value plus the additional points, within the range.
+std::int64_t Reached(std::int64_t current, std::int64_t additional, std::int64_t min, std::int64_t max) {
+  return std::clamp(current + additional, min, std::max(min, max));
+}
+
+}  // namespace
+
 float GuiFieldStatUpgradeLogic::FilledShare() const {
-  const std::int32_t reached = std::clamp(additionalPoints + currentValue, minValue, std::max(minValue, maxValue));
-  const std::int32_t range = maxValue - minValue;
+  const std::int64_t reached = Reached(currentValue, additionalPoints, minValue, maxValue);
+  const std::int64_t range = static_cast<std::int64_t>(maxValue) - minValue;
   if (range <= 0) return 1.0f;
-  return static_cast<float>(reached - minValue) / static_cast<float>(range);
+  return static_cast<float>(static_cast<double>(reached - minValue) / static_cast<double>(range));
 }
 
 std::int32_t GuiFieldStatUpgradeLogic::RemainingPoints() const {
-  const std::int32_t reached = std::clamp(additionalPoints + currentValue, minValue, std::max(minValue, maxValue));
-  return maxValue - reached;
+  return panel_values::Difference(maxValue, Reached(currentValue, additionalPoints, minValue, maxValue));
 }
 
 void GuiFieldStatUpgradeLogic::UpdateVisual() {

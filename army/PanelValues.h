@@ -43,6 +43,11 @@ inline std::optional<std::int32_t> UnsignedIntOf(const Engine::ITovValuePtr& val
   return IntOf(value);
 }
 
+// A difference of two 32-bit values, kept within the range (server values may lie anywhere in it).
+inline std::int32_t Difference(std::int64_t a, std::int64_t b) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(a - b, INT32_MIN, INT32_MAX));
+}
+
 inline std::int32_t IntAt(const Engine::ITovObjectPtr& object, std::string_view key) {
   return object ? IntOf(object->Get(key)) : 0;
 }

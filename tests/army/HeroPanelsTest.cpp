@@ -160,6 +160,7 @@ TEST_P(HeroPanelsTest, TheStatUpgradeCountsItsBarAndRemainingPointsFromItsMinimu
            {5, 15, 2, 1, 0.0f, "10 left"},   // below the minimum the bar stays empty
            {0, 10, 4, 9, 1.0f, "0 left"},    // past the maximum it stays full
            {5, 5, 5, 0, 1.0f, "0 left"},     // an empty range is full
+           {0, 2147483647, 2147483647, 2147483647, 1.0f, "0 left"},  // sums past the 32-bit range
        }) {
     const std::string json = "{\"points\":{\"min\":" + std::to_string(c.min) + ",\"max\":" + std::to_string(c.max) +
                              ",\"current\":" + std::to_string(c.current) + "},\"remainingPoints\":{\"current\":" +
