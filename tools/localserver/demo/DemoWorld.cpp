@@ -128,7 +128,7 @@ namespace {
 const std::map<std::string, std::string>& KeyedPaths() {
   static const std::map<std::string, std::string> keyed = {{"rest/ui/jobClick", "jobId"},
                                                             {"rest/ui/buttonClick", "buttonId"},
-                                                            {"rest/ui/panelSubmit", "buttonId"}};
+                                                            {"rest/ui/panelSubmit", "popupId"}};
   return keyed;
 }
 
