@@ -28,6 +28,7 @@
 #include "platform/render/PostProcessing.h"
 #include "platform/render/RectTransform.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/SpriteRenderer.h"
 #include "platform/ui/UiFactory.h"
@@ -79,6 +80,9 @@ Transform* Child(Transform* parent, std::string name, Vector3 localPosition = {}
 
 // ---- Templates ----
 
+GameObject* BuildArmyCountInfoPanel();
+GameObject* BuildArmyCountInfoPanelElement();
+
 void RegisterCell() {
   platform::Template::Register("CityCell", [] {
     GameObject* root = GameObject::Create("CityCell");
@@ -117,11 +121,45 @@ void RegisterCell() {
     cell->_infoPanelTemplate = platform::Template("ArmyCountInfoPanel");
     return root;
   });
-  platform::Template::Register("ArmyCountInfoPanel", [] {
-    platform::RectTransform* rect = ui::CreateRect("ArmyCountInfoPanel", nullptr, {120.0f, 40.0f});
-    rect->gameObject()->AddComponent<ArmyCountInfoPanel>();
-    return rect->gameObject();
-  });
+  platform::Template::Register("ArmyCountInfoPanel", BuildArmyCountInfoPanel);
+  platform::Template::Register("ArmyCountInfoPanelElement", BuildArmyCountInfoPanelElement);
+}
+
+// One row of the army count panel: the troop kind's small icon and the count beside it.
+GameObject* BuildArmyCountInfoPanelElement() {
+  platform::RectTransform* rect = ui::CreateRect("ArmyCountInfoPanelElement", nullptr, {76.0f, 34.0f});
+  platform::Image* icon = ui::CreateImage("TypeImage", rect, {30.0f, 30.0f}, kCellWhite);
+  icon->rectTransform()->SetAnchoredPosition({-20.0f, 0.0f});
+  icon->raycastTarget = false;
+  platform::Text* count = ui::CreateLabel("CountText", rect, {44.0f, 30.0f}, "", 20);
+  count->alignment = platform::TextAnchor::MiddleLeft;
+  count->rectTransform()->SetAnchoredPosition({18.0f, 0.0f});
+  count->raycastTarget = false;
+  auto* element = rect->gameObject()->AddComponent<ArmyCountInfoPanelElement>();
+  element->_typeImage = icon;
+  element->_countText = count;
+  return rect->gameObject();
+}
+
+// The army count panel: the allies' rows above the enemies' rows, on a dark frame that takes the click
+// which hides it.
+GameObject* BuildArmyCountInfoPanel() {
+  platform::Image* frame = ui::CreateImage("ArmyCountInfoPanel", nullptr, {240.0f, 84.0f}, Color(0.1f, 0.08f, 0.06f, 0.85f));
+  auto row = [frame](const std::string& name, float y, Color tint) {
+    platform::Image* strip = ui::CreateImage(name, frame->transform(), {232.0f, 38.0f}, tint);
+    strip->rectTransform()->SetAnchoredPosition({0.0f, y});
+    strip->raycastTarget = false;
+    auto* layout = strip->gameObject()->AddComponent<platform::HorizontalLayoutGroup>();
+    layout->spacing = 4.0f;
+    layout->childForceExpandWidth = false;
+    layout->childForceExpandHeight = false;
+    return strip->transform();
+  };
+  auto* panel = frame->gameObject()->AddComponent<ArmyCountInfoPanel>();
+  panel->_allyContainer = row("AllyUnits", 20.0f, Color(0.2f, 0.4f, 0.7f, 0.6f));
+  panel->_enemyContainer = row("EnemyUnits", -20.0f, Color(0.7f, 0.2f, 0.16f, 0.6f));
+  panel->_elementTemplate = platform::Template("ArmyCountInfoPanelElement");
+  return frame->gameObject();
 }
 
 // A look made of one mesh: registered under the name, drawn at the objects' order.

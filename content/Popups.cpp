@@ -3,6 +3,7 @@
 #include <string>
 
 #include "city/BuildingPopups.h"
+#include "content/ArmyPopups.h"
 #include "content/Layout.h"
 #include "data/assets/SO_Values.h"
 #include "foundation/core/AppService.h"
@@ -355,6 +356,7 @@ void RegisterPopupTemplates() {
   platform::Template::Register("PopupSelectUnitForSlot", BuildSelectUnitForSlot);
   platform::Template::Register("PopupExitCity", BuildExitCity);
   platform::Template::Register("PopupExitCityItem", BuildCityItem);
+  RegisterArmyPopupTemplates();
 }
 
 void AddPopupSceneParts(platform::Transform* canvas) {
