@@ -17,6 +17,7 @@
 #include "foundation/binary/TovSchema.h"
 #include "foundation/json/JsonValue.h"
 #include "tests/support/TovWriter.h"
+#include "tools/localserver/demo/DemoWorldAdmin.h"
 #include "tools/localserver/demo/DemoWorldMap.h"
 
 namespace localserver {
@@ -280,6 +281,7 @@ int DemoWorld::Load(LocalServer& server, const fs::path& folder) {
   }
 
   DemoWorldMap::Script(server);
+  DemoWorldAdmin::Script(server);
 
   const std::string port = std::to_string(server.port());
   const std::string socketPort = std::to_string(socket_->port());
