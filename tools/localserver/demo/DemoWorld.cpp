@@ -21,6 +21,7 @@
 #include "foundation/binary/TovSchema.h"
 #include "foundation/json/JsonValue.h"
 #include "tests/support/TovWriter.h"
+#include "tools/localserver/demo/DemoWorldAdmin.h"
 #include "tools/localserver/demo/DemoWorldChat.h"
 #include "tools/localserver/demo/DemoWorldMap.h"
 
@@ -429,6 +430,7 @@ int DemoWorld::Load(LocalServer& server, const fs::path& folder) {
   }
 
   DemoWorldMap::Script(server);
+  DemoWorldAdmin::Script(server);
   DemoWorldChat::Script(server);
 
   const std::string port = std::to_string(server.port());
