@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,13 +95,19 @@ class AdminPanelTest : public ::testing::Test {
     dropdown->captionText = platform::Ref<platform::Text>(platform::ui::CreateLabel("Caption", canvas, {10, 10}, ""));
     return platform::Ref<platform::Dropdown>(dropdown);
   }
-  // The bodies the server got on the path, after waiting for `count` of them.
+  // The bodies the server got on the path, after waiting for `count` of them, sorted: requests sent in one
+  // frame travel on connections of their own and may arrive in any order.
   std::vector<std::string> Bodies(const std::string& path, std::size_t count) {
     EXPECT_TRUE(LocalServerFixture::PumpUntil(pump, [&] { return fixture.server().RequestsTo(path).size() >= count; }))
         << path;
     LocalServerFixture::PumpFor(pump, std::chrono::milliseconds(30));
     std::vector<std::string> bodies;
     for (const auto& request : fixture.server().RequestsTo(path)) bodies.push_back(request.BodyText());
+    std::sort(bodies.begin(), bodies.end());
+    return bodies;
+  }
+  static std::vector<std::string> Sorted(std::vector<std::string> bodies) {
+    std::sort(bodies.begin(), bodies.end());
     return bodies;
   }
 
@@ -140,7 +147,7 @@ TEST_F(AdminPanelTest, CoordinatesAreTwoIntegersOrNoPositionAndABadPieceSendsNot
     city->_takeover->onClick.Invoke();
     if (c.body) expected.push_back(Printed(c.body));
   }
-  EXPECT_EQ(Bodies("/rest/admin/takeoverCity", expected.size()), expected);
+  EXPECT_EQ(Bodies("/rest/admin/takeoverCity", expected.size()), Sorted(expected));
   EXPECT_TRUE(log.Contains("UI_Panel_Admin_Element_City_Actions: 'a' is not an integer"));
   EXPECT_TRUE(log.Contains("UI_Panel_Admin_Element_City_Actions: '1.5' is not an integer"));
 }
@@ -185,8 +192,8 @@ TEST_F(AdminPanelTest, TheResourceGrantTakesTheCaptionsKindAndTheFourthButtonGra
   resources->_dropdownResourceKind->captionText->text = "";
   resources->_add10Button->onClick.Invoke();  // an empty caption is GOLD
   EXPECT_EQ(Bodies("/rest/admin/grantResourceCurrentCity", 3),
-            (std::vector<std::string>{Printed(R"({"amount":10})"), Printed(R"({"resource":"WOOD","amount":100000})"),
-                                      Printed(R"({"resource":"GOLD","amount":10})")}));
+            Sorted({Printed(R"({"amount":10})"), Printed(R"({"resource":"WOOD","amount":100000})"),
+                    Printed(R"({"resource":"GOLD","amount":10})")}));
 }
 
 TEST_F(AdminPanelTest, AnArmySpawnSendsTheTypedValuesAndDrawsNoCellWithoutACity) {
