@@ -56,7 +56,7 @@ void CityCombatEntityArmy::Initialize() {
   AbstractCombatEntity::Initialize();
   RefreshArmyName();
   RefreshArmyAttitude();
-  ArmyPathRenderer::Add(this);
+  if (ArmyPathRenderer::Exists()) ArmyPathRenderer::Singleton()->Add(this);
   UIArmyFormation::RegisterArmy(this);
   UIActivityLog::Add(this);
 }
@@ -263,7 +263,7 @@ void CityCombatEntityArmy::RefreshOrderIcon() {
 
 void CityCombatEntityGroup::Initialize() {
   AbstractCombatEntity::Initialize();
-  ArmyPathRenderer::Add(this);
+  if (ArmyPathRenderer::Exists()) ArmyPathRenderer::Singleton()->Add(this);
   RefreshArmyName();
   RefreshArmyAttitude();
   UIActivityLog::Add(this);

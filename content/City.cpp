@@ -4,6 +4,7 @@
 #include <string>
 
 #include "army/ArmyCountInfoPanel.h"
+#include "army/ArmyPathRenderer.h"
 #include "army/CityCombat.h"
 #include "city/BuildingRenderers.h"
 #include "city/CityCell.h"
@@ -12,6 +13,7 @@
 #include "city/CityView.h"
 #include "content/CityMeshes.h"
 #include "content/CityScreen.h"
+#include "foundation/core/PoolManager.h"
 #include "content/Popups.h"
 #include "content/SettingsPanel.h"
 #include "content/SelectionMenu.h"
@@ -207,6 +209,11 @@ void BuildCity() {
 
   auto* combat = GameObject::Create("CityCombat")->AddComponent<CityCombat>();
   combat->uiParent = Child(combat->transform(), "Entities");
+
+  // The arrows of the armies' paths, taken from the scene's pools.
+  GameObject::Create("PoolManager")->AddComponent<PoolManager>();
+  GameObject::Create("ArmyPathRenderer")->AddComponent<ArmyPathRenderer>()->_template =
+      platform::Template("ArmyPathElement");
 
   // The building popups' preview rig: it moves to the building a popup is about.
   GameObject* rigObject = GameObject::Create("EnvironmentRenderer");
