@@ -95,6 +95,7 @@ void Animator::Start(std::shared_ptr<const AnimationClip> clip, bool oneShot) {
   current_ = std::move(clip);
   oneShot_ = oneShot && current_ != nullptr;
   clipTime_ = 0.0f;
+  fresh_ = true;
 }
 
 void Animator::Advance(float dt) {
@@ -104,34 +105,40 @@ void Animator::Advance(float dt) {
   const float length = clip->length;
   float from = clipTime_;
   float to = from + dt;
-  auto fire = [this, &clip](float start, float end, bool closed) {
+  bool fresh = fresh_;
+  fresh_ = false;
+  // Events in (start, end], and at start itself when the clip or a lap has just begun.
+  auto fire = [this, &clip](float start, float end, bool withStart, bool withEnd) {
     for (const auto& event : clip->events) {
-      if (event.time >= start && (event.time < end || (closed && event.time <= end))) {
+      const bool after = event.time > start || (withStart && event.time == start);
+      const bool before = event.time < end || (withEnd && event.time == end);
+      if (after && before) {
         if (GameObject* object = gameObject()) object->SendMessage(event.function);
       }
     }
   };
   if (length <= 0.0f) {
-    fire(0.0f, 0.0f, true);
+    fire(0.0f, 0.0f, true, true);
     clipTime_ = 0.0f;
     if (oneShot_ && current_ == clip) Start(StateClip(), false);
     return;
   }
   if (oneShot_ || !clip->loop) {
     const bool ends = to >= length;
-    fire(from, std::min(to, length), ends);
+    fire(from, std::min(to, length), fresh, true);
     if (current_ != clip) return;
     clipTime_ = std::min(to, length);
     if (ends && oneShot_) Start(StateClip(), false);
     return;
   }
   while (to >= length) {
-    fire(from, length, false);
+    fire(from, length, fresh, false);
     if (current_ != clip) return;
     from = 0.0f;
     to -= length;
+    fresh = true;
   }
-  fire(from, to, false);
+  fire(from, to, fresh, true);
   if (current_ == clip) clipTime_ = to;
 }
 

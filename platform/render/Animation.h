@@ -133,6 +133,7 @@ class Animator : public Component {
   std::vector<std::string> triggers_;
   std::shared_ptr<const AnimationClip> current_;
   bool oneShot_ = false;
+  bool fresh_ = false;  // the clip has not advanced yet: its events at time 0 are due
   float clipTime_ = 0.0f;
   // Rest positions of the transforms clips have moved, by path.
   std::vector<std::pair<std::string, Vector3>> rest_;
