@@ -96,7 +96,11 @@ const std::vector<platform::Ref<AbstractCombatEntity>>& GuiStateCityArmySelected
   return Selection();
 }
 
-void GuiStateCityArmySelected::SelectArmy(const std::shared_ptr<ModelId>& id) { SelectArmy(ViewOf(id)); }
+void GuiStateCityArmySelected::SelectArmy(const std::shared_ptr<ModelId>& id) {
+  // Without a city on screen there is no view to select (a panel destroyed by a scene switch gets here).
+  if (CurrentCity() == nullptr) return;
+  SelectArmy(ViewOf(id));
+}
 
 void GuiStateCityArmySelected::DeselectArmy(const std::shared_ptr<ModelId>& id) {
   if (CurrentCity() != nullptr) DeselectArmy(ViewOf(id), true);

@@ -10,6 +10,7 @@
 
 #include "army/ArmyPathRenderer.h"
 #include "city/CityGuiStates.h"
+#include "city/GuiPanelSelectArmyById.h"
 #include "city/GuiStateCityDefault.h"
 #include "data/config/BuildingConfig.h"
 #include "data/config/BuildingsSetup.h"
@@ -25,6 +26,7 @@
 #include "server/requests/RequestSender.h"
 #include "server/tasks/TaskManagerUpdater.h"
 #include "tests/army/CombatFixture.h"
+#include "tests/presentation/GuiFixture.h"
 #include "tests/support/LocalServerFixture.h"
 
 namespace {
@@ -315,6 +317,25 @@ TEST_F(ArmyOrdersMenu, TheReleasedPathGoesOutWithTheOrderAndATapSendsAnEmptyOne)
   ASSERT_TRUE(AwaitSent(2));
   body = Compact(LastBody());
   EXPECT_NE(body.find(R"("path":[])"), std::string::npos) << body;
+}
+
+TEST_F(ArmyOrdersMenu, ThePanelSelectsOrDeselectsItsArmyWhenItGoes) {
+  AbstractCombatEntity* own = NewArmy(1, 2, 2, AttitudeKind::Owner);
+  struct Case {
+    const char* json;
+    bool selectedAfter;
+  };
+  for (const Case& c : {Case{R"({"armyId":1,"isSelected":true})", true}, Case{R"({"armyId":1,"isSelected":false})", false}}) {
+    auto* panel = platform::GameObject::Create("Panel")->AddComponent<GuiPanelSelectArmyById>();
+    panel->SetValueToField(gui_test::JsonValue(c.json));
+    EXPECT_EQ(panel->id, 1);
+    EXPECT_EQ(own->IsSelected(), !c.selectedAfter) << "nothing happens before the panel goes";
+    platform::Object::Destroy(panel->gameObject());
+    pump.Step();
+    EXPECT_EQ(own->IsSelected(), c.selectedAfter) << c.json;
+  }
+  EXPECT_NE(std::dynamic_pointer_cast<GuiStateCityDefault>(city->guiState()), nullptr)
+      << "the last deselection returns to the default state";
 }
 
 }  // namespace
