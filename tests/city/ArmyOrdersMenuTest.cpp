@@ -338,4 +338,20 @@ TEST_F(ArmyOrdersMenu, ThePanelSelectsOrDeselectsItsArmyWhenItGoes) {
       << "the last deselection returns to the default state";
 }
 
+TEST_F(ArmyOrdersMenu, OnlyARefusedMoveReportsTheRefusalOnOneLine) {
+  fixture.server().Script("rest/army/order",
+                          localserver::ScriptedAnswer::Json(R"({"_t":"TaskError","msg":"No\tpath\r\nthere"})"));
+  AbstractCombatEntity* own = NewArmy(1, 2, 2, AttitudeKind::Owner);
+  GuiStateCityArmySelected::SelectArmy(own);
+  State()->TapOn(Pick(Cell(6, 6)));
+  menu->ClickButton(UpperButton("#ADVANCE"));
+  ASSERT_TRUE(AwaitSent(1));
+  pump.Step(5);
+  EXPECT_FALSE(log.Contains("Army move request FAILED!"));
+  State()->TapOn(Pick(Cell(6, 6)));
+  menu->ClickButton(UpperButton(Command("MOVE")));
+  ASSERT_TRUE(testing_support::LocalServerFixture::PumpUntil(pump, [&] { return log.Contains("Army move request FAILED!"); }));
+  EXPECT_TRUE(log.Contains("Army move request FAILED!\nREASON - Nopaththere"));
+}
+
 }  // namespace
