@@ -16,7 +16,7 @@
 //                      each that many seconds after the socket's first text (the client's login frame). Tests
 //                      push them by hand;
 //   "<path>/<value>.json" answers a path that is chosen by a body value ("rest/ui/jobClick" by its "jobId",
-//                      "rest/ui/buttonClick" by its "buttonId") when the request's body carries that value,
+//                      "rest/ui/buttonClick" by its "buttonId", "rest/army/order" by its "jobId") when the request's body carries that value,
 //                      else "<path>.json" does;
 //   "<name>.<n>.json"  answers the n-th request (1, 2, ...) that <name> would answer, so a repeat can be
 //                      refused; without one for that n, "<name>.json" answers;
