@@ -18,7 +18,11 @@
 #include "data/models/CityBuildingModel.h"
 #include "data/models/CombatModel.h"
 #include "foundation/core/The.h"
+#include "platform/render/RectTransform.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Toggle.h"
 #include "presentation/picking/RaycastHitResults.h"
+#include "presentation/popups/PopupMultiSelection.h"
 #include "presentation/selection/SelectionButtonData.h"
 #include "presentation/selection/SelectionButtons.h"
 #include "server/FlagManager.h"
@@ -352,6 +356,43 @@ TEST_F(ArmyOrdersMenu, OnlyARefusedMoveReportsTheRefusalOnOneLine) {
   menu->ClickButton(UpperButton(Command("MOVE")));
   ASSERT_TRUE(testing_support::LocalServerFixture::PumpUntil(pump, [&] { return log.Contains("Army move request FAILED!"); }));
   EXPECT_TRUE(log.Contains("Army move request FAILED!\nREASON - Nopaththere"));
+}
+
+TEST_F(ArmyOrdersMenu, TheMultiSelectionPopupSelectsTheToggledArmiesInOptionOrder) {
+  platform::Template::Register("TestArmyOption", [] {
+    platform::GameObject* root = platform::GameObject::Create("Option");
+    root->AddComponent<platform::Toggle>();
+    platform::GameObject* label = platform::GameObject::Create("Label");
+    label->transform()->SetParent(root->transform(), false);
+    label->AddComponent<platform::Text>();
+    return root;
+  });
+  std::vector<AbstractCombatEntity*> armies{NewArmy(3, 2, 2, AttitudeKind::Owner), NewArmy(1, 2, 2, AttitudeKind::Owner),
+                                            NewArmy(2, 2, 2, AttitudeKind::Owner)};
+  struct Case {
+    std::vector<bool> on;
+    std::vector<int> selected;  // army ids, in selection order
+  };
+  for (const Case& c : {Case{{true, false, true}, {3, 2}}, Case{{false, false, false}, {}}}) {
+    GuiStateCityArmySelected::DeselectAllArmies(false);
+    platform::GameObject* object = platform::GameObject::Create("PopupMultiSelection");
+    auto* popup = object->AddComponent<Skarde::Popups::PopupMultiSelection>();
+    popup->parentPanel = platform::GameObject::Create<platform::RectTransform>("Options")->GetComponent<platform::RectTransform>();
+    popup->optionTemplate = platform::Template("TestArmyOption");
+    popup->SetData(armies);
+    ASSERT_EQ(popup->toggleArmyDict.size(), 3u);
+    EXPECT_EQ(popup->toggleArmyDict[1].first->GetComponentInChildren<platform::Text>()->text, "Army 1");
+    for (std::size_t i = 0; i < 3; ++i) popup->toggleArmyDict[i].first->SetIsOn(c.on[i]);
+    platform::Ref<Skarde::Popups::PopupMultiSelection> handle(popup);
+    popup->OnSubmitButtonPress();
+    pump.Step();
+    EXPECT_EQ(handle.get(), nullptr) << "the submit closes the popup";
+    std::vector<int> got;
+    for (const auto& entry : GuiStateCityArmySelected::selectedArmies()) {
+      got.push_back(std::dynamic_pointer_cast<CombatEntityArmyId>(entry->modelId())->armyId);
+    }
+    EXPECT_EQ(got, c.selected);
+  }
 }
 
 }  // namespace
