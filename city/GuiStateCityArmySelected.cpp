@@ -5,6 +5,7 @@
 #include "army/ArmiesGuiContext.h"
 #include "army/ArmyOrderType.h"
 #include "army/CityCombat.h"
+#include "army/CityCombatEntities.h"
 #include "army/CombatEntity.h"
 #include "city/CityGrid.h"
 #include "city/CityGuiStates.h"
@@ -189,9 +190,9 @@ void GuiStateCityArmySelected::ToggleArmy(AbstractCombatEntity* army) {
   }
 }
 
-// Stand-in: every combat entity view counts as an army view.
+// Only army views are ever selected; a group view is not, even when its members are.
 bool GuiStateCityArmySelected::IsSelected(const AbstractCombatEntity* entity) {
-  if (entity == nullptr) return false;
+  if (dynamic_cast<const CityCombatEntityArmy*>(entity) == nullptr) return false;
   const auto& selection = Selection();
   return std::any_of(selection.begin(), selection.end(),
                      [entity](const platform::Ref<AbstractCombatEntity>& e) { return e.get() == entity; });

@@ -395,4 +395,23 @@ TEST_F(ArmyOrdersMenu, TheMultiSelectionPopupSelectsTheToggledArmiesInOptionOrde
   }
 }
 
+TEST_F(ArmyOrdersMenu, ATapOnTheSameCellStepsTheSelectorAndOneOffTheGridCloses) {
+  AbstractCombatEntity* own = NewArmy(1, 2, 2, AttitudeKind::Owner);
+  AbstractCombatEntity* enemy = NewArmy(11, 4, 4, AttitudeKind::Enemy);
+  GuiStateCityArmySelected::SelectArmy(own);
+  auto state = State();
+  state->TapOn(Pick(Cell(4, 4), {enemy}));
+  ASSERT_TRUE(menu->IsOpen());
+  SelectionButton* first = menu->_buttonsUpper->buttons.front().get();
+  EXPECT_EQ(state->cache_army_enemy.size(), 1u);
+  state->TapOn(Pick(Cell(4, 4), {enemy}));
+  EXPECT_EQ(menu->_buttonsUpper->buttons.front().get(), first) << "the same cell again: not rebuilt";
+  EXPECT_NE(menu->Current(), first) << "the selector moved on";
+  state->TapOn(Pick(nullptr));
+  EXPECT_FALSE(menu->IsOpen());
+  EXPECT_TRUE(state->cache_army_enemy.empty());
+  EXPECT_TRUE(state->cache_army_owned_new.empty());
+  EXPECT_EQ(State(), state) << "the armies stay selected";
+}
+
 }  // namespace
