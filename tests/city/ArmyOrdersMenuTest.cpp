@@ -347,10 +347,14 @@ TEST_F(ArmyOrdersMenu, OnlyARefusedMoveReportsTheRefusalOnOneLine) {
                           localserver::ScriptedAnswer::Json(R"({"_t":"TaskError","msg":"No\tpath\r\nthere"})"));
   AbstractCombatEntity* own = NewArmy(1, 2, 2, AttitudeKind::Owner);
   GuiStateCityArmySelected::SelectArmy(own);
+  // A move from a state that never opened its menu has nowhere to go.
+  State()->OnMove(nullptr);
+  EXPECT_TRUE(log.Contains("Previous hit was not written in cache, this should not happen"));
   State()->TapOn(Pick(Cell(6, 6)));
   menu->ClickButton(UpperButton("#ADVANCE"));
   ASSERT_TRUE(AwaitSent(1));
   pump.Step(5);
+  EXPECT_EQ(fixture.server().Requests().size(), 1u) << "the move without a pick sent nothing";
   EXPECT_FALSE(log.Contains("Army move request FAILED!"));
   State()->TapOn(Pick(Cell(6, 6)));
   menu->ClickButton(UpperButton(Command("MOVE")));
