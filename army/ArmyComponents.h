@@ -1,14 +1,16 @@
 #pragma once
 // The components on the roots of the army, emblem, arrow and kill-feed templates.
 //
-// ArmyRenderer: the visual of one combat entity view, a child of the view's renderer node. It takes the
-// view's state (idle, moving, attacking), facing and war targets; it draws one figure, its own object.
+// ArmyRenderer: the visual of one combat entity view, a child of the view's renderer node. It passes the
+// view's state (idle, moving, attacking) and facing to its figures (HeroRenderer) and shares the war targets
+// out among them, the nearest targets first.
 // ArmyEmblem and BannerArmyCount: the screen-space badge of a view and its army-count banner, whose parts
 // the view fills. KillFeedRenderer and KillFeedIcon: one kill-feed popup, the total lost and one icon per
 // unit line, tinted by whose units died.
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,16 +18,21 @@
 #include "data/models/SharedEnums.h"
 #include "foundation/core/BaseBehaviour.h"
 #include "platform/core/Object.h"
+#include "platform/core/Routine.h"
 #include "platform/core/Template.h"
+#include "platform/math/AnimationCurve.h"
 #include "platform/math/Vector3.h"
 
 class AbstractCombatEntity;
+class HeroRenderer;
+class SO_Float;
 class UI_Text;
 class UnitsKilledModel;
 
 namespace platform {
 class GameObject;
 class Image;
+class Material;
 class Text;
 class Transform;
 }  // namespace platform
@@ -48,6 +55,9 @@ class ArmyRenderer : public BaseBehaviour {
 
   State state() const { return _state; }
   const std::vector<std::shared_ptr<WarTargetModel>>& targets() const { return _targets; }
+
+  // The figures, as the template lists them.
+  std::vector<platform::Ref<HeroRenderer>> _heroRenderers;
 
  private:
   std::vector<std::shared_ptr<WarTargetModel>> _targets;
@@ -83,10 +93,50 @@ class ArmyEmblem : public BaseBehaviour {
   platform::Ref<platform::Image> _actionIcon;
 };
 
-// A flying arrow.
+// A flying arrow: it rises on an arc from its launch point, peaks past the middle and dives onto its
+// landing point, spinning about its length; once landed it stays a while, fades out and is destroyed.
 class ArrowRenderer : public BaseBehaviour {
  public:
   ENGINE_TYPE_NAME(ArrowRenderer)
+
+  platform::Transform* _renderer = nullptr;  // the spun mesh object
+  std::shared_ptr<SO_Float> _flyTimePerMeter;
+  std::shared_ptr<SO_Float> _maxRotateSpeed;  // degrees per frame
+  std::shared_ptr<SO_Float> _killDelay;
+  std::shared_ptr<SO_Float> _killTime;
+
+  platform::Vector3 from;
+  std::optional<platform::Vector3> to;
+
+  void SetArrow(const platform::Vector3& launch, const platform::Vector3& landing);
+  // Starts the fade-out; a fade already running is left alone (with a warning).
+  void KillArrow();
+  void RandomizeFlyerColor();
+
+  // The point of the flight at progress t (clamped to 0..1).
+  platform::Vector3 FlightPoint(float t) const;
+  float flyPercentage() const { return _flyPercentage; }
+  float flyDistance() const { return _flyDistance; }
+  float flySpeed() const { return _flySpeed; }
+  float rotateSpeed() const { return _rotateSpeed; }
+  bool isKilling() const { return _killHandler; }
+  const platform::AnimationCurve& flyCurve() const { return _flyCurve; }
+
+ protected:
+  void Awake() override;
+  void Update() override;
+
+ private:
+  platform::Routine Kill();
+  std::vector<std::shared_ptr<platform::Material>> Materials() const;
+
+  bool _killHandler = false;
+  float _rotateSpeed = 0.0f;
+  platform::Vector3 _prevPostion;
+  float _flyPercentage = 0.0f;
+  float _flyDistance = 0.0f;
+  float _flySpeed = 0.0f;
+  platform::AnimationCurve _flyCurve;
 };
 
 // One unit line of a kill-feed popup.

@@ -56,7 +56,7 @@ void CityCombatEntityArmy::Initialize() {
   AbstractCombatEntity::Initialize();
   RefreshArmyName();
   RefreshArmyAttitude();
-  ArmyPathRenderer::Add(this);
+  if (ArmyPathRenderer::Exists()) ArmyPathRenderer::Singleton()->Add(this);
   UIArmyFormation::RegisterArmy(this);
   UIActivityLog::Add(this);
 }
@@ -163,6 +163,11 @@ void CityCombatEntityArmy::OnUnselected() {
 }
 
 std::vector<std::shared_ptr<WarTargetModel>> CityCombatEntityArmy::CollectTargets() {
+  // Own armies on a cell show as one figure group, which aims at all their targets. Other armies are not
+  // batched: each aims at its own, or its figures would never turn to what it attacks.
+  if (!isOwner()) {
+    return IsAttacking() ? lastWarTargets() : std::vector<std::shared_ptr<WarTargetModel>>{};
+  }
   CityCell* cell = CurrentCell();
   return cell != nullptr ? cell->GetBatchedTargets() : std::vector<std::shared_ptr<WarTargetModel>>{};
 }
@@ -263,7 +268,7 @@ void CityCombatEntityArmy::RefreshOrderIcon() {
 
 void CityCombatEntityGroup::Initialize() {
   AbstractCombatEntity::Initialize();
-  ArmyPathRenderer::Add(this);
+  if (ArmyPathRenderer::Exists()) ArmyPathRenderer::Singleton()->Add(this);
   RefreshArmyName();
   RefreshArmyAttitude();
   UIActivityLog::Add(this);

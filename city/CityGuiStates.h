@@ -2,7 +2,9 @@
 // The city's GUI states: the base with the camera's gestures (drags pan and zoom, two-finger turns rotate)
 // and the pick that opened the menu last, and the army-selected state's selection.
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,7 +12,12 @@
 #include "presentation/states/GuiState.h"
 
 class AbstractCombatEntity;
+class ArmiesGuiContext;
 class BaseSelectionButton;
+class CityCell;
+class GuiContext;
+class MapPosition;
+class SelectionButtonData;
 class ModelId;
 class RaycastHitResults;
 class ServerModel;
@@ -59,8 +66,10 @@ class GuiStateCity : public GuiState {
 };
 
 // Current while own armies are selected. The selection itself is one list for the whole process, changed
-// through the static operations from anywhere (states, menu buttons, panels, tutorials). Stand-in: the
-// order menu and its taps are not built yet.
+// through the static operations from anywhere (states, menu buttons, panels, tutorials). A tap opens the
+// order menu for the tapped cell; a pointer down on a selected army starts drawing a path. Menu handlers
+// hold the state that built the menu, so they act on its pick and its context even after a new state is
+// current.
 class GuiStateCityArmySelected : public GuiStateCity {
  public:
   ENGINE_TYPE_NAME(GuiStateCityArmySelected)
@@ -73,6 +82,25 @@ class GuiStateCityArmySelected : public GuiStateCity {
   void OnInit() override;
   void OnRelease() override;
   virtual void ActionSelected() {}
+
+  using GuiStateCity::Tap;
+  // Over the interface or without an army under the point nothing; a selected army under it starts a path.
+  void PointerDown(const platform::Vector2& point) override;
+  void PointerDownOn(const std::shared_ptr<RaycastHitResults>& pick, const platform::Vector2& point);
+  // The order menu for what lies under the point.
+  void Tap(const platform::Vector2& point) override;
+  void Tap(const platform::Vector2& point1, const platform::Vector2& point2) override { Tap(point1); }
+  // The order menu on a pick already made.
+  void TapOn(const std::shared_ptr<RaycastHitResults>& pick);
+  // The selected armies' ids in selection order, without a path.
+  std::shared_ptr<GuiContext> GetContext() override;
+  virtual std::shared_ptr<ArmiesGuiContext> ArmiesContext();
+
+  // Menu handlers, on the previous pick.
+  void OnMove(BaseSelectionButton* button);
+  void OnAdvance(BaseSelectionButton* button);
+  void OnAttack(BaseSelectionButton* button);
+  void OnBuildingOrder(BaseSelectionButton* button, const std::shared_ptr<MapPosition>& position);
   // After every menu button's click while current: the caches are cleared.
   void OnSelectionButtonAfterClick(BaseSelectionButton* button);
 
@@ -103,8 +131,51 @@ class GuiStateCityArmySelected : public GuiStateCity {
   static bool IsSelected(const AbstractCombatEntity* entity);
   static void ResetForTesting();
 
- private:
+ protected:
   std::string FormatLog(const std::string& message) const;
+
+ private:
+  // The handler of a menu button, holding this state.
+  std::function<void(BaseSelectionButton*)> Handler(void (GuiStateCityArmySelected::*method)(BaseSelectionButton*));
+  // The building part of the menu: its select button and the orders armies may carry out on its kind.
+  void AddBuildingButtons(const std::shared_ptr<RaycastHitResults>& pick, std::vector<std::shared_ptr<SelectionButtonData>>& upper,
+                          std::vector<std::shared_ptr<SelectionButtonData>>& lower);
   std::shared_ptr<RaycastHitResults> pick_;
   int afterClick_ = 0;
+};
+
+// Drawing a path with the finger from a selected army: cells join as the pointer meets them, stepping back
+// onto the cell before removes the last; lifting the finger opens the order menu, whose orders carry the
+// drawn path. Current from the pointer down on a selected army.
+class GuiStateCityArmyDrawPath : public GuiStateCityArmySelected {
+ public:
+  ENGINE_TYPE_NAME(GuiStateCityArmyDrawPath)
+
+  explicit GuiStateCityArmyDrawPath(std::shared_ptr<RaycastHitResults> pick);
+
+  using GuiStateCityArmySelected::Drag;
+  using GuiStateCityArmySelected::DragRelease;
+  using GuiStateCityArmySelected::Tap;
+  bool CanDrag(const platform::Vector2& /*point*/) override { return !_isReleased; }
+  void Drag(const platform::Vector2& point, const platform::Vector2& delta) override;
+  void DragOn(const std::shared_ptr<RaycastHitResults>& pick);
+  void DragRelease(const platform::Vector2& point) override;
+  void DragReleaseOn(const std::shared_ptr<RaycastHitResults>& pick);
+  void Tap(const platform::Vector2& point) override;
+  void TapInPath(const std::shared_ptr<RaycastHitResults>& pick);
+  void ActionSelected() override { SwitchToGuiStateArmySelected(); }
+  void SwitchToGuiStateArmySelected();
+  void OnRelease() override;
+  std::shared_ptr<ArmiesGuiContext> ArmiesContext() override;
+
+  // The drawn cells; none once the state switched back.
+  std::vector<CityCell*> Path() const;
+  bool isReleased() const { return _isReleased; }
+
+ private:
+  void ShowPath();
+
+  std::optional<std::vector<platform::Ref<CityCell>>> _path;
+  platform::Ref<CityCell> _lastProcessedCell;
+  bool _isReleased = false;
 };

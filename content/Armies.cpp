@@ -1,9 +1,23 @@
 #include "content/Armies.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "army/ArmyComponents.h"
+#include "army/ArmyPathRenderer.h"
+#include "army/HeroRenderer.h"
+#include "data/assets/AssetTables.h"
+#include "data/assets/SO_Values.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Animation.h"
+#include "platform/render/Canvas.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "presentation/layers/LayerManager.h"
 #include "army/CityCombatEntities.h"
 #include "content/CityMeshes.h"
 #include "platform/core/GameObject.h"
@@ -66,16 +80,185 @@ class KillFeedRise : public platform::Component {
   Vector2 start_;
 };
 
-// One figure: a body and a helmet, facing +z.
-void Figure(const std::string& name, Color body) {
-  platform::Template::Register(name, [name, body] {
+const Color kNose(0.85f, 0.3f, 0.2f, 1.0f);
+const Color kSword(0.8f, 0.82f, 0.86f, 1.0f);
+const Color kBow(0.5f, 0.32f, 0.16f, 1.0f);
+const Color kShaft(0.55f, 0.4f, 0.25f, 1.0f);
+const Color kArrowHead(0.3f, 0.3f, 0.32f, 1.0f);
+const Color kFletching(0.9f, 0.9f, 0.85f, 1.0f);
+
+using platform::AnimationClip;
+using platform::AnimationCurve;
+using platform::AnimatorController;
+using HeroState = HeroRenderer::AnimationState;
+
+std::shared_ptr<SO_Float> Tuning(const char* name) { return AssetTables::Load<SO_Float>(name); }
+
+// A curve through (time, value) points with flat ends and straight-line slopes between.
+AnimationCurve Through(std::initializer_list<std::pair<float, float>> points) {
+  std::vector<platform::Keyframe> keys;
+  for (const auto& [time, value] : points) keys.push_back({time, value, 0.0f, 0.0f});
+  return AnimationCurve(std::move(keys));
+}
+
+std::shared_ptr<AnimationClip> Bob(const char* name, float length, float height) {
+  auto clip = std::make_shared<AnimationClip>();
+  clip->name = name;
+  clip->length = length;
+  clip->tracks.push_back({"Model", Through({{0.0f, 0.0f}}), Through({{0.0f, 0.0f}, {length / 2, height}, {length, 0.0f}}),
+                          Through({{0.0f, 0.0f}})});
+  return clip;
+}
+
+// A lunge forward (melee) or a short pull back (a shot), with its event at the moment of impact or release.
+std::shared_ptr<AnimationClip> Strike(const char* name, float reach, const char* event) {
+  auto clip = std::make_shared<AnimationClip>();
+  clip->name = name;
+  clip->length = 0.6f;
+  clip->loop = false;
+  clip->tracks.push_back({"Model", Through({{0.0f, 0.0f}}), Through({{0.0f, 0.0f}}),
+                          Through({{0.0f, 0.0f}, {0.25f, reach}, {0.6f, 0.0f}})});
+  clip->events.push_back({0.25f, event});
+  return clip;
+}
+
+// The figures' state machine: a looping clip per "state", and the blow or the shot on "attack".
+std::shared_ptr<const AnimatorController> HeroController() {
+  static const std::shared_ptr<const AnimatorController> controller = [] {
+    auto made = std::make_shared<AnimatorController>();
+    auto idle = Bob("Idle", 1.2f, 0.02f);
+    made->states = {{"state", static_cast<int>(HeroState::Idle), idle},
+                    {"state", static_cast<int>(HeroState::Move), Bob("Move", 0.5f, 0.06f)},
+                    {"state", static_cast<int>(HeroState::MeleeAttack), idle},
+                    {"state", static_cast<int>(HeroState::RangedAttack), idle}};
+    made->triggered = {{"attack", Strike("Blow", 0.18f, "OnAnimationMeleeHit"), "state", static_cast<int>(HeroState::MeleeAttack)},
+                       {"attack", Strike("Shot", -0.06f, "OnAnimationFireArrow"), "state", static_cast<int>(HeroState::RangedAttack)}};
+    return made;
+  }();
+  return controller;
+}
+
+// One figure at a local spot of the visual: a body, a helmet and a nose facing +z, a sword (and for
+// archers a bow) shown by state, a collider for picking, and the animator that bobs and lunges its model.
+HeroRenderer* AddFigure(Transform* parent, int index, Vector3 spot, Color body, bool archer) {
+  GameObject* object = GameObject::Create("Hero " + std::to_string(index));
+  object->SetLayer(LayerManager::LayerUnits);
+  Transform* root = object->transform();
+  root->SetParent(parent, false);
+  root->SetLocalPosition(spot);
+  Transform* model = GameObject::Create("Model")->transform();
+  model->SetParent(root, false);
+  content_meshes::AddMesh(model, "Body", content_meshes::Box(0.18f, 0.34f, 0.18f), body, kOrderFigures);
+  Transform* head = GameObject::Create("Head")->transform();
+  head->SetParent(model, false);
+  head->SetLocalPosition(Vector3(0.0f, 0.34f, 0.0f));
+  content_meshes::AddMesh(head, "Helmet", content_meshes::Pyramid(0.16f, 0.15f, 0.16f), kHelmet, kOrderFigures);
+  Transform* nose = GameObject::Create("Nose")->transform();
+  nose->SetParent(model, false);
+  nose->SetLocalPosition(Vector3(0.0f, 0.24f, 0.09f));
+  content_meshes::AddMesh(nose, "Nose", content_meshes::Box(0.05f, 0.05f, 0.08f), kNose, kOrderFigures);
+
+  auto* hero = object->AddComponent<HeroRenderer>();
+  Transform* sword = GameObject::Create("Sword")->transform();
+  sword->SetParent(model, false);
+  sword->SetLocalPosition(Vector3(0.12f, 0.12f, 0.08f));
+  content_meshes::AddMesh(sword, "Blade", content_meshes::Box(0.03f, 0.28f, 0.03f), kSword, kOrderFigures);
+  auto* receiver = object->AddComponent<HeroAnimatorRenderer>();
+  receiver->_meleeHitPosition = sword;
+  if (archer) {
+    Transform* bow = GameObject::Create("Bow")->transform();
+    bow->SetParent(model, false);
+    bow->SetLocalPosition(Vector3(-0.12f, 0.08f, 0.06f));
+    content_meshes::AddMesh(bow, "Limb", content_meshes::Box(0.03f, 0.34f, 0.05f), kBow, kOrderFigures);
+    Transform* launch = GameObject::Create("ArrowStart")->transform();
+    launch->SetParent(root, false);
+    launch->SetLocalPosition(Vector3(0.0f, 0.3f, 0.15f));
+    receiver->_arrowStartPosition = launch;
+    hero->_stateRenderers = {{bow->gameObject(), {HeroState::Idle, HeroState::Move, HeroState::RangedAttack}},
+                             {sword->gameObject(), {HeroState::MeleeAttack}}};
+    hero->_attackDelayTime = Tuning("Tuning/HeroAttackDelayRanged");
+  } else {
+    hero->_stateRenderers = {{sword->gameObject(), {HeroState::Idle, HeroState::Move, HeroState::MeleeAttack,
+                                                    HeroState::RangedAttack}}};
+    hero->_attackDelayTime = Tuning("Tuning/HeroAttackDelayMelee");
+  }
+  auto* collider = object->AddComponent<platform::BoxCollider>();
+  collider->center = Vector3(0.0f, 0.25f, 0.0f);
+  collider->size = Vector3(0.24f, 0.5f, 0.24f);
+  auto* animator = object->AddComponent<platform::Animator>();
+  animator->controller = HeroController();
+  hero->_animator = animator;
+  return hero;
+}
+
+// A visual of figures at local spots around the cell's centre.
+void Figures(const std::string& name, Color body, bool archer, std::vector<Vector3> spots) {
+  platform::Template::Register(name, [name, body, archer, spots] {
     GameObject* root = GameObject::Create(name);
-    content_meshes::AddMesh(root->transform(), "Body", content_meshes::Box(0.22f, 0.4f, 0.22f), body, kOrderFigures);
-    Transform* head = GameObject::Create("Head")->transform();
-    head->SetParent(root->transform(), false);
-    head->SetLocalPosition(Vector3(0.0f, 0.4f, 0.0f));
-    content_meshes::AddMesh(head, "Helmet", content_meshes::Pyramid(0.2f, 0.18f, 0.2f), kHelmet, kOrderFigures);
-    root->AddComponent<ArmyRenderer>();
+    auto* renderer = root->AddComponent<ArmyRenderer>();
+    for (std::size_t i = 0; i < spots.size(); ++i) {
+      renderer->_heroRenderers.emplace_back(AddFigure(root->transform(), static_cast<int>(i), spots[i], body, archer));
+    }
+    return root;
+  });
+}
+
+// The flat arrow of one path step: it lies on the ground along its local z, 1 unit long (the distance of
+// two cell centres), its fill growing from the tail.
+void RegisterPathElement() {
+  platform::Template::Register("ArmyPathElement", [] {
+    GameObject* root = GameObject::Create("ArmyPathElement");
+    auto* element = root->AddComponent<ArmyPathRendererElement>();
+    platform::RectTransform* board = ui::CreateRect("Canvas", root->transform(), {100.0f, 100.0f});
+    board->SetLocalPosition(Vector3(0.0f, 0.02f, 0.0f));
+    board->SetLocalScale(Vector3(0.01f, 0.01f, 0.01f));
+    // Lying flat: the canvas's up is the element's forward.
+    board->SetLocalEulerAngles(Vector3(90.0f, 0.0f, 0.0f));
+    auto* canvas = board->gameObject()->AddComponent<platform::Canvas>();
+    canvas->renderMode = platform::RenderMode::WorldSpace;
+    canvas->sortingOrder = kOrderFigures - 1;
+    platform::Image* outline = ui::CreateImage("Outline", board, {34.0f, 84.0f}, Color::black);
+    outline->raycastTarget = false;
+    platform::Image* fill = ui::CreateImage("Fill", board, {26.0f, 76.0f}, Color::white);
+    fill->raycastTarget = false;
+    fill->rectTransform()->SetPivot({0.5f, 0.0f});
+    fill->rectTransform()->SetAnchoredPosition({0.0f, -38.0f});
+    element->_fillImage = fill;
+    element->_fillTransform = fill->rectTransform();
+    element->_outlineImage = outline;
+    element->_fillGradient.SetKeys({{Color(1.0f, 0.95f, 0.55f, 1.0f), 0.0f},
+                                    {Color(1.0f, 0.6f, 0.1f, 1.0f), 0.5f},
+                                    {Color(0.9f, 0.15f, 0.1f, 1.0f), 1.0f}},
+                                   {{1.0f, 0.0f}, {1.0f, 1.0f}});
+    element->SetProgress(0.0f);
+    return root;
+  });
+}
+
+// The arrow a figure shoots: a thin shaft along z with four materials (shaft, head, fletching and its dark
+// edge), spun about its length while it flies.
+void RegisterArrow() {
+  platform::Template::Register("Arrow", [] {
+    GameObject* root = GameObject::Create("Arrow");
+    auto* arrow = root->AddComponent<ArrowRenderer>();
+    Transform* spin = GameObject::Create("Mesh")->transform();
+    spin->SetParent(root->transform(), false);
+    platform::MeshRenderer* mesh =
+        content_meshes::AddMesh(spin, "Shaft", content_meshes::Box(0.03f, 0.03f, 0.4f), kShaft, kOrderFigures + 1);
+    // The box stands on its base: lift it so the shaft runs through the arrow's centre.
+    mesh->transform()->SetLocalPosition(Vector3(0.0f, -0.015f, 0.0f));
+    arrow->_renderer = mesh->transform();
+    std::vector<std::shared_ptr<platform::Material>> materials;
+    for (Color color : {kShaft, kArrowHead, kFletching, kFletching * 0.5f + Color(0.0f, 0.0f, 0.0f, 0.5f)}) {
+      auto material = std::make_shared<platform::Material>();
+      material->color = color;
+      materials.push_back(material);
+    }
+    mesh->SetSharedMaterials(materials);
+    arrow->_flyTimePerMeter = Tuning("Tuning/ArrowFlyTimePerMeter");
+    arrow->_maxRotateSpeed = Tuning("Tuning/ArrowMaxRotateSpeed");
+    arrow->_killDelay = Tuning("Tuning/ArrowKillDelay");
+    arrow->_killTime = Tuning("Tuning/ArrowKillTime");
     return root;
   });
 }
@@ -180,9 +363,12 @@ void RegisterKillFeed() {
 }  // namespace
 
 void RegisterArmyTemplates() {
-  Figure("DemoHero", kHeroBody);
-  Figure("ArmyKnights", kKnightBody);
-  Figure("ArmyArchers", kArcherBody);
+  Figures("DemoHero", kHeroBody, false, {Vector3(0.0f, 0.0f, 0.0f)});
+  Figures("ArmyKnights", kKnightBody, false,
+          {Vector3(0.0f, 0.0f, 0.22f), Vector3(-0.22f, 0.0f, 0.05f), Vector3(0.22f, 0.0f, 0.05f),
+           Vector3(-0.13f, 0.0f, -0.2f), Vector3(0.13f, 0.0f, -0.2f)});
+  Figures("ArmyArchers", kArcherBody, true,
+          {Vector3(0.0f, 0.0f, 0.18f), Vector3(-0.18f, 0.0f, -0.12f), Vector3(0.18f, 0.0f, -0.12f)});
   ViewTemplate<CityCombatEntityArmy>("CombatEntityArmy");
   ViewTemplate<CityCombatEntityGroup>("CombatEntityGroup");
   platform::Template::Register("TemporaryCombatEntity", [] {
@@ -192,4 +378,6 @@ void RegisterArmyTemplates() {
   });
   RegisterEmblem();
   RegisterKillFeed();
+  RegisterPathElement();
+  RegisterArrow();
 }

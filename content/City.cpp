@@ -4,20 +4,22 @@
 #include <string>
 
 #include "army/ArmyCountInfoPanel.h"
+#include "army/ArmyPathRenderer.h"
 #include "army/CityCombat.h"
 #include "city/BuildingRenderers.h"
 #include "city/CityCell.h"
 #include "city/CityGrid.h"
 #include "city/CityGuiLogic.h"
 #include "city/CityView.h"
+#include "content/Chat.h"
 #include "content/CityMeshes.h"
 #include "content/CityPlacement.h"
 #include "content/CityScreen.h"
 #include "content/CityTutorial.h"
 #include "content/Popups.h"
-#include "content/SettingsPanel.h"
-#include "content/Chat.h"
 #include "content/SelectionMenu.h"
+#include "content/SettingsPanel.h"
+#include "foundation/core/PoolManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Template.h"
@@ -251,6 +253,11 @@ void BuildCity() {
 
   auto* combat = GameObject::Create("CityCombat")->AddComponent<CityCombat>();
   combat->uiParent = Child(combat->transform(), "Entities");
+
+  // The arrows of the armies' paths, taken from the scene's pools.
+  GameObject::Create("PoolManager")->AddComponent<PoolManager>();
+  GameObject::Create("ArmyPathRenderer")->AddComponent<ArmyPathRenderer>()->_template =
+      platform::Template("ArmyPathElement");
 
   // The building popups' preview rig: it moves to the building a popup is about.
   GameObject* rigObject = GameObject::Create("EnvironmentRenderer");

@@ -32,6 +32,8 @@
 #include "presentation/widgets/UI_Group.h"
 #include "presentation/widgets/UI_Progress.h"
 #include "platform/ui/ScrollRect.h"
+#include "platform/ui/Toggle.h"
+#include "presentation/popups/PopupMultiSelection.h"
 
 namespace {
 
@@ -336,6 +338,32 @@ std::shared_ptr<SO_Float> Seconds(float value) {
   return table;
 }
 
+// The army multi-selection: one toggle per army in a column, and a submit button.
+Skarde::Popups::PopupMultiSelection* BuildMultiSelection() {
+  auto* popup = Frame<Skarde::Popups::PopupMultiSelection>("POPUP_MULTI_SELECTION", "Armies", false);
+  platform::RectTransform* options = ui::CreateRect("Options", popup->transform(), {460.0f, 250.0f});
+  options->SetAnchoredPosition({0.0f, 0.0f});
+  options->gameObject()->AddComponent<platform::VerticalLayoutGroup>()->spacing = 6.0f;
+  popup->parentPanel = options;
+  popup->optionTemplate = platform::Template("PopupMultiSelectionOption");
+  popup->closeButton = popup->CloseCross.get();
+  platform::Button* submit = ui::CreateButton("SubmitButton", popup->transform(), {200.0f, 56.0f}, "OK",
+                                              Color(0.3f, 0.55f, 0.3f, 1.0f));
+  Place(submit, {0.0f, -160.0f});
+  popup->submitButton = submit;
+  return popup;
+}
+
+// One option: a toggle with the army's name beside its box.
+platform::GameObject* BuildMultiSelectionOption() {
+  platform::Image* box = ui::CreateImage("Option", nullptr, {440.0f, 44.0f}, Color(0.3f, 0.26f, 0.2f, 1.0f));
+  auto* toggle = box->gameObject()->AddComponent<platform::Toggle>();
+  toggle->targetGraphic = box;
+  platform::Text* name = ui::CreateLabel("Name", box->transform(), {380.0f, 40.0f}, "", 26);
+  name->raycastTarget = false;
+  return box->gameObject();
+}
+
 }  // namespace
 
 void ContentTextField::SetValueToFieldImpl(const Engine::ITovValuePtr& value) {
@@ -357,6 +385,8 @@ void RegisterPopupTemplates() {
   platform::Template::Register("PopupExitCity", BuildExitCity);
   platform::Template::Register("PopupExitCityItem", BuildCityItem);
   RegisterArmyPopupTemplates();
+  platform::Template::Register("PopupMultiSelection", [] { return BuildMultiSelection()->gameObject(); });
+  platform::Template::Register("PopupMultiSelectionOption", BuildMultiSelectionOption);
 }
 
 void AddPopupSceneParts(platform::Transform* canvas) {

@@ -61,7 +61,6 @@ void RegisterContentTemplates() {
   Plain("CollectResources");
   // The armies' figures, views, emblem and kill-feed popup.
   RegisterArmyTemplates();
-  Root<ArrowRenderer>("Arrow");
   RegisterCollectResourceTemplate();
 
   // Buildings: the generic object, the scaffolds, the craft-order displays and the looks.

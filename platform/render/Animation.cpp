@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 
 namespace platform {
 
@@ -51,8 +52,133 @@ void Animation::Update() {
     if (state->enabled) state->time += dt * state->speed;
 }
 
+void Animator::SetInteger(std::string_view name, int value) {
+  for (auto& [key, stored] : integers_) {
+    if (key == name) {
+      stored = value;
+      return;
+    }
+  }
+  integers_.emplace_back(std::string(name), value);
+}
+
+int Animator::GetInteger(std::string_view name) const {
+  for (const auto& [key, stored] : integers_)
+    if (key == name) return stored;
+  return 0;
+}
+
+void Animator::SetTrigger(std::string_view name) {
+  if (!IsTriggerSet(name)) triggers_.emplace_back(name);
+}
+
+void Animator::ResetTrigger(std::string_view name) {
+  triggers_.erase(std::remove(triggers_.begin(), triggers_.end(), name), triggers_.end());
+}
+
+bool Animator::IsTriggerSet(std::string_view name) const {
+  return std::find(triggers_.begin(), triggers_.end(), name) != triggers_.end();
+}
+
+std::shared_ptr<const AnimationClip> Animator::StateClip() const {
+  if (controller == nullptr) return nullptr;
+  for (const auto& state : controller->states)
+    if (GetInteger(state.parameter) == state.value) return state.clip;
+  return nullptr;
+}
+
+void Animator::Start(std::shared_ptr<const AnimationClip> clip, bool oneShot) {
+  // Whatever the last clip moved goes back to rest, so a clip without a track for it leaves it still.
+  for (const auto& [path, rest] : rest_) {
+    if (Transform* moved = path.empty() ? transform() : transform()->Find(path)) moved->SetLocalPosition(rest);
+  }
+  current_ = std::move(clip);
+  oneShot_ = oneShot && current_ != nullptr;
+  clipTime_ = 0.0f;
+  fresh_ = true;
+}
+
+void Animator::Advance(float dt) {
+  // Held locally: an event handler may change parameters or start another clip.
+  const std::shared_ptr<const AnimationClip> clip = current_;
+  if (clip == nullptr || dt <= 0.0f) return;
+  const float length = clip->length;
+  float from = clipTime_;
+  float to = from + dt;
+  bool fresh = fresh_;
+  fresh_ = false;
+  // Events in (start, end], and at start itself when the clip or a lap has just begun.
+  auto fire = [this, &clip](float start, float end, bool withStart, bool withEnd) {
+    for (const auto& event : clip->events) {
+      const bool after = event.time > start || (withStart && event.time == start);
+      const bool before = event.time < end || (withEnd && event.time == end);
+      if (after && before) {
+        if (GameObject* object = gameObject()) object->SendMessage(event.function);
+      }
+    }
+  };
+  if (length <= 0.0f) {
+    fire(0.0f, 0.0f, true, true);
+    clipTime_ = 0.0f;
+    if (oneShot_ && current_ == clip) Start(StateClip(), false);
+    return;
+  }
+  if (oneShot_ || !clip->loop) {
+    const bool ends = to >= length;
+    fire(from, std::min(to, length), fresh, true);
+    if (current_ != clip) return;
+    clipTime_ = std::min(to, length);
+    if (ends && oneShot_) Start(StateClip(), false);
+    return;
+  }
+  while (to >= length) {
+    fire(from, length, fresh, false);
+    if (current_ != clip) return;
+    from = 0.0f;
+    to -= length;
+    fresh = true;
+  }
+  fire(from, to, fresh, true);
+  if (current_ == clip) clipTime_ = to;
+}
+
+void Animator::Pose() {
+  if (current_ == nullptr) return;
+  for (const auto& track : current_->tracks) {
+    Transform* moved = track.path.empty() ? transform() : transform()->Find(track.path);
+    if (moved == nullptr) continue;
+    auto rest = std::find_if(rest_.begin(), rest_.end(), [&track](const auto& r) { return r.first == track.path; });
+    if (rest == rest_.end()) {
+      rest_.emplace_back(track.path, moved->localPosition());
+      rest = rest_.end() - 1;
+    }
+    moved->SetLocalPosition(rest->second + Vector3(track.x.Evaluate(clipTime_), track.y.Evaluate(clipTime_),
+                                                   track.z.Evaluate(clipTime_)));
+  }
+}
+
 void Animator::Update() {
-  playbackTime_ += Time::deltaTime() * speed;
+  const float dt = Time::deltaTime() * speed;
+  playbackTime_ += dt;
+  if (controller == nullptr) return;
+  if (!oneShot_) {
+    for (const auto& triggered : controller->triggered) {
+      if (triggered.clip == nullptr || !IsTriggerSet(triggered.trigger)) continue;
+      if (!triggered.parameter.empty() && GetInteger(triggered.parameter) != triggered.value) continue;
+      {
+        ResetTrigger(triggered.trigger);
+        Start(triggered.clip, true);
+        break;
+      }
+    }
+  }
+  if (!oneShot_) {
+    std::shared_ptr<const AnimationClip> clip = StateClip();
+    if (clip != current_) Start(std::move(clip), false);
+  }
+  Advance(dt);
+  if (GameObject* object = gameObject(); object == nullptr || destroyed()) return;
+  Pose();
 }
 
 }  // namespace platform

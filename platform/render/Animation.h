@@ -5,7 +5,8 @@
 // Animation: named states, one per clip (a name and a length in seconds). A state's normalised speed is its
 // speed over its length (how many times per second the clip runs through), and setting either keeps the
 // other in step. Playing states advance their time by frame time × speed each frame.
-// Animator: one state machine's playback speed; its playback time advances by frame time × speed.
+// Animator: one state machine (AnimatorController) with integer parameters and triggers, run on game time ×
+// speed: it poses child transforms from its clips and fires their events as messages to its own object.
 
 #include <memory>
 #include <string>
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/math/AnimationCurve.h"
+#include "platform/math/Vector3.h"
 
 namespace platform {
 
@@ -58,18 +61,82 @@ class Animation : public Component {
   std::vector<std::unique_ptr<AnimationState>> states_;
 };
 
+// A clip as data: tracks that offset child transforms from where they stood when the clip first moved them,
+// and events that send a named message to the animator's own object at set times.
+struct AnimationClip {
+  struct Track {
+    std::string path;  // child path below the animator's object ("" is the object itself)
+    AnimationCurve x, y, z;  // local position offset over clip time
+  };
+  struct Event {
+    float time = 0.0f;
+    std::string function;  // the message sent through SendMessage
+  };
+  std::string name;
+  float length = 1.0f;
+  bool loop = true;
+  std::vector<Track> tracks;
+  std::vector<Event> events;
+};
+
+// The state machine of an animator, as data. Each state plays its clip while the integer parameter has the
+// state's value; a triggered clip starts when its trigger is set (consuming it), plays once and hands back
+// to the state that the parameter selects.
+struct AnimatorController {
+  struct State {
+    std::string parameter;
+    int value = 0;
+    std::shared_ptr<const AnimationClip> clip;
+  };
+  struct Triggered {
+    std::string trigger;
+    std::shared_ptr<const AnimationClip> clip;
+    // When set, only while this integer parameter has this value.
+    std::string parameter;
+    int value = 0;
+  };
+  std::vector<State> states;
+  std::vector<Triggered> triggered;
+};
+
 class Animator : public Component {
  public:
   float speed = 1.0f;
+  std::shared_ptr<const AnimatorController> controller;
 
   // Seconds of playback, at the speeds the animator ran with.
   float playbackTime() const { return playbackTime_; }
+
+  void SetInteger(std::string_view name, int value);
+  // 0 for a parameter never set.
+  int GetInteger(std::string_view name) const;
+  // A trigger stays set until a triggered clip consumes it or it is reset.
+  void SetTrigger(std::string_view name);
+  void ResetTrigger(std::string_view name);
+  bool IsTriggerSet(std::string_view name) const;
+
+  // The clip playing now (null with no controller or no matching state) and its time in seconds.
+  const AnimationClip* currentClip() const { return current_.get(); }
+  float clipTime() const { return clipTime_; }
 
  protected:
   void Update() override;
 
  private:
+  std::shared_ptr<const AnimationClip> StateClip() const;
+  void Start(std::shared_ptr<const AnimationClip> clip, bool oneShot);
+  void Advance(float dt);
+  void Pose();
+
   float playbackTime_ = 0.0f;
+  std::vector<std::pair<std::string, int>> integers_;
+  std::vector<std::string> triggers_;
+  std::shared_ptr<const AnimationClip> current_;
+  bool oneShot_ = false;
+  bool fresh_ = false;  // the clip has not advanced yet: its events at time 0 are due
+  float clipTime_ = 0.0f;
+  // Rest positions of the transforms clips have moved, by path.
+  std::vector<std::pair<std::string, Vector3>> rest_;
 };
 
 }  // namespace platform

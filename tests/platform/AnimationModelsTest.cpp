@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,72 @@ TEST(Animation, NamedStatesKeepSpeedAndNormalisedSpeedInStep) {
   animator->speed = 4.0f;
   pump.Step();
   EXPECT_EQ(animator->playbackTime(), 2.0f);
+}
+
+// A looping bob per "state" value and a one-shot lunge on "attack" with its event half-way.
+std::shared_ptr<platform::AnimatorController> BobAndLunge() {
+  auto bob = std::make_shared<platform::AnimationClip>();
+  bob->name = "Bob";
+  bob->length = 1.0f;
+  bob->tracks.push_back({"Model", AnimationCurve(), AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f), AnimationCurve()});
+  bob->events.push_back({0.0f, "OnLoop"});
+  auto lunge = std::make_shared<platform::AnimationClip>();
+  lunge->name = "Lunge";
+  lunge->length = 1.0f;
+  lunge->loop = false;
+  lunge->tracks.push_back({"Model", AnimationCurve(), AnimationCurve(), AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 2.0f)});
+  lunge->events.push_back({0.5f, "OnHit"});
+  auto controller = std::make_shared<platform::AnimatorController>();
+  controller->states = {{"state", 1, bob}};
+  controller->triggered = {{"attack", lunge, "state", 1}};
+  return controller;
+}
+
+TEST(Animator, PlaysTheStateClipPosesChildrenAndFiresEventsOnGameTime) {
+  testing_support::FramePump pump(0.25);
+  GameObject* object = GameObject::Create("figure");
+  platform::Transform* model = GameObject::Create("Model")->transform();
+  model->SetParent(object->transform(), false);
+  model->SetLocalPosition(platform::Vector3(0.0f, 1.0f, 0.0f));
+  auto* animator = object->AddComponent<platform::Animator>();
+  animator->controller = BobAndLunge();
+  std::vector<std::string> heard;
+  object->AddMessageHandler("OnLoop", animator, [&](const std::any&) { heard.push_back("loop"); });
+  object->AddMessageHandler("OnHit", animator, [&](const std::any&) { heard.push_back("hit"); });
+
+  pump.Step();
+  EXPECT_EQ(animator->currentClip(), nullptr) << "state 0 has no clip";
+  animator->SetTrigger("attack");
+  pump.Step();
+  EXPECT_EQ(animator->currentClip(), nullptr) << "the trigger waits for its state";
+  EXPECT_TRUE(animator->IsTriggerSet("attack"));
+  animator->ResetTrigger("attack");
+
+  animator->SetInteger("state", 1);
+  pump.Step(5);  // 1.25 s of the bob: one loop and a quarter
+  ASSERT_NE(animator->currentClip(), nullptr);
+  EXPECT_EQ(animator->currentClip()->name, "Bob");
+  EXPECT_NEAR(animator->clipTime(), 0.25f, 1e-6f);
+  EXPECT_NEAR(model->localPosition().y, 1.25f, 1e-5f) << "offset from where the model stood";
+  EXPECT_EQ(heard, (std::vector<std::string>{"loop", "loop"}));
+
+  heard.clear();
+  animator->SetTrigger("attack");
+  pump.Step();
+  EXPECT_EQ(animator->currentClip()->name, "Lunge");
+  EXPECT_FALSE(animator->IsTriggerSet("attack")) << "the clip took the trigger";
+  EXPECT_NEAR(model->localPosition().y, 1.0f, 1e-5f) << "the bob's offset is undone";
+  EXPECT_NEAR(model->localPosition().z, 0.5f, 1e-5f);
+  pump.Step();
+  EXPECT_EQ(heard, std::vector<std::string>{"hit"});
+  pump.Step(2);
+  EXPECT_EQ(animator->currentClip()->name, "Bob") << "back to the state's clip once played";
+  EXPECT_EQ(heard, std::vector<std::string>{"hit"});
+
+  animator->speed = 0.0f;
+  const float stood = model->localPosition().y;
+  pump.Step(3);
+  EXPECT_EQ(model->localPosition().y, stood) << "a stopped animator holds its pose";
 }
 
 }  // namespace

@@ -152,7 +152,8 @@ const std::map<std::string, std::string>& KeyedPaths() {
   static const std::map<std::string, std::string> keyed = {{"rest/ui/jobClick", "jobId"},
                                                             {"rest/ui/buttonClick", "buttonId"},
                                                             {"rest/ui/panelSubmit", "popupId"},
-                                                            {"rest/city/view", "cityId"}};
+                                                            {"rest/city/view", "cityId"},
+                                                            {"rest/army/order", "jobId"}};
   return keyed;
 }
 

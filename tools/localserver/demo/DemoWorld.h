@@ -18,8 +18,8 @@
 //                      "{{nowMs+N}}" placeholders are filled when the world is loaded. Tests push them by hand;
 //   "<path>/<value>.json" answers a path that is chosen by a body value ("rest/ui/jobClick" by its "jobId",
 //                      "rest/ui/buttonClick" by its "buttonId", "rest/ui/panelSubmit" by its "popupId",
-//                      "rest/city/view" by the "id" of its "cityId") when the request's body carries that
-//                      value, else "<path>.json" (or the path's binary answer) does;
+//                      "rest/city/view" by the "id" of its "cityId", "rest/army/order" by its "jobId") when the
+//                      request's body carries that value, else "<path>.json" (or the path's binary answer) does;
 //   "<name>.<n>.json"  answers the n-th request (1, 2, ...) that <name> would answer, so a repeat can be
 //                      refused; without one for that n, "<name>.json" answers;
 //   "<path>.png"       answers "<path>.png" with the image, as "image/png".

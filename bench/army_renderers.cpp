@@ -1,0 +1,171 @@
+// One frame of a shown 40 x 40 city with 400 knight armies of five animated figures each (2,000 figures):
+// 100 of them walk paths of six steps (500 path arrows refreshing their fill), and 100 arrows fly.
+//   CLIENT_ASSETS=assets bench_army_renderers --benchmark_min_time=0.5
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "army/ArmyComponents.h"
+#include "army/ArmyPathRenderer.h"
+#include "army/CityCombat.h"
+#include "army/CityCombatEntities.h"
+#include "army/HeroRenderer.h"
+#include "city/CityView.h"
+#include "city/TaskCityView.h"
+#include "content/City.h"
+#include "content/Templates.h"
+#include "data/assets/AssetTables.h"
+#include "data/assets/SO_Database.h"
+#include "data/models/CityModel.h"
+#include "data/models/CombatModel.h"
+#include "data/models/ModelManager.h"
+#include "foundation/binary/RegisterAllDecoders.h"
+#include "foundation/core/AppService.h"
+#include "foundation/core/The.h"
+#include "platform/Runtime.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "tests/data/AssetHub.h"
+
+namespace {
+
+constexpr int kSide = 40;
+constexpr int kArmies = 400;
+constexpr int kMovers = 100;
+constexpr int kSteps = 6;
+constexpr int kArrows = 100;
+
+std::shared_ptr<CityModel> MakeCity() {
+  auto city = std::make_shared<CityModel>();
+  auto id = std::make_shared<CityModelId>();
+  id->id = 1;
+  city->modelId = id;
+  city->ownerAttitude = AttitudeKind::Owner;
+  city->size = MapPosition::Create(kSide, kSide);
+  city->combat = std::make_shared<CombatModel>();
+  city->cells = std::make_shared<std::vector<std::shared_ptr<CityCellModel>>>();
+  for (int y = 0; y < kSide; ++y) {
+    for (int x = 0; x < kSide; ++x) {
+      auto cell = std::make_shared<CityCellModel>();
+      cell->position = MapPosition::Create(x, y);
+      cell->tileLow = CityTile::GRASS;
+      cell->borderMask = 255;
+      cell->isAccessable = true;
+      auto cellId = std::make_shared<CityCellModelId>();
+      cellId->cityId = 1;
+      cellId->x = x;
+      cellId->y = y;
+      cell->modelId = cellId;
+      city->cells->push_back(cell);
+    }
+  }
+  return city;
+}
+
+// Army i stands alone on cell (i % 40, i / 40 * 4); movers walk six cells along their row.
+std::shared_ptr<CombatEntityArmy> Army(int i) {
+  const int x = i % kSide;
+  const int y = i / kSide * 4;
+  auto army = std::make_shared<CombatEntityArmy>();
+  auto armyId = std::make_shared<CombatEntityArmyId>(i + 1);
+  army->modelId = armyId;
+  army->position = MapPosition::Create(x, y);
+  army->attitude = AttitudeKind::Enemy;
+  army->presentation = std::make_shared<CombatEntityPresentation>();
+  army->presentation->name = "Army " + std::to_string(i + 1);
+  army->presentation->icon = std::string("knights");
+  if (i < kMovers) {
+    auto order = std::make_shared<ArmyOrderModel>();
+    order->id = armyId;
+    order->movementSpeed = 3.0f;
+    order->remainingStepTime = 3.0f;
+    order->path = std::make_shared<PathModel>();
+    order->path->steps = std::make_shared<std::vector<std::shared_ptr<StepModel>>>();
+    for (int s = 0; s < kSteps; ++s) {
+      order->path->steps->push_back(std::make_shared<StepModel>(MapPosition::Create(x, y + (s % 2)), 1.0f));
+    }
+    order->OnDeserialized();
+    army->_orders->Set(armyId, order);
+  }
+  return army;
+}
+
+class ShownCity {
+ public:
+  ShownCity() {
+    platform::Runtime::Reset();
+    The::ResetForTesting();
+    Engine::RegisterAllDecoders();
+    RegisterContentTemplates();
+    RegisterCityScene();
+    hub = std::make_unique<asset_test::AssetHub>(AssetTables::Load<SO_Database>("Tables/Database"));
+    auto task = std::make_shared<TaskCityView>();
+    task->model = MakeCity();
+    task->Update();
+    for (int frame = 0; frame < 30 && !CityView::IsCurrent(); ++frame) platform::Runtime::Step(1.0 / 60.0);
+    platform::Runtime::Step(1.0 / 60.0);
+    combat = CityView::View()->uiCombat.get();
+    for (int i = 0; i < kArmies; ++i) Army(i)->RegisterModel(ModelRegisterKind::ReceivedFromServer);
+    platform::Runtime::Step(1.0 / 60.0);
+  }
+  ~ShownCity() {
+    hub.reset();
+    platform::Runtime::Reset();
+    The::ResetForTesting();
+  }
+
+  // Fresh arrows across the city: each flies for several seconds.
+  void Shoot() {
+    for (auto& arrow : arrows) {
+      if (ArrowRenderer* old = arrow.get()) platform::Object::Destroy(old->gameObject());
+    }
+    arrows.clear();
+    for (int i = 0; i < kArrows; ++i) {
+      ArrowRenderer* arrow = AppService::Database()->GetArrowInstance();
+      arrow->SetArrow(platform::Vector3(0.0f, 0.3f, static_cast<float>(i % kSide)),
+                      platform::Vector3(30.0f, 0.0f, static_cast<float>((i * 7) % kSide)));
+      arrows.emplace_back(arrow);
+    }
+  }
+
+  std::unique_ptr<asset_test::AssetHub> hub;
+  CityCombat* combat = nullptr;
+  std::vector<platform::Ref<ArrowRenderer>> arrows;
+};
+
+void BM_FrameOfPathsFiguresAndArrows(benchmark::State& state) {
+  ShownCity city;
+  std::size_t elements = 0;
+  std::size_t figures = 0;
+  for (int i = 0; i < kArmies; ++i) {
+    AbstractCombatEntity* view = city.combat->GetCombatEntity(std::make_shared<CombatEntityArmyId>(i + 1));
+    if (view == nullptr || view->_renderer.get() == nullptr) continue;
+    elements += ArmyPathRenderer::Singleton()->ElementsOf(view).size();
+    figures += view->_renderer->_heroRenderers.size();
+  }
+  if (elements != static_cast<std::size_t>(kMovers * (kSteps - 1)) || figures != 2000u) {
+    state.SkipWithError(("expected 500 path arrows and 2000 figures, have " + std::to_string(elements) + " and " +
+                         std::to_string(figures)).c_str());
+    return;
+  }
+  city.Shoot();
+  int frames = 0;
+  for (auto _ : state) {
+    // Arrows last about four seconds of frames; new ones before any lands.
+    if (++frames % 200 == 0) {
+      state.PauseTiming();
+      city.Shoot();
+      state.ResumeTiming();
+    }
+    platform::Runtime::Step(1.0 / 60.0);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FrameOfPathsFiguresAndArrows)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
