@@ -31,7 +31,9 @@
 #include "server/tasks/TaskManagerUpdater.h"
 #include "tests/army/CombatFixture.h"
 #include "tests/presentation/GuiFixture.h"
+#include "tests/support/FramePump.h"
 #include "tests/support/LocalServerFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -340,6 +342,19 @@ TEST_F(ArmyOrdersMenu, ThePanelSelectsOrDeselectsItsArmyWhenItGoes) {
   }
   EXPECT_NE(std::dynamic_pointer_cast<GuiStateCityDefault>(city->guiState()), nullptr)
       << "the last deselection returns to the default state";
+}
+
+TEST(ArmyOrdersMenuWithoutACity, ThePanelAndSelectionByIdDoNothingWithNoCityOnScreen) {
+  testing_support::FramePump pump;
+  testing_support::LogCapture log;
+  GuiStateCityArmySelected::SelectArmy(ArmyId(1));
+  for (const char* json : {R"({"armyId":1,"isSelected":true})", R"({"armyId":1,"isSelected":false})"}) {
+    auto* panel = platform::GameObject::Create("Panel")->AddComponent<GuiPanelSelectArmyById>();
+    panel->SetValueToField(gui_test::JsonValue(json));
+    platform::Object::Destroy(panel->gameObject());
+    pump.Step();
+  }
+  EXPECT_TRUE(log.Texts(platform::LogType::Error).empty()) << "a panel that goes with its scene looks nothing up";
 }
 
 TEST_F(ArmyOrdersMenu, OnlyARefusedMoveReportsTheRefusalOnOneLine) {
