@@ -3,6 +3,7 @@
 #include <string>
 
 #include "city/BuildingPopups.h"
+#include "content/BuildingPreview.h"
 #include "content/Layout.h"
 #include "data/assets/SO_Values.h"
 #include "foundation/core/AppService.h"
@@ -252,7 +253,12 @@ platform::GameObject* BuildBuildingInfo() {
   platform::Transform* panel = popup->transform();
   popup->_textTitle = FindLabel(panel, "Title");
   popup->_textLevel = Label("Level", panel, {480.0f, 40.0f}, "", 28, kTitle, {0.0f, 110.0f});
-  popup->_textDescription = Label("Description", panel, {480.0f, 120.0f}, "", 26, kBody, {0.0f, 20.0f});
+  popup->_textDescription = Label("Description", panel, {250.0f, 120.0f}, "", 24, kBody, {-125.0f, 20.0f});
+  // What the preview rig's camera sees of the building.
+  platform::Image* preview = ui::CreateImage("Preview", panel, {200.0f, 150.0f}, Color::white);
+  Place(preview, {140.0f, 20.0f});
+  preview->raycastTarget = false;
+  preview->gameObject()->AddComponent<BuildingPreviewImage>()->image = preview;
   popup->_statsHitpoints = HitPointsBar(panel, {0.0f, -70.0f});
   popup->CloseButton = CloseButton(panel, {0.0f, -140.0f});
   return popup->gameObject();
