@@ -21,7 +21,10 @@ int& Shown() {
 
 platform::Camera* PreviewCamera() {
   if (!EnvironmentRenderer::Exists()) return nullptr;
-  return EnvironmentRenderer::Singleton()->GetComponentInChildren<platform::Camera>(true);
+  // While the application quits the rig may already be gone.
+  EnvironmentRenderer* rig = EnvironmentRenderer::Singleton();
+  if (rig == nullptr || rig->destroyed()) return nullptr;
+  return rig->GetComponentInChildren<platform::Camera>(true);
 }
 
 }  // namespace
