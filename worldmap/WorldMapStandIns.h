@@ -7,7 +7,6 @@
 #include "foundation/core/BaseBehaviour.h"
 #include "presentation/states/GuiState.h"
 
-class CampaignModel;
 class WorldMapCellModel;
 class WorldMapView;
 
@@ -17,18 +16,6 @@ class WorldMapCity : public BaseBehaviour {
   ENGINE_TYPE_NAME(WorldMapCity)
   std::shared_ptr<WorldMapCellModel> model;
   MapPosition position;
-};
-
-// The drawing of one campaign. Stand-in: it keeps the campaign it was given.
-class CampaignRenderer : public BaseBehaviour {
- public:
-  ENGINE_TYPE_NAME(CampaignRenderer)
-  std::shared_ptr<CampaignModel> campaign;
-  int setDataCount = 0;
-  void SetData(const std::shared_ptr<CampaignModel>& model, WorldMapView* view) {
-    campaign = model;
-    ++setDataCount;
-  }
 };
 
 // The world map's input states. Stand-ins: they take no input yet.
