@@ -132,6 +132,21 @@ void AddSelectionSceneParts(platform::Transform* canvas) {
   auto* defaults = bar->gameObject()->AddComponent<UIDefaultSelectionButtons>();
   defaults->_templateButton = platform::Template("SelectionDefaultButton");
 
+  AddSelectionMenu(canvas);
+
+  platform::GameObject* markerObject = platform::GameObject::Create("SelectionMarker");
+  platform::GameObject* ring = platform::GameObject::Create("MarkerRing");
+  ring->transform()->SetParent(markerObject->transform(), false);
+  ring->transform()->SetLocalScale(Vector3::zero);  // closed until opened somewhere
+  content_meshes::AddMesh(ring->transform(), "Ring", content_meshes::Frame(1.1f, 1.1f, 0.1f, 0.04f), kMarker, kOrderEffects);
+  auto* marker = markerObject->AddComponent<SelectionMarker>();
+  marker->_effect = ring->transform();
+
+  auto* puff = platform::GameObject::Create("SelectionPuffPlayer")->AddComponent<Selection_Puff>();
+  puff->_template = platform::Template("SelectionPuff");
+}
+
+void AddSelectionMenu(platform::Transform* canvas) {
   platform::RectTransform* menuRect = ui::CreateRect("SelectionButtons", canvas, {10.0f, 10.0f});
   menuRect->gameObject()->SetActive(false);
   auto* menu = menuRect->gameObject()->AddComponent<SelectionButtons>();
@@ -148,15 +163,4 @@ void AddSelectionSceneParts(platform::Transform* canvas) {
   menu->_titleParent = title->gameObject();
   menu->_titleText = title;
   menuRect->gameObject()->SetActive(true);
-
-  platform::GameObject* markerObject = platform::GameObject::Create("SelectionMarker");
-  platform::GameObject* ring = platform::GameObject::Create("MarkerRing");
-  ring->transform()->SetParent(markerObject->transform(), false);
-  ring->transform()->SetLocalScale(Vector3::zero);  // closed until opened somewhere
-  content_meshes::AddMesh(ring->transform(), "Ring", content_meshes::Frame(1.1f, 1.1f, 0.1f, 0.04f), kMarker, kOrderEffects);
-  auto* marker = markerObject->AddComponent<SelectionMarker>();
-  marker->_effect = ring->transform();
-
-  auto* puff = platform::GameObject::Create("SelectionPuffPlayer")->AddComponent<Selection_Puff>();
-  puff->_template = platform::Template("SelectionPuff");
 }

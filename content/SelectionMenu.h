@@ -9,3 +9,5 @@ class Transform;
 
 void RegisterSelectionTemplates();
 void AddSelectionSceneParts(platform::Transform* canvas);
+// Only the menu with its two rings, auto-selector and title line.
+void AddSelectionMenu(platform::Transform* canvas);

@@ -8,6 +8,7 @@
 #include "content/BuildingVisuals.h"
 #include "content/City.h"
 #include "content/CityScreen.h"
+#include "content/WorldMapInterface.h"
 #include "data/assets/ValleyComponents.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
@@ -78,7 +79,7 @@ void RegisterContentTemplates() {
   RegisterCityTemplates();
   RegisterBuildingVisualTemplates();
 
-  // The world map's cell and city label.
+  // The world map's cell, city markers and city label.
   // A single world-map cell: its tile sprite on a child the cell shows or hides.
   platform::Template::Register("WorldMapCell", [] {
     platform::GameObject* root = platform::GameObject::Create("WorldMapCell");
@@ -87,5 +88,5 @@ void RegisterContentTemplates() {
     root->AddComponent<WorldMapCell>()->_terrainTop = top->AddComponent<platform::SpriteRenderer>();
     return root;
   });
-  Root<ValleyCityInfo>("ValleyCityInfo");
+  RegisterWorldMapCityTemplates();
 }

@@ -1,6 +1,8 @@
 #include "content/WorldMap.h"
 
 #include "content/Popups.h"
+#include "content/SelectionMenu.h"
+#include "content/WorldMapInterface.h"
 #include "data/assets/AssetTables.h"
 #include "data/assets/SO_Valley.h"
 #include "platform/core/GameObject.h"
@@ -143,7 +145,7 @@ void BuildWorldMap() {
   ringRenderer->SetSortingLayerName("Default");
   markerObject->AddComponent<SelectionMarker>()->_effect = ring->transform();
 
-  platform::Canvas* canvas = ui::CreateCanvas("WorldMap Canvas");
+  platform::Canvas* canvas = ui::CreateCanvas("WorldMap Canvas", {1280.0f, 720.0f});
 
   platform::GameObject* root = platform::GameObject::Create("WorldMapView");
   auto* templates = root->AddComponent<WorldMapTemplates>();
@@ -163,7 +165,10 @@ void BuildWorldMap() {
   platform::GameObject* mapObject = platform::GameObject::Create("WorldMap");
   mapObject->transform()->SetParent(root->transform(), false);
   view->uiValleyMap = mapObject->AddComponent<WorldMap>();
+  AddWorldMapCityTemplates(*templates);
 
+  AddWorldMapInterface(canvas->transform(), *view);
+  AddSelectionMenu(canvas->transform());
   AddPopupSceneParts(canvas->transform());
 }
 
@@ -173,5 +178,7 @@ void RegisterWorldMapContent() {
   platform::Template::Register("WorldMapSegment", BuildSegment);
   platform::Template::Register("CampaignArrow", BuildCampaignArrow);
   platform::Template::Register("CampaignRenderer", BuildCampaignRenderer);
+  RegisterWorldMapCityTemplates();
+  RegisterSelectionTemplates();
   platform::SceneManager::RegisterScene("WorldMap", BuildWorldMap);
 }

@@ -17,6 +17,7 @@
 #include "server/tasks/TaskProcess.h"
 #include "server/tasks/TaskSequence.h"
 #include "worldmap/TaskWorldMapView.h"
+#include "worldmap/WorldMapActions.h"
 
 void RegisterServerLinkDecoders() {
   // The one key that is not a class name.
@@ -68,6 +69,7 @@ void RegisterServerLinkDecoders() {
   // The world map's view task, the answer of the map requests.
   tasks.Register<TaskWorldMapView>();
   tasks.Register<TaskWorldMapMoveTo>();
+  tasks.Register<TaskShowActions>();
 
   // The requests that carry their own type key.
   auto& own = Engine::AutoJsonDecoderSkarde::Registry();

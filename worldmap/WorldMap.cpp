@@ -20,6 +20,7 @@
 #include "server/ServerManager.h"
 #include "server/net/HTTPRequest.h"
 #include "server/requests/WorldMapRequest.h"
+#include "worldmap/WorldMapCity.h"
 #include "worldmap/WorldMapSegment.h"
 #include "worldmap/WorldMapView.h"
 
@@ -239,22 +240,34 @@ void WorldMap::ShowTerraforming(bool show) {
 }
 
 void WorldMap::AddOrUpdateCity(const MapPosition& position, const std::shared_ptr<WorldMapCellModel>& cell) {
-  // Stand-in markers: one plain object per cell with a city, kept by tile.
-  if (!cell || !cell->city) return;
-  WorldMapCity* city = GetCityByPosition(position);
-  if (city == nullptr) {
-    platform::GameObject* object = platform::GameObject::Create(Engine::Format("City[{0},{1}]", position.x, position.y));
-    platform::Transform* parent = _worldMapView != nullptr ? _worldMapView->uiCities.get() : nullptr;
-    object->transform()->SetParent(parent != nullptr ? parent : transform(), false);
-    city = object->AddComponent<WorldMapCity>();
-    cities[position] = city;
+  const std::shared_ptr<WorldMapCityModel> city = cell ? cell->city : nullptr;
+  if (WorldMapCity* marker = GetCityByPosition(position)) {
+    marker->SetOrUpdateModel(city, position);
+    return;
   }
-  city->model = cell;
-  city->position = position;
-  if (_worldMapView != nullptr) city->transform()->SetLocalPosition(_worldMapView->LogicToWorld(position));
+  if (!city || !valleyTemplates) return;
+  platform::Transform* parent = _worldMapView != nullptr ? _worldMapView->uiCities.get() : nullptr;
+  auto* marker =
+      platform::Instantiate<WorldMapCity>(valleyTemplates->GetValleyCity(*city), parent != nullptr ? parent : transform());
+  if (marker == nullptr) return;
+  marker->SetOrUpdateModel(city, position);
+  if (_worldMapView != nullptr) marker->transform()->SetLocalPosition(_worldMapView->LogicToWorld(position));
+  marker->gameObject()->SetName(Engine::Format("{0}[{1},{2},{3}]", city->name.value_or(std::string()), position.x,
+                                               position.y, city->image.value_or(std::string())));
+  cities[position] = marker;
 }
 
-void WorldMap::UpdateCities() {}
+void WorldMap::UpdateCities() {
+  if (_worldMapView == nullptr) return;
+  const platform::Camera* camera = mainCamera.get();
+  if (camera == nullptr) return;
+  const float s = _worldMapView->citiesSize.Evaluate(camera->orthographicSize);
+  const platform::Vector3 scale(s, s, s);
+  for (auto& [position, ref] : cities) {
+    WorldMapCity* marker = ref.get();
+    if (marker != nullptr && marker->isOwner()) marker->SetScale(scale);
+  }
+}
 
 void WorldMap::Update() {
   if (!initialized_ || _worldMapView == nullptr) return;

@@ -27,6 +27,14 @@ std::int32_t RoundHalfEven(float value) { return static_cast<std::int32_t>(std::
 
 }  // namespace
 
+const platform::Template& WorldMapTemplates::GetValleyCity(const WorldMapCityModel& city) const {
+  for (const ValleyCityEntry& entry : citiesTemplates)
+    if (city.image && entry.id == *city.image) return entry.template_;
+  Engine::Logger::LogError("WorldMapTemplates: no city template for the image key \"" + city.image.value_or(std::string()) +
+                           "\"; the default template is used");
+  return defaultCityTemplate;
+}
+
 std::shared_ptr<IServerModelRoot> WorldMapView::GetModel() { return model; }
 
 platform::RectTransform* WorldMapView::canvasRectTransform() {

@@ -32,6 +32,7 @@ class Transform;
 
 class CampaignModel;
 class WorldMap;
+class WorldMapCityModel;
 class WorldMapModel;
 
 // The marker template of one city look.
@@ -48,6 +49,9 @@ class WorldMapTemplates : public IngameTemplates {
   std::vector<ValleyCityEntry> citiesTemplates;
   platform::Template smallCityTemplate;
   const platform::Template& GetSmallCityTemplate() const { return smallCityTemplate; }
+  // The marker template of the first entry whose id is the city's image key; else the default template,
+  // with an error naming the key.
+  const platform::Template& GetValleyCity(const WorldMapCityModel& city) const;
 };
 
 class WorldMapGuiLogic : public ::GuiLogic, public IGuiLogicWithCurve {

@@ -148,6 +148,27 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
             parsed.times > kMaxKeyPresses)
           return bad("needs a count from 1 to " + std::to_string(kMaxKeyPresses));
       }
+    } else if (word == "scroll") {
+      parsed.action = Action::Scroll;
+      auto last = rest.rfind(' ');
+      if (last == std::string_view::npos) return bad("needs a point and an amount");
+      parsed.point = ParsePoint(Trim(rest.substr(0, last)));
+      if (!parsed.point || !ParseNumber(Trim(rest.substr(last + 1)), parsed.amount)) return bad("needs three numbers");
+    } else if (word == "drag") {
+      parsed.action = Action::Drag;
+      double numbers[5] = {};
+      std::string_view remaining = rest;
+      for (double& number : numbers) {
+        auto blank = remaining.find(' ');
+        if (!ParseNumber(Trim(remaining.substr(0, blank)), number)) return bad("needs five numbers");
+        remaining = blank == std::string_view::npos ? std::string_view() : Trim(remaining.substr(blank + 1));
+      }
+      if (!remaining.empty()) return bad("needs five numbers");
+      if (numbers[4] < 1 || numbers[4] > 600 || numbers[4] != static_cast<int>(numbers[4]))
+        return bad("needs 1 to 600 frames");
+      parsed.point = Vector2{static_cast<float>(numbers[0]), static_cast<float>(numbers[1])};
+      parsed.point2 = Vector2{static_cast<float>(numbers[2]), static_cast<float>(numbers[3])};
+      parsed.times = static_cast<int>(numbers[4]);
     } else if (word == "wait") {
       parsed.action = Action::Wait;
       if (!ParseNumber(rest, parsed.seconds) || parsed.seconds < 0.0) return bad("needs seconds");
@@ -242,6 +263,29 @@ bool InputScript::Step(Line& line) {
       InputEvents::PressKey(line.key);
       phase_ = Phase::Release;
       return false;
+    case Action::Scroll:
+      if (phase_ == Phase::Release) return true;
+      InputEvents::MoveMouse(*line.point);
+      InputEvents::Scroll(Vector2{0.0f, static_cast<float>(line.amount)});
+      phase_ = Phase::Release;
+      return false;
+    case Action::Drag:
+      if (phase_ == Phase::Start) {
+        InputEvents::TouchDown(kScriptFinger, *line.point);
+        presses_ = 0;
+        phase_ = Phase::Waiting;
+        return false;
+      }
+      if (phase_ == Phase::Waiting) {
+        ++presses_;
+        const float t = static_cast<float>(presses_) / static_cast<float>(line.times);
+        InputEvents::TouchMove(kScriptFinger, *line.point + (*line.point2 - *line.point) * t);
+        if (presses_ >= line.times) phase_ = Phase::Release;
+        return false;
+      }
+      InputEvents::TouchUp(kScriptFinger);
+      presses_ = 0;
+      return true;
     case Action::Type:
       if (typeText)
         typeText(line.argument);

@@ -7,6 +7,9 @@
 //   type TEXT                  the rest of the line typed as text
 //   key NAME [TIMES]           a key pressed and released on the next frame, TIMES times in a row (KeyCode
 //                              names: Return, Escape, Backspace, A)
+//   scroll X Y AMOUNT          the mouse wheel turned by AMOUNT notches with the pointer at the point
+//   drag X1 Y1 X2 Y2 FRAMES    a finger down at the first point, moved evenly to the second over FRAMES
+//                              frames (1 to 600), and up on the frame after
 //   wait SECONDS               game time
 //   wait-for NAME              until an active object of that name exists (fails after waitForLimit of real time)
 //   screenshot FILE            this frame saved as PNG
@@ -34,7 +37,7 @@ class GameObject;
 
 class InputScript {
  public:
-  enum class Action { Click, Tap, Type, Key, Wait, WaitFor, Screenshot, Quit };
+  enum class Action { Click, Tap, Type, Key, Wait, WaitFor, Screenshot, Quit, Scroll, Drag };
   struct Line {
     int number = 0;  // 1-based, in the file
     std::string text;
@@ -43,7 +46,9 @@ class InputScript {
     std::optional<Vector2> point;
     KeyCode key = KeyCode::None;
     double seconds = 0.0;
-    int times = 1;  // key presses
+    int times = 1;  // key presses, drag frames
+    std::optional<Vector2> point2;  // where a drag ends
+    double amount = 0.0;            // wheel notches
   };
   enum class State { Running, Done, Failed };
 
@@ -80,7 +85,7 @@ class InputScript {
   State state_ = State::Running;
   std::string failure_;
   double waitUntil_ = 0.0;
-  int presses_ = 0;  // of the current key line
+  int presses_ = 0;  // of the current key line, or frames of the current drag
   std::chrono::steady_clock::time_point deadline_;
 };
 

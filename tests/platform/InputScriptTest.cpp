@@ -79,6 +79,12 @@ TEST(InputScriptParse, MalformedLinesNameTheirNumber) {
       {"screenshot", "line 1: needs a file name"},
       {"type", "line 1: needs a text"},
       {"quit now", "line 1: takes nothing"},
+      {"scroll 1 2", "line 1: needs three numbers"},
+      {"scroll", "line 1: needs a point and an amount"},
+      {"drag 1 2 3 4", "line 1: needs five numbers"},
+      {"drag 1 2 3 4 5 6", "line 1: needs five numbers"},
+      {"drag 1 2 3 4 0", "line 1: needs 1 to 600 frames"},
+      {"drag 1 2 3 4 2.5", "line 1: needs 1 to 600 frames"},
   };
   for (const auto& [text, expected] : cases) {
     std::string error;
@@ -115,6 +121,26 @@ TEST_F(InputScriptRun, AClickPressesOnTheNextFrameAndReleasesOnTheOneAfter) {
   }
   EXPECT_EQ(seen, (std::vector<std::string>{"down", "up", "escape"}));
   EXPECT_FLOAT_EQ(platform::Input::mousePosition().x, 100.0f);
+  EXPECT_EQ(script.state(), InputScript::State::Done);
+}
+
+TEST_F(InputScriptRun, AScrollTurnsTheWheelAtItsPointAndADragMovesOneFingerEvenly) {
+  auto script = ParseOk("scroll 300 200 5\ndrag 100 100 200 300 4");
+  std::vector<std::string> seen;
+  for (int i = 0; i < 12 && script.state() == InputScript::State::Running; ++i) {
+    script.Advance();
+    pump.Step();
+    if (platform::Input::mouseScrollDelta().y != 0.0f)
+      seen.push_back("wheel " + std::to_string(static_cast<int>(platform::Input::mouseScrollDelta().y)) + " at " +
+                     std::to_string(static_cast<int>(platform::Input::mousePosition().x)));
+    if (platform::Input::touchCount() == 1) {
+      const platform::Vector2 at = platform::Input::GetTouch(0).position;
+      seen.push_back(std::to_string(static_cast<int>(at.x)) + "," + std::to_string(static_cast<int>(at.y)) +
+                     (platform::Input::GetTouch(0).phase == platform::TouchPhase::Ended ? " up" : ""));
+    }
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"wheel 5 at 300", "100,100", "125,150", "150,200", "175,250", "200,300",
+                                             "200,300 up"}));
   EXPECT_EQ(script.state(), InputScript::State::Done);
 }
 

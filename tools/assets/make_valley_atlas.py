@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes the world map's packed placeholder tile atlas: one flat-coloured 16 x 16 square per tile name,
-coloured by the tile's group, plus "Default" (open land) and the three flags. Run from the repository root;
-it rewrites assets/Textures/WorldMap/Valley.png and assets/Atlases/Valley.json."""
+coloured by the tile's group, plus "Default" (open land), the three flags, the city pictures and the label
+backgrounds. Run from the repository root; it rewrites assets/Textures/WorldMap/Valley.png,
+assets/Atlases/Valley.json and assets/Atlases/WorldMap.json (the interface's world-map atlas: every tile by
+name, the city pictures and the label backgrounds, drawn from the same texture)."""
 import json
 import struct
 import zlib
@@ -19,18 +21,29 @@ def names():
     out += [f"Build_{k}" for k in ["Water", "Trees", "Rocks", "Wall"]]
     out += [f"Clean_{k}" for k in ["Water", "Trees", "Rocks", "Wall"]]
     out += ["Transparent", "OwnerFlag", "EnemyFlag", "AllyFlag"]
+    out += CITIES + ["BannerCity", "BannerLocation"]
     return out
+
+CITIES = ["DefaultCity", "DefaultCity_1", "DefaultCity_2", "DefaultCity_3", "DefaultCity_4", "DefaultCity_5",
+          "MissingCity", "RoadCrossing", "BanditCamp", "HuntersHut", "RoyalForest", "GallCamp", "LandsknechtFort",
+          "HighlandCamp", "GenoeseFortress", "SwissCastle"]
+# Only the world-map atlas names these.
+WORLD_MAP_ONLY = set(CITIES + ["BannerCity", "BannerLocation"])
 
 COLOURS = {
     "Default": (140, 190, 100, 255), "Tree": (40, 115, 50, 255), "Rock": (140, 140, 140, 255),
     "Water": (65, 130, 230, 255), "Deep": (25, 50, 140, 255), "Wall": (115, 75, 50, 255),
     "Build": (240, 150, 50, 255), "Clean": (240, 230, 100, 255), "Transparent": (0, 0, 0, 0),
     "OwnerFlag": (50, 200, 75, 255), "EnemyFlag": (230, 50, 50, 255), "AllyFlag": (75, 125, 255, 255),
+    "DefaultCity": (150, 95, 60, 255), "MissingCity": (120, 120, 120, 255), "Location": (170, 150, 110, 255),
+    "Banner": (255, 255, 255, 255),
 }
 
 def colour(name):
-    for prefix in ["Default", "Transparent", "OwnerFlag", "EnemyFlag", "AllyFlag", "Tree", "Rock", "Water",
-                   "Deep", "Wall", "Build", "Clean"]:
+    if name in CITIES and not name.startswith("DefaultCity") and name != "MissingCity":
+        return COLOURS["Location"]
+    for prefix in ["DefaultCity", "MissingCity", "Banner", "Default", "Transparent", "OwnerFlag", "EnemyFlag",
+                   "AllyFlag", "Tree", "Rock", "Water", "Deep", "Wall", "Build", "Clean"]:
         if name.startswith(prefix):
             return COLOURS[prefix]
     raise ValueError(name)
@@ -61,6 +74,9 @@ def main():
     with open("assets/Textures/WorldMap/Valley.png", "wb") as f:
         f.write(png(width, height, pixels))
     with open("assets/Atlases/Valley.json", "w") as f:
+        json.dump({"sprites": [s for s in sprites if s["name"] not in WORLD_MAP_ONLY]}, f, indent=1)
+        f.write("\n")
+    with open("assets/Atlases/WorldMap.json", "w") as f:
         json.dump({"sprites": sprites}, f, indent=1)
         f.write("\n")
 

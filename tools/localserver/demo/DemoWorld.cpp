@@ -298,6 +298,10 @@ int DemoWorld::Load(LocalServer& server, const fs::path& folder) {
         auto body = Engine::JsonObject::Parse(request.BodyText());
         std::string value = body ? body->GetString(key) : std::string();
         if (!value.empty() && texts.count(path + "/" + value)) name = path + "/" + value;
+        // A click on a world-map tile that no answer file names is answered from the tile.
+        if (path == "rest/ui/jobClick" && name == path) {
+          if (auto answer = DemoWorldMap::JobClickAnswer(request.BodyText())) return ScriptedAnswer::Json(*answer);
+        }
       }
       int n = 0;
       {

@@ -37,7 +37,14 @@ Engine::JsonObjectPtr CityCell(const DemoWorldMapCity& city) {
   cityJson->Add("cityId", city.cityId);
   cityJson->Add("attitude", city.attitude);
   cityJson->Add("name", city.name);
-  cityJson->Add("image", city.isCity ? "DefaultCity" : "Location");
+  if (!city.ownerName.empty()) {
+    auto owner = std::make_shared<Engine::JsonObject>();
+    owner->Add("_t", "PlayerModelId");
+    owner->Add("id", city.cityId + 100);
+    cityJson->Add("owner", owner);
+    cityJson->Add("ownerName", city.ownerName);
+  }
+  cityJson->Add("image", city.image);
   if (city.isCity) cityJson->Add("isCity", true);
   auto cell = std::make_shared<Engine::JsonObject>();
   cell->Add("_t", "WorldMapCellModel");
@@ -133,9 +140,12 @@ std::string DemoWorldMap::TileAt(std::int32_t x, std::int32_t y) {
 
 const std::vector<DemoWorldMapCity>& DemoWorldMap::Cities() {
   static const std::vector<DemoWorldMapCity> cities{
-      {-3, 4, 1, "Alderbrook", "Owner", true, true},  {14, 6, 4, "Brackenmoor", "Owner", true, true},
-      {9, -6, 2, "Greyfen", "Enemy", true, false},    {-12, -9, 3, "Ashford", "Ally", true, false},
-      {5, 10, 5, "Old Quarry", "Neutral", false, false}};
+      {-3, 4, 1, "Alderbrook", "Owner", true, true, "develop", "town1"},
+      {14, 6, 4, "Brackenmoor", "Owner", true, true, "develop", "town2"},
+      // Its owner chose a name that reads as markup: it must show as typed.
+      {9, -6, 2, "Greyfen", "Enemy", true, false, "<color=#ff0000>Grey</color> Baron", "town3"},
+      {-12, -9, 3, "Ashford", "Ally", true, false, "Lady Ash", "town4"},
+      {5, 10, 5, "Old Quarry", "Neutral", false, false, "", "adventure1"}};
   return cities;
 }
 
@@ -171,6 +181,117 @@ std::string DemoWorldMap::Answer(std::string_view requestBody) {
   task->Add("_t", "TaskWorldMapView");
   task->Add("worldMapModel", model);
   return task->ToString();
+}
+
+namespace {
+
+const DemoWorldMapCity* CityAt(std::int32_t x, std::int32_t y) {
+  for (const auto& city : DemoWorldMap::Cities())
+    if (city.x == x && city.y == y) return &city;
+  return nullptr;
+}
+
+bool InRange(std::int32_t x, std::int32_t y) {
+  for (const Range& r : Ranges()) {
+    if (x < r.x0 || x > r.x1 || y < r.y0 || y > r.y1) continue;
+    bool excluded = false;
+    for (const auto& e : r.excludes) excluded = excluded || (e[0] == x && e[1] == y);
+    if (!excluded) return true;
+  }
+  return false;
+}
+
+bool IsTerraformingAction(std::string_view jobId) { return jobId.starts_with("TERRAFORM_"); }
+
+Engine::JsonObjectPtr Message(const std::string& jobId, std::int32_t x, std::int32_t y) {
+  auto values = std::make_shared<Engine::JsonArray>();
+  values->values.push_back(Engine::JsonValue::Of(jobId));
+  values->values.push_back(Engine::JsonValue::Of(std::to_string(x)));
+  values->values.push_back(Engine::JsonValue::Of(std::to_string(y)));
+  auto text = std::make_shared<Engine::JsonObject>();
+  text->Add("key", "popup.worldAction.text");
+  text->Add("values", values);
+  auto popup = std::make_shared<Engine::JsonObject>();
+  popup->Add("_t", "TaskPopup");
+  popup->Add("popupType", "POPUP_MESSAGE");
+  popup->Add("popupId", "worldAction");
+  popup->Add("title", std::string("action.") + jobId);
+  popup->Add("text", text);
+  return popup;
+}
+
+Engine::JsonObjectPtr TerraformCell(const std::string& jobId, std::int32_t x, std::int32_t y) {
+  auto id = std::make_shared<Engine::JsonObject>();
+  id->Add("_t", "WorldMapTileModelId");
+  if (x != 0) id->Add("x", x);
+  if (y != 0) id->Add("y", y);
+  id->Add("worldmapId", 1);
+  auto cell = std::make_shared<Engine::JsonObject>();
+  cell->Add("_t", "WorldMapTerraformCellModel");
+  cell->Add("position", Position(x, y));
+  cell->Add("action", jobId);
+  cell->Add("seconds", 60);
+  cell->Add("secondsMax", 60);
+  cell->Add("modelId", id);
+  auto task = std::make_shared<Engine::JsonObject>();
+  task->Add("_t", "TaskModelUpdate");
+  task->Add("model", cell);
+  return task;
+}
+
+}  // namespace
+
+std::vector<std::string> DemoWorldMap::ActionsAt(std::int32_t x, std::int32_t y) {
+  if (const DemoWorldMapCity* city = CityAt(x, y)) {
+    if (city->own) return {"ENTER_CITY", "CITY_INFO"};
+    if (!city->isCity) return {"EXPLORE"};
+    if (city->attitude == "Enemy") return {"ATTACK", "SPY", "CITY_INFO"};
+    return {"REINFORCE", "CITY_INFO"};
+  }
+  if (x < kMin || x > kMax || y < kMin || y > kMax) return {};
+  if (TileAt(x, y) == "Default") return {"SETTLE", "SCOUT"};
+  return {"SCOUT"};
+}
+
+std::vector<std::string> DemoWorldMap::TerraformingActionsAt(std::int32_t x, std::int32_t y) {
+  if (!InRange(x, y) || CityAt(x, y) != nullptr) return {};
+  const std::string tile = TileAt(x, y);
+  if (tile.starts_with("Tree")) return {"TERRAFORM_CLEAR_TREES"};
+  if (tile.starts_with("Rock")) return {"TERRAFORM_CLEAR_ROCKS"};
+  if (tile.starts_with("Water") || tile.starts_with("Deep")) return {"TERRAFORM_FILL_WATER"};
+  if (tile == "Default") return {"TERRAFORM_PLANT_TREES", "TERRAFORM_BUILD_WALL"};
+  return {};
+}
+
+std::optional<std::string> DemoWorldMap::JobClickAnswer(std::string_view requestBody) {
+  auto body = Engine::JsonObject::Parse(std::string(requestBody));
+  auto id = body ? body->GetObject("modelId") : nullptr;
+  if (!id || id->GetString("_t") != "WorldMapTileModelId") return std::nullopt;
+  const std::string jobId = body->GetString("jobId");
+  const auto x = static_cast<std::int32_t>(id->GetLong("x"));
+  const auto y = static_cast<std::int32_t>(id->GetLong("y"));
+  auto show = [x, y](const std::vector<std::string>& jobs) {
+    auto actions = std::make_shared<Engine::JsonArray>();
+    for (const auto& job : jobs) actions->values.push_back(Engine::JsonValue::Of(job));
+    auto task = std::make_shared<Engine::JsonObject>();
+    task->Add("_t", "TaskShowActions");
+    task->Add("actions", actions);
+    if (x != 0) task->Add("x", x);
+    if (y != 0) task->Add("y", y);
+    return task->ToString();
+  };
+  if (jobId == "GetActions") return show(ActionsAt(x, y));
+  if (jobId == "GetTerraformingActions") return show(TerraformingActionsAt(x, y));
+  const std::vector<std::string> offered = IsTerraformingAction(jobId) ? TerraformingActionsAt(x, y) : ActionsAt(x, y);
+  if (std::find(offered.begin(), offered.end(), jobId) == offered.end()) return std::nullopt;
+  if (!IsTerraformingAction(jobId)) return Message(jobId, x, y)->ToString();
+  auto tasks = std::make_shared<Engine::JsonArray>();
+  tasks->values.push_back(Engine::JsonValue::Of(TerraformCell(jobId, x, y)));
+  tasks->values.push_back(Engine::JsonValue::Of(Message(jobId, x, y)));
+  auto sequence = std::make_shared<Engine::JsonObject>();
+  sequence->Add("_t", "TaskSequence");
+  sequence->Add("tasks", tasks);
+  return sequence->ToString();
 }
 
 std::vector<std::uint8_t> DemoWorldMap::ImagePng() {

@@ -1,0 +1,166 @@
+// The world map in the running client: the shipped script logs in, opens the map, zooms to size 6 over
+// Alderbrook and Greyfen and taps Greyfen. The picture shows both labels (Greyfen's owner name with its
+// markup as typed), the marker, the tile panel and the menu of Greyfen's actions; a click on ATTACK sends
+// it for the tile and the demo world's message names it.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "content/Startup.h"
+#include "data/config/ProjectConfig.h"
+#include "foundation/core/The.h"
+#include "foundation/json/JsonValue.h"
+#include "platform/backend/Backend.h"
+#include "platform/core/SceneManager.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputScript.h"
+#include "platform/render/Camera.h"
+#include "platform/render/DrawList.h"
+#include "platform/ui/Graphic.h"
+#include "presentation/selection/SelectionButtons.h"
+#include "server/requests/RequestSender.h"
+#include "tests/e2e/ClientScript.h"
+#include "tests/support/ClientReset.h"
+#include "tests/support/FramePump.h"
+#include "tests/support/LocalServerFixture.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/Picture.h"
+#include "tests/support/SourceTree.h"
+#include "tools/localserver/demo/DemoWorld.h"
+#include "worldmap/SelectedTilePanel.h"
+#include "worldmap/WorldMap.h"
+#include "worldmap/WorldMapCity.h"
+#include "worldmap/WorldMapView.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::LocalServerFixture;
+
+const fs::path kSource = testing_support::SourceRoot();
+const platform::Color kButtonFace(0.24f, 0.2f, 0.16f, 1.0f);  // the menu button's face in the content
+
+class WorldMapActionsEndToEnd : public ::testing::Test {
+ protected:
+  WorldMapActionsEndToEnd() { e2e_test::ServeDemoWorld(fixture, world, kSource); }
+  ~WorldMapActionsEndToEnd() override {
+    backend.reset();
+    testing_support::ResetClientState();
+  }
+
+  void PlayScript(const fs::path& file) {
+    std::string error;
+    auto script = platform::InputScript::Load(file, error);
+    ASSERT_TRUE(script) << error;
+    StartClient();
+    platform::SceneManager::LoadSceneAsync("Loader");
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (script->Advance() == platform::InputScript::State::Running && std::chrono::steady_clock::now() < end) {
+      pump.Step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(script->state(), platform::InputScript::State::Done) << script->failure();
+  }
+  testing_support::Picture Shoot(const std::string& name) {
+    const fs::path file = fs::temp_directory_path() / ("worldmap-actions-" + name);
+    backend->RequestScreenshot(file.string());
+    pump.Step();
+    EXPECT_EQ(backend->screenshotState(), platform::Backend::ScreenshotState::Saved);
+    testing_support::Picture picture;
+    EXPECT_TRUE(picture.Load(file));
+    return picture;
+  }
+  std::vector<std::string> DrawnTexts() const {
+    std::vector<std::string> texts;
+    for (const platform::DrawCommand& command : backend->drawList().commands)
+      if (command.kind == platform::DrawCommand::Kind::Text) texts.push_back(command.text);
+    return texts;
+  }
+  static bool Has(const std::vector<std::string>& texts, const std::string& text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+  }
+
+  testing_support::FramePump pump;
+  std::unique_ptr<platform::Backend> backend;
+  LocalServerFixture fixture;
+  localserver::DemoWorld world;
+  testing_support::LogCapture log;
+};
+
+TEST_F(WorldMapActionsEndToEnd, ZoomedOverGreyfenATapShowsLabelsPanelAndActionsAndAttackSendsItsJob) {
+  std::string error;
+  backend = e2e_test::OffscreenBackend(error, 1280, 720);
+  if (backend == nullptr) GTEST_SKIP() << "no offscreen display: " << error;
+  PlayScript(kSource / "tools" / "scripts" / "worldmap-actions.txt");
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(WorldMapView::IsCurrent());
+  WorldMapView* view = WorldMapView::View();
+  EXPECT_FLOAT_EQ(platform::Camera::main()->orthographicSize, 6.0f) << "one wheel turn of five halves 12";
+
+  WorldMap* map = view->uiValleyMap.get();
+  WorldMapCity* greyfen = map->GetCityByPosition(MapPosition(9, -6));
+  WorldMapCity* alderbrook = map->GetCityByPosition(MapPosition(-3, 4));
+  ASSERT_NE(greyfen, nullptr);
+  ASSERT_NE(alderbrook, nullptr);
+  ASSERT_TRUE(view->selectedTile());
+  EXPECT_EQ(*view->selectedTile(), MapPosition(9, -6));
+  ASSERT_TRUE(LocalServerFixture::PumpUntil(pump, [] { return SelectionButtons::Singleton()->IsOpen(); }));
+  pump.StepSeconds(1.0);  // the buttons glide out; the labels are fully shown
+
+  testing_support::Picture shown = Shoot("greyfen.png");
+  // Both labels, the owner's markup as typed.
+  ASSERT_NE(greyfen->info(), nullptr);
+  ASSERT_NE(alderbrook->info(), nullptr);
+  const std::vector<std::string> texts = DrawnTexts();
+  EXPECT_TRUE(Has(texts, "<color=#ff0000>Grey</color> Baron"));
+  EXPECT_TRUE(Has(texts, "Alderbrook"));
+  // The marker's picture and the label's enemy background at their places on the screen.
+  const platform::Vector3 marker = platform::Camera::main()->WorldToScreenPoint(greyfen->transform()->position());
+  EXPECT_FALSE(testing_support::Picture::Near(shown.At(static_cast<int>(marker.x), static_cast<int>(marker.y - 10.0f)),
+                                              platform::Color(0.55f, 0.75f, 0.39f, 1.0f), 0.1f))
+      << "the marker covers the open land";
+  // The panel names the tile.
+  auto panels = platform::Object::FindObjectsOfType<SelectedTilePanel>(false);
+  ASSERT_EQ(panels.size(), 1u);
+  EXPECT_EQ(panels[0]->_cityNameLabel->text, "Greyfen");
+  EXPECT_TRUE(Has(texts, "Greyfen"));
+  // The menu's three buttons are drawn.
+  SelectionButtonsPacker* lower = SelectionButtons::Singleton()->_buttonsLower.get();
+  ASSERT_EQ(lower->buttons.size(), 3u);
+  SelectionButton* attack = lower->buttons[0].get();
+  ASSERT_EQ(attack->GetButtonId(), "ATTACK");
+  const platform::Rect face = e2e_test::ScreenRect(dynamic_cast<platform::RectTransform*>(attack->_background->transform()));
+  ASSERT_GT(face.width, 20.0f);
+  EXPECT_TRUE(testing_support::Picture::Near(
+      shown.At(static_cast<int>(face.x + face.width * 0.1f), static_cast<int>(face.y + face.height * 0.5f)), kButtonFace,
+      0.08f));
+  EXPECT_TRUE(Has(texts, "Attack"));
+
+  // A click on ATTACK sends it for Greyfen's tile; the answer is a message naming it.
+  platform::InputEvents::MoveMouse({face.x + face.width * 0.5f, face.y + face.height * 0.5f});
+  pump.Step();
+  platform::InputEvents::PressMouseButton(0);
+  pump.Step();
+  platform::InputEvents::ReleaseMouseButton(0);
+  ASSERT_TRUE(LocalServerFixture::PumpUntil(pump, [] { return platform::InputScript::FindActive("POPUP_MESSAGE(Clone)") != nullptr; }));
+  Engine::JsonObjectPtr attackBody;
+  for (const auto& request : fixture.server().RequestsTo("/rest/ui/jobClick")) {
+    auto body = Engine::JsonObject::Parse(request.BodyText());
+    if (body && body->GetString("jobId") == "ATTACK") attackBody = body;
+  }
+  ASSERT_TRUE(attackBody);
+  EXPECT_EQ(attackBody->GetObject("modelId")->GetLong("x"), 9);
+  EXPECT_EQ(attackBody->GetObject("modelId")->GetLong("y"), -6);
+  EXPECT_FALSE(SelectionButtons::Singleton()->IsOpen());
+  pump.StepSeconds(1.0);
+  Shoot("attack.png");
+  EXPECT_TRUE(Has(DrawnTexts(), "ATTACK ordered at 9, -6."));
+}
+
+}  // namespace
