@@ -330,6 +330,11 @@ platform::GameObject* BuildCampaign() {
   Place(viewCity, {135.0f, -60.0f});
   popup->buttonViewCity = viewCity;
   SubmitButton(panel, "buttonCampaignStart", "March", {-125.0f, -150.0f});
+  // The march sends the panel's values (the speed among them), not a bare click.
+  for (int i = 0; i < panel->childCount(); ++i) {
+    platform::GameObject* child = panel->GetChild(i)->gameObject();
+    if (child->name() == "buttonCampaignStart") child->GetComponent<GuiButtonSubmit>()->submitData = true;
+  }
   popup->CloseButton = CloseButton(panel, {125.0f, -150.0f});
   return popup->gameObject();
 }

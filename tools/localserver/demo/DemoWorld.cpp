@@ -127,7 +127,8 @@ namespace {
 // carries that value under the key, else "<path>.json" does.
 const std::map<std::string, std::string>& KeyedPaths() {
   static const std::map<std::string, std::string> keyed = {{"rest/ui/jobClick", "jobId"},
-                                                            {"rest/ui/buttonClick", "buttonId"}};
+                                                            {"rest/ui/buttonClick", "buttonId"},
+                                                            {"rest/ui/panelSubmit", "popupId"}};
   return keyed;
 }
 
