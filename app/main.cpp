@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "content/Startup.h"
+#include "data/assets/SO_Debug.h"
 #include "data/config/ProjectConfig.h"
 #include "server/net/TransportSettings.h"
 #include "platform/Log.h"
@@ -46,6 +47,8 @@ constexpr std::string_view kUsage =
     "  --websocket URL     game server web socket address (overrides lobbyServerAddressWebSocket)\n"
     "  --transport K=V     one transport setting (signature texts, body key and vector, time-outs)\n"
     "  --config KEY=VALUE  one value of the project configuration by its JSON key (serverSelector=URL, ...)\n"
+    "  --debug NAME[=V]    one developer switch of the debug table (true unless V is false), e.g.\n"
+    "                      developerTools (admin panel, frame time, building labels), overlayEnvironment\n"
     "  --realtime          pace a headless run in wall time at the target frame rate, as a window does\n"
     "  --input-script FILE run the file's input lines in order (click, tap, type, key, wait, wait-for,\n"
     "                      screenshot, quit); without --frames the run ends after the last line\n";
@@ -163,6 +166,16 @@ bool Parse(int argc, char** argv, Options& options, std::string& error) {
       // The value is never echoed: a configuration value may be an address with credentials.
       if (eq == std::string_view::npos || !Engine::ProjectConfig::OverrideValue(v.substr(0, eq), v.substr(eq + 1))) {
         error = "--config needs key=value with a known key and a value of its kind";
+        return false;
+      }
+    } else if (name == "--debug") {
+      if (!value(v)) return false;
+      auto eq = v.find('=');
+      std::string_view switchName = v.substr(0, eq);
+      std::string_view setting = eq == std::string_view::npos ? "true" : v.substr(eq + 1);
+      if ((setting != "true" && setting != "false") || !SO_Debug::OverrideSwitch(switchName, setting == "true")) {
+        error = "--debug needs the name of a developer switch, optionally =true or =false, not \"" + std::string(v) +
+                "\"";
         return false;
       }
     } else if (name == "--realtime") {

@@ -465,7 +465,7 @@ void CityCell::Highlight(LayerObjectChangeTransaction& transaction, int layer) {
 
 void CityCell::ShowUnitsInfo(bool show) {
   if (!show) {
-    if (ArmyCountInfoPanel* panel = _infoPanel.get()) panel->Hide();
+    if (ArmyCountInfoPanel* panel = _infoPanel.get()) panel->Show(false);
     return;
   }
   if (_infoPanel.get() == nullptr && _infoPanelTemplate) {
@@ -473,21 +473,12 @@ void CityCell::ShowUnitsInfo(bool show) {
     if (CityView::IsCurrent()) {
       if (CityView* view = CityView::View()) layer = view->uiArmyStats.get();
     }
-    ArmyCountInfoPanel* panel = platform::Instantiate<ArmyCountInfoPanel>(_infoPanelTemplate, layer);
-    if (panel != nullptr) {
-      platform::Camera* camera = platform::Camera::main();
-      if (layer != nullptr && camera != nullptr) {
-        if (auto* rect = dynamic_cast<platform::RectTransform*>(panel->transform())) {
-          rect->SetAnchoredPosition(
-              AppService::WorldToCanvasPosition(*layer, *camera, GetInfoPanelPosition()->position()));
-        }
-      }
-      _infoPanel = panel;
-    }
+    // The panel places itself over the cell's anchor from SetData on, and follows it each frame.
+    _infoPanel = platform::Instantiate<ArmyCountInfoPanel>(_infoPanelTemplate, layer);
   }
   if (ArmyCountInfoPanel* panel = _infoPanel.get()) {
     panel->SetData(this);
-    panel->Show();
+    panel->Show(true);
   }
 }
 

@@ -1,6 +1,8 @@
 // The decoder entries of the city.
 
+#include "city/BuildingPlacement.h"
 #include "city/BuildingTasks.h"
+#include "city/CityTerraform.h"
 #include "city/TaskBuildingJobUpdate.h"
 #include "city/TaskCityView.h"
 #include "city/ResourceTasks.h"
@@ -20,4 +22,7 @@ void RegisterCityDecoders() {
   tasks.Register<TaskUnregisterBuilding>();
   tasks.Register<TaskBuildingConstruct>();
   tasks.Register<TaskBuildingJobUpdate>();
+  // Placing a new building and terraforming.
+  tasks.Register<TaskCityPlaceNewBuilding>();
+  tasks.Register<TaskTerraformOrder>();
 }

@@ -12,9 +12,12 @@
 #include "city/CityView.h"
 #include "content/BuildingPreview.h"
 #include "content/CityMeshes.h"
+#include "content/CityPlacement.h"
 #include "content/CityScreen.h"
+#include "content/CityTutorial.h"
 #include "content/Popups.h"
 #include "content/SettingsPanel.h"
+#include "content/Chat.h"
 #include "content/SelectionMenu.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
@@ -26,6 +29,7 @@
 #include "platform/render/PostProcessing.h"
 #include "platform/render/RectTransform.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/SpriteRenderer.h"
 #include "platform/ui/UiFactory.h"
@@ -80,6 +84,9 @@ Transform* Child(Transform* parent, std::string name, Vector3 localPosition = {}
 
 // ---- Templates ----
 
+GameObject* BuildArmyCountInfoPanel();
+GameObject* BuildArmyCountInfoPanelElement();
+
 void RegisterCell() {
   platform::Template::Register("CityCell", [] {
     GameObject* root = GameObject::Create("CityCell");
@@ -118,11 +125,45 @@ void RegisterCell() {
     cell->_infoPanelTemplate = platform::Template("ArmyCountInfoPanel");
     return root;
   });
-  platform::Template::Register("ArmyCountInfoPanel", [] {
-    platform::RectTransform* rect = ui::CreateRect("ArmyCountInfoPanel", nullptr, {120.0f, 40.0f});
-    rect->gameObject()->AddComponent<ArmyCountInfoPanel>();
-    return rect->gameObject();
-  });
+  platform::Template::Register("ArmyCountInfoPanel", BuildArmyCountInfoPanel);
+  platform::Template::Register("ArmyCountInfoPanelElement", BuildArmyCountInfoPanelElement);
+}
+
+// One row of the army count panel: the troop kind's small icon and the count beside it.
+GameObject* BuildArmyCountInfoPanelElement() {
+  platform::RectTransform* rect = ui::CreateRect("ArmyCountInfoPanelElement", nullptr, {76.0f, 34.0f});
+  platform::Image* icon = ui::CreateImage("TypeImage", rect, {30.0f, 30.0f}, kCellWhite);
+  icon->rectTransform()->SetAnchoredPosition({-20.0f, 0.0f});
+  icon->raycastTarget = false;
+  platform::Text* count = ui::CreateLabel("CountText", rect, {44.0f, 30.0f}, "", 20);
+  count->alignment = platform::TextAnchor::MiddleLeft;
+  count->rectTransform()->SetAnchoredPosition({18.0f, 0.0f});
+  count->raycastTarget = false;
+  auto* element = rect->gameObject()->AddComponent<ArmyCountInfoPanelElement>();
+  element->_typeImage = icon;
+  element->_countText = count;
+  return rect->gameObject();
+}
+
+// The army count panel: the allies' rows above the enemies' rows, on a dark frame that takes the click
+// which hides it.
+GameObject* BuildArmyCountInfoPanel() {
+  platform::Image* frame = ui::CreateImage("ArmyCountInfoPanel", nullptr, {240.0f, 84.0f}, Color(0.1f, 0.08f, 0.06f, 0.85f));
+  auto row = [frame](const std::string& name, float y, Color tint) {
+    platform::Image* strip = ui::CreateImage(name, frame->transform(), {232.0f, 38.0f}, tint);
+    strip->rectTransform()->SetAnchoredPosition({0.0f, y});
+    strip->raycastTarget = false;
+    auto* layout = strip->gameObject()->AddComponent<platform::HorizontalLayoutGroup>();
+    layout->spacing = 4.0f;
+    layout->childForceExpandWidth = false;
+    layout->childForceExpandHeight = false;
+    return strip->transform();
+  };
+  auto* panel = frame->gameObject()->AddComponent<ArmyCountInfoPanel>();
+  panel->_allyContainer = row("AllyUnits", 20.0f, Color(0.2f, 0.4f, 0.7f, 0.6f));
+  panel->_enemyContainer = row("EnemyUnits", -20.0f, Color(0.7f, 0.2f, 0.16f, 0.6f));
+  panel->_elementTemplate = platform::Template("ArmyCountInfoPanelElement");
+  return frame->gameObject();
 }
 
 // A look made of one mesh: registered under the name, drawn at the objects' order.
@@ -137,6 +178,9 @@ void Look(const std::string& name, std::shared_ptr<platform::Mesh> mesh, Color c
 void RegisterLooks() {
   // Buildings, sized to their footprints (a castle covers 3 x 3 cells, the others 2 x 2, walls 1).
   Look("Looks/Castle1", content_meshes::Box(2.6f, 1.4f, 2.6f), kCastle);
+  // Level 0 is the foundation a new building shows while it is placed, small enough to leave its tiles seen.
+  Look("Looks/Foodfarm0", content_meshes::Box(1.1f, 0.15f, 1.1f), kFoodfarm);
+  Look("Looks/Wall0", content_meshes::Box(0.5f, 0.15f, 0.5f), kWall);
   Look("Looks/Foodfarm1", content_meshes::Box(1.7f, 0.5f, 1.7f), kFoodfarm);
   Look("Looks/Foodfarm2", content_meshes::Box(1.8f, 0.7f, 1.8f), kFoodfarm);
   Look("Looks/Barracks1", content_meshes::Box(1.7f, 0.9f, 1.7f), kBarracks);
@@ -239,7 +283,7 @@ void BuildCity() {
   hintLabel->color = kHint;
   hintLabel->raycastTarget = false;
   hintLabel->gameObject()->SetActive(false);
-  hint->uiLabel = hintLabel;
+  hint->uiLabelHint = hintLabel;
 
   // Opens the world map around the city.
   platform::Button* openWorld =
@@ -279,6 +323,9 @@ void BuildCity() {
   BuildSettingsPanel(root, 560.0f, -320.0f);
   AddSelectionSceneParts(root);
   AddPopupSceneParts(root);
+  AddChatPanel(root, {-330.0f, -55.0f});
+  AddTutorialSceneParts(root, camera, mover);
+  AddPlacementSceneParts(root);
   // Tutorials reach the screen's sliding panels through it; it collects them as it is made.
   root->gameObject()->AddComponent<UIRepositionerManager>();
 }
@@ -289,6 +336,8 @@ void RegisterCityTemplates() {
   RegisterCell();
   RegisterLooks();
   RegisterSelectionTemplates();
+  RegisterTutorialTemplates();
+  RegisterPlacementTemplates();
 }
 
 void RegisterCityScene() { platform::SceneManager::RegisterScene("City", BuildCity); }

@@ -5,6 +5,7 @@
 #include "city/CityResourceWidgets.h"
 #include "content/Layout.h"
 #include "data/assets/SO_Values.h"
+#include "content/Social.h"
 #include "foundation/core/DestroyInTime.h"
 #include "platform/ui/Selectable.h"
 #include "presentation/buttons/NavigationButtons.h"
@@ -186,6 +187,8 @@ platform::GameObject* AddCityTopPanel(platform::Transform* canvas) {
   const ResourceKind kinds[] = {ResourceKind::FOOD,  ResourceKind::WOOD,   ResourceKind::IRON,
                                 ResourceKind::STONE, ResourceKind::PEOPLE, ResourceKind::GOLD};
   for (int i = 0; i < 6; ++i) AddCounter(bar->transform(), kinds[i], {-295.0f + 118.0f * i, -45.0f});
+  // The local player's banner, statuses and mailbox.
+  AddCitySocialWidgets(bar->transform());
   return bar->gameObject();
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "city/BuildingPopups.h"
+#include "content/ArmyPopups.h"
 #include "content/BuildingPreview.h"
 #include "content/Layout.h"
 #include "data/assets/SO_Values.h"
@@ -438,6 +439,7 @@ void RegisterPopupTemplates() {
   platform::Template::Register("PopupSelectUnitForSlot", BuildSelectUnitForSlot);
   platform::Template::Register("PopupExitCity", BuildExitCity);
   platform::Template::Register("PopupExitCityItem", BuildCityItem);
+  RegisterArmyPopupTemplates();
 }
 
 void AddPopupSceneParts(platform::Transform* canvas) {

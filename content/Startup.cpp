@@ -4,6 +4,7 @@
 #include "content/Login.h"
 #include "content/Popups.h"
 #include "content/SettingsPanel.h"
+#include "content/Social.h"
 #include "content/ServerSelection.h"
 #include "content/Templates.h"
 #include "content/WorldMap.h"
@@ -74,6 +75,7 @@ void StartClient() {
   Engine::RegisterAllDecoders();
   RegisterContentTemplates();
   RegisterPopupTemplates();
+  RegisterSocialTemplates();
   RegisterSettingsPanelTemplates();
   RegisterContentScenes();
 

@@ -1,6 +1,7 @@
 #pragma once
 // Small text helpers that every layer shares, the platform's own header parsing included.
 
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -14,5 +15,22 @@ constexpr std::string_view Trim(std::string_view text) {
   const std::size_t last = text.find_last_not_of(kBlanks);
   return text.substr(first, last - first + 1);
 }
+
+// Rich-text labels read "<color=#...>" and "<size=N>" tags. Escape makes a text show as typed in such a
+// label: each '<' is followed by a zero-width space, which the text layout never draws, so no tag starts
+// inside the text, and none does either when the escaped text is cut at any character.
+struct RichText {
+  static constexpr std::string_view kZeroWidthSpace = "\xE2\x80\x8B";
+
+  static std::string Escape(std::string_view text) {
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (char c : text) {
+      escaped += c;
+      if (c == '<') escaped += kZeroWidthSpace;
+    }
+    return escaped;
+  }
+};
 
 }  // namespace platform

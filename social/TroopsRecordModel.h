@@ -1,6 +1,6 @@
 #pragma once
-// One troop line of a combat report. Stand-in: it holds what the game data reads and writes, and nothing
-// more.
+// One troop line of an army record in a combat report: the troop key (which also picks the icon), the
+// avatar number (carried, not shown), the army's size, the damage taken and the troops lost.
 
 #include <cstdint>
 #include <memory>

@@ -1,13 +1,23 @@
 #include "data/assets/SO_Debug.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "data/assets/AssetTables.h"
 
-void SO_Debug::ReadFields(AssetReader& reader) {
-  // The keys are the field names without the underscore, in declaration order.
-  const struct {
-    const char* key;
-    bool SO_Debug::*field;
-  } switches[] = {
+namespace {
+
+std::vector<std::pair<std::string, bool>>& Overrides() {
+  static std::vector<std::pair<std::string, bool>> overrides;
+  return overrides;
+}
+
+}  // namespace
+
+// The keys are the field names without the underscore, in declaration order.
+std::span<const SO_Debug::Switch> SO_Debug::Switches() {
+  static const Switch switches[] = {
       {"debugWebsocketManager", &SO_Debug::_debugWebsocketManager},
       {"debugNetworkSend", &SO_Debug::_debugNetworkSend},
       {"debugNetworkReceive", &SO_Debug::_debugNetworkReceive},
@@ -34,8 +44,32 @@ void SO_Debug::ReadFields(AssetReader& reader) {
       {"gizmosCityGridInfo", &SO_Debug::_gizmosCityGridInfo},
       {"gizmosCombatEntityPosition", &SO_Debug::_gizmosCombatEntityPosition},
       {"gizmosCombatEntityPath", &SO_Debug::_gizmosCombatEntityPath},
+      {"developerTools", &SO_Debug::_developerTools},
   };
-  for (const auto& s : switches) this->*s.field = reader.Bool(s.key, this->*s.field);
+  return switches;
+}
+
+SO_Debug::SO_Debug() { ApplyOverrides(); }
+
+bool SO_Debug::OverrideSwitch(std::string_view name, bool value) {
+  for (const auto& s : Switches()) {
+    if (name != s.key) continue;
+    Overrides().emplace_back(s.key, value);
+    return true;
+  }
+  return false;
+}
+
+void SO_Debug::ClearOverrides() { Overrides().clear(); }
+
+void SO_Debug::ApplyOverrides() {
+  for (const auto& [name, value] : Overrides())
+    for (const auto& s : Switches())
+      if (name == s.key) this->*s.field = value;
+}
+
+void SO_Debug::ReadFields(AssetReader& reader) {
+  for (const auto& s : Switches()) this->*s.field = reader.Bool(s.key, this->*s.field);
   _backgroundColor = reader.Color("backgroundColor", _backgroundColor);
   if (const auto* style = reader.json().FindValue("guiStyle")) {
     if (style->Type == Engine::JsonValueType::Object && style->Obj != nullptr) {
@@ -49,4 +83,5 @@ void SO_Debug::ReadFields(AssetReader& reader) {
       reader.Fail("guiStyle", "expected a text style object");
     }
   }
+  ApplyOverrides();
 }

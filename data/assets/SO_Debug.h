@@ -4,6 +4,8 @@
 // stored document replaces any of the defaults.
 
 #include <memory>
+#include <span>
+#include <string_view>
 
 #include "data/assets/SO_Base.h"
 #include "platform/math/Color.h"
@@ -12,6 +14,13 @@
 class SO_Debug : public SO_Base {
  public:
   ENGINE_TYPE_NAME(SO_Debug)
+
+  SO_Debug();
+
+  // A switch set at start-up (`--debug NAME[=true|false]`), over the defaults and the stored document of every
+  // table made or read from now on. False for a name that is no switch of the table.
+  static bool OverrideSwitch(std::string_view name, bool value);
+  static void ClearOverrides();
 
   bool debugWebsocketManager() const { return _debugWebsocketManager; }
   bool debugNetworkSend() const { return _debugNetworkSend; }
@@ -39,6 +48,8 @@ class SO_Debug : public SO_Base {
   bool gizmosCityGridInfo() const { return _gizmosCityGridInfo; }
   bool gizmosCombatEntityPosition() const { return _gizmosCombatEntityPosition; }
   bool gizmosCombatEntityPath() const { return _gizmosCombatEntityPath; }
+  // The admin panel, its requests and the frame-time and building labels: off unless a developer turns it on.
+  bool developerTools() const { return _developerTools; }
   const platform::Color& backgroundColor() const { return _backgroundColor; }
   const std::shared_ptr<platform::GUIStyle>& guiStyle() const { return _gUIStyle; }
 
@@ -71,6 +82,14 @@ class SO_Debug : public SO_Base {
   bool _gizmosCityGridInfo = false;
   bool _gizmosCombatEntityPosition = false;
   bool _gizmosCombatEntityPath = false;
+  bool _developerTools = false;
+
+  struct Switch {
+    const char* key;
+    bool SO_Debug::*field;
+  };
+  static std::span<const Switch> Switches();
+  void ApplyOverrides();
   platform::Color _backgroundColor{0.0f, 0.0f, 0.0f, 0.6f};
   std::shared_ptr<platform::GUIStyle> _gUIStyle;
 };

@@ -37,6 +37,11 @@ void ChatModel::ChangeMessage(const std::shared_ptr<IChatMessage>& message) {
   AddMessage(message);
 }
 
+void ChatModel::TakeOverFrom(const ServerModel& replaced) {
+  const auto* old = dynamic_cast<const ChatModel*>(&replaced);
+  if (old != nullptr && old != this && !messages) messages = old->messages;
+}
+
 std::string ChatModel::ToString() const {
   return Engine::Format("ChatModel[{0},{1}]", GetChatId(), settingsId.value_or(std::string()));
 }

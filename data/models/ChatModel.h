@@ -1,8 +1,9 @@
 #pragma once
 // One chat channel the player can see: its description (settings key, title, mute date) as the server sends
 // it, and the channel's messages, which arrive one by one as chat message tasks and are kept here in arrival
-// order. The messages never travel inside the model: a channel the server sends again is a new object
-// without messages (the registry keeps the new object).
+// order. The messages never travel inside the model: a channel the server sends again is a new object,
+// which takes over the messages of the object it replaces in the registry, so a chat's history follows its
+// chat id.
 
 #include <cstdint>
 #include <functional>
@@ -44,6 +45,8 @@ class ChatModel : public ServerModelOf<ChatModel> {
   // Replaces the first message with the same id in place and fires OnChatMessageChange; without such a
   // message it is AddMessage (and fires the add channel).
   void ChangeMessage(const std::shared_ptr<IChatMessage>& message);
+  // Takes the replaced channel's messages when it has none of its own.
+  void TakeOverFrom(const ServerModel& replaced) override;
   // Drops the list, silently.
   void RemoveMessages() { messages.reset(); }
 

@@ -64,6 +64,7 @@ void ModelManager::RegisterServerModelInternal(const std::shared_ptr<ServerModel
     return;
   }
   model->CopyListeners(*old);
+  model->TakeOverFrom(*old);
   if (!announce) return;
   if (!old->Equals(*model)) {
     model->OnServerModelChanged();

@@ -68,6 +68,9 @@ class ServerModel : public Engine::TypedObject, public std::enable_shared_from_t
 
   // Takes over the very listener objects of the model this one replaces, dropping its own.
   void CopyListeners(const ServerModel& source);
+  // Called by the registry when this model replaces the one stored under its id, right after the
+  // listeners were taken over and before any change is announced; by default nothing carries over.
+  virtual void TakeOverFrom(const ServerModel& replaced) {}
   // Trigger the model's own listeners with the model; called by the registry only.
   void ModelChanged();
   void ModelRemoved();

@@ -11,6 +11,8 @@ void RegisterAllDecoders() {
   RegisterServerLinkDecoders();
   RegisterCityDecoders();
   RegisterArmyDecoders();
+  RegisterTutorialDecoders();
+  RegisterSocialDecoders();
 }
 
 }  // namespace Engine

@@ -21,3 +21,7 @@ void RegisterServerLinkDecoders();
 void RegisterCityDecoders();
 // Armies and combat: CombatEntityArmy, CombatEntityGroup, CombatUpdateModel, ArmiesGuiContext.
 void RegisterArmyDecoders();
+// Tutorials: the tutorial task kinds.
+void RegisterTutorialDecoders();
+// Social: the chat's message and report tasks.
+void RegisterSocialDecoders();

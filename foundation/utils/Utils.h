@@ -74,6 +74,8 @@ class Utils {
   static std::string ToRoman(int32_t number);
   // Rounded to one decimal, an exact half to the even neighbour.
   static float RoundForUI(float value);
+  // The nearest integer, an exact half to the even neighbour, limited to the int32 range; NaN gives 0.
+  static int32_t RoundToEven(double value);
   // "+0.###" above Epsilon, "0.###" below -Epsilon, else "0".
   static std::string NormSigned(float value);
   // Bytes in megabytes: "0" from 10 on, else "0.#".
@@ -103,6 +105,9 @@ class Utils {
   static void LimitLength(std::string& text, int32_t maximum);
   // The first character upper-cased (invariant case mapping of the Latin, Greek and Cyrillic letters).
   static std::string GetCapitalized(std::string_view text);
+  // Every character lower-cased (invariant case mapping of the Latin, Greek and Cyrillic letters, the
+  // inverse of GetCapitalized's); the process locale plays no part.
+  static std::string ToLowerInvariant(std::string_view text);
   // The pieces between separators, empty pieces kept; with a count, at most count pieces, the last holding
   // the rest (a negative count is an ArgumentOutOfRangeError).
   static std::vector<std::string> Split(std::string_view text, char32_t separator);

@@ -1,4 +1,6 @@
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "foundation/utils/Utils.h"
 
@@ -32,6 +34,15 @@ std::string Utils::ToRoman(int32_t number) {
 float Utils::RoundForUI(float value) {
   // nearbyint under the default rounding mode sends exact halves to the even neighbour.
   return std::nearbyint(value * 10.0f) / 10.0f;
+}
+
+int32_t Utils::RoundToEven(double value) {
+  if (std::isnan(value)) return 0;
+  // nearbyint under the default rounding mode sends exact halves to the even neighbour.
+  const double rounded = std::nearbyint(value);
+  if (rounded <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+  if (rounded >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(rounded);
 }
 
 std::string Utils::NormSigned(float value) {

@@ -39,6 +39,23 @@ char16_t ToUpperUnit(char16_t c) {
   return c;
 }
 
+// The lower case of every unit that ToUpperUnit changes, built once by inverting it. Where several units
+// share one upper case (I from i and dotless i, S from s and long s, sigma and final sigma, mu and the
+// micro sign) the ordinary letter is kept.
+const std::u16string& LowerTable() {
+  static const std::u16string table = [] {
+    std::u16string lower(0x10000, u'\0');
+    for (char32_t u = 0; u < 0x10000; ++u) lower[u] = static_cast<char16_t>(u);
+    for (char32_t u = 0; u < 0x10000; ++u) {
+      if (u == 0x131 || u == 0x17F || u == 0x3C2 || u == 0xB5) continue;
+      const char16_t upper = ToUpperUnit(static_cast<char16_t>(u));
+      if (upper != u && lower[upper] == upper) lower[upper] = static_cast<char16_t>(u);
+    }
+    return lower;
+  }();
+  return table;
+}
+
 std::string Utf8Of(char32_t c) {
   std::string s;
   Utf16::AppendUtf8(s, c);
@@ -88,6 +105,18 @@ std::string Utils::GetCapitalized(std::string_view text) {
   std::string out;
   Utf16::AppendUtf8(out, ToUpperUnit(static_cast<char16_t>(first)));
   out.append(text.substr(pos));
+  return out;
+}
+
+std::string Utils::ToLowerInvariant(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  const std::u16string& lower = LowerTable();
+  size_t pos = 0;
+  while (pos < text.size()) {
+    const char32_t c = Utf16::DecodeUtf8(text, pos);
+    Utf16::AppendUtf8(out, c < 0x10000 ? static_cast<char32_t>(lower[c]) : c);
+  }
   return out;
 }
 

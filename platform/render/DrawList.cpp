@@ -19,6 +19,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/SpriteRenderer.h"
 #include "platform/ui/UiGeometry.h"
+#include "platform/ui/GUI.h"
 
 namespace platform {
 namespace {
@@ -731,6 +732,8 @@ void DrawList::Build() {
     return a.path < b.path;
   });
   for (Overlay& overlay : overlays) CanvasEmitter(*this, -1).Emit(*overlay.canvas);
+  // The immediate-mode overlays, over everything.
+  GUI::RunPass(*this);
 
   // Visibility changes last, over a copy, so a handler that enables or disables renderers changes no list
   // being walked (a handler destroys through Destroy, which waits for the end of the frame).

@@ -60,6 +60,11 @@ class Parser {
           continue;
         }
       }
+      // A zero-width space (what RichText::Escape puts after '<') takes no room and is never drawn.
+      if (text.compare(i, 3, "\xE2\x80\x8B") == 0) {
+        i += 3;
+        continue;
+      }
       Add(text[i]);
       ++i;
     }

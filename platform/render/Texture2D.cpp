@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <map>
 
@@ -64,11 +66,42 @@ bool Texture2D::LoadImage(const std::vector<std::uint8_t>& bytes, std::string& e
   }
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);
-  if (!path_.starts_with(kRuntimePrefix)) {
-    path_ = std::string(kRuntimePrefix) + std::to_string(Runtime().next++);
-    Runtime().live[path_] = weak_from_this();
-  }
+  if (!path_.starts_with(kRuntimePrefix)) Register();
   return true;
+}
+
+void Texture2D::Register() {
+  if (path_.starts_with(kRuntimePrefix)) Runtime().live.erase(path_);
+  path_ = std::string(kRuntimePrefix) + std::to_string(Runtime().next++);
+  Runtime().live[path_] = weak_from_this();
+}
+
+std::shared_ptr<Texture2D> Texture2D::Create(int width, int height) {
+  auto texture = std::make_shared<Texture2D>();
+  texture->width_ = std::clamp(width, 1, kMaxSize);
+  texture->height_ = std::clamp(height, 1, kMaxSize);
+  texture->pixels_.assign(static_cast<std::size_t>(texture->width_) * static_cast<std::size_t>(texture->height_) * 4, 0);
+  texture->Register();
+  return texture;
+}
+
+void Texture2D::SetPixel(int x, int y, const Color& color) {
+  if (pixels_.empty() || x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  // The rows are stored top row first.
+  std::size_t at = (static_cast<std::size_t>(height_ - 1 - y) * static_cast<std::size_t>(width_) +
+                    static_cast<std::size_t>(x)) * 4;
+  const float channels[4] = {color.r, color.g, color.b, color.a};
+  for (int i = 0; i < 4; ++i) {
+    auto value = static_cast<std::uint8_t>(std::lround(std::clamp(channels[i], 0.0f, 1.0f) * 255.0f));
+    if (pixels_[at + static_cast<std::size_t>(i)] != value) changed_ = true;
+    pixels_[at + static_cast<std::size_t>(i)] = value;
+  }
+}
+
+void Texture2D::Apply() {
+  if (!changed_) return;
+  changed_ = false;
+  Register();
 }
 
 std::shared_ptr<Texture2D> Texture2D::FromAsset(std::string_view path) {

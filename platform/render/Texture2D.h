@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/math/Color.h"
+
 namespace platform {
 
 class Texture2D : public std::enable_shared_from_this<Texture2D> {
@@ -40,11 +42,22 @@ class Texture2D : public std::enable_shared_from_this<Texture2D> {
   // The live run-time texture of that path; null when none.
   static std::shared_ptr<const Texture2D> FindRuntime(std::string_view path);
 
+  // A run-time RGBA32 texture of that size (clamped to 1..kMaxSize), every pixel transparent black.
+  static std::shared_ptr<Texture2D> Create(int width, int height);
+  // Sets one pixel, x from the left and y from the bottom; outside the texture nothing. Drawn after Apply.
+  void SetPixel(int x, int y, const Color& color);
+  // Makes the pixels set since the last Apply the ones drawn. Changed pixels give the texture a new
+  // run-time path, so a backend that holds the old picture by path loads the new one.
+  void Apply();
+
  private:
+  void Register();
+
   int width_ = 0;
   int height_ = 0;
   std::string path_;
   std::vector<std::uint8_t> pixels_;
+  bool changed_ = false;
 };
 
 }  // namespace platform

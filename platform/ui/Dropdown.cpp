@@ -10,6 +10,7 @@
 namespace platform {
 
 int Dropdown::Clamped(int value) const {
+  if (value == kNothing && !options_.empty()) return kNothing;
   if (options_.empty()) return 0;
   return std::clamp(value, 0, static_cast<int>(options_.size()) - 1);
 }
@@ -42,7 +43,13 @@ void Dropdown::ClearOptions() {
 void Dropdown::RefreshShownValue() {
   Text* caption = captionText.get();
   if (caption == nullptr) return;
-  caption->text = options_.empty() ? std::string() : options_[static_cast<std::size_t>(value_)].text;
+  caption->text = options_.empty() || value_ < 0 ? std::string() : options_[static_cast<std::size_t>(value_)].text;
+}
+
+void Dropdown::Choose(int index) {
+  if (index < 0 || index >= static_cast<int>(options_.size())) return;
+  onItemChosen.Invoke(index);
+  SetValue(index);
 }
 
 void Dropdown::OnPointerClick(PointerEventData& eventData) {
@@ -94,7 +101,7 @@ void Dropdown::Show() {
     Ref<Dropdown> owner(this);
     button->onClick.AddListener([owner, index] {
       if (Dropdown* d = owner.get()) {
-        d->SetValue(index);
+        d->Choose(index);
         d->Hide();
       }
     });

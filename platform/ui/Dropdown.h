@@ -1,9 +1,11 @@
 #pragma once
 // A dropdown: a list of options and the index of the chosen one, shown in its caption.
 //
-// The value always names an option (0 when there are none): SetValue keeps it within the options and raises
-// onValueChanged when it changes, SetValueWithoutNotify changes it silently. A click opens the option list
-// (one button per option under the dropdown's root canvas); choosing one sets the value and closes it.
+// The value names an option (0 when there are none), or is kNothing (-1): nothing chosen, an empty caption.
+// SetValue keeps it within the options and raises onValueChanged when it changes, SetValueWithoutNotify
+// changes it silently. A click opens the option list (one button per option under the dropdown's root
+// canvas); choosing one raises onItemChosen with its index, then sets the value (onValueChanged when the
+// index differs) and closes the list.
 
 #include <memory>
 #include <string>
@@ -24,7 +26,11 @@ class Dropdown : public Selectable, public IPointerClickHandler {
     std::shared_ptr<const Sprite> image;
   };
 
+  static constexpr int kNothing = -1;
+
   Signal<int> onValueChanged;
+  // The player chose an option, also the one already chosen.
+  Signal<int> onItemChosen;
   // Shows the chosen option's text; may be unset.
   Ref<Text> captionText;
 
@@ -38,6 +44,8 @@ class Dropdown : public Selectable, public IPointerClickHandler {
   void SetValue(int value) { Set(value, true); }
   void SetValueWithoutNotify(int value) { Set(value, false); }
   void RefreshShownValue();
+  // What a click on option index does; an index outside the options is ignored.
+  void Choose(int index);
 
   bool IsExpanded() const { return static_cast<bool>(list_); }
   void Show();

@@ -50,7 +50,7 @@ class GuiPanel : public GuiContainer, public GuiPopupMimicable {
   // Gives the whole value to every field without a key.
   virtual void PropagateData(const Engine::ITovValuePtr& value);
   // The values of the editable fields by key, in the binary value form; null when there are none.
-  Engine::ITovObjectPtr GetObjectFromField();
+  virtual Engine::ITovObjectPtr GetObjectFromField();
   Engine::ITovValuePtr GetValueFromField() override;
   int Validate(const Engine::ITovValuePtr& value, const std::string& prefix) override;
 

@@ -69,7 +69,7 @@ class GuiFieldTemplate : public GuiPanel {
   void SetValueToFieldImpl(const Engine::ITovValuePtr& value) override;
   int Validate(const Engine::ITovValuePtr&, const std::string&) override { return 0; }
   // The object of its first editable field that gives one.
-  Engine::ITovObjectPtr GetObjectFromField();
+  Engine::ITovObjectPtr GetObjectFromField() override;
   Engine::ITovValuePtr GetValueFromField() override;
 
   static constexpr int kUiLayer = 5;

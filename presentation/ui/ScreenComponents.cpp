@@ -11,7 +11,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Graphic.h"
-#include "presentation/gui/GuiFieldCoatOfArmsProvider.h"
+#include "social/GuiFieldCoatOfArmsProvider.h"
 
 void UIChangeColor::SetIsColored(bool colored) {
   _isColored = colored;

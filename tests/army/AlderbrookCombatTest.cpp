@@ -162,7 +162,7 @@ TEST(AlderbrookCombatRoadTest, SetupTheCityAndThePushedDeltaArriveThroughTheLoca
   EXPECT_TRUE(The::modelManager().GetFirst<CombatEntityGroup>());
 
   // The first push carries the flag task; the mover's steps, the raiders' arrival, losses and end follow.
-  ASSERT_EQ(world.pushes().size(), 7u);
+  ASSERT_EQ(world.pushes().size(), 11u);
   EXPECT_EQ(world.pushes()[0].name, "3-combat-delta.json");
   EXPECT_EQ(world.pushes()[0].seconds, 3);
   EXPECT_EQ(world.pushes().back().name, "10-raiders-killed.json");

@@ -25,6 +25,7 @@
 #include "presentation/picking/RaycastHitResults.h"
 #include "social/UIActivityLog.h"
 #include "tutorials/FocusManager.h"
+#include "tests/support/FocusTargets.h"
 #include "tests/data/WireForms.h"
 #include "tests/presentation/GuiServerFixture.h"
 #include "tests/presentation/SelectionMenuFixture.h"
@@ -409,12 +410,14 @@ TEST_F(GuiStateCityDefaultTest, AFocusedMenuStaysOpenOnATapElsewhere) {
   GuiStateCityDefault::SelectBuilding(farm);
   ASSERT_TRUE(menu->IsOpen());
   auto* focus = platform::GameObject::Create("Focus")->AddComponent<Tutorials::FocusManager>();
-  focus->SetFocusTarget(lower->buttons[0]->gameObject());
+  auto target = std::make_shared<Tutorials::FocusTargetRectTransform>(
+      Tutorials::TutorialCallId("Test"), lower->buttons[0]->rectTransform(), 15);
+  focus->Focus(target, true);
   state->TapOn(Pick(Cell(), {}, {}), {960, 540});
   EXPECT_TRUE(menu->IsOpen());
   EXPECT_EQ(Puffs(), 0);
   EXPECT_TRUE(GuiStateCityDefault::IsBuildingSelected(farm));
-  focus->SetFocusTarget(nullptr);
+  focus->UnFocus(target);
   state->TapOn(Pick(Cell(), {}, {}), {960, 540});
   EXPECT_FALSE(menu->IsOpen());
   EXPECT_EQ(Puffs(), 1);

@@ -184,9 +184,10 @@ TEST_P(ChatModelTest, EqualDescriptionsAreEqualWhateverTheirMessages) {
   EXPECT_FALSE(*a == *b);
 }
 
-// A re-sent channel: the registry keeps the new object, which has no messages; the old object keeps its
-// own list; listeners of the channel move to the new object; an equal description announces no change.
-TEST_P(ChatModelTest, AResentChannelIsStoredWithoutTheOldMessages) {
+// A re-sent channel: the registry keeps the new object, which takes over the old object's messages, so
+// lines filed afterwards join the same history; listeners of the channel move to the new object; an equal
+// description announces no change.
+TEST_P(ChatModelTest, AResentChannelKeepsTheHistoryOfItsChatId) {
   std::vector<std::string> announced;
   auto onChanged = EventManager::ServerModelEvent<ChatModel>::OnModelChanged().Subscribe(
       nullptr, [&](const std::shared_ptr<ChatModel>& m) { announced.push_back("changed " + m->ToString()); });
@@ -202,8 +203,9 @@ TEST_P(ChatModelTest, AResentChannelIsStoredWithoutTheOldMessages) {
 
   auto stored = The::modelManager().Get<ChatModel>(std::make_shared<ChatModelId>(7));
   EXPECT_EQ(stored, resent);
-  EXPECT_EQ(stored->messages, nullptr);
-  EXPECT_EQ(Texts(*first), (std::vector<std::string>{"kept on the old object"}));
+  EXPECT_EQ(Texts(*stored), (std::vector<std::string>{"kept on the old object"}));
+  resent->AddMessage(Message(2, "filed after the re-send"));
+  EXPECT_EQ(Texts(*resent), (std::vector<std::string>{"kept on the old object", "filed after the re-send"}));
   EXPECT_TRUE(announced.empty());
   EXPECT_EQ(resent->modelChanged(), first->modelChanged());
 

@@ -21,6 +21,7 @@
 #include "tests/support/FramePump.h"
 #include "tests/support/LogCapture.h"
 #include "tutorials/FocusManager.h"
+#include "tests/support/FocusTargets.h"
 
 using platform::Color;
 using platform::GameObject;
@@ -266,12 +267,11 @@ TEST_F(AppServiceScreen, OverUIUnlessTheOnlyHitIsTheTutorialFade) {
   focus->uiFade = fade;
 
   EXPECT_TRUE(AppService::IsOverUI({800, 450})) << "the fade with no focus target is UI";
-  focus->SetFocusTarget(button->gameObject());
+  auto target = testing_support::FocusOn(focus, button->gameObject());
   EXPECT_FALSE(AppService::IsOverUI({800, 450})) << "one hit, on the fade, while a target is shown";
   EXPECT_TRUE(AppService::IsOverUI({100, 100})) << "two hits: the button and the fade";
-  button->gameObject()->SetActive(false);
-  EXPECT_TRUE(AppService::IsOverUI({100, 100})) << "a hidden target shows no focus: the fade alone is UI";
-  focus->SetFocusTarget(nullptr);
+  focus->UnFocus(target);
+  EXPECT_TRUE(AppService::IsOverUI({800, 450})) << "released: the fade alone is UI";
   fade->raycastTarget = false;
   EXPECT_FALSE(AppService::IsOverUI({800, 450}));
 }

@@ -104,6 +104,28 @@ TEST_F(UiWidgetsTest, DropdownValueStaysWithinItsOptions) {
   EXPECT_FALSE(dropdown->IsExpanded());
 }
 
+TEST_F(UiWidgetsTest, DropdownChoosingRaisesTheItemThenTheChangeAndCodeOnlyTheChange) {
+  platform::Image* image = ImageAt("D", {360, 640}, {300, 60});
+  auto* dropdown = image->gameObject()->AddComponent<platform::Dropdown>();
+  dropdown->captionText = platform::ui::CreateLabel("Caption", image->transform(), {300, 60}, "");
+  dropdown->AddOptions({"one", "two"});
+  std::vector<std::string> events;
+  dropdown->onValueChanged.AddListener([&](int v) { events.push_back("changed " + std::to_string(v)); });
+  dropdown->onItemChosen.AddListener([&](int v) { events.push_back("chosen " + std::to_string(v)); });
+
+  Click({360, 640});
+  pump.Step();
+  Click({360, 640 - 30 - 60 - 30});  // "two"
+  Click({360, 640});
+  pump.Step();
+  Click({360, 640 - 30 - 60 - 30});  // "two" again: no change
+  dropdown->SetValue(platform::Dropdown::kNothing);
+  EXPECT_EQ(dropdown->captionText->text, "") << "nothing chosen";
+  dropdown->SetValue(0);
+  dropdown->Choose(7);  // outside the options
+  EXPECT_EQ(events, (std::vector<std::string>{"chosen 1", "changed 1", "chosen 1", "changed -1", "changed 0"}));
+}
+
 TEST_F(UiWidgetsTest, TypedTextAndReturnEndTheEditOnce) {
   platform::Image* box = ImageAt("Input", {360, 640}, {400, 60});
   auto* field = box->gameObject()->AddComponent<platform::InputField>();

@@ -28,6 +28,7 @@
 #include "tests/support/FramePump.h"
 #include "tests/support/LogCapture.h"
 #include "tutorials/FocusManager.h"
+#include "tests/support/FocusTargets.h"
 
 using platform::GameObject;
 using platform::InputEvents;
@@ -316,7 +317,7 @@ TEST_F(InputMachines, AMousePressIsLeftToTheUiWhileThePointerIsOverItAndSomethin
   auto* fade = fadeObject->AddComponent<platform::Image>();
   auto* focus = GameObject::Create("Focus")->AddComponent<Tutorials::FocusManager>();
   focus->uiFade = fade;
-  focus->SetFocusTarget(button->gameObject());
+  testing_support::FocusOn(focus, button->gameObject());
   Make({"focus", {}, {}});
   ASSERT_FALSE(InputController::IsOverUI({300, 300})) << "the focus lets the press through";
 

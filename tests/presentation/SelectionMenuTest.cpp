@@ -17,6 +17,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/Translations.h"
 #include "tutorials/FocusManager.h"
+#include "tests/support/FocusTargets.h"
 
 using platform::Vector2;
 using platform::Vector3;
@@ -202,7 +203,7 @@ TEST_F(SelectionMenuTest, TheTimerClicksThePreSelectedButtonOnceUnlessTheFocusHo
 
   // While a tutorial focuses something, the full timer does not click.
   auto* focus = platform::GameObject::Create("Focus")->AddComponent<Tutorials::FocusManager>();
-  focus->SetFocusTarget(platform::GameObject::Create("Target"));
+  testing_support::FocusOn(focus, platform::GameObject::Create("Target"));
   menu->Open(Vector3::zero, &items, nullptr);
   pump.StepSeconds(1.0);
   EXPECT_EQ(clicks, 1);

@@ -19,8 +19,8 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/RectTransform.h"
 #include "platform/ui/UiFactory.h"
-#include "presentation/gui/GuiFieldCoatOfArmsProvider.h"
-#include "presentation/ui/ChatResizeButton.h"
+#include "social/ChatResizeButton.h"
+#include "social/GuiFieldCoatOfArmsProvider.h"
 #include "presentation/ui/ScreenComponents.h"
 #include "presentation/ui/UIRepositioner.h"
 #include "presentation/views/View.h"
@@ -135,9 +135,7 @@ TEST_F(SlidingPanelsTest, TheChatHandleResizesWithinItsBoundsOnlyWhileOpen) {
   for (const Case& c : {Case{700, 100, 900}, Case{700, 1000, 1218}, Case{700, -100, 603}}) {
     rootRect->SetSizeDelta({1920, 1080});  // the canvas lays itself over the screen at each frame's end
     chat->_group->SetSizeDelta({c.startWidth, 300});
-    platform::PointerEventData drag;
-    drag.delta = {c.drag, 0};
-    handle->OnDrag(drag);
+    handle->_updatePosition(c.drag);
     EXPECT_FLOAT_EQ(chat->_group->rect().width, c.expected) << c.drag;
   }
   chat->_isOpen = false;
@@ -167,12 +165,15 @@ TEST_F(SlidingPanelsTest, TheBannerFollowsTheLocalPlayerAndFallsSilentOnceDestro
     banner = object->AddComponent<AutoLocalPlayerBanner>();
     banner->_target = field;
   }
-  EXPECT_EQ(field->banner(), first->icon);
+  ASSERT_NE(field->value, nullptr);
+  EXPECT_EQ(field->value->Obj()->GetString("foreground"), "lion");
 
   auto changed = std::make_shared<PlayerLocalModel>();
   changed->icon = std::make_shared<PlayerBannerModel>();
+  changed->icon->foreground = "eagle";
   EventManager::ServerModelEvent<PlayerLocalModel>::ModelChanged(changed);
-  EXPECT_EQ(field->banner(), changed->icon);
+  ASSERT_NE(field->value, nullptr);
+  EXPECT_EQ(field->value->Obj()->GetString("foreground"), "eagle");
 
   platform::Object::DestroyImmediate(object);
   auto later = std::make_shared<PlayerLocalModel>();

@@ -1,5 +1,5 @@
 // skarde_localserver: the scripted local server on 127.0.0.1, for running the client without a real server.
-//   skarde_localserver [--port N] [--answers DIR] [--config FILE] [--encrypt] [--setting key=value]...
+//   skarde_localserver [--port N] [--answers DIR] [--config FILE] [--encrypt] [--first-login] [--setting key=value]...
 // It serves the demo world of the answers folder (tools/localserver/demo/DemoWorld.h) once it listens, and
 // prints "listening" then, so a script can wait for it.
 // The signature texts and the AES key and vector come from the client's ProjectConfig data file (the same
@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
   std::string answers = "tools/localserver/answers";
   std::string config = "assets/ProjectConfig.json";
   std::vector<std::string> settings;
+  bool firstLogin = false;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -66,6 +67,8 @@ int main(int argc, char** argv) {
       settings.emplace_back(value);
     } else if (arg == "--encrypt") {
       options.encryption = true;
+    } else if (arg == "--first-login") {
+      firstLogin = true;
     } else {
       return Usage("unknown option");
     }
@@ -85,6 +88,7 @@ int main(int argc, char** argv) {
 
   localserver::LocalServer server(options);
   localserver::DemoWorld world;
+  world.firstLogin = firstLogin;
   int loaded = 0;
   try {
     // The answers name the server's own ports, so they are loaded once it listens.

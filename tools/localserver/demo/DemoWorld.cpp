@@ -1,11 +1,15 @@
 #include "tools/localserver/demo/DemoWorld.h"
 
+#include <atomic>
+#include <functional>
+
 #include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <mutex>
@@ -17,6 +21,8 @@
 #include "foundation/binary/TovSchema.h"
 #include "foundation/json/JsonValue.h"
 #include "tests/support/TovWriter.h"
+#include "tools/localserver/demo/DemoWorldAdmin.h"
+#include "tools/localserver/demo/DemoWorldChat.h"
 #include "tools/localserver/demo/DemoWorldMap.h"
 
 namespace localserver {
@@ -62,6 +68,23 @@ std::string FillFromQuery(std::string text, const RecordedRequest& request) {
     if (close == std::string::npos) break;
     std::string name = text.substr(at + kOpen.size(), close - at - kOpen.size());
     std::string value = JsonEscaped(request.QueryValue(name).value_or(std::string()));
+    text.replace(at, close + 1 - at, value);
+    at += value.size();
+  }
+  return text;
+}
+
+// "{body:KEY}": the JSON text of the request body's value under KEY, "null" when it has none.
+std::string FillFromBody(std::string text, const RecordedRequest& request) {
+  constexpr std::string_view kOpen = "{body:";
+  if (text.find(kOpen) == std::string::npos) return text;
+  auto body = Engine::JsonObject::Parse(request.BodyText());
+  for (auto at = text.find(kOpen); at != std::string::npos; at = text.find(kOpen, at)) {
+    auto close = text.find('}', at);
+    if (close == std::string::npos) break;
+    std::string name = text.substr(at + kOpen.size(), close - at - kOpen.size());
+    Engine::JsonValuePtr found = body ? body->GetValue(name) : nullptr;
+    std::string value = found ? found->ToString() : std::string("null");
     text.replace(at, close + 1 - at, value);
     at += value.size();
   }
@@ -128,8 +151,19 @@ namespace {
 const std::map<std::string, std::string>& KeyedPaths() {
   static const std::map<std::string, std::string> keyed = {{"rest/ui/jobClick", "jobId"},
                                                             {"rest/ui/buttonClick", "buttonId"},
-                                                            {"rest/ui/panelSubmit", "popupId"}};
+                                                            {"rest/ui/panelSubmit", "popupId"},
+                                                            {"rest/city/view", "cityId"}};
   return keyed;
+}
+
+// The body's value under the key as a file name: a text as it is, an id object ({"_t": ..., "id": 4}) by
+// its "id"; empty otherwise.
+std::string BodyKeyValue(const Engine::JsonObject& body, const std::string& key) {
+  if (Engine::JsonObjectPtr id = body.GetObject(key)) {
+    Engine::JsonValuePtr number = id->GetValue("id");
+    return number ? number->ToString() : std::string();
+  }
+  return body.GetString(key);
 }
 
 // Counts the requests per chosen answer name, for "<name>.<n>.json" (the n-th such request).
@@ -168,6 +202,57 @@ std::map<std::string, std::string> ChoosingPaths(const std::map<std::string, std
     chosen.emplace(owner, std::string());
   }
   return chosen;
+}
+
+// The first-login city: the view answer's text with the welcome popup replaced by the tutorial tree. The
+// time placeholders stand where numbers do, so they are swapped for marker strings while the tree is edited.
+bool IsWelcome(const Engine::JsonValuePtr& value) {
+  return value && value->Obj && value->Obj->GetString("_t") == "TaskPopup" &&
+         value->Obj->GetString("popupId") == "welcome";
+}
+
+bool ReplaceWelcome(const Engine::JsonValuePtr& node, const Engine::JsonObjectPtr& tutorial) {
+  if (!node) return false;
+  if (node->Obj) {
+    for (const auto& [key, value] : *node->Obj) {
+      if (IsWelcome(value)) {
+        const std::string hit = key;
+        node->Obj->Add(hit, tutorial);
+        return true;
+      }
+      if (ReplaceWelcome(value, tutorial)) return true;
+    }
+  } else if (node->Array) {
+    for (auto& value : node->Array->values) {
+      if (IsWelcome(value)) {
+        value = Engine::JsonValue::Of(tutorial);
+        return true;
+      }
+      if (ReplaceWelcome(value, tutorial)) return true;
+    }
+  }
+  return false;
+}
+
+std::string FirstLoginCity(const std::string& cityText, const fs::path& tutorialFile) {
+  std::vector<std::string> placeholders;
+  std::string text = cityText;
+  for (auto at = text.find(kNowOpen); at != std::string::npos; at = text.find(kNowOpen, at + 1)) {
+    auto close = text.find("}}", at);
+    if (close == std::string::npos) break;
+    const std::string marker = "\"@@time" + std::to_string(placeholders.size()) + "@@\"";
+    placeholders.push_back(text.substr(at, close + 2 - at));
+    text.replace(at, close + 2 - at, marker);
+  }
+  auto city = Engine::JsonObject::Parse(text);
+  auto tutorial = Engine::JsonObject::Parse(ReadText(tutorialFile));
+  if (!city || !tutorial) throw std::runtime_error("DemoWorld: " + tutorialFile.string() + " is not a JSON object");
+  if (!ReplaceWelcome(Engine::JsonValue::Of(city), tutorial))
+    throw std::runtime_error("DemoWorld: the city view has no welcome popup for the first-login tutorial");
+  std::string result = city->ToString();
+  for (std::size_t i = 0; i < placeholders.size(); ++i)
+    ReplaceAll(result, "\"@@time" + std::to_string(i) + "@@\"", placeholders[i]);
+  return result;
 }
 
 }  // namespace
@@ -211,7 +296,10 @@ int DemoWorld::Load(LocalServer& server, const fs::path& folder) {
     std::string name = relative.filename().string();
     double delay = 0;
     if (relative.parent_path() == "push" && relative.extension() == ".json" && PushDelay(name, delay)) {
-      auto tree = Engine::JsonObject::Parse(ReadText(file));
+      // A push's times are those of the moment the world was loaded.
+      std::string text = ReadText(file);
+      if (HasTimes(text)) text = FillTimes(std::move(text), UtcNowMs());
+      auto tree = Engine::JsonObject::Parse(text);
       if (!tree) throw std::runtime_error("DemoWorld: " + relative.string() + " is not a JSON object");
       pushed[name] = {delay, std::move(tree)};
     } else if (name.ends_with(".bin.json")) {
@@ -239,7 +327,25 @@ int DemoWorld::Load(LocalServer& server, const fs::path& folder) {
     ++loaded;
   }
 
+  if (firstLogin) {
+    const std::string cityPath = "rest/city/view";
+    fs::path answers = fs::absolute(folder).lexically_normal();
+    if (answers.filename().empty()) answers = answers.parent_path();
+    const fs::path tutorialFile = answers.parent_path() / "first-login.json";
+    auto timed = timedTrees.find(cityPath);
+    if (trees.count(cityPath) == 0 || !fs::exists(tutorialFile))
+      throw std::runtime_error("DemoWorld: the first login needs " + cityPath + ".bin.json and " +
+                               tutorialFile.string());
+    const std::string cityText =
+        timed != timedTrees.end() ? timed->second : trees[cityPath]->ToString();
+    std::string variant = FirstLoginCity(cityText, tutorialFile);
+    if (HasTimes(variant)) timedTrees[cityPath + ".1"] = variant;
+    trees[cityPath + ".1"] = Engine::JsonObject::Parse(FillTimes(variant, kTimeAtLoad));
+  }
+
   pushes_.clear();
+  const auto choosingPaths = ChoosingPaths(texts);
+  std::map<std::string, std::function<ScriptedAnswer()>> binaryAnswers;
   if (!trees.empty() || !pushed.empty()) {
     // One schema set for every binary answer and push, so their ids never collide.
     auto all = std::make_shared<Engine::JsonObject>();
@@ -250,16 +356,59 @@ int DemoWorld::Load(LocalServer& server, const fs::path& folder) {
     auto schemas = testing_support::InferSchemas(*all);
     auto writer = std::make_shared<testing_support::TovWriter>(schemas);
     try {
+      // Binary answers with numbered repeats: base path -> n -> the repeat's path.
+      std::map<std::string, std::map<int, std::string>> repeats;
       for (const auto& [path, tree] : trees) {
+        std::string base;
+        if (IsRepeatOf(path, &base) && trees.count(base)) repeats[base][std::stoi(path.substr(base.size() + 1))] = path;
+      }
+      // The bytes of one answer; the times are those of the moment it is served, encoded anew each time.
+      auto encoder = [&](const std::string& path) -> std::function<std::vector<std::uint8_t>()> {
         auto timed = timedTrees.find(path);
         if (timed == timedTrees.end()) {
-          server.ScriptOnly(path, ScriptedAnswer::Binary(writer->Message(*tree)));
-          continue;
+          auto bytes = writer->Message(*trees.at(path));
+          return [bytes] { return bytes; };
         }
-        // The times are those of the moment it is served: encoded anew for every request.
-        server.Respond(path, [writer, text = timed->second](const RecordedRequest&) {
-          return ScriptedAnswer::Binary(writer->Message(*Engine::JsonObject::Parse(FillTimes(text, UtcNowMs()))));
-        });
+        return [writer, text = timed->second] {
+          return writer->Message(*Engine::JsonObject::Parse(FillTimes(text, UtcNowMs())));
+        };
+      };
+      for (const auto& [path, tree] : trees) {
+        std::string base;
+        if (repeats.count(path) || (IsRepeatOf(path, &base) && repeats.count(base))) continue;
+        auto timed = timedTrees.find(path);
+        std::function<ScriptedAnswer()> answer;
+        if (timed == timedTrees.end()) {
+          answer = [bytes = writer->Message(*tree)] { return ScriptedAnswer::Binary(bytes); };
+        } else {
+          // The times are those of the moment it is served: encoded anew for every request.
+          answer = [writer, text = timed->second] {
+            return ScriptedAnswer::Binary(writer->Message(*Engine::JsonObject::Parse(FillTimes(text, UtcNowMs()))));
+          };
+        }
+        // A path also answered by body value keeps this as its answer for other values.
+        if (choosingPaths.count(path)) {
+          binaryAnswers[path] = answer;
+        } else if (timed == timedTrees.end()) {
+          server.ScriptOnly(path, answer());
+        } else {
+          server.Respond(path, [answer](const RecordedRequest&) { return answer(); });
+        }
+      }
+      for (const auto& [base, numbered] : repeats) {
+        std::map<int, std::function<std::vector<std::uint8_t>()>> answers;
+        for (const auto& [n, path] : numbered) answers[n] = encoder(path);
+        auto count = std::make_shared<std::atomic<int>>(0);
+        std::function<ScriptedAnswer()> answer = [answers, fallback = encoder(base), count] {
+          auto found = answers.find(++*count);
+          return ScriptedAnswer::Binary(found != answers.end() ? found->second() : fallback());
+        };
+        // A path also answered by body value counts only the requests its binary answer serves.
+        if (choosingPaths.count(base)) {
+          binaryAnswers[base] = answer;
+        } else {
+          server.Respond(base, [answer](const RecordedRequest&) { return answer(); });
+        }
       }
       for (const auto& [name, push] : pushed) pushes_.push_back({name, push.first, writer->Message(*push.second)});
       // "10-..." sorts before "3-..." by name: the pusher sends them by their delays.
@@ -281,6 +430,8 @@ int DemoWorld::Load(LocalServer& server, const fs::path& folder) {
   }
 
   DemoWorldMap::Script(server);
+  DemoWorldAdmin::Script(server);
+  DemoWorldChat::Script(server);
 
   const std::string port = std::to_string(server.port());
   const std::string socketPort = std::to_string(socket_->port());
@@ -290,14 +441,16 @@ int DemoWorld::Load(LocalServer& server, const fs::path& folder) {
   }
   // Paths whose answer may depend on the body or on the repeat: each gets one responder that picks the
   // text, so the plain scripts below skip them.
-  auto chosen = ChoosingPaths(texts);
+  const auto& chosen = choosingPaths;
   for (const auto& [path, key] : chosen) {
     auto state = std::make_shared<Repeats>();
-    server.Respond(path, [texts, path, key, state](const RecordedRequest& request) {
+    std::function<ScriptedAnswer()> binary;
+    if (auto found = binaryAnswers.find(path); found != binaryAnswers.end()) binary = found->second;
+    server.Respond(path, [texts, path, key, state, binary](const RecordedRequest& request) {
       std::string name = path;
       if (!key.empty()) {
         auto body = Engine::JsonObject::Parse(request.BodyText());
-        std::string value = body ? body->GetString(key) : std::string();
+        std::string value = body ? BodyKeyValue(*body, key) : std::string();
         if (!value.empty() && texts.count(path + "/" + value)) name = path + "/" + value;
         // A click on a world-map tile that no answer file names is answered from the tile.
         if (path == "rest/ui/jobClick" && name == path) {
@@ -311,15 +464,16 @@ int DemoWorld::Load(LocalServer& server, const fs::path& folder) {
       }
       auto found = texts.find(name + "." + std::to_string(n));
       if (found == texts.end()) found = texts.find(name);
+      if (found == texts.end() && name == path && binary) return binary();
       if (found == texts.end()) return ScriptedAnswer::Text("text/plain", "no scripted answer for " + name, 404);
-      return ScriptedAnswer::Json(FillTimes(FillFromQuery(found->second, request), UtcNowMs()));
+      return ScriptedAnswer::Json(FillTimes(FillFromBody(FillFromQuery(found->second, request), request), UtcNowMs()));
     });
   }
   for (auto& [path, text] : texts) {
     if (chosen.count(path)) continue;
-    if (text.find("{query:") != std::string::npos || HasTimes(text)) {
+    if (text.find("{query:") != std::string::npos || text.find("{body:") != std::string::npos || HasTimes(text)) {
       server.Respond(path, [text](const RecordedRequest& request) {
-        return ScriptedAnswer::Json(FillTimes(FillFromQuery(text, request), UtcNowMs()));
+        return ScriptedAnswer::Json(FillTimes(FillFromBody(FillFromQuery(text, request), request), UtcNowMs()));
       });
     } else {
       server.ScriptOnly(path, ScriptedAnswer::Json(text));

@@ -1,0 +1,181 @@
+// Placing a building in a 64 x 64 city: one drag step of a 3 x 3 ghost (the pick under the pointer, the
+// footprint's move and test, the tiles' colours, the menu's move and the step sound), and the free-place
+// search on a full grid, where no footprint fits and every ring is tried.
+//   bench_city_placement --benchmark_min_time=0.2
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "city/BuildingPlacement.h"
+#include "city/BuildingPlacer.h"
+#include "city/CityGrid.h"
+#include "city/CityView.h"
+#include "city/TaskCityView.h"
+#include "content/City.h"
+#include "content/Templates.h"
+#include "data/assets/AssetTables.h"
+#include "data/assets/SO_Database.h"
+#include "data/config/BuildingConfig.h"
+#include "data/config/BuildingsSetup.h"
+#include "data/models/CityModel.h"
+#include "data/models/ids/ModelIds.h"
+#include "foundation/binary/RegisterAllDecoders.h"
+#include "foundation/core/AppService.h"
+#include "foundation/core/SingletonSlot.h"
+#include "foundation/core/The.h"
+#include "platform/Random.h"
+#include "platform/Runtime.h"
+#include "platform/backend/HeadlessBackend.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Template.h"
+#include "platform/render/Camera.h"
+#include "platform/resources/Resources.h"
+
+namespace {
+
+constexpr int kSide = 64;
+
+// A city of one ground tile everywhere.
+std::shared_ptr<CityModel> MakeCity(CityTile ground) {
+  auto city = std::make_shared<CityModel>();
+  auto id = std::make_shared<CityModelId>();
+  id->id = 1;
+  city->modelId = id;
+  city->ownerAttitude = AttitudeKind::Owner;
+  city->size = MapPosition::Create(kSide, kSide);
+  city->cells = std::make_shared<std::vector<std::shared_ptr<CityCellModel>>>();
+  for (int y = 0; y < kSide; ++y) {
+    for (int x = 0; x < kSide; ++x) {
+      auto cell = std::make_shared<CityCellModel>();
+      cell->position = MapPosition::Create(x, y);
+      cell->tileLow = ground;
+      cell->borderMask = 255;
+      cell->isAccessable = true;
+      auto cellId = std::make_shared<CityCellModelId>();
+      cellId->cityId = 1;
+      cellId->x = x;
+      cellId->y = y;
+      cell->modelId = cellId;
+      city->cells->push_back(cell);
+    }
+  }
+  return city;
+}
+
+void AddConfig(const std::string& kind, int size) {
+  auto config = std::make_shared<BuildingConfig>();
+  config->buildingKind = kind;
+  auto level = std::make_shared<BuildingLevelConfig>();
+  level->size = MapPosition::Create(size, size);
+  config->levels = std::make_shared<std::vector<std::shared_ptr<BuildingLevelConfig>>>(1, level);
+  config->allowedTerrains = std::make_shared<std::vector<CityTile>>(std::vector<CityTile>{CityTile::GRASS});
+  The::buildingsSetup().AddBuildingConfig(config);
+}
+
+void Prepare() {
+  platform::Runtime::Reset();
+  Engine::ResetSingletonSlots();
+  The::ResetForTesting();
+  platform::Resources::SetRoot(std::filesystem::path(CLIENT_SOURCE_ROOT) / "assets");
+  platform::Random::InitState(7);
+  Engine::RegisterAllDecoders();
+  RegisterContentTemplates();
+  RegisterCityScene();
+  platform::Template::Register("BenchHub", [] {
+    platform::GameObject* object = platform::GameObject::Create("BenchHub");
+    object->AddComponent<AppService>()->_database = AssetTables::Load<SO_Database>("Tables/Database");
+    return object;
+  });
+  platform::Instantiate<AppService>(platform::Template("BenchHub"));
+  AddConfig("CASTLE", 3);
+  AddConfig("foodfarm", 2);
+}
+
+CityView* Open(const std::shared_ptr<CityModel>& city) {
+  const View* before = The::viewManager().currentView();
+  auto task = std::make_shared<TaskCityView>();
+  task->model = city;
+  task->Update();
+  for (int frame = 0; frame < 30; ++frame) {
+    platform::Runtime::Step(1.0 / 60.0);
+    if (CityView::IsCurrent() && The::viewManager().currentView() != before) break;
+  }
+  platform::Runtime::Step(1.0 / 60.0);
+  return CityView::IsCurrent() ? CityView::View() : nullptr;
+}
+
+void Finish() {
+  platform::Runtime::Reset();
+  Engine::ResetSingletonSlots();
+  The::ResetForTesting();
+}
+
+platform::Vector2 Screen(CityCell* cell) {
+  const platform::Vector3 p = platform::Camera::main()->WorldToScreenPoint(cell->worldPosition());
+  return {p.x, p.y};
+}
+
+void BM_DragStep3x3(benchmark::State& state) {
+  Prepare();
+  platform::HeadlessBackend backend(platform::BackendOptions{1280, 720});
+  CityView* view = Open(MakeCity(CityTile::GRASS));
+  if (view == nullptr) {
+    state.SkipWithError("the city did not open");
+    return;
+  }
+  CityGrid* grid = view->cityGrid();
+  CityCell* centre = grid->GetClosestCell();
+  auto order = std::make_shared<TaskCityPlaceNewBuilding>();
+  order->cityId = std::make_shared<CityModelId>();
+  order->cityId->id = 1;
+  order->buildingType = std::string("CASTLE");
+  order->buildingLevel = 1;
+  order->prefferedPos = MapPosition::Create(centre->position()->x, centre->position()->y);
+  order->Update();
+  auto placing = std::dynamic_pointer_cast<GuiStateCityBuildingPlacePre>(view->guiState());
+  if (!placing || !placing->CanDrag(Screen(centre)) || !placing->isDraggingBuilding) {
+    state.SkipWithError("the placement did not start on the placer");
+    return;
+  }
+  // The pointer goes back and forth between two neighbouring cells: every step moves the footprint.
+  const platform::Vector2 a = Screen(centre);
+  const platform::Vector2 b = Screen(grid->GetCell(centre->position()->x + 1, centre->position()->y));
+  bool toB = true;
+  for (auto _ : state) {
+    placing->Drag(toB ? b : a, toB ? b - a : a - b);
+    toB = !toB;
+  }
+  BuildingPlacer* placer = BuildingPlacer::Singleton();
+  state.counters["tiles"] = static_cast<double>(placer->tileCount());
+  Finish();
+}
+BENCHMARK(BM_DragStep3x3)->Unit(benchmark::kMicrosecond);
+
+void BM_GetAvailablePlacementFullGrid(benchmark::State& state) {
+  Prepare();
+  platform::HeadlessBackend backend(platform::BackendOptions{1280, 720});
+  // Sand everywhere: no cell takes a farm, so the search tries every root of every ring.
+  CityView* view = Open(MakeCity(CityTile::SAND));
+  if (view == nullptr) {
+    state.SkipWithError("the city did not open");
+    return;
+  }
+  CityGrid* grid = view->cityGrid();
+  std::vector<CityCell*> cells;
+  bool found = true;
+  for (auto _ : state) {
+    found = grid->GetAvailablePlacement(MapPosition(2, 2), "foodfarm", cells);
+    benchmark::DoNotOptimize(found);
+  }
+  if (found) state.SkipWithError("the full grid had room");
+  Finish();
+}
+BENCHMARK(BM_GetAvailablePlacementFullGrid)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

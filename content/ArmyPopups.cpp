@@ -1,0 +1,434 @@
+#include "content/ArmyPopups.h"
+
+#include <string>
+
+#include "army/ArmyModifyPanels.h"
+#include "army/HeroPanels.h"
+#include "content/Layout.h"
+#include "content/Popups.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Template.h"
+#include "platform/render/Canvas.h"
+#include "platform/render/RectTransform.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/UiFactory.h"
+#include "presentation/gui/GuiButtonSubmit.h"
+#include "presentation/gui/GuiFieldActivate.h"
+#include "presentation/gui/fields/TextFields.h"
+#include "presentation/popups/GenericGuiPopup.h"
+#include "presentation/ui/ResourceWidgets.h"
+#include "presentation/widgets/UITabs.h"
+
+namespace {
+
+namespace ui = platform::ui;
+using content_layout::Place;
+using platform::Color;
+using platform::GameObject;
+using platform::Transform;
+using platform::Vector2;
+
+constexpr int kUiLayer = 5;
+const Color kPanel(0.2f, 0.17f, 0.13f, 1.0f);
+const Color kTitle(0.93f, 0.86f, 0.66f, 1.0f);
+const Color kBody(0.95f, 0.94f, 0.9f, 1.0f);
+const Color kButton(0.3f, 0.56f, 0.34f, 1.0f);
+const Color kClose(0.45f, 0.3f, 0.26f, 1.0f);
+const Color kStrip(0.36f, 0.22f, 0.12f, 0.9f);
+const Color kHighlight(0.95f, 0.78f, 0.3f, 1.0f);
+const Color kBar(0.12f, 0.1f, 0.08f, 1.0f);
+const Color kBarAdded(0.55f, 0.8f, 0.45f, 1.0f);
+
+platform::Text* Label(std::string name, Transform* parent, Vector2 size, std::string text, int fontSize, Color color,
+                      Vector2 at) {
+  platform::Text* label = content_layout::Label(std::move(name), parent, size, std::move(text), fontSize, color, at);
+  label->raycastTarget = false;
+  return label;
+}
+
+// A label filled from the key (texts as they are, numbers in whole units).
+template <class Field = GuiFieldLabel>
+platform::Text* KeyLabel(Transform* parent, const std::string& key, Vector2 size, int fontSize, Color color,
+                         Vector2 at) {
+  platform::Text* label = Label(key, parent, size, "", fontSize, color, at);
+  auto* field = label->gameObject()->AddComponent<Field>();
+  field->entityId = key;
+  field->_label = label;
+  return label;
+}
+
+platform::Button* Button(Transform* parent, const std::string& name, const std::string& text, Vector2 size,
+                         Vector2 at, Color color = kButton) {
+  platform::Button* button = ui::CreateButton(name, parent, size, text, color);
+  Place(button, at);
+  return button;
+}
+
+// A button that submits the popup's values under its id.
+platform::Button* SubmitButton(Transform* parent, const std::string& id, const std::string& text, Vector2 at) {
+  platform::Button* button = Button(parent, id, text, {200.0f, 60.0f}, at);
+  auto* submit = button->gameObject()->AddComponent<GuiButtonSubmit>();
+  submit->entityId = id;
+  submit->submitData = true;
+  return button;
+}
+
+// The frame of a server popup whose root panel is of the given kind: the panel keyed by the type, its canvas
+// group, a title and the close cross.
+template <class Panel>
+Panel* Frame(const std::string& type, const std::string& title, Vector2 size) {
+  platform::Image* image = ui::CreateImage(type, nullptr, size, kPanel);
+  GameObject* root = image->gameObject();
+  root->SetLayer(kUiLayer);
+  root->AddComponent<platform::CanvasGroup>();
+  auto* panel = root->AddComponent<Panel>();
+  panel->entityId = type;
+  auto* popup = root->AddComponent<GenericGuiPopup>();
+  popup->subTypeName = type;
+  popup->isFullscreenPopup = true;
+  popup->startAnimationOnFirstEnable = true;
+  Label("Title", image->transform(), {size.x - 120.0f, 56.0f}, title, 34, kTitle, {0.0f, size.y / 2 - 40.0f});
+  platform::Button* cross = ui::CreateButton("CloseCross", image->transform(), {56.0f, 56.0f}, "X", kClose);
+  Place(cross, {size.x / 2 - 40.0f, size.y / 2 - 36.0f});
+  popup->CloseCross = cross;
+  return panel;
+}
+
+GenericGuiPopup* PopupOf(platform::Component* panel) { return panel->gameObject()->GetComponent<GenericGuiPopup>(); }
+
+// ---- Army modify ----
+
+// One unit kind of a unit list: its icon, its amount and the highlight behind it while selected.
+GameObject* BuildUnitElement() {
+  platform::Image* strip = ui::CreateImage("UnitElement", nullptr, {200.0f, 44.0f}, kStrip);
+  strip->gameObject()->SetLayer(kUiLayer);
+  platform::Image* highlight = ui::CreateImage("Selection", strip->transform(), {206.0f, 50.0f}, kHighlight);
+  highlight->raycastTarget = false;
+  platform::Image* face = ui::CreateImage("Face", strip->transform(), {196.0f, 40.0f}, kStrip);
+  face->raycastTarget = false;
+  platform::Image* icon = ui::CreateImage("UnitIcon", strip->transform(), {36.0f, 36.0f}, Color::white);
+  Place(icon, {-74.0f, 0.0f});
+  icon->raycastTarget = false;
+  platform::Text* amount = Label("Amount", strip->transform(), {120.0f, 40.0f}, "", 26, kBody, {30.0f, 0.0f});
+  auto* element = strip->gameObject()->AddComponent<GuiPanelUnitForSelection>();
+  element->_unitIcon = icon;
+  element->_amountText = amount;
+  element->_selection = highlight->gameObject();
+  highlight->gameObject()->SetActive(false);
+  return strip->gameObject();
+}
+
+GuiList* UnitList(Transform* parent, const std::string& key, const std::string& title, Vector2 at) {
+  Label(key + " Title", parent, {220.0f, 34.0f}, title, 24, kTitle, {at.x, at.y + 110.0f});
+  platform::RectTransform* rect = ui::CreateRect(key, parent, {210.0f, 190.0f});
+  Place(rect, at);
+  auto* layout = rect->gameObject()->AddComponent<platform::VerticalLayoutGroup>();
+  layout->spacing = 6.0f;
+  layout->childForceExpandHeight = false;
+  layout->childForceExpandWidth = false;
+  auto* list = rect->gameObject()->AddComponent<GuiList>();
+  list->entityId = key;
+  list->templateItemSource = platform::Template("PopupArmyModifyUnit");
+  return list;
+}
+
+// The army modify popup: three pages (choose, divide, confirm) under tab buttons, the source and destination
+// unit lists on the divide page, the amount slider below them, and the page buttons.
+GameObject* BuildArmyModify() {
+  auto* panel = Frame<ArmyModifyPanel>("POPUP_ARMY_MODIFY", "Divide the army", {760.0f, 560.0f});
+  Transform* body = panel->transform();
+
+  platform::RectTransform* tabsRect = ui::CreateRect("Tabs", body, {600.0f, 50.0f});
+  Place(tabsRect, {0.0f, 180.0f});
+  auto* tabs = tabsRect->gameObject()->AddComponent<UITabs>();
+  platform::RectTransform* buttons = ui::CreateRect("TabButtons", tabsRect, {600.0f, 50.0f});
+  const char* pageNames[] = {"Choose", "Divide", "Confirm"};
+  for (int i = 0; i < 3; ++i) {
+    platform::Button* tab = Button(buttons, std::string("Tab") + std::to_string(i), pageNames[i], {180.0f, 44.0f},
+                                   {-200.0f + 200.0f * static_cast<float>(i), 0.0f}, kClose);
+    tab->gameObject()->AddComponent<UITabsButton>();
+  }
+  platform::RectTransform* contents = ui::CreateRect("Pages", body, {700.0f, 300.0f});
+  Place(contents, {0.0f, 10.0f});
+  tabs->_buttons = buttons;
+  tabs->_contents = contents;
+  panel->_tabs = tabs;
+
+  platform::RectTransform* choose = ui::CreateRect("PageChoose", contents, {700.0f, 300.0f});
+  KeyLabel(choose, "description", {640.0f, 200.0f}, 28, kBody, {0.0f, 20.0f});
+  platform::RectTransform* divide = ui::CreateRect("PageDivide", contents, {700.0f, 300.0f});
+  GuiList* source = UnitList(divide, "sourceUnits", "In the army", {-170.0f, -10.0f});
+  GuiList* destination = UnitList(divide, "destUnits", "Taken", {170.0f, -10.0f});
+  auto* sourceIndexer = source->gameObject()->AddComponent<GuiListIndexerArmy>();
+  auto* destIndexer = destination->gameObject()->AddComponent<GuiListIndexerArmy>();
+  panel->_sourceUnitsIndexer = sourceIndexer;
+  panel->_destUnitsIndexer = destIndexer;
+  platform::RectTransform* confirm = ui::CreateRect("PageConfirm", contents, {700.0f, 300.0f});
+  Label("ConfirmText", confirm, {640.0f, 120.0f}, "Send the taken units on their way?", 28, kBody, {0.0f, 20.0f});
+
+  platform::Slider* slider = ui::CreateSlider("UnitsSlider", body, {420.0f, 36.0f}, kBar, kBarAdded);
+  Place(slider, {40.0f, -165.0f});
+  slider->SetWholeNumbers(true);
+  panel->_unitsSlider = slider;
+  platform::Image* sliderIcon = ui::CreateImage("SliderIcon", slider->transform(), {40.0f, 40.0f}, Color::white);
+  Place(sliderIcon, {-245.0f, 0.0f});
+  sliderIcon->raycastTarget = false;
+  panel->_sliderIcon = sliderIcon;
+
+  panel->_prevTabButton = Button(body, "PrevPage", "Back", {160.0f, 56.0f}, {-280.0f, -235.0f}, kClose);
+  panel->_nextTabButton = Button(body, "NextPage", "Next", {160.0f, 56.0f}, {280.0f, -235.0f});
+  panel->_finishButton = SubmitButton(body, "buttonFinish", "Finish", {280.0f, -235.0f});
+  platform::Button* cancel = Button(body, "CancelSelection", "Cancel", {160.0f, 56.0f}, {-280.0f, -235.0f}, kClose);
+  panel->_cancelSelectionButton = cancel;
+  PopupOf(panel)->CloseButton = cancel;
+  return panel->gameObject();
+}
+
+// ---- Hero details ----
+
+// One skill: its name, its knowledge and the raise button, shown when the hero's points allow it.
+GameObject* BuildHeroSkill() {
+  platform::Image* strip = ui::CreateImage("Skill", nullptr, {520.0f, 44.0f}, kStrip);
+  strip->gameObject()->SetLayer(kUiLayer);
+  strip->raycastTarget = false;
+  strip->gameObject()->AddComponent<GuiPanel>();
+  KeyLabel(strip->transform(), "name", {260.0f, 40.0f}, 24, kBody, {-110.0f, 0.0f});
+  KeyLabel<GuiFieldLabelInt>(strip->transform(), "knowledge", {80.0f, 40.0f}, 24, kTitle, {80.0f, 0.0f});
+  platform::Button* raise = Button(strip->transform(), "RaiseSkill", "+", {60.0f, 36.0f}, {210.0f, 0.0f});
+  auto* shown = raise->gameObject()->AddComponent<GuiFieldVisible>();
+  shown->entityId = "showRaiseSkillButton";
+  return strip->gameObject();
+}
+
+GameObject* BuildHeroDetails() {
+  auto* panel = Frame<GuiPanelHeroDetails>("POPUP_HERO_DETAILS", "Hero", {640.0f, 480.0f});
+  Transform* body = panel->transform();
+  platform::RectTransform* hero = ui::CreateRect("hero", body, {560.0f, 80.0f});
+  Place(hero, {0.0f, 140.0f});
+  hero->gameObject()->AddComponent<GuiPanel>()->entityId = "hero";
+  KeyLabel(hero, "name", {360.0f, 40.0f}, 28, kTitle, {-80.0f, 0.0f});
+  platform::RectTransform* stats = ui::CreateRect("stats", hero, {200.0f, 40.0f});
+  Place(stats, {190.0f, 0.0f});
+  stats->gameObject()->AddComponent<GuiPanel>()->entityId = "stats";
+  platform::Text* points = KeyLabel<GuiFieldLabelInt>(stats, "points", {200.0f, 40.0f}, 26, kBody, {0.0f, 0.0f});
+  points->GetComponent<GuiFieldLabelInt>()->_format = "Points: {0}";
+
+  platform::RectTransform* list = ui::CreateRect("skills", body, {520.0f, 200.0f});
+  Place(list, {0.0f, -10.0f});
+  auto* layout = list->gameObject()->AddComponent<platform::VerticalLayoutGroup>();
+  layout->spacing = 4.0f;
+  layout->childForceExpandHeight = false;
+  auto* skills = list->gameObject()->AddComponent<GuiListHeroSkills>();
+  skills->entityId = "skills";
+  skills->hideZeroSkills = true;
+  skills->templateItemSource = platform::Template("PopupHeroSkill");
+  panel->skillsList = skills;
+
+  // The hero's weapon, coloured by its strength.
+  platform::Image* weapon = ui::CreateImage("weapon", body, {60.0f, 60.0f}, Color::white);
+  Place(weapon, {-250.0f, -165.0f});
+  weapon->raycastTarget = false;
+  auto* colour = weapon->gameObject()->AddComponent<GuiFieldEquipmentColor>();
+  colour->entityId = "weapon";
+  colour->_thresholds = {0.0f, 10.0f, 20.0f};
+  colour->_colors = {Color(0.6f, 0.6f, 0.6f, 1.0f), Color(0.3f, 0.6f, 0.9f, 1.0f), Color(0.8f, 0.5f, 0.9f, 1.0f)};
+  colour->_defaultColor = Color(0.3f, 0.3f, 0.3f, 1.0f);
+  platform::Button* close = Button(body, "CloseButton", "Close", {200.0f, 60.0f}, {0.0f, -190.0f}, kClose);
+  PopupOf(panel)->CloseButton = close;
+  return panel->gameObject();
+}
+
+// ---- Stat upgrade ----
+
+// One resource of the upgrade's price: its icon and the amount for the packs taken.
+GameObject* BuildPriceRow() {
+  platform::Image* strip = ui::CreateImage("PriceRow", nullptr, {240.0f, 40.0f}, kStrip);
+  strip->gameObject()->SetLayer(kUiLayer);
+  strip->raycastTarget = false;
+  auto* label = strip->gameObject()->AddComponent<GuiFieldMultiplicationLabel>();
+  platform::Image* icon = ui::CreateImage("Icon", strip->transform(), {32.0f, 32.0f}, Color::white);
+  Place(icon, {-95.0f, 0.0f});
+  icon->raycastTarget = false;
+  label->typeImage = icon;
+  label->amountLabel = Label("Amount", strip->transform(), {160.0f, 38.0f}, "", 26, kBody, {20.0f, 0.0f});
+  label->enoughColor = kBody;
+  label->notEnoughColor = Color(0.9f, 0.25f, 0.2f, 1.0f);
+  return strip->gameObject();
+}
+
+GameObject* BuildStatUpgrade() {
+  auto* panel = Frame<GuiPanel>("POPUP_STAT_UPGRADE", "Raise a stat", {640.0f, 480.0f});
+  Transform* body = panel->transform();
+  KeyLabel(body, "stat", {520.0f, 40.0f}, 28, kTitle, {0.0f, 150.0f});
+
+  platform::RectTransform* upgradeRect = ui::CreateRect("upgrade", body, {600.0f, 300.0f});
+  Place(upgradeRect, {0.0f, -10.0f});
+  auto* upgrade = upgradeRect->gameObject()->AddComponent<GuiFieldStatUpgradeLogic>();
+  upgrade->entityId = "upgrade";
+
+  platform::Image* bar = ui::CreateImage("Bar", upgradeRect, {420.0f, 30.0f}, kBar);
+  Place(bar, {0.0f, 110.0f});
+  bar->raycastTarget = false;
+  platform::Image* added = ui::CreateImage("AddedPoints", bar->transform(), {420.0f, 30.0f}, kBarAdded);
+  added->raycastTarget = false;
+  ui::Stretch(added->rectTransform());
+  upgrade->additionalProgress = added;
+  platform::Slider* receive = ui::CreateSlider("PointsReceived", upgradeRect, {420.0f, 20.0f}, kBar, kTitle);
+  Place(receive, {0.0f, 80.0f});
+  receive->SetWholeNumbers(true);
+  receive->SetInteractable(false);
+  upgrade->pointsReceiveSlider = receive;
+  platform::Slider* change = ui::CreateSlider("PointsSlider", upgradeRect, {420.0f, 36.0f}, kBar, kBarAdded);
+  Place(change, {0.0f, 40.0f});
+  change->SetWholeNumbers(true);
+  upgrade->pointsChangeSlider = change;
+  upgrade->pointsAddingText = Label("Adding", upgradeRect, {200.0f, 36.0f}, "", 28, kTitle, {-120.0f, 0.0f});
+  upgrade->pointsRemainingText = Label("Remaining", upgradeRect, {260.0f, 36.0f}, "", 24, kBody, {120.0f, 0.0f});
+
+  platform::RectTransform* priceRect = ui::CreateRect("price", upgradeRect, {560.0f, 100.0f});
+  Place(priceRect, {0.0f, -70.0f});
+  auto* price = priceRect->gameObject()->AddComponent<GuiFieldStatUpgradePriceLogic>();
+  price->entityId = "price";
+  price->mainLogic = upgrade;
+  platform::RectTransform* rows = ui::CreateRect("resources", priceRect, {500.0f, 44.0f});
+  auto* layout = rows->gameObject()->AddComponent<platform::HorizontalLayoutGroup>();
+  layout->spacing = 8.0f;
+  layout->childForceExpandWidth = false;
+  auto* list = rows->gameObject()->AddComponent<GuiList>();
+  list->entityId = "resources";
+  list->templateItemSource = platform::Template("PopupStatUpgradePrice");
+
+  SubmitButton(body, "buttonRaise", "Raise", {-130.0f, -190.0f});
+  platform::Button* close = Button(body, "CloseButton", "Close", {200.0f, 60.0f}, {130.0f, -190.0f}, kClose);
+  PopupOf(panel)->CloseButton = close;
+  return panel->gameObject();
+}
+
+// ---- Hire troop ----
+
+GameObject* BuildHireTroop() {
+  auto* panel = Frame<GuiPanel>("POPUP_HIRE_TROOP", "Hire troops", {700.0f, 520.0f});
+  Transform* body = panel->transform();
+  platform::RectTransform* hireRect = ui::CreateRect("troop", body, {660.0f, 400.0f});
+  Place(hireRect, {0.0f, -10.0f});
+  // Built inactive: the hire panel hooks its buttons when it wakes, after they are wired below.
+  hireRect->gameObject()->SetActive(false);
+  auto* hire = hireRect->gameObject()->AddComponent<UI_Template_HireTroop>();
+  hire->entityId = "troop";
+
+  // The troop kind's title from its configuration.
+  platform::RectTransform* unitRect = ui::CreateRect("unitConfig", hireRect, {400.0f, 44.0f});
+  Place(unitRect, {0.0f, 160.0f});
+  unitRect->gameObject()->AddComponent<GuiPanel>()->entityId = "unitConfig";
+  platform::RectTransform* typeRect = ui::CreateRect("type", unitRect, {400.0f, 44.0f});
+  auto* byKey = typeRect->gameObject()->AddComponent<GuiPanelTroopByKey>();
+  byKey->entityId = "type";
+  byKey->_troopTitle = Label("TroopTitle", typeRect, {300.0f, 44.0f}, "", 30, kTitle, {30.0f, 0.0f});
+  platform::Image* troopIcon = ui::CreateImage("TroopIcon", typeRect, {40.0f, 40.0f}, Color::white);
+  Place(troopIcon, {-150.0f, 0.0f});
+  troopIcon->raycastTarget = false;
+  byKey->_troopIcon = troopIcon;
+
+  platform::RectTransform* overall = ui::CreateRect("OverallView", hireRect, {620.0f, 230.0f});
+  Place(overall, {0.0f, 10.0f});
+  platform::RectTransform* costs = ui::CreateRect("Costs", overall, {360.0f, 130.0f});
+  Place(costs, {0.0f, 40.0f});
+  auto* costLayout = costs->gameObject()->AddComponent<platform::VerticalLayoutGroup>();
+  costLayout->spacing = 4.0f;
+  costLayout->childForceExpandHeight = false;
+  auto* resources = costs->gameObject()->AddComponent<UI_ResourceList>();
+  resources->_content = costs;
+  resources->_template = platform::Template("PopupBuildingUpgradeCost");
+  hire->_resourceRequirements = resources;
+  platform::RectTransform* missing = ui::CreateRect("MissingBuilding", overall, {560.0f, 40.0f});
+  Place(missing, {0.0f, -60.0f});
+  KeyLabel(missing, "missingBuildingType", {360.0f, 40.0f}, 24, Color(0.9f, 0.25f, 0.2f, 1.0f), {-90.0f, 0.0f});
+  platform::Text* level =
+      KeyLabel<GuiFieldLabelInt>(missing, "missingBuildingLevel", {160.0f, 40.0f}, 24, Color(0.9f, 0.25f, 0.2f, 1.0f),
+                                 {190.0f, 0.0f});
+  level->GetComponent<GuiFieldLabelInt>()->_format = "level {0}";
+  hire->_overallView = overall->gameObject();
+
+  platform::RectTransform* detailed = ui::CreateRect("DetailedView", hireRect, {620.0f, 230.0f});
+  Place(detailed, {0.0f, 10.0f});
+  platform::RectTransform* config = ui::CreateRect("unitConfig", detailed, {620.0f, 230.0f});
+  config->gameObject()->AddComponent<GuiPanel>()->entityId = "unitConfig";
+  platform::Text* attack =
+      KeyLabel<GuiFieldLabelInt>(config, "baseAttack", {300.0f, 40.0f}, 26, kBody, {0.0f, 60.0f});
+  attack->GetComponent<GuiFieldLabelInt>()->_format = "Attack {0}";
+  platform::Text* hitpoints =
+      KeyLabel<GuiFieldLabelInt>(config, "hitpoints", {300.0f, 40.0f}, 26, kBody, {0.0f, 15.0f});
+  hitpoints->GetComponent<GuiFieldLabelInt>()->_format = "Hit points {0}";
+  hire->_detailedView = detailed->gameObject();
+
+  platform::RectTransform* standard = ui::CreateRect("DefaultView", hireRect, {620.0f, 60.0f});
+  Place(standard, {0.0f, -150.0f});
+  hire->_defaultView = standard->gameObject();
+  SubmitButton(standard, "buttonHire", "Hire", {150.0f, 0.0f});
+  platform::RectTransform* preTrain = ui::CreateRect("PreTrainView", hireRect, {620.0f, 60.0f});
+  Place(preTrain, {0.0f, -150.0f});
+  Label("PreTrainText", preTrain, {400.0f, 50.0f}, "Train them ahead of the queue", 24, kBody, {100.0f, 0.0f});
+  hire->_preTrainView = preTrain->gameObject();
+
+  hire->_buttonToA = Button(hireRect, "ShowOverall", "Costs", {140.0f, 44.0f}, {-240.0f, 110.0f}, kClose);
+  hire->_buttonToB = Button(hireRect, "ShowDetails", "Details", {140.0f, 44.0f}, {-240.0f, 60.0f}, kClose);
+  hire->_buttonToC = Button(hireRect, "ShowPreTrain", "Pre-train", {140.0f, 44.0f}, {-240.0f, -100.0f}, kClose);
+  hire->_buttonToAB = Button(hireRect, "ShowDefault", "Hire now", {140.0f, 44.0f}, {-240.0f, -150.0f}, kClose);
+  hireRect->gameObject()->SetActive(true);
+
+  platform::Button* close = Button(body, "CloseButton", "Close", {200.0f, 60.0f}, {0.0f, -225.0f}, kClose);
+  PopupOf(panel)->CloseButton = close;
+  return panel->gameObject();
+}
+
+// ---- Hire and revive hero ----
+
+GameObject* BuildHireHero() {
+  auto* panel = Frame<GuiPanel>("POPUP_HIRE_HERO", "Hire a hero", {640.0f, 440.0f});
+  Transform* body = panel->transform();
+  platform::RectTransform* heroRect = ui::CreateRect("hero", body, {600.0f, 300.0f});
+  heroRect->gameObject()->SetActive(false);
+  auto* hero = heroRect->gameObject()->AddComponent<UI_Template_HireHero>();
+  hero->entityId = "hero";
+  platform::RectTransform* overall = ui::CreateRect("OverallView", heroRect, {600.0f, 200.0f});
+  KeyLabel(overall, "name", {400.0f, 44.0f}, 30, kTitle, {60.0f, 60.0f});
+  hero->_overallView = overall->gameObject();
+  platform::RectTransform* detailed = ui::CreateRect("DetailedView", heroRect, {600.0f, 200.0f});
+  KeyLabel(detailed, "description", {400.0f, 160.0f}, 24, kBody, {60.0f, 0.0f});
+  hero->_detailedView = detailed->gameObject();
+  hero->_buttonToA = Button(heroRect, "ShowOverall", "Hero", {140.0f, 44.0f}, {-220.0f, 60.0f}, kClose);
+  hero->_buttonToB = Button(heroRect, "ShowDetails", "Story", {140.0f, 44.0f}, {-220.0f, 10.0f}, kClose);
+  heroRect->gameObject()->SetActive(true);
+  SubmitButton(body, "buttonHire", "Hire", {-130.0f, -170.0f});
+  platform::Button* close = Button(body, "CloseButton", "Close", {200.0f, 60.0f}, {130.0f, -170.0f}, kClose);
+  PopupOf(panel)->CloseButton = close;
+  return panel->gameObject();
+}
+
+GameObject* BuildReviveHero() {
+  auto* panel = Frame<UI_Template_ReviveHero>("POPUP_REVIVE_HERO", "Revive a hero", {600.0f, 400.0f});
+  Transform* body = panel->transform();
+  KeyLabel(body, "name", {480.0f, 44.0f}, 30, kTitle, {0.0f, 80.0f});
+  KeyLabel(body, "description", {480.0f, 120.0f}, 24, kBody, {0.0f, 0.0f});
+  SubmitButton(body, "buttonRevive", "Revive", {-130.0f, -150.0f});
+  platform::Button* close = Button(body, "CloseButton", "Close", {200.0f, 60.0f}, {130.0f, -150.0f}, kClose);
+  PopupOf(panel)->CloseButton = close;
+  return panel->gameObject();
+}
+
+}  // namespace
+
+void RegisterArmyPopupTemplates() {
+  platform::Template::Register("PopupArmyModify", BuildArmyModify);
+  platform::Template::Register("PopupArmyModifyUnit", BuildUnitElement);
+  platform::Template::Register("PopupHeroDetails", BuildHeroDetails);
+  platform::Template::Register("PopupHeroSkill", BuildHeroSkill);
+  platform::Template::Register("PopupStatUpgrade", BuildStatUpgrade);
+  platform::Template::Register("PopupStatUpgradePrice", BuildPriceRow);
+  platform::Template::Register("PopupHireTroop", BuildHireTroop);
+  platform::Template::Register("PopupHireHero", BuildHireHero);
+  platform::Template::Register("PopupReviveHero", BuildReviveHero);
+}

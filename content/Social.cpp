@@ -1,0 +1,364 @@
+#include "content/Social.h"
+
+#include <string>
+#include <vector>
+
+#include "content/Layout.h"
+#include "content/Popups.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Template.h"
+#include "platform/render/Canvas.h"
+#include "platform/render/RectTransform.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/UiFactory.h"
+#include "presentation/gui/GuiButtonSubmit.h"
+#include "presentation/gui/GuiFieldImage.h"
+#include "presentation/gui/GuiFieldSlider.h"
+#include "presentation/gui/GuiList.h"
+#include "presentation/gui/fields/TextFields.h"
+#include "presentation/popups/GenericGuiPopup.h"
+#include "presentation/ui/ScreenComponents.h"
+#include "social/GuiDiplomacyResourceDeal.h"
+#include "social/GuiFieldCoatOfArmsProvider.h"
+#include "social/GuiFieldTemplateProviders.h"
+#include "social/GuiPanelNewOffer.h"
+#include "social/PlayerStatus.h"
+
+namespace {
+
+namespace ui = platform::ui;
+using content_layout::Place;
+using platform::Color;
+using platform::Vector2;
+
+constexpr int kUiLayer = 5;
+const Color kPanel(0.2f, 0.17f, 0.13f, 1.0f);
+const Color kTitle(0.93f, 0.86f, 0.66f, 1.0f);
+const Color kBody(0.95f, 0.94f, 0.9f, 1.0f);
+const Color kYes(0.3f, 0.56f, 0.34f, 1.0f);
+const Color kClose(0.45f, 0.3f, 0.26f, 1.0f);
+const Color kSlot(0.1f, 0.08f, 0.06f, 1.0f);
+const Color kFill(0.85f, 0.68f, 0.3f, 1.0f);
+const Color kOffer(0.55f, 0.25f, 0.2f, 1.0f);
+const Color kRequest(0.25f, 0.45f, 0.3f, 1.0f);
+const Color kBadge(0.75f, 0.2f, 0.18f, 1.0f);
+const Color kRed(0.72f, 0.16f, 0.14f, 1.0f);
+const Color kBlue(0.18f, 0.3f, 0.7f, 1.0f);
+
+platform::Text* Label(std::string name, platform::Transform* parent, Vector2 size, std::string text, int fontSize,
+                      Color color, Vector2 at) {
+  platform::Text* label = content_layout::Label(std::move(name), parent, size, std::move(text), fontSize, color, at);
+  label->raycastTarget = false;
+  return label;
+}
+
+// A label field for the key.
+GuiFieldLabel* LabelField(const std::string& key, platform::Transform* parent, Vector2 size, int fontSize, Color color,
+                          Vector2 at) {
+  platform::Text* text = Label(key, parent, size, "", fontSize, color, at);
+  auto* field = text->gameObject()->AddComponent<GuiFieldLabel>();
+  field->entityId = key;
+  field->_label = text;
+  return field;
+}
+
+// A popup's frame: the panel with its canvas group, its root panel (of kind P) keyed by the type, the title
+// and the close cross.
+template <class P>
+GenericGuiPopup* Frame(const std::string& type, const std::string& title, Vector2 size) {
+  platform::Image* panel = ui::CreateImage(type, nullptr, size, kPanel);
+  platform::GameObject* root = panel->gameObject();
+  root->SetLayer(kUiLayer);
+  root->AddComponent<platform::CanvasGroup>();
+  root->AddComponent<P>()->entityId = type;
+  auto* popup = root->AddComponent<GenericGuiPopup>();
+  popup->subTypeName = type;
+  popup->isFullscreenPopup = true;
+  popup->startAnimationOnFirstEnable = true;
+  Label("Title", panel->transform(), {size.x - 80.0f, 56.0f}, title, 34, kTitle, {0.0f, size.y / 2 - 45.0f});
+  platform::Button* cross = ui::CreateButton("CloseCross", panel->transform(), {56.0f, 56.0f}, "X", kClose);
+  Place(cross, {size.x / 2 - 40.0f, size.y / 2 - 40.0f});
+  popup->CloseCross = cross;
+  return popup;
+}
+
+platform::Button* Button(const std::string& name, platform::Transform* parent, Vector2 size, const std::string& text,
+                         Color color, Vector2 at) {
+  platform::Button* button = ui::CreateButton(name, parent, size, text, color);
+  Place(button, at);
+  return button;
+}
+
+void SubmitButton(platform::Transform* parent, const std::string& id, const std::string& text, Vector2 at) {
+  platform::Button* button = Button(id, parent, {200.0f, 64.0f}, text, kYes, at);
+  auto* submit = button->gameObject()->AddComponent<GuiButtonSubmit>();
+  submit->entityId = id;
+  submit->submitData = true;
+}
+
+platform::Toggle* Toggle(const std::string& name, platform::Transform* parent, Vector2 size, const std::string& text,
+                         Vector2 at, platform::ToggleGroup* group) {
+  platform::Image* box = ui::CreateImage(name, parent, size, kClose);
+  Place(box, at);
+  Label(name + " Label", box->transform(), size, text, 22, kBody, {0.0f, 0.0f});
+  platform::Image* mark = ui::CreateImage(name + " Selected", box->transform(), {size.x, 6.0f}, kFill);
+  Place(mark, {0.0f, -size.y / 2 + 3.0f});
+  mark->raycastTarget = false;
+  auto* toggle = box->gameObject()->AddComponent<platform::Toggle>();
+  toggle->targetGraphic = box;
+  toggle->graphic = mark;
+  if (group != nullptr) toggle->SetGroup(group);
+  return toggle;
+}
+
+// ---- The new offer ----
+
+platform::GameObject* BuildOfferEntry() {
+  platform::Image* strip = ui::CreateImage("OfferEntry", nullptr, {180.0f, 44.0f}, kSlot);
+  auto* entry = strip->gameObject()->AddComponent<OfferResourceRenderer>();
+  platform::Image* icon = ui::CreateImage("Icon", strip->transform(), {32.0f, 32.0f});
+  Place(icon, {-68.0f, 0.0f});
+  icon->raycastTarget = false;
+  entry->_typeIcon = icon;
+  entry->_amountLabel = Label("Amount", strip->transform(), {90.0f, 40.0f}, "", 24, kBody, {-2.0f, 0.0f});
+  entry->_cancelButton = Button("Cancel", strip->transform(), {36.0f, 36.0f}, "x", kClose, {68.0f, 0.0f});
+  return strip->gameObject();
+}
+
+platform::RectTransform* Column(const std::string& name, platform::Transform* parent, Vector2 at, Color color) {
+  platform::Image* frame = ui::CreateImage(name, parent, {200.0f, 170.0f}, color);
+  Place(frame, at);
+  auto* layout = frame->gameObject()->AddComponent<platform::VerticalLayoutGroup>();
+  layout->spacing = 4.0f;
+  layout->childAlignment = platform::TextAnchor::UpperCenter;
+  return frame->rectTransform();
+}
+
+platform::GameObject* BuildNewOffer() {
+  GenericGuiPopup* popup = Frame<GuiPanelNewOffer>("POPUP_MARKET_NEW_OFFER", "Market", {640.0f, 700.0f});
+  platform::Transform* panel = popup->transform();
+  auto* offer = popup->GetComponent<GuiPanelNewOffer>();
+  LabelField("description", panel, {560.0f, 40.0f}, 22, kBody, {0.0f, 250.0f});
+  offer->_newOfferButton = Button("NewOfferButton", panel, {240.0f, 60.0f}, "New offer", kYes, {0.0f, 195.0f});
+
+  platform::RectTransform* editor = ui::CreateRect("NewOfferEditor", panel, {600.0f, 560.0f});
+  Place(editor, {0.0f, -85.0f});
+  offer->_newOfferContainer = editor;
+  auto* kinds = ui::CreateRect("Kinds", editor, {560.0f, 56.0f});
+  Place(kinds, {0.0f, 222.0f});
+  auto* group = kinds->gameObject()->AddComponent<platform::ToggleGroup>();
+  offer->_stoneButton = Toggle("Stone", kinds, {130.0f, 52.0f}, "Stone", {-210.0f, 0.0f}, group);
+  offer->_woodButton = Toggle("Wood", kinds, {130.0f, 52.0f}, "Wood", {-70.0f, 0.0f}, group);
+  offer->_ironButton = Toggle("Iron", kinds, {130.0f, 52.0f}, "Iron", {70.0f, 0.0f}, group);
+  offer->_foodButton = Toggle("Food", kinds, {130.0f, 52.0f}, "Food", {210.0f, 0.0f}, group);
+
+  platform::Image* icon = ui::CreateImage("SelectedResource", editor, {48.0f, 48.0f});
+  Place(icon, {-250.0f, 150.0f});
+  icon->raycastTarget = false;
+  offer->_selectedResourceIcon = icon;
+  Label("OfferSide", editor, {120.0f, 30.0f}, "Offer", 22, kTitle, {-160.0f, 180.0f});
+  Label("AskSide", editor, {120.0f, 30.0f}, "Ask", 22, kTitle, {160.0f, 180.0f});
+  platform::Slider* slider = ui::CreateSlider("AmountSlider", editor, {420.0f, 36.0f}, kSlot, kFill);
+  Place(slider, {20.0f, 150.0f});
+  slider->SetValueWithoutNotify(0.5f);
+  offer->_resourceSlider = slider;
+  offer->_resourceSliderValue = Label("AmountCaption", editor, {420.0f, 36.0f}, "", 24, kBody, {20.0f, 110.0f});
+
+  Label("OffersTitle", editor, {200.0f, 30.0f}, "You offer", 22, kTitle, {-130.0f, 75.0f});
+  Label("RequestsTitle", editor, {200.0f, 30.0f}, "You ask for", 22, kTitle, {130.0f, 75.0f});
+  offer->_myOfferResourceList = Column("MyOffer", editor, {-130.0f, -25.0f}, kOffer);
+  offer->_myRequestResourceList = Column("MyRequest", editor, {130.0f, -25.0f}, kRequest);
+  offer->_resourceTemplate = platform::Template("OfferResourceEntry");
+
+  SubmitButton(editor, "buttonSubmit", "Post offer", {-110.0f, -215.0f});
+  offer->_cancelButton = Button("CancelOffer", editor, {200.0f, 64.0f}, "Cancel", kClose, {110.0f, -215.0f});
+  return popup->gameObject();
+}
+
+// ---- The diplomacy deal ----
+
+platform::GameObject* BuildDiplomacyResource() {
+  platform::Image* row = ui::CreateImage("DiplomacyResource", nullptr, {440.0f, 48.0f}, kSlot);
+  auto* item = row->gameObject()->AddComponent<GuiDiplomacyResource>();
+  LabelField("key", row->transform(), {220.0f, 44.0f}, 24, kBody, {-100.0f, 0.0f});
+  // The amount shows the member's "current" when filled and the slider's value while edited.
+  platform::RectTransform* member = ui::CreateRect("value", row->transform(), {120.0f, 44.0f});
+  Place(member, {120.0f, 0.0f});
+  member->gameObject()->AddComponent<GuiPanel>()->entityId = "value";
+  GuiFieldLabel* amount = LabelField("current", member, {120.0f, 44.0f}, 24, kFill, {0.0f, 0.0f});
+  item->_amountLabel = amount->_label;
+  platform::Image* mark = ui::CreateImage("Selected", row->transform(), {8.0f, 44.0f}, kFill);
+  Place(mark, {-216.0f, 0.0f});
+  mark->raycastTarget = false;
+  auto* toggle = row->gameObject()->AddComponent<platform::Toggle>();
+  toggle->targetGraphic = row;
+  toggle->graphic = mark;
+  item->_toggle = toggle;
+  return row->gameObject();
+}
+
+platform::GameObject* BuildDiplomacyDeal() {
+  GenericGuiPopup* popup = Frame<GuiPanel>("POPUP_DIPLOMACY_DEAL", "Diplomacy", {600.0f, 700.0f});
+  platform::Transform* panel = popup->transform();
+  LabelField("description", panel, {520.0f, 40.0f}, 24, kBody, {0.0f, 250.0f});
+
+  platform::RectTransform* area = ui::CreateRect("deal", panel, {560.0f, 440.0f});
+  Place(area, {0.0f, 0.0f});
+  auto* deal = area->gameObject()->AddComponent<GuiDiplomacyResourceDeal>();
+  deal->entityId = "deal";
+  auto* policies = ui::CreateRect("Policies", area, {440.0f, 56.0f});
+  Place(policies, {0.0f, 190.0f});
+  auto* group = policies->gameObject()->AddComponent<platform::ToggleGroup>();
+  deal->_onceButton = Toggle("Once", policies, {200.0f, 52.0f}, "Once", {-110.0f, 0.0f}, group);
+  deal->_dailyButton = Toggle("Daily", policies, {200.0f, 52.0f}, "Daily", {110.0f, 0.0f}, group);
+
+  platform::RectTransform* rows = ui::CreateRect("Resources", area, {440.0f, 220.0f});
+  Place(rows, {0.0f, 40.0f});
+  auto* layout = rows->gameObject()->AddComponent<platform::VerticalLayoutGroup>();
+  layout->spacing = 4.0f;
+  layout->childAlignment = platform::TextAnchor::UpperCenter;
+  auto* list = rows->gameObject()->AddComponent<GuiList>();
+  list->entityId = "resources";
+  list->templateItemSource = platform::Template("DiplomacyResourceItem");
+  deal->_resourceList = list;
+
+  platform::Slider* control = ui::CreateSlider("AmountSlider", area, {420.0f, 36.0f}, kSlot, kFill);
+  Place(control, {0.0f, -130.0f});
+  auto* slider = control->gameObject()->AddComponent<GuiFieldSlider>();
+  slider->entityId = "slider";
+  slider->_slider = control;
+  slider->text = Label("AmountValue", area, {420.0f, 36.0f}, "", 24, kBody, {0.0f, -175.0f});
+  deal->_slider = slider;
+
+  SubmitButton(panel, "buttonSubmit", "Propose", {-110.0f, -290.0f});
+  popup->CloseButton = Button("CloseButton", panel, {200.0f, 64.0f}, "Close", kClose, {110.0f, -290.0f});
+  return popup->gameObject();
+}
+
+// ---- The mailbox ----
+
+// A mail from another player: the sender and the text, both the player's own words, shown as typed.
+platform::GameObject* BuildPlayerMail() {
+  platform::Image* card = ui::CreateImage("MailPlayer", nullptr, {520.0f, 96.0f}, kSlot);
+  GuiFieldLabel* sender = LabelField("sender", card->transform(), {500.0f, 36.0f}, 24, kTitle, {0.0f, 26.0f});
+  GuiFieldLabel* text = LabelField("text", card->transform(), {500.0f, 50.0f}, 22, kBody, {0.0f, -18.0f});
+  sender->_label->supportRichText = false;
+  text->_label->supportRichText = false;
+  return card->gameObject();
+}
+
+// A report of the game: its translated title and its text.
+platform::GameObject* BuildReportMail() {
+  platform::Image* card = ui::CreateImage("MailReport", nullptr, {520.0f, 96.0f}, kOffer);
+  LabelField("title", card->transform(), {500.0f, 36.0f}, 24, kTitle, {0.0f, 26.0f})->_localize = true;
+  LabelField("text", card->transform(), {500.0f, 50.0f}, 22, kBody, {0.0f, -18.0f});
+  return card->gameObject();
+}
+
+platform::GameObject* BuildMailItem() {
+  platform::RectTransform* item = ui::CreateRect("MailItem", nullptr, {520.0f, 96.0f});
+  auto* provider = item->gameObject()->AddComponent<GuiFieldMailTemplateProvider>();
+  provider->entityId = "mail";
+  provider->_keys = {"PLAYER", "REPORT"};
+  provider->_values = {platform::Template("MailPlayer"), platform::Template("MailReport")};
+  return item->gameObject();
+}
+
+platform::GameObject* BuildMailbox() {
+  GenericGuiPopup* popup = Frame<GuiPanel>("POPUP_MAILBOX", "Mailbox", {600.0f, 700.0f});
+  platform::Transform* panel = popup->transform();
+  platform::RectTransform* rows = ui::CreateRect("Mails", panel, {520.0f, 460.0f});
+  Place(rows, {0.0f, 20.0f});
+  auto* layout = rows->gameObject()->AddComponent<platform::VerticalLayoutGroup>();
+  layout->spacing = 8.0f;
+  layout->childAlignment = platform::TextAnchor::UpperCenter;
+  auto* list = rows->gameObject()->AddComponent<GuiList>();
+  list->entityId = "mails";
+  list->templateItemSource = platform::Template("MailItem");
+  popup->CloseButton = Button("CloseButton", panel, {200.0f, 64.0f}, "Close", kClose, {0.0f, -290.0f});
+  return popup->gameObject();
+}
+
+// ---- The banner ----
+
+// A banner of one background colour: the foreground over it and four small slots along its foot.
+platform::GameObject* BuildBanner(const std::string& name, Color color) {
+  platform::Image* cloth = ui::CreateImage(name, nullptr, {60.0f, 72.0f}, color);
+  cloth->raycastTarget = false;
+  cloth->gameObject()->AddComponent<GuiFieldCoatOfArms>();
+  auto slot = [&](const std::string& key, Vector2 size, Vector2 at) {
+    platform::Image* image = ui::CreateImage(key, cloth->transform(), size);
+    Place(image, at);
+    image->raycastTarget = false;
+    auto* element = image->gameObject()->AddComponent<GuiFieldCoatOfArmsElement>();
+    element->entityId = key;
+    element->_type = GuiFieldImage::Type::CoatOfArms;
+    element->_image = image;
+  };
+  slot("foreground", {40.0f, 40.0f}, {0.0f, 10.0f});
+  for (int i = 0; i < 4; ++i) slot("slot" + std::to_string(i + 1), {12.0f, 12.0f}, {-21.0f + 14.0f * i, -26.0f});
+  return cloth->gameObject();
+}
+
+// ---- The player's statuses ----
+
+platform::GameObject* BuildPlayerStatus() {
+  platform::Image* icon = ui::CreateImage("PlayerStatus", nullptr, {44.0f, 44.0f}, kBody);
+  auto* status = icon->gameObject()->AddComponent<PlayerStatus>();
+  status->_icon = icon;
+  platform::Image* badge = ui::CreateImage("Badge", icon->transform(), {24.0f, 24.0f}, kBadge);
+  Place(badge, {16.0f, 16.0f});
+  badge->raycastTarget = false;
+  status->_amountContainer = badge->gameObject();
+  status->_amount = Label("Amount", badge->transform(), {24.0f, 24.0f}, "", 16, kBody, {0.0f, 0.0f});
+  icon->gameObject()->AddComponent<platform::Button>()->targetGraphic = icon;
+  status->_button = icon->gameObject()->AddComponent<PlayerStatusButton>();
+  return icon->gameObject();
+}
+
+}  // namespace
+
+void RegisterSocialTemplates() {
+  platform::Template::Register("PopupNewOffer", BuildNewOffer);
+  platform::Template::Register("OfferResourceEntry", BuildOfferEntry);
+  platform::Template::Register("PopupDiplomacyDeal", BuildDiplomacyDeal);
+  platform::Template::Register("DiplomacyResourceItem", BuildDiplomacyResource);
+  platform::Template::Register("PopupMailbox", BuildMailbox);
+  platform::Template::Register("MailItem", BuildMailItem);
+  platform::Template::Register("MailPlayer", BuildPlayerMail);
+  platform::Template::Register("MailReport", BuildReportMail);
+  platform::Template::Register("BannerRed", [] { return BuildBanner("BannerRed", kRed); });
+  platform::Template::Register("BannerBlue", [] { return BuildBanner("BannerBlue", kBlue); });
+  platform::Template::Register("PlayerStatusItem", BuildPlayerStatus);
+}
+
+void AddCitySocialWidgets(platform::Transform* bar) {
+  platform::detail::BuildScope build;
+  // The banner: the follower on the holder, the field (which hides itself without a banner) below it.
+  platform::RectTransform* holder = ui::CreateRect("PlayerBanner", bar, {60.0f, 72.0f});
+  Place(holder, {75.0f, 50.0f});
+  platform::RectTransform* field = ui::CreateRect("Banner", holder, {60.0f, 72.0f});
+  auto* provider = field->gameObject()->AddComponent<GuiFieldCoatOfArmsProvider>();
+  provider->entityId = "icon";
+  provider->_keys = {"banner_red", "banner_blue"};
+  provider->_values = {platform::Template("BannerRed"), platform::Template("BannerBlue")};
+  holder->gameObject()->AddComponent<AutoLocalPlayerBanner>()->_target = provider;
+
+  // The statuses and the mailbox, hanging just below the bar on its left.
+  platform::RectTransform* strip = ui::CreateRect("PlayerStatusList", bar, {200.0f, 48.0f});
+  strip->SetAnchorMin({0.5f, 0.0f});
+  strip->SetAnchorMax({0.5f, 0.0f});
+  Place(strip, {-250.0f, -30.0f});
+  auto* row = strip->gameObject()->AddComponent<platform::HorizontalLayoutGroup>();
+  row->spacing = 6.0f;
+  row->childAlignment = platform::TextAnchor::MiddleLeft;
+  auto* statuses = strip->gameObject()->AddComponent<PlayerStatusList>();
+  statuses->_list = strip;
+  statuses->_template = platform::Template("PlayerStatusItem");
+  platform::Button* mailbox = Button("ButtonMailbox", bar, {100.0f, 48.0f}, "Mail", kClose, {-90.0f, -130.0f});
+  mailbox->gameObject()->AddComponent<ButtonOpenMailbox>();
+}

@@ -1,0 +1,163 @@
+// The first-login tutorial in the running client: with the local server's first-login switch, the city
+// opens under the fade with the welcome hint; a click on the fade closes it and the construction button is
+// lifted bright above the fade with arrows on four sides; its click opens the construction popup, and once
+// the fade has gone the city looks as it does without a tutorial.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "city/CityView.h"
+#include "content/Startup.h"
+#include "data/config/ProjectConfig.h"
+#include "foundation/core/AppService.h"
+#include "foundation/core/The.h"
+#include "platform/core/SceneManager.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputScript.h"
+#include "platform/render/RectTransform.h"
+#include "platform/ui/Graphic.h"
+#include "presentation/popups/IngamePopup.h"
+#include "presentation/popups/PopupManager.h"
+#include "server/requests/RequestSender.h"
+#include "tests/e2e/ClientScript.h"
+#include "tests/presentation/OffscreenPictures.h"
+#include "tests/support/ClientReset.h"
+#include "tests/support/FramePump.h"
+#include "tests/support/LocalServerFixture.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/SourceTree.h"
+#include "tools/localserver/demo/DemoWorld.h"
+#include "tutorials/FocusManager.h"
+#include "tutorials/Hint.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::Color;
+using platform::InputEvents;
+using platform::Vector2;
+using testing_support::LocalServerFixture;
+using testing_support::Picture;
+
+const fs::path kSource = testing_support::SourceRoot();
+
+class FirstLoginTutorialEndToEnd : public ::testing::Test {
+ protected:
+  FirstLoginTutorialEndToEnd() {
+    The::ResetForTesting();
+    RequestSender::ResetForTesting();
+    world.firstLogin = true;
+    world.Load(fixture.server(), kSource / "tools" / "localserver" / "answers");
+    EXPECT_TRUE(Engine::ProjectConfig::OverrideValue("serverSelector", fixture.BaseUrl() + "servers"));
+  }
+  ~FirstLoginTutorialEndToEnd() override {
+    pictures.Close();
+    testing_support::ResetClientState();
+  }
+
+  // Plays the first-login script up to the city, a frame at a time.
+  void OpenCity() {
+    std::string error;
+    auto script = platform::InputScript::Load(kSource / "tools" / "scripts" / "first-login.txt", error);
+    ASSERT_TRUE(script) << error;
+    StartClient();
+    platform::SceneManager::LoadSceneAsync("Loader");
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    // Up to the hint: the script's later lines click the fade, which this test does itself.
+    while (platform::InputScript::FindActive("TutorialHint(Clone)") == nullptr &&
+           script->Advance() == platform::InputScript::State::Running && std::chrono::steady_clock::now() < end) {
+      pump.Step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_NE(platform::InputScript::FindActive("TutorialHint(Clone)"), nullptr) << script->failure();
+  }
+
+  void Click(const Vector2& at) {
+    InputEvents::MoveMouse(at);
+    pump.Step();
+    InputEvents::PressMouseButton(0);
+    pump.Step();
+    InputEvents::ReleaseMouseButton(0);
+    pump.Step(2);
+  }
+
+  static Color Scaled(const Color& c, float f) { return Color(c.r * f, c.g * f, c.b * f, 1.0f); }
+
+  testing_support::FramePump pump;
+  gui_test::OffscreenPictures pictures;
+  LocalServerFixture fixture;
+  localserver::DemoWorld world;
+  testing_support::LogCapture log;
+};
+
+TEST_F(FirstLoginTutorialEndToEnd, TheHintThenTheLiftedButtonThenThePopupThenThePlainCity) {
+  std::string error;
+  if (pictures.Open(error) == nullptr) GTEST_SKIP() << "no offscreen display: " << error;
+  OpenCity();
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(fixture.server().RequestsTo("/rest/ui/popupClosed").size(), 0u) << "no welcome popup on a first login";
+  pump.Step(70);  // the fade comes all the way in
+
+  platform::GameObject* buttonObject = platform::InputScript::FindActive("BuildingConstructionButton");
+  ASSERT_NE(buttonObject, nullptr);
+  const platform::Rect button =
+      e2e_test::ScreenRect(static_cast<platform::RectTransform*>(buttonObject->transform()));
+  ASSERT_GT(button.width, 20.0f);
+  // Beside the button, on the city's ground; the button's face away from its label.
+  const int besideX = static_cast<int>(button.xMax() + 12.0f);
+  const int besideY = static_cast<int>(button.y + button.height * 0.5f);
+  const int faceX = static_cast<int>(button.xMax() - 8.0f);
+  const int faceY = static_cast<int>(button.y + button.height * 0.5f);
+
+  Picture hint = pictures.Shoot(pump, "first-login-hint.png");
+  Tutorials::Hint* bubble = Tutorials::HintManager::Singleton()->entry.hint.get();
+  ASSERT_NE(bubble, nullptr);
+  const platform::Rect bubbleRect = e2e_test::ScreenRect(bubble->rectTransform());
+  EXPECT_GT(hint.InkIn(bubbleRect, Color(0.98f, 0.95f, 0.85f, 1.0f)), 200) << "the bubble carries its text";
+
+  // A click on the fade closes the hint; the next step lifts the button.
+  Click({static_cast<float>(besideX), static_cast<float>(besideY)});
+  ASSERT_TRUE(LocalServerFixture::PumpUntil(pump, [] {
+    auto* focus = Tutorials::FocusManager::Singleton();
+    return focus->HasFocus() && focus->currentTarget()->GetTargetName() == "BuildingConstructionButton";
+  }));
+  pump.Step(70);
+  Picture lifted = pictures.Shoot(pump, "first-login-highlight.png");
+  for (const char* arrow : {"ArrowTop", "ArrowRight", "ArrowBottom", "ArrowLeft"})
+    EXPECT_GT(pictures.DrawnArea(arrow).width, 0.0f) << arrow;
+  EXPECT_EQ(pictures.DrawnArea("ArrowRightTop").width, 0.0f);
+
+  // Its click opens the construction popup and ends the step.
+  Click({static_cast<float>(faceX), static_cast<float>(faceY)});
+  ASSERT_TRUE(LocalServerFixture::PumpUntil(
+      pump, [] { return platform::InputScript::FindActive("POPUP_BUILDING_CONSTRUCTION(Clone)") != nullptr; }));
+  const auto clicks = fixture.server().RequestsTo("/rest/ui/buttonClick");
+  ASSERT_EQ(clicks.size(), 1u);
+  EXPECT_NE(clicks[0].BodyText().find("BUILDING_CONSTRUCTION"), std::string::npos);
+  pump.Step(80);  // the fade goes all the way out
+  EXPECT_FALSE(Tutorials::FocusManager::Singleton()->HasFocus());
+  EXPECT_FALSE(Tutorials::FocusManager::Singleton()->uiFade->gameObject()->activeSelf());
+  ASSERT_TRUE(LocalServerFixture::PumpUntil(pump, [] {
+    PopupManager* popups = AppService::PopupManager();
+    IngamePopupGeneral* last = popups != nullptr ? popups->GetLastVisiblePopup() : nullptr;
+    if (last != nullptr) last->ClosePopup();
+    return last == nullptr;
+  }));
+  pump.Step(30);
+  Picture plain = pictures.Shoot(pump, "first-login-after.png");
+
+  const Color ground = plain.At(besideX, besideY);
+  EXPECT_TRUE(Picture::Near(hint.At(besideX, besideY), Scaled(ground, 0.412f), 0.03f))
+      << "under the hint the city is darkened by the fade";
+  EXPECT_TRUE(Picture::Near(lifted.At(besideX, besideY), Scaled(ground, 0.412f), 0.03f))
+      << "beside the lifted button it is dark";
+  EXPECT_TRUE(Picture::Near(lifted.At(faceX, faceY), plain.At(faceX, faceY), 0.03f))
+      << "the lifted button is as bright as without the fade";
+  EXPECT_FALSE(Picture::Near(hint.At(faceX, faceY), plain.At(faceX, faceY), 0.03f)) << "under the hint it was not";
+}
+
+}  // namespace
