@@ -74,6 +74,8 @@ const Color kText(0.95f, 0.94f, 0.9f, 1.0f);
 const Color kIncome(0.6f, 0.85f, 0.5f, 1.0f);
 const Color kButton(0.45f, 0.3f, 0.26f, 1.0f);
 const Vector2 kCounterSize{112.0f, 84.0f};
+// The side menu stands below the city's toolbar at the right edge, above the settings button.
+constexpr float kSideMenuY = -200.0f;
 const Color kOwnerColor(0.55f, 0.85f, 0.45f, 1.0f);
 const Color kAllyColor(0.45f, 0.7f, 0.95f, 1.0f);
 const Color kNeutralColor(0.8f, 0.8f, 0.75f, 1.0f);
@@ -165,7 +167,7 @@ platform::GameObject* AddCityTopPanel(platform::Transform* canvas) {
     platform::Text* owner = Label("CityOwner", bar->transform(), {300.0f, 30.0f}, "", 22, kIncome, {-110.0f, 30.0f});
     owner->gameObject()->AddComponent<AutoCityOwnerName>()->_text = owner;
     // The owner's standing towards the player, in its colour, and a mark for a computer-run owner.
-    platform::Text* attitude = Label("CityAttitude", bar->transform(), {100.0f, 30.0f}, "", 22, kText, {50.0f, 30.0f});
+    platform::Text* attitude = Label("CityAttitude", bar->transform(), {90.0f, 30.0f}, "", 20, kText, {-215.0f, 30.0f});
     attitude->gameObject()->AddComponent<AutoTextByCityAttitudeName>()->_text = attitude;
     auto* colour = attitude->gameObject()->AddComponent<AutoTextColorByCityAttitude>();
     colour->_text = attitude;
@@ -173,7 +175,7 @@ platform::GameObject* AddCityTopPanel(platform::Transform* canvas) {
                       {AttitudeKind::Ally, AttitudeColor(kAllyColor)},
                       {AttitudeKind::Neutral, AttitudeColor(kNeutralColor)},
                       {AttitudeKind::Enemy, AttitudeColor(kEnemyColor)}};
-    platform::Text* npc = Label("CityOwnerNpc", bar->transform(), {80.0f, 30.0f}, "NPC", 20, kEnemyColor, {60.0f, 66.0f});
+    platform::Text* npc = Label("CityOwnerNpc", bar->transform(), {50.0f, 30.0f}, "NPC", 18, kEnemyColor, {-215.0f, 66.0f});
     npc->gameObject()->AddComponent<AutoToggleByCityOwnerIsNpc>();
     AddButton<OpenWorldmap>(bar->transform(), "ButtonWorldmap", "Map", {110.0f, 56.0f}, {170.0f, 50.0f});
     // The way home is offered only in a city that is not the player's own.
@@ -199,7 +201,7 @@ platform::GameObject* AddCitySideMenu(platform::Transform* canvas) {
   menu->SetAnchorMin({1.0f, 0.5f});
   menu->SetAnchorMax({1.0f, 0.5f});
   menu->SetPivot({1.0f, 0.5f});
-  menu->SetAnchoredPosition({0.0f, 40.0f});
+  menu->SetAnchoredPosition({0.0f, kSideMenuY});
   platform::Image* back = ui::CreateImage("SideMenuPanel", menu, {150.0f, 150.0f}, kBar);
   back->raycastTarget = false;
   AddButton<OpenProfile>(menu, "ButtonProfile", "Profile", {130.0f, 56.0f}, {0.0f, 35.0f});
@@ -210,7 +212,7 @@ platform::GameObject* AddCitySideMenu(platform::Transform* canvas) {
   tabRect->SetAnchorMin({1.0f, 0.5f});
   tabRect->SetAnchorMax({1.0f, 0.5f});
   tabRect->SetPivot({1.0f, 0.5f});
-  tabRect->SetAnchoredPosition({-150.0f, 40.0f});
+  tabRect->SetAnchoredPosition({-150.0f, kSideMenuY});
 
   auto* slider = menu->gameObject()->AddComponent<UIRepositioner>();
   slider->repositionerId = "CitySideMenu";
@@ -218,7 +220,7 @@ platform::GameObject* AddCitySideMenu(platform::Transform* canvas) {
   slider->_moveSpeed = 25.0f;
   slider->_isOpen = false;
   slider->_group = menu;
-  slider->_openedPosition = platform::Vector3(0.0f, 40.0f, 0.0f);
+  slider->_openedPosition = platform::Vector3(0.0f, kSideMenuY, 0.0f);
   slider->_buttonResize = tab;
   return menu->gameObject();
 }
