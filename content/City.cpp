@@ -11,6 +11,7 @@
 #include "city/CityGrid.h"
 #include "city/CityGuiLogic.h"
 #include "city/CityView.h"
+#include "content/BuildingPreview.h"
 #include "content/Chat.h"
 #include "content/CityMeshes.h"
 #include "content/CityPlacement.h"
@@ -37,6 +38,9 @@
 #include "presentation/camera/MoveCamOverMap.h"
 #include "presentation/camera/PlayerCamera.h"
 #include "presentation/postprocess/PostProcessVolumeReceiver.h"
+#include "presentation/quality/QualityComponents.h"
+#include "presentation/ui/ScreenComponents.h"
+#include "presentation/ui/UIRepositioner.h"
 #include "tutorials/HintPanel.h"
 #include "worldmap/ButtonOpenWorld.h"
 
@@ -250,6 +254,8 @@ void BuildCity() {
   const Vector3 slots[] = {{-16, 0, 12}, {0, 0, 12}, {16, 0, 12}, {16, 0, 0},
                            {16, 0, -12}, {0, 0, -12}, {-16, 0, -12}, {-16, 0, 0}};
   for (int i = 0; i < 8; ++i) Surrounding(valleys, i, slots[i]);
+  // The surroundings are scenery: the lowest quality leaves them out.
+  valleys->gameObject()->AddComponent<QualityFilterLossless>()->MinQuality = Quality::CommonMobile;
 
   auto* combat = GameObject::Create("CityCombat")->AddComponent<CityCombat>();
   combat->uiParent = Child(combat->transform(), "Entities");
@@ -263,6 +269,7 @@ void BuildCity() {
   GameObject* rigObject = GameObject::Create("EnvironmentRenderer");
   auto* rig = rigObject->AddComponent<EnvironmentRenderer>();
   rig->_positionOffset = Child(rigObject->transform(), "PositionOffset");
+  AddBuildingPreviewCamera(rig->_positionOffset.get());
 
   platform::Canvas* canvas = ui::CreateCanvas("City Canvas", {1280.0f, 720.0f});
   Transform* root = canvas->transform();
@@ -318,13 +325,16 @@ void BuildCity() {
   view->uiHint = hint;
   view->_valleys = valleys;
 
-  AddCityTopPanel(root);
+  logic->uiTopPanel = AddCityTopPanel(root)->GetComponent<TopPanel>();
+  AddCitySideMenu(root);
   BuildSettingsPanel(root, 560.0f, -320.0f);
   AddSelectionSceneParts(root);
   AddPopupSceneParts(root);
   AddChatPanel(root, {-330.0f, -55.0f});
   AddTutorialSceneParts(root, camera, mover);
   AddPlacementSceneParts(root);
+  // Tutorials reach the screen's sliding panels through it; it collects them as it is made.
+  root->gameObject()->AddComponent<UIRepositionerManager>();
 }
 
 }  // namespace

@@ -4,12 +4,16 @@
 #include "city/CityComponents.h"
 #include "city/CityResourceWidgets.h"
 #include "content/Layout.h"
+#include "data/assets/SO_Values.h"
 #include "content/Social.h"
 #include "foundation/core/DestroyInTime.h"
 #include "platform/ui/Selectable.h"
 #include "presentation/buttons/NavigationButtons.h"
+#include "presentation/quality/QualityComponents.h"
 #include "presentation/ui/AnimatedUIDestructor.h"
 #include "presentation/ui/ResourceWidgets.h"
+#include "presentation/ui/ScreenComponents.h"
+#include "presentation/ui/UIRepositioner.h"
 #include "presentation/widgets/UI_Progress.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
@@ -37,6 +41,8 @@ void RegisterCollectResourceTemplate() {
     burst->transform()->SetParent(root->transform(), false);
     effect->_particles = burst->AddComponent<platform::ParticleSystem>();
     burst->AddComponent<platform::ParticleSystemRenderer>();
+    // The burst is decoration: the lowest quality shows the amount alone.
+    burst->AddComponent<QualityFilterLossless>()->MinQuality = Quality::CommonMobile;
 
     // A small world-space label a little above the building: 1 world unit is 100 canvas units.
     platform::RectTransform* board = platform::ui::CreateRect("Label", root->transform(), {160.0f, 48.0f});
@@ -68,6 +74,18 @@ const Color kText(0.95f, 0.94f, 0.9f, 1.0f);
 const Color kIncome(0.6f, 0.85f, 0.5f, 1.0f);
 const Color kButton(0.45f, 0.3f, 0.26f, 1.0f);
 const Vector2 kCounterSize{112.0f, 84.0f};
+// The side menu stands below the city's toolbar at the right edge, above the settings button.
+constexpr float kSideMenuY = -200.0f;
+const Color kOwnerColor(0.55f, 0.85f, 0.45f, 1.0f);
+const Color kAllyColor(0.45f, 0.7f, 0.95f, 1.0f);
+const Color kNeutralColor(0.8f, 0.8f, 0.75f, 1.0f);
+const Color kEnemyColor(0.95f, 0.4f, 0.3f, 1.0f);
+
+std::shared_ptr<SO_Color> AttitudeColor(const Color& color) {
+  auto asset = std::make_shared<SO_Color>();
+  asset->SetValue(color);
+  return asset;
+}
 
 // The gain label a counter shows under itself on each change.
 void RegisterGainLabelTemplate() {
@@ -125,7 +143,7 @@ T* AddButton(platform::Transform* parent, const std::string& name, const std::st
 
 }  // namespace
 
-void AddCityTopPanel(platform::Transform* canvas) {
+platform::GameObject* AddCityTopPanel(platform::Transform* canvas) {
   RegisterGainLabelTemplate();
   platform::Image* bar = ui::CreateImage("TopPanel", canvas, {720.0f, 200.0f}, kBar);
   platform::RectTransform* rect = bar->rectTransform();
@@ -134,6 +152,7 @@ void AddCityTopPanel(platform::Transform* canvas) {
   rect->SetPivot({0.5f, 1.0f});
   rect->SetSizeDelta({0.0f, 200.0f});
   rect->SetAnchoredPosition({0.0f, 0.0f});
+  bar->gameObject()->AddComponent<TopPanel>();
 
   // The leader's portrait and the city's name and owner on the first row.
   {
@@ -147,8 +166,24 @@ void AddCityTopPanel(platform::Transform* canvas) {
     name->gameObject()->AddComponent<AutoTextByCityName>()->_text = name;
     platform::Text* owner = Label("CityOwner", bar->transform(), {300.0f, 30.0f}, "", 22, kIncome, {-110.0f, 30.0f});
     owner->gameObject()->AddComponent<AutoCityOwnerName>()->_text = owner;
+    // The owner's standing towards the player, in its colour, and a mark for a computer-run owner.
+    platform::Text* attitude = Label("CityAttitude", bar->transform(), {90.0f, 30.0f}, "", 20, kText, {-215.0f, 30.0f});
+    attitude->gameObject()->AddComponent<AutoTextByCityAttitudeName>()->_text = attitude;
+    auto* colour = attitude->gameObject()->AddComponent<AutoTextColorByCityAttitude>();
+    colour->_text = attitude;
+    colour->colors = {{AttitudeKind::Owner, AttitudeColor(kOwnerColor)},
+                      {AttitudeKind::Ally, AttitudeColor(kAllyColor)},
+                      {AttitudeKind::Neutral, AttitudeColor(kNeutralColor)},
+                      {AttitudeKind::Enemy, AttitudeColor(kEnemyColor)}};
+    platform::Text* npc = Label("CityOwnerNpc", bar->transform(), {50.0f, 30.0f}, "NPC", 18, kEnemyColor, {-215.0f, 66.0f});
+    npc->gameObject()->AddComponent<AutoToggleByCityOwnerIsNpc>();
     AddButton<OpenWorldmap>(bar->transform(), "ButtonWorldmap", "Map", {110.0f, 56.0f}, {170.0f, 50.0f});
-    AddButton<OpenCurrentCity>(bar->transform(), "ButtonCurrentCity", "Home", {110.0f, 56.0f}, {290.0f, 50.0f});
+    // The way home is offered only in a city that is not the player's own.
+    auto* home =
+        AddButton<OpenCurrentCity>(bar->transform(), "ButtonCurrentCity", "Home", {110.0f, 56.0f}, {290.0f, 50.0f});
+    auto* away = home->gameObject()->AddComponent<AutoToggleByCityAttitude>();
+    away->_compareType = AutoToggleByCityAttitude::CompareType::NonEquals;
+    away->attitudes = std::vector<AttitudeKind>{AttitudeKind::Owner};
   }
   // The counters on the second row (positions from the bar's centre): the city's five kinds, then the player's gold.
   const ResourceKind kinds[] = {ResourceKind::FOOD,  ResourceKind::WOOD,   ResourceKind::IRON,
@@ -156,4 +191,36 @@ void AddCityTopPanel(platform::Transform* canvas) {
   for (int i = 0; i < 6; ++i) AddCounter(bar->transform(), kinds[i], {-295.0f + 118.0f * i, -45.0f});
   // The local player's banner, statuses and mailbox.
   AddCitySocialWidgets(bar->transform());
+  return bar->gameObject();
+}
+
+platform::GameObject* AddCitySideMenu(platform::Transform* canvas) {
+  platform::detail::BuildScope build;  // the slider wakes with its fields set
+  // The tab stays at the right edge; the menu slides out past it and back.
+  platform::RectTransform* menu = ui::CreateRect("SideMenu", canvas, {150.0f, 150.0f});
+  menu->SetAnchorMin({1.0f, 0.5f});
+  menu->SetAnchorMax({1.0f, 0.5f});
+  menu->SetPivot({1.0f, 0.5f});
+  menu->SetAnchoredPosition({0.0f, kSideMenuY});
+  platform::Image* back = ui::CreateImage("SideMenuPanel", menu, {150.0f, 150.0f}, kBar);
+  back->raycastTarget = false;
+  AddButton<OpenProfile>(menu, "ButtonProfile", "Profile", {130.0f, 56.0f}, {0.0f, 35.0f});
+  AddButton<ButtonQuit>(menu, "ButtonQuit", "Quit", {130.0f, 56.0f}, {0.0f, -35.0f});
+
+  platform::Button* tab = ui::CreateButton("SideMenuTab", canvas, {40.0f, 80.0f}, "<>", kButton);
+  auto* tabRect = static_cast<platform::RectTransform*>(tab->transform());
+  tabRect->SetAnchorMin({1.0f, 0.5f});
+  tabRect->SetAnchorMax({1.0f, 0.5f});
+  tabRect->SetPivot({1.0f, 0.5f});
+  tabRect->SetAnchoredPosition({-150.0f, kSideMenuY});
+
+  auto* slider = menu->gameObject()->AddComponent<UIRepositioner>();
+  slider->repositionerId = "CitySideMenu";
+  slider->_direction = UIRepositioner::Direction::Right;
+  slider->_moveSpeed = 25.0f;
+  slider->_isOpen = false;
+  slider->_group = menu;
+  slider->_openedPosition = platform::Vector3(0.0f, kSideMenuY, 0.0f);
+  slider->_buttonResize = tab;
+  return menu->gameObject();
 }

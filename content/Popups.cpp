@@ -4,6 +4,7 @@
 
 #include "city/BuildingPopups.h"
 #include "content/ArmyPopups.h"
+#include "content/BuildingPreview.h"
 #include "content/Layout.h"
 #include "data/assets/SO_Values.h"
 #include "foundation/core/AppService.h"
@@ -30,7 +31,9 @@
 #include "presentation/buttons/ButtonListener.h"
 #include "presentation/gui/fields/TextFields.h"
 #include "presentation/widgets/UI_Group.h"
+#include "presentation/widgets/UITabs.h"
 #include "presentation/widgets/UI_Progress.h"
+#include "worldmap/CampaignPopupFields.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Toggle.h"
 #include "presentation/popups/PopupMultiSelection.h"
@@ -255,9 +258,87 @@ platform::GameObject* BuildBuildingInfo() {
   platform::Transform* panel = popup->transform();
   popup->_textTitle = FindLabel(panel, "Title");
   popup->_textLevel = Label("Level", panel, {480.0f, 40.0f}, "", 28, kTitle, {0.0f, 110.0f});
-  popup->_textDescription = Label("Description", panel, {480.0f, 120.0f}, "", 26, kBody, {0.0f, 20.0f});
+  popup->_textDescription = Label("Description", panel, {250.0f, 120.0f}, "", 24, kBody, {-125.0f, 20.0f});
+  // What the preview rig's camera sees of the building.
+  platform::Image* preview = ui::CreateImage("Preview", panel, {200.0f, 150.0f}, Color::white);
+  Place(preview, {140.0f, 20.0f});
+  preview->raycastTarget = false;
+  preview->gameObject()->AddComponent<BuildingPreviewImage>()->image = preview;
   popup->_statsHitpoints = HitPointsBar(panel, {0.0f, -70.0f});
   popup->CloseButton = CloseButton(panel, {0.0f, -140.0f});
+  return popup->gameObject();
+}
+
+// One line of the campaign's unit list: the type and the summed amount.
+platform::GameObject* BuildCampaignUnit() {
+  platform::RectTransform* row = ui::CreateRect("CampaignUnit", nullptr, {240.0f, 30.0f});
+  row->gameObject()->SetLayer(kUiLayer);
+  row->gameObject()->AddComponent<GuiPanel>();
+  platform::Text* key = Label("key", row, {160.0f, 30.0f}, "", 22, kBody, {-40.0f, 0.0f});
+  auto* keyField = key->gameObject()->AddComponent<GuiFieldLabel>();
+  keyField->entityId = "key";
+  keyField->_label = key;
+  platform::Text* value = Label("value", row, {80.0f, 30.0f}, "", 22, kTitle, {80.0f, 0.0f});
+  auto* valueField = value->gameObject()->AddComponent<GuiFieldLabelInt>();
+  valueField->entityId = "value";
+  valueField->_label = value;
+  return row->gameObject();
+}
+
+// The campaign's set-up: the selected armies' units or heroes (by tab), the speed with its percent and price,
+// the target city's button and the order button.
+platform::GameObject* BuildCampaign() {
+  auto* popup = Frame<GuiPopupCampaign>("POPUP_CAMPAIGN", "Campaign", true);
+  platform::Transform* panel = popup->transform();
+
+  platform::RectTransform* tabsRect = ui::CreateRect("Tabs", panel, {260.0f, 44.0f});
+  Place(tabsRect, {-135.0f, 110.0f});
+  auto* tabs = tabsRect->gameObject()->AddComponent<UITabs>();
+  platform::RectTransform* tabButtons = ui::CreateRect("TabButtons", tabsRect, {260.0f, 44.0f});
+  tabs->_buttons = tabButtons;
+  const char* names[] = {"Units", "Heroes"};
+  for (int i = 0; i < 2; ++i) {
+    platform::Button* button = ui::CreateButton(std::string("Tab") + names[i], tabButtons, {125.0f, 44.0f}, names[i], kClose);
+    Place(button, {-65.0f + 130.0f * i, 0.0f});
+    button->gameObject()->AddComponent<UITabsButton>();
+    auto* mark = button->gameObject()->AddComponent<UITabsSelectedChangeColor>();
+    mark->_graphic = button->targetGraphic;
+    mark->defaultColor = kClose;
+    mark->_color = std::make_shared<SO_Color>();
+    mark->_color->SetValue(kYes);
+  }
+
+  platform::RectTransform* units = ui::CreateRect("Units", panel, {240.0f, 180.0f});
+  Place(units, {-135.0f, -10.0f});
+  auto* layout = units->gameObject()->AddComponent<platform::VerticalLayoutGroup>();
+  layout->spacing = 2.0f;
+  auto* list = units->gameObject()->AddComponent<GuiListCampaignUnits>();
+  list->entityId = "armies";
+  list->templateItemSource = platform::Template("PopupCampaignUnit");
+  list->_tabController = tabs;
+
+  Label("SpeedTitle", panel, {240.0f, 30.0f}, "Speed", 24, kTitle, {135.0f, 110.0f});
+  platform::Slider* control = ui::CreateSlider("Speed", panel, {220.0f, 30.0f}, Color(0.1f, 0.08f, 0.06f, 1.0f), kYes);
+  Place(control, {135.0f, 70.0f});
+  auto* speed = control->gameObject()->AddComponent<GuiFieldCampaignSpeedSlider>();
+  speed->entityId = "speed";
+  speed->text = Label("SpeedPercent", panel, {110.0f, 30.0f}, "", 24, kBody, {80.0f, 30.0f});
+  speed->priceText = Label("SpeedPrice", panel, {110.0f, 30.0f}, "", 24, kWaiting, {190.0f, 30.0f});
+  platform::Text* modifier = Label("SpeedModifier", panel, {220.0f, 30.0f}, "", 20, kBody, {135.0f, -5.0f});
+  auto* modifierField = modifier->gameObject()->AddComponent<CampaignSpeedModifierGuiFieldLabel>();
+  modifierField->entityId = "speed";
+  modifierField->_label = modifier;
+
+  platform::Button* viewCity = ui::CreateButton("ButtonViewCity", panel, {220.0f, 56.0f}, "View target", kClose);
+  Place(viewCity, {135.0f, -60.0f});
+  popup->buttonViewCity = viewCity;
+  SubmitButton(panel, "buttonCampaignStart", "March", {-125.0f, -150.0f});
+  // The march sends the panel's values (the speed among them), not a bare click.
+  for (int i = 0; i < panel->childCount(); ++i) {
+    platform::GameObject* child = panel->GetChild(i)->gameObject();
+    if (child->name() == "buttonCampaignStart") child->GetComponent<GuiButtonSubmit>()->submitData = true;
+  }
+  popup->CloseButton = CloseButton(panel, {125.0f, -150.0f});
   return popup->gameObject();
 }
 
@@ -381,6 +462,8 @@ void RegisterPopupTemplates() {
   platform::Template::Register("PopupBuildingUpgrade", BuildBuildingUpgrade);
   platform::Template::Register("PopupBuildingInfo", BuildBuildingInfo);
   platform::Template::Register("PopupBuildingUpgradeCost", BuildUpgradeCost);
+  platform::Template::Register("PopupCampaign", BuildCampaign);
+  platform::Template::Register("PopupCampaignUnit", BuildCampaignUnit);
   platform::Template::Register("PopupSelectUnitForSlot", BuildSelectUnitForSlot);
   platform::Template::Register("PopupExitCity", BuildExitCity);
   platform::Template::Register("PopupExitCityItem", BuildCityItem);

@@ -16,6 +16,7 @@
 #include "platform/ui/UiFactory.h"
 #include "presentation/selection/SelectionButtons.h"  // completes the marker header
 #include "presentation/selection/SelectionMarker.h"
+#include "worldmap/CampaignRenderer.h"
 #include "worldmap/WorldMap.h"
 #include "worldmap/WorldMapSegment.h"
 #include "worldmap/WorldMapView.h"
@@ -35,6 +36,62 @@ platform::GameObject* BuildSegment() {
   segment->_allowedTerraformingColor = platform::Color(0.55f, 1.0f, 0.55f, 1.0f);
   segment->_blockedTerraformingColor = platform::Color(1.0f, 0.55f, 0.55f, 1.0f);
   segment->valleyCellAtlas = AssetTables::LoadAtlas("Atlases/Valley");
+  return object;
+}
+
+// A campaign: its arrows come from "CampaignArrow"; the token is a child with its thirteen pictures. Both
+// lie flat on the map above the terrain, one tile in size.
+std::shared_ptr<const platform::Sprite> CampaignPicture(const std::string& name) {
+  std::shared_ptr<platform::SpriteAtlas> atlas = AssetTables::LoadAtlas("Atlases/Campaign");
+  return atlas != nullptr ? atlas->GetSprite("campaign_" + name) : nullptr;
+}
+
+platform::GameObject* BuildCampaignArrow() {
+  platform::GameObject* object = platform::GameObject::Create("CampaignArrow");
+  // The element looks along the path with the map's normal as up; its picture lies in the map's plane,
+  // pointing the way the path goes on.
+  platform::GameObject* picture = platform::GameObject::Create("Picture");
+  picture->transform()->SetParent(object->transform(), false);
+  picture->transform()->SetLocalEulerAngles(platform::Vector3(90.0f, 0.0f, 0.0f));
+  auto* rend = picture->AddComponent<platform::SpriteRenderer>();
+  rend->SetSortingLayerName("Default");
+  rend->sortingOrder = 5;
+  auto* arrow = object->AddComponent<CampaignPathRendererElement>();
+  arrow->_rend = rend;
+  arrow->_straightArrowLight = CampaignPicture("arrow_straight_light");
+  arrow->_straightArrowDark = CampaignPicture("arrow_straight_dark");
+  arrow->_curveLeftArrowLight = CampaignPicture("arrow_left_light");
+  arrow->_curveLeftArrowDark = CampaignPicture("arrow_left_dark");
+  arrow->_curveRightArrowLight = CampaignPicture("arrow_right_light");
+  arrow->_curveRightArrowDark = CampaignPicture("arrow_right_dark");
+  return object;
+}
+
+platform::GameObject* BuildCampaignRenderer() {
+  platform::GameObject* object = platform::GameObject::Create("CampaignRenderer");
+  auto* renderer = object->AddComponent<CampaignRenderer>();
+  renderer->arrowTemplate = platform::Template("CampaignArrow");
+  platform::GameObject* tokenObject = platform::GameObject::Create("CampaignToken");
+  tokenObject->transform()->SetParent(object->transform(), false);
+  auto* rend = tokenObject->AddComponent<platform::SpriteRenderer>();
+  rend->SetSortingLayerName("Default");
+  rend->sortingOrder = 6;
+  auto* token = tokenObject->AddComponent<CampaignArmyRendererElement>();
+  token->_rend = rend;
+  token->topRight = CampaignPicture("token_topRight");
+  token->topBot = CampaignPicture("token_topBot");
+  token->topLeft = CampaignPicture("token_topLeft");
+  token->rightTop = CampaignPicture("token_rightTop");
+  token->rightBot = CampaignPicture("token_rightBot");
+  token->rightLeft = CampaignPicture("token_rightLeft");
+  token->leftRight = CampaignPicture("token_leftRight");
+  token->leftTop = CampaignPicture("token_leftTop");
+  token->leftBot = CampaignPicture("token_leftBot");
+  token->botLeft = CampaignPicture("token_botLeft");
+  token->botTop = CampaignPicture("token_botTop");
+  token->botRight = CampaignPicture("token_botRight");
+  token->armyIn = CampaignPicture("token_armyIn");
+  renderer->campaignToken = token;
   return object;
 }
 
@@ -104,6 +161,7 @@ void BuildWorldMap() {
   view->uiCities = cities->transform();
   view->uiImage = imageHolder->transform();
   view->uiOverlay = overlay;
+  view->uiCampaignRenderer = platform::Template("CampaignRenderer");
   platform::GameObject* mapObject = platform::GameObject::Create("WorldMap");
   mapObject->transform()->SetParent(root->transform(), false);
   view->uiValleyMap = mapObject->AddComponent<WorldMap>();
@@ -118,6 +176,8 @@ void BuildWorldMap() {
 
 void RegisterWorldMapContent() {
   platform::Template::Register("WorldMapSegment", BuildSegment);
+  platform::Template::Register("CampaignArrow", BuildCampaignArrow);
+  platform::Template::Register("CampaignRenderer", BuildCampaignRenderer);
   RegisterWorldMapCityTemplates();
   RegisterSelectionTemplates();
   platform::SceneManager::RegisterScene("WorldMap", BuildWorldMap);

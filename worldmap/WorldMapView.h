@@ -21,6 +21,7 @@
 #include "presentation/views/IViewWithServerModelRoot.h"
 #include "presentation/views/IngameTemplates.h"
 #include "presentation/views/ViewAccessor.h"
+#include "worldmap/CampaignRenderer.h"
 #include "worldmap/WorldMapStandIns.h"
 
 namespace platform {

@@ -129,7 +129,32 @@ void SdlPainter::Paint(const DrawList& list, int targetWidth, int targetHeight) 
   SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
   SDL_RenderClear(renderer_);
   (void)targetWidth;
+  EnsureTargets(list);
+  std::string drawingInto;  // the texture being drawn into; empty: the screen
+  bool skipping = false;     // a texture that could not be made: its pass draws nothing
+  std::vector<std::string> cleared;
   for (const DrawCommand& cmd : list.commands) {
+    if (cmd.target != drawingInto) {
+      drawingInto = cmd.target;
+      auto found = drawingInto.empty() ? images_.end() : images_.find(drawingInto);
+      skipping = !drawingInto.empty() && (found == images_.end() || found->second.texture == nullptr);
+      if (drawingInto.empty() || skipping) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        height_ = targetHeight;
+      } else {
+        SDL_SetRenderTarget(renderer_, found->second.texture);
+        height_ = found->second.height;
+        // A target texture starts each frame transparent, whatever its cameras clear.
+        if (std::find(cleared.begin(), cleared.end(), drawingInto) == cleared.end()) {
+          cleared.push_back(drawingInto);
+          SDL_RenderSetClipRect(renderer_, nullptr);
+          SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+          SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+          SDL_RenderClear(renderer_);
+        }
+      }
+    }
+    if (skipping) continue;
     switch (cmd.kind) {
       case DrawCommand::Kind::Clear: {
         SDL_RenderSetClipRect(renderer_, nullptr);
@@ -152,7 +177,28 @@ void SdlPainter::Paint(const DrawList& list, int targetWidth, int targetHeight) 
         break;
     }
   }
+  SDL_SetRenderTarget(renderer_, nullptr);
+  height_ = targetHeight;
   SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlPainter::EnsureTargets(const DrawList& list) {
+  for (const DrawTarget& target : list.targets) {
+    Image& image = images_[target.path];
+    if (image.texture != nullptr && image.width == target.width && image.height == target.height) continue;
+    if (image.texture != nullptr) SDL_DestroyTexture(image.texture);
+    image = Image{};
+    image.texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, target.width, target.height);
+    if (image.texture == nullptr) {
+      image.missing = true;
+      Log::Warning("SDL backend: no target texture " + target.path + ": " + SDL_GetError());
+      continue;
+    }
+    SDL_SetTextureBlendMode(image.texture, SDL_BLENDMODE_BLEND);
+    image.width = target.width;
+    image.height = target.height;
+  }
 }
 
 void SdlPainter::PaintGeometry(const DrawCommand& cmd) {

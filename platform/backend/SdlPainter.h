@@ -3,7 +3,8 @@
 // images through SDL2_image. Keeps what it loads: each image once (and its grey copy once, when a grayscale
 // material first asks for it), and each distinct text run (rendered white, tinted when drawn; the cache is
 // emptied when it grows past a bound). An image that cannot be loaded draws as a magenta placeholder with
-// the sprite's name written on it, so a missing picture is visible, never silent.
+// the sprite's name written on it, so a missing picture is visible, never silent. A camera's render texture is
+// an SDL target texture under the texture's name, drawn into before the screen and then shown like an image.
 
 #include <map>
 #include <string>
@@ -36,6 +37,8 @@ class SdlPainter {
     bool greyTried = false;
   };
   Image& LoadImage(const std::string& path);
+  // Makes (or remakes, when its size changed) the target texture of every render texture drawn this frame.
+  void EnsureTargets(const DrawList& list);
   SDL_Texture* GreyOf(const std::string& path, Image& image);
   void PaintGeometry(const DrawCommand& cmd);
   void PaintText(const DrawCommand& cmd);

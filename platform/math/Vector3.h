@@ -110,6 +110,11 @@ struct Vector3 {
     float cosine = Mathf::Clamp(Dot(from, to) / denominator, -1.0f, 1.0f);
     return std::acos(cosine) * Mathf::Rad2Deg;
   }
+  // The angle from one vector to the other, negative when the turn is clockwise looking along the axis.
+  static float SignedAngle(const Vector3& from, const Vector3& to, const Vector3& axis) {
+    float angle = Angle(from, to);
+    return Dot(axis, Cross(from, to)) < 0.0f ? -angle : angle;
+  }
   static constexpr Vector3 Min(const Vector3& a, const Vector3& b) {
     return {a.x < b.x ? a.x : b.x, a.y < b.y ? a.y : b.y, a.z < b.z ? a.z : b.z};
   }

@@ -43,7 +43,12 @@ std::vector<Camera*> Camera::allCameras() {
 
 std::vector<Camera*> Camera::DrawOrder() {
   std::vector<Camera*> cameras = allCameras();
-  std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  // Texture targets first, so that what the screen's cameras show of them is this frame's picture.
+  std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
+    bool aTarget = a->targetTexture != nullptr, bTarget = b->targetTexture != nullptr;
+    if (aTarget != bTarget) return aTarget;
+    return a->depth < b->depth;
+  });
   return cameras;
 }
 
@@ -68,8 +73,8 @@ void Camera::SetAspect(float aspect) {
 }
 
 Rect Camera::pixelRect() const {
-  auto w = static_cast<float>(Screen::width());
-  auto h = static_cast<float>(Screen::height());
+  auto w = static_cast<float>(targetTexture != nullptr ? targetTexture->width() : Screen::width());
+  auto h = static_cast<float>(targetTexture != nullptr ? targetTexture->height() : Screen::height());
   float x0 = Mathf::Clamp01(rect.xMin()) * w, x1 = Mathf::Clamp01(rect.xMax()) * w;
   float y0 = Mathf::Clamp01(rect.yMin()) * h, y1 = Mathf::Clamp01(rect.yMax()) * h;
   return Rect::MinMaxRect(x0, y0, x1, y1);

@@ -7,6 +7,7 @@
 //   world     y-up, left-handed
 // Matrices are worked out on each call from the transform and settings: nothing to keep in step.
 
+#include <memory>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -15,6 +16,7 @@
 #include "platform/math/Rect.h"
 #include "platform/math/Vector3.h"
 #include "platform/render/Ray.h"
+#include "platform/render/RenderTexture.h"
 
 namespace platform {
 
@@ -24,7 +26,8 @@ class Camera : public Component {
   static Camera* main();
   // Every enabled camera, in the order they were enabled.
   static std::vector<Camera*> allCameras();
-  // Every enabled camera in the order they draw: ascending depth, ties in the order enabled.
+  // Every enabled camera in the order they draw: those with a target texture first, then by ascending
+  // depth, ties in the order enabled.
   static std::vector<Camera*> DrawOrder();
 
   enum class ClearFlags { SolidColor = 0, Nothing = 1 };
@@ -43,6 +46,9 @@ class Camera : public Component {
   float farClipPlane = 1000.0f;
   float depth = 0.0f;
   Rect rect{0.0f, 0.0f, 1.0f, 1.0f};  // the part of the screen drawn into, as viewport fractions
+  // Set: the camera draws into this texture instead of the screen (before the screen's cameras), and its
+  // pixel rect, screen points and aspect are over the texture's pixels.
+  std::shared_ptr<RenderTexture> targetTexture;
 
   // Width over height of the pixel rect, unless set; ResetAspect returns to that.
   float aspect() const;

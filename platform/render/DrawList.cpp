@@ -653,6 +653,7 @@ void DrawList::Build() {
   for (int ci = 0; ci < cameraCount; ++ci) {
     Camera& camera = *cameras[static_cast<std::size_t>(ci)];
     CameraView view(camera);
+    const std::size_t firstCommand = commands.size();
     for (std::size_t ri = 0; ri < renderers.size(); ++ri) {
       Renderer* renderer = renderers[ri];
       if (seen[ri] || !renderer->isActiveAndEnabled() || camera.Culls(renderer->gameObject()->layer())) continue;
@@ -704,6 +705,11 @@ void DrawList::Build() {
       } else if (auto* particles = dynamic_cast<ParticleSystemRenderer*>(item.renderer)) {
         EmitParticles(*this, view, ci, *particles);
       }
+    }
+    if (const std::shared_ptr<RenderTexture>& texture = camera.targetTexture) {
+      for (std::size_t i = firstCommand; i < commands.size(); ++i) commands[i].target = texture->path();
+      if (std::none_of(targets.begin(), targets.end(), [&](const DrawTarget& t) { return t.path == texture->path(); }))
+        targets.push_back({texture->path(), texture->width(), texture->height()});
     }
   }
 

@@ -2,7 +2,8 @@
 // One frame's drawing as data, built once per frame in the Render phase from the scene: what both backends
 // draw (the SDL backend rasterises it, the headless twin keeps it for tests).
 //
-// Order: the cameras by ascending depth (ties in the order enabled). Each camera pass clears its rect
+// Order: the cameras that draw into a texture first, then the others, each by ascending depth (ties in the
+// order enabled); a texture camera's commands name its texture as their target and use its pixels. Each camera pass clears its rect
 // (SolidColor) or not (Nothing), then draws the sprites, run-time meshes and world canvases on the layers
 // it sees, together with the camera canvases that name it, by sorting layer, then order in layer, then back
 // to front (farther first). Meshes and sprites are projected through the camera and clipped at its near
@@ -51,6 +52,7 @@ struct DrawCommand {
   std::string source;  // the drawing object's name
   int instanceId = 0;  // the drawing component's instance id
   int camera = -1;     // index in the frame's camera order; -1 after every camera
+  std::string target;  // the render texture drawn into; empty: the screen
   int sortingLayer = 0;
   int sortingOrder = 0;
   bool clipped = false;
@@ -71,14 +73,23 @@ struct DrawCommand {
   std::vector<ScreenTextRun> runs;
 };
 
+// A render texture some camera draws into this frame.
+struct DrawTarget {
+  std::string path;
+  int width = 0;
+  int height = 0;
+};
+
 class DrawList {
  public:
   std::vector<DrawCommand> commands;
+  std::vector<DrawTarget> targets;  // each texture once, in the order first drawn
   int cameraCount = 0;
   Color background;  // what the frame is cleared to before the first camera
 
   void Clear() {
     commands.clear();
+    targets.clear();
     cameraCount = 0;
   }
   // The first / every command drawn for an object of that name.

@@ -13,7 +13,12 @@
 #include "foundation/binary/RegisterAllDecoders.h"
 #include "foundation/json/FormValue.h"
 #include "foundation/json/JsonValue.h"
+#include "platform/input/InputScript.h"
 #include "platform/render/Canvas.h"
+#include "platform/render/RectTransform.h"
+#include "platform/ui/Selectable.h"
+#include "presentation/ui/ScreenComponents.h"
+#include "presentation/ui/UIRepositioner.h"
 #include "platform/ui/UiFactory.h"
 #include "tests/city/CityScreenFixture.h"
 #include "tests/presentation/OffscreenPictures.h"
@@ -103,6 +108,58 @@ TEST_F(CityTopPanelScreenshotTest, CountersShowTheCitysResourcesAndTickWithTheIn
   const std::vector<std::string> gains = Drawn("CityResourceGain(Clone)");
   EXPECT_FALSE(gains.empty()) << "the wood's gains are shown";
   EXPECT_EQ(std::count(gains.begin(), gains.end(), "150"), 0) << "the first gains faded out and went";
+}
+
+// Another lord's computer-run city: its standing in the standing's colour, the computer mark, and the way home.
+TEST_F(CityTopPanelScreenshotTest, AForeignCityShowsItsOwnersStandingAndTheWayHome) {
+  struct Case {
+    AttitudeKind attitude;
+    bool npc;
+    const char* text;
+    bool home;
+  };
+  for (const Case& c : {Case{AttitudeKind::Enemy, true, "Enemy", true}, Case{AttitudeKind::Owner, false, "Owner", false}}) {
+    SCOPED_TRACE(c.text);
+    ShowCity(2, [&](CityModel& city) {
+      city.name = "Greyfen";
+      city.ownerAttitude = c.attitude;
+      city.ownerIsNpc = c.npc;
+    });
+    platform::Canvas* canvas = platform::ui::CreateCanvas("Canvas");
+    platform::GameObject* panel = AddCityTopPanel(canvas->transform());
+    ASSERT_NE(panel->GetComponent<TopPanel>(), nullptr) << "the city's GUI logic finds the panel by its marker";
+    pump.Step();
+    pump.Step();
+    EXPECT_EQ(Drawn("CityAttitude"), (std::vector<std::string>{c.text}));
+    EXPECT_EQ(Drawn("CityOwnerNpc").size(), c.npc ? 1u : 0u);
+    EXPECT_EQ(platform::InputScript::FindActive("ButtonCurrentCity") != nullptr, c.home);
+    const platform::DrawCommand* attitude = nullptr;
+    for (const platform::DrawCommand& d : pictures.backend->drawList().commands)
+      if (d.kind == platform::DrawCommand::Kind::Text && d.source == "CityAttitude") attitude = &d;
+    ASSERT_NE(attitude, nullptr);
+    EXPECT_EQ(attitude->color.r > attitude->color.g, c.attitude == AttitudeKind::Enemy) << "red for an enemy, green for the owner";
+    platform::Object::DestroyImmediate(canvas->gameObject());
+  }
+}
+
+// The side menu waits past the right edge; its tab slides it in, and again out.
+TEST_F(CityTopPanelScreenshotTest, TheSideMenuSlidesInAndOutByItsTab) {
+  ShowCity(1);
+  platform::Canvas* canvas = platform::ui::CreateCanvas("Canvas");
+  auto* menu = static_cast<platform::RectTransform*>(AddCitySideMenu(canvas->transform())->transform());
+  auto* slider = menu->gameObject()->GetComponent<UIRepositioner>();
+  ASSERT_NE(slider, nullptr);
+  pump.StepWith(1.0 / 60.0, 20);
+  EXPECT_FLOAT_EQ(menu->anchoredPosition().x, 150.0f) << "closed: one menu width past the edge";
+  platform::Button* tab = platform::InputScript::FindActive("SideMenuTab")->GetComponent<platform::Button>();
+  tab->onClick.Invoke();
+  pump.StepWith(1.0 / 60.0, 20);
+  EXPECT_TRUE(slider->isOpen());
+  EXPECT_FLOAT_EQ(menu->anchoredPosition().x, 0.0f);
+  EXPECT_NE(platform::InputScript::FindActive("ButtonProfile"), nullptr);
+  tab->onClick.Invoke();
+  pump.StepWith(1.0 / 60.0, 20);
+  EXPECT_FLOAT_EQ(menu->anchoredPosition().x, 150.0f);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -22,6 +23,9 @@
 #include "foundation/core/The.h"
 #include "platform/backend/Backend.h"
 #include "platform/core/SceneManager.h"
+#include "platform/render/Camera.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/Mesh.h"
 #include "platform/input/InputScript.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "presentation/ui/ResourceWidgets.h"
@@ -121,6 +125,29 @@ TEST_F(CityScreenEndToEnd, TheHarvestShowsTheCollectEffectAndAGainAndInfoShowsTh
   ASSERT_TRUE(EnvironmentRenderer::Exists());
   EXPECT_EQ(EnvironmentRenderer::Singleton()->transform()->position(), castle->rendererPosition())
       << "the preview rig frames the castle";
+
+  // The popup's preview shows what the rig's camera draws of the castle into its texture, and the camera
+  // draws only while a preview is shown.
+  auto* previewCamera = EnvironmentRenderer::Singleton()->GetComponentInChildren<platform::Camera>(true);
+  ASSERT_NE(previewCamera, nullptr);
+  ASSERT_NE(previewCamera->targetTexture, nullptr);
+  EXPECT_TRUE(previewCamera->isActiveAndEnabled());
+  pump.Step();
+  const platform::DrawList& list = backend->drawList();
+  const std::string& target = previewCamera->targetTexture->path();
+  auto* castleMesh = castle->GetComponentInChildren<platform::MeshRenderer>();
+  ASSERT_NE(castleMesh, nullptr);
+  EXPECT_TRUE(std::any_of(list.commands.begin(), list.commands.end(), [&](const platform::DrawCommand& c) {
+    return c.target == target && c.instanceId == castleMesh->GetInstanceID();
+  })) << "the castle is drawn into the preview's texture";
+  const platform::DrawCommand* shown = list.Find("Preview");
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->texture, target);
+  EXPECT_TRUE(shown->target.empty()) << "the preview image is drawn on the screen";
+  platform::Object::Destroy(info->gameObject());
+  pump.Step();
+  pump.Step();
+  EXPECT_FALSE(previewCamera->isActiveAndEnabled()) << "no preview shown, no preview drawn";
 }
 
 // The castle's upgrade offer leads to its construction; a second build is refused by the server.

@@ -1,7 +1,7 @@
 // The world map in the running client: the shipped script logs in, opens the map, zooms to size 6 over
 // Alderbrook and Greyfen and taps Greyfen. The picture shows both labels (Greyfen's owner name with its
 // markup as typed), the marker, the tile panel and the menu of Greyfen's actions; a click on ATTACK sends
-// it for the tile and the demo world's message names it.
+// it for the tile and the demo world answers the campaign popup, whose march adds a campaign and closes it.
 
 #include <gtest/gtest.h>
 
@@ -33,6 +33,10 @@
 #include "tests/support/Picture.h"
 #include "tests/support/SourceTree.h"
 #include "tools/localserver/demo/DemoWorld.h"
+#include "data/models/CampaignModel.h"
+#include "data/models/ModelManager.h"
+#include "platform/ui/Selectable.h"
+#include "worldmap/CampaignPopupFields.h"
 #include "worldmap/SelectedTilePanel.h"
 #include "worldmap/WorldMap.h"
 #include "worldmap/WorldMapCity.h"
@@ -142,13 +146,13 @@ TEST_F(WorldMapActionsEndToEnd, ZoomedOverGreyfenATapShowsLabelsPanelAndActionsA
       0.08f));
   EXPECT_TRUE(Has(texts, "Attack"));
 
-  // A click on ATTACK sends it for Greyfen's tile; the answer is a message naming it.
+  // A click on ATTACK sends it for Greyfen's tile; the answer is the campaign popup against Greyfen.
   platform::InputEvents::MoveMouse({face.x + face.width * 0.5f, face.y + face.height * 0.5f});
   pump.Step();
   platform::InputEvents::PressMouseButton(0);
   pump.Step();
   platform::InputEvents::ReleaseMouseButton(0);
-  ASSERT_TRUE(LocalServerFixture::PumpUntil(pump, [] { return platform::InputScript::FindActive("POPUP_MESSAGE(Clone)") != nullptr; }));
+  ASSERT_TRUE(LocalServerFixture::PumpUntil(pump, [] { return platform::InputScript::FindActive("POPUP_CAMPAIGN(Clone)") != nullptr; }));
   Engine::JsonObjectPtr attackBody;
   for (const auto& request : fixture.server().RequestsTo("/rest/ui/jobClick")) {
     auto body = Engine::JsonObject::Parse(request.BodyText());
@@ -160,7 +164,27 @@ TEST_F(WorldMapActionsEndToEnd, ZoomedOverGreyfenATapShowsLabelsPanelAndActionsA
   EXPECT_FALSE(SelectionButtons::Singleton()->IsOpen());
   pump.StepSeconds(1.0);
   Shoot("attack.png");
-  EXPECT_TRUE(Has(DrawnTexts(), "ATTACK ordered at 9, -6."));
+  platform::GameObject* popup = platform::InputScript::FindActive("POPUP_CAMPAIGN(Clone)");
+  auto* units = popup->GetComponentInChildren<GuiListCampaignUnits>();
+  ASSERT_NE(units, nullptr);
+  EXPECT_EQ(units->_selectedUnits, (GuiListCampaignUnits::Sums{{"knight", 18}, {"archer", 8}}))
+      << "the two chosen armies, 6.5 knights counted as 6";
+  EXPECT_TRUE(Has(DrawnTexts(), "200%"));
+
+  // The march goes out as the panel's submit; the answer brings the new campaign and closes the popup.
+  platform::GameObject* march = platform::InputScript::FindActive("buttonCampaignStart");
+  ASSERT_NE(march, nullptr);
+  march->GetComponent<platform::Button>()->onClick.Invoke();
+  ASSERT_TRUE(LocalServerFixture::PumpUntil(pump, [] { return platform::InputScript::FindActive("POPUP_CAMPAIGN(Clone)") == nullptr; }));
+  const auto submits = fixture.server().RequestsTo("/rest/ui/panelSubmit");
+  ASSERT_EQ(submits.size(), 1u);
+  auto submitted = Engine::JsonObject::Parse(submits[0].BodyText());
+  ASSERT_TRUE(submitted);
+  EXPECT_EQ(submitted->GetString("popupId"), "campaign");
+  EXPECT_EQ(submitted->GetString("speed"), "FASTER2");
+  auto id = std::make_shared<CampaignModelId>();
+  id->id = 4;
+  EXPECT_NE(The::modelManager().Get<CampaignModel>(id), nullptr) << "the march is on the map";
 }
 
 }  // namespace

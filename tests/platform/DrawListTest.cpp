@@ -7,6 +7,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/render/SortingLayer.h"
 #include "tests/platform/UiFixture.h"
 
@@ -154,6 +155,50 @@ TEST_F(DrawListTest, CamerasDrawByDepthWithTheirLayersAndClears) {
   }
   // The lower camera sees every layer (the lifted quad too), back to front; the upper one only layer 21.
   EXPECT_EQ(order, (std::vector<std::string>{"Lower@0", "Far@0", "Lifted@0", "Near@0", "Lifted@1"}));
+}
+
+TEST_F(DrawListTest, ATextureCameraDrawsFirstIntoItsTargetInItsOwnPixels) {
+  auto quad = [](const char* name, int layer) {
+    platform::GameObject* o = platform::GameObject::Create(name);
+    o->SetLayer(layer);
+    o->transform()->SetPosition({0, 0, 10});
+    auto* r = o->AddComponent<platform::MeshRenderer>();
+    r->mesh = std::make_shared<platform::Mesh>();
+    r->mesh->vertices = {{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}};
+    r->mesh->triangles = {0, 1, 2, 0, 2, 3};
+    return r;
+  };
+  auto* screen = platform::GameObject::Create("Screen")->AddComponent<platform::Camera>();
+  screen->cullingMask = ~(1 << 22);
+  auto* preview = platform::GameObject::Create("Preview")->AddComponent<platform::Camera>();
+  preview->depth = 5.0f;  // above the screen's camera, yet drawn before it
+  preview->cullingMask = 1 << 22;
+  preview->targetTexture = std::make_shared<platform::RenderTexture>(64, 32);
+  quad("World", 0);
+  quad("Subject", 22);
+  platform::Image* shown = ImageAt("Shown", {360, 640}, {128, 64});
+  shown->sprite = preview->targetTexture->CreateSprite("PreviewPicture");
+
+  const platform::DrawList& list = Frame();
+  ASSERT_EQ(list.targets.size(), 1u);
+  EXPECT_EQ(list.targets[0].path, preview->targetTexture->path());
+  EXPECT_EQ(list.targets[0].width, 64);
+  EXPECT_EQ(list.targets[0].height, 32);
+  std::vector<std::string> order;
+  for (const auto& cmd : list.commands) order.push_back(cmd.source + (cmd.target.empty() ? "" : ">target"));
+  EXPECT_EQ(order, (std::vector<std::string>{"Preview>target", "Subject>target", "Screen", "World", "Shown"}));
+  // The target camera's rect and projection are over the texture: the subject fills the same share of it.
+  EXPECT_EQ(preview->pixelRect(), platform::Rect(0, 0, 64, 32));
+  const platform::DrawCommand* subject = list.Find("Subject");
+  ASSERT_NE(subject, nullptr);
+  for (const auto& v : subject->vertices) {
+    EXPECT_GE(v.position.x, 0.0f);
+    EXPECT_LE(v.position.x, 64.0f);
+    EXPECT_GE(v.position.y, 0.0f);
+    EXPECT_LE(v.position.y, 32.0f);
+  }
+  // The image samples the texture by its name.
+  EXPECT_EQ(list.Find("Shown")->texture, preview->targetTexture->path());
 }
 
 namespace {

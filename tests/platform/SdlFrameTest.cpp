@@ -15,6 +15,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RectTransform.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/render/Sprite.h"
 #include "platform/resources/Resources.h"
 #include "platform/ui/EventSystem.h"
@@ -259,6 +260,48 @@ TEST_F(SdlFrameTest, CameraPassesLayersAndNearPlane) {
   // Nothing of the quad behind the camera.
   EXPECT_TRUE(Picture::Near(frame.At(20, 20), Color::black));
   EXPECT_TRUE(Picture::Near(frame.At(700, 1260), Color::black));
+}
+
+TEST_F(SdlFrameTest, ACameraDrawsIntoATextureThatAnImageShowsTheRightWayUp) {
+  auto band = [](const char* name, float y, Color color) {
+    platform::GameObject* o = platform::GameObject::Create(name);
+    o->SetLayer(22);
+    o->transform()->SetPosition({0, y, 10});
+    auto* r = o->AddComponent<platform::MeshRenderer>();
+    r->mesh = std::make_shared<platform::Mesh>();
+    r->mesh->vertices = {{-4, -1, 0}, {-4, 1, 0}, {4, 1, 0}, {4, -1, 0}};
+    r->mesh->triangles = {0, 1, 2, 0, 2, 3};
+    r->material = std::make_shared<platform::Material>("Unlit");
+    r->material->color = color;
+    return r;
+  };
+  auto* screen = platform::GameObject::Create("Screen")->AddComponent<platform::Camera>();
+  screen->cullingMask = ~(1 << 22);
+  screen->backgroundColor = Color::black;
+  auto* preview = platform::GameObject::Create("Preview")->AddComponent<platform::Camera>();
+  preview->cullingMask = 1 << 22;
+  preview->orthographic = true;
+  preview->orthographicSize = 2.0f;
+  preview->backgroundColor = Color::blue;
+  preview->targetTexture = std::make_shared<platform::RenderTexture>(100, 100);
+  // Red above, green below, and a white square in the upper right corner only.
+  band("Top", 1.0f, Color::red);
+  band("Bottom", -1.0f, Color::green);
+  platform::GameObject* corner = band("Corner", 1.5f, Color::white)->gameObject();
+  corner->transform()->SetPosition({1.5f, 1.5f, 9});
+  corner->transform()->SetLocalScale({0.125f, 0.25f, 1});
+
+  platform::Canvas* canvas = Canvas();
+  platform::Image* shown = ImageAt(canvas->transform(), "Shown", {360, 640}, {200, 200}, Color::white);
+  shown->sprite = preview->targetTexture->CreateSprite("PreviewPicture");
+
+  Picture frame = Shot();
+  EXPECT_TRUE(Picture::Near(frame.At(300, 690), Color::red));
+  EXPECT_TRUE(Picture::Near(frame.At(300, 590), Color::green));
+  EXPECT_TRUE(Picture::Near(frame.At(435, 715), Color::white));
+  EXPECT_TRUE(Picture::Near(frame.At(285, 715), Color::red));
+  // The world's camera never saw the bands; outside the image the screen stays black.
+  EXPECT_TRUE(Picture::Near(frame.At(100, 640), Color::black));
 }
 
 TEST_F(SdlFrameTest, FirstSceneShowsTheTitleAndTheProgressFrame) {

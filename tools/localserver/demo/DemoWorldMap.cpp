@@ -220,6 +220,21 @@ Engine::JsonObjectPtr Message(const std::string& jobId, std::int32_t x, std::int
   return popup;
 }
 
+// The campaign set-up against a city: Alderbrook's armies (two chosen), the fastest speed and the target.
+Engine::JsonObjectPtr CampaignPopup(const DemoWorldMapCity& target) {
+  auto popup = Engine::JsonObject::Parse(R"({"_t":"TaskPopup","popupType":"POPUP_CAMPAIGN","popupId":"campaign",
+      "armies":[{"isSelected":true,"units":[{"type":"knight","amount":12},{"type":"archer","amount":8}],
+                 "heroes":[{"type":"hero","amount":1}]},
+                {"isSelected":true,"units":[{"type":"knight","amount":6.5}]},
+                {"isSelected":false,"units":[{"type":"archer","amount":30}]}],
+      "speed":"FASTER2"})");
+  auto info = std::make_shared<Engine::JsonObject>();
+  info->Add("cityId", target.cityId);
+  info->Add("name", target.name);
+  popup->Add("targetInfo", info);
+  return popup;
+}
+
 Engine::JsonObjectPtr TerraformCell(const std::string& jobId, std::int32_t x, std::int32_t y) {
   auto id = std::make_shared<Engine::JsonObject>();
   id->Add("_t", "WorldMapTileModelId");
@@ -284,6 +299,9 @@ std::optional<std::string> DemoWorldMap::JobClickAnswer(std::string_view request
   if (jobId == "GetTerraformingActions") return show(TerraformingActionsAt(x, y));
   const std::vector<std::string> offered = IsTerraformingAction(jobId) ? TerraformingActionsAt(x, y) : ActionsAt(x, y);
   if (std::find(offered.begin(), offered.end(), jobId) == offered.end()) return std::nullopt;
+  if (jobId == "ATTACK") {
+    if (const DemoWorldMapCity* city = CityAt(x, y)) return CampaignPopup(*city)->ToString();
+  }
   if (!IsTerraformingAction(jobId)) return Message(jobId, x, y)->ToString();
   auto tasks = std::make_shared<Engine::JsonArray>();
   tasks->values.push_back(Engine::JsonValue::Of(TerraformCell(jobId, x, y)));
