@@ -14,6 +14,7 @@
 #include "content/CityPlacement.h"
 #include "content/CityScreen.h"
 #include "content/CityTutorial.h"
+#include "content/DeveloperTools.h"
 #include "content/Popups.h"
 #include "content/SettingsPanel.h"
 #include "content/Chat.h"
@@ -318,6 +319,8 @@ void BuildCity() {
   AddChatPanel(root, {-330.0f, -55.0f});
   AddTutorialSceneParts(root, camera, mover);
   AddPlacementSceneParts(root);
+  AddDebugInspector();
+  AddCityDeveloperTools(root);
 }
 
 }  // namespace

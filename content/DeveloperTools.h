@@ -1,0 +1,16 @@
+#pragma once
+// The developer objects of the code-built scenes: the inspector on the city and the world map, and, while
+// the developer switch `developerTools` is on, the open admin panel, the frame-time label and the building
+// labels of the city.
+
+namespace platform {
+class GameObject;
+class Transform;
+}  // namespace platform
+
+// The inspector object (it draws only what the debug table's overlay switches ask).
+void AddDebugInspector();
+// The admin panel and the frame-time label under the city's canvas; nothing with the switch off.
+void AddCityDeveloperTools(platform::Transform* canvas);
+// A label that follows the building under the building object's root; nothing with the switch off.
+void AddBuildingDebugLabel(platform::GameObject* building);
