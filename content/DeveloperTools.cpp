@@ -209,7 +209,7 @@ void AddDebugInspector() { platform::GameObject::Create("DebugDrawer")->AddCompo
 void AddCityDeveloperTools(Transform* canvas) {
   if (!DeveloperToolsOn()) return;
   platform::Text* fps = ui::CreateLabel("FPSDisplay", canvas, {220.0f, 28.0f}, "", 18);
-  fps->color = Color(1.0f, 1.0f, 0.4f, 1.0f);
+  fps->color = kDebugInk;
   fps->alignment = platform::TextAnchor::MiddleLeft;
   fps->raycastTarget = false;
   Place(fps, {-520.0f, 345.0f});
@@ -222,15 +222,15 @@ void AddBuildingDebugLabel(platform::GameObject* building) {
   platform::GameObject* root = platform::GameObject::Create("DebugLabel");
   root->transform()->SetParent(building->transform(), false);
   // A world-space board a little above the roof, tilted to the city camera: 1 world unit is 100 canvas units.
-  platform::RectTransform* board = ui::CreateRect("DebugLabel Board", root->transform(), {200.0f, 70.0f});
-  board->SetLocalPosition(platform::Vector3(0.0f, 2.2f, 0.0f));
+  platform::RectTransform* board = ui::CreateRect("DebugLabel Board", root->transform(), {220.0f, 120.0f});
+  board->SetLocalPosition(platform::Vector3(0.0f, kBuildingLabelHeight, 0.0f));
   board->SetLocalEulerAngles(platform::Vector3(50.0f, 0.0f, 0.0f));
   board->SetLocalScale(platform::Vector3(0.01f, 0.01f, 0.01f));
   board->gameObject()->AddComponent<platform::Canvas>()->renderMode = platform::RenderMode::WorldSpace;
-  platform::Image* back = ui::CreateImage("DebugLabel Back", board, {200.0f, 70.0f}, Color(0.0f, 0.0f, 0.0f, 0.6f));
+  platform::Image* back = ui::CreateImage("DebugLabel Back", board, {220.0f, 120.0f}, Color(0.0f, 0.0f, 0.0f, 0.6f));
   back->raycastTarget = false;
-  platform::Text* text = ui::CreateLabel("DebugLabel Text", board, {196.0f, 66.0f}, "", 26);
-  text->color = Color(1.0f, 1.0f, 0.4f, 1.0f);
+  platform::Text* text = ui::CreateLabel("DebugLabel Text", board, {216.0f, 116.0f}, "", 28);
+  text->color = kDebugInk;
   text->alignment = platform::TextAnchor::MiddleCenter;
   text->raycastTarget = false;
   auto* label = root->AddComponent<CityBuildingObjectDebug>();

@@ -3,10 +3,17 @@
 // the developer switch `developerTools` is on, the open admin panel, the frame-time label and the building
 // labels of the city.
 
+#include "platform/math/Color.h"
+
 namespace platform {
 class GameObject;
 class Transform;
 }  // namespace platform
+
+// The ink of the frame-time and building labels.
+inline const platform::Color kDebugInk{1.0f, 1.0f, 0.4f, 1.0f};
+// How far above the building's renderers its label hangs, in world units.
+constexpr float kBuildingLabelHeight = 4.5f;
 
 // The inspector object (it draws only what the debug table's overlay switches ask).
 void AddDebugInspector();
