@@ -168,10 +168,6 @@ TEST_P(DeveloperToolsEndToEnd, ThePointerOverTheCastleShowsItsPanelAndTheToolsSh
     EXPECT_EQ(platform::Object::FindObjectOfType<CityBuildingObjectDebug>(true), nullptr);
     for (const auto& call : platform::GUI::calls()) EXPECT_NE(call.kind, platform::GUI::Call::Kind::Texture);
   }
-  // Kept for a look by hand.
-  std::error_code ignored;
-  fs::copy_file(dir / "over.png", fs::temp_directory_path() / (on ? "x1-devtools-on.png" : "x1-devtools-off.png"),
-                fs::copy_options::overwrite_existing, ignored);
 }
 
 INSTANTIATE_TEST_SUITE_P(Switches, DeveloperToolsEndToEnd, ::testing::Bool(),
