@@ -36,7 +36,9 @@
 #include "tests/army/CombatFixture.h"
 #include "tests/support/ClientReset.h"
 #include "tests/support/FramePump.h"
+#include "tests/platform/UiFixture.h"
 #include "tests/support/LocalServerFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -407,6 +409,40 @@ TEST_F(EditorStartup, ASceneOpenedDirectlyMakesTheHostSetsUpLogsInByTheStoredNam
   EXPECT_EQ(login.QueryValue("uniqueId").value_or("absent"), "") << "no second argument: an empty value";
   ASSERT_TRUE(testing_support::LocalServerFixture::PumpUntil(
       pump, [] { return RequestSender::sessionId().has_value() && The::webSocketManager().sessionId() == RequestSender::sessionId(); }));
+}
+
+}  // namespace
+
+namespace {
+
+class CameraDrag : public ui_test::UiFixture {};
+
+TEST_F(CameraDrag, ThePressSetsTheOriginAndEachHeldFrameMovesByTheDistanceFromIt) {
+  platform::GameObject* cameraObject = platform::GameObject::Create("Main Camera");
+  cameraObject->SetTag("MainCamera");
+  cameraObject->AddComponent<platform::Camera>();
+  auto* mover = cameraObject->AddComponent<DebugMoveCamera>();
+  testing_support::LogCapture captured;
+  pump.Step();
+
+  Press({100.0f, 100.0f});
+  EXPECT_TRUE(mover->isPanning);
+  EXPECT_TRUE(captured.Contains("Move"));
+  // The origin stays at the press: two frames 72 x 128 pixels away (a tenth of the 720 x 1280 screen) move
+  // twice by (0.1 x 4, 0, -0.1 x 4).
+  const platform::Vector3 start = cameraObject->transform()->position();
+  MoveTo({172.0f, 228.0f});
+  MoveTo({172.0f, 228.0f});
+  platform::Vector3 moved = cameraObject->transform()->position() - start;
+  EXPECT_NEAR(moved.x, 0.8f, 1e-4f);
+  EXPECT_NEAR(moved.y, 0.0f, 1e-4f);
+  EXPECT_NEAR(moved.z, -0.8f, 1e-4f);
+
+  Release();
+  EXPECT_FALSE(mover->isPanning);
+  const platform::Vector3 released = cameraObject->transform()->position();
+  MoveTo({300.0f, 300.0f});
+  EXPECT_EQ(cameraObject->transform()->position(), released);
 }
 
 }  // namespace
