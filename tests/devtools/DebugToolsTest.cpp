@@ -14,6 +14,7 @@
 #include "data/assets/AssetTables.h"
 #include "data/assets/SO_Debug.h"
 #include "data/models/CityBuildingModel.h"
+#include "data/models/WorldMapModel.h"
 #include "devtools/DebugDrawer.h"
 #include "devtools/DebugServerInitializer.h"
 #include "devtools/DebugTools.h"
@@ -34,6 +35,7 @@
 #include "server/tasks/TaskManagerUpdater.h"
 #include "server/websocket/WebSocketManager.h"
 #include "tests/army/CombatFixture.h"
+#include "worldmap/WorldMapCity.h"
 #include "tests/support/ClientReset.h"
 #include "tests/support/FramePump.h"
 #include "tests/platform/UiFixture.h"
@@ -337,6 +339,25 @@ TEST_F(Inspector, ThePointerOverTheCityShowsThePanelsInOrderAndNothingOverUiOrWi
   SO_Debug::ClearOverrides();
   hub->hub->_debug = std::make_shared<SO_Debug>();
   EXPECT_TRUE(DebugDrawer::Describe(castle).empty());
+}
+
+TEST_F(Inspector, AValleyCityNamesItsOwnerOrNull) {
+  auto* marker = platform::GameObject::Create("City")->AddComponent<WorldMapCity>();
+  auto model = std::make_shared<WorldMapCityModel>();
+  model->cityId = 42;
+  model->image = std::string("city_small");
+  marker->SetOrUpdateModel(model, MapPosition(4, 9));
+  EXPECT_EQ(DebugDrawer::ValleyCityRows(*marker),
+            (std::vector<DrawContent>{T("---- Durira City ----"), R("cityId:", "42"), R("ownerId:", "NULL"),
+                                      R("ownerName:", "NULL"), R("image:", "city_small"), R("position:", "4, 9")}));
+  auto owner = std::make_shared<PlayerModelId>();
+  owner->id = 5;
+  model->owner = owner;
+  model->ownerName = std::string("Edith");
+  auto rows = DebugDrawer::ValleyCityRows(*marker);
+  EXPECT_EQ(rows[2], R("ownerId:", owner->ToString().c_str()));
+  EXPECT_EQ(rows[3], R("ownerName:", "Edith"));
+  EXPECT_EQ(DebugDrawer::ValleyCellRows(), std::vector<DrawContent>{T("---- Durira Cell ----")});
 }
 
 TEST(FPSDisplayTest, TheFirstFrameShowsZeroAndInfinityThenTheTimeSmoothsByATenth) {
