@@ -221,9 +221,9 @@ void AddBuildingDebugLabel(platform::GameObject* building) {
   if (building == nullptr || !DeveloperToolsOn()) return;
   platform::GameObject* root = platform::GameObject::Create("DebugLabel");
   root->transform()->SetParent(building->transform(), false);
-  // A world-space board a little above the roof, tilted to the city camera: 1 world unit is 100 canvas units.
+  // A world-space board in front of the building, tilted to the city camera: 1 world unit is 100 canvas units.
   platform::RectTransform* board = ui::CreateRect("DebugLabel Board", root->transform(), {220.0f, 120.0f});
-  board->SetLocalPosition(platform::Vector3(0.0f, kBuildingLabelHeight, 0.0f));
+  board->SetLocalPosition(kBuildingLabelOffset);
   board->SetLocalEulerAngles(platform::Vector3(50.0f, 0.0f, 0.0f));
   board->SetLocalScale(platform::Vector3(0.01f, 0.01f, 0.01f));
   board->gameObject()->AddComponent<platform::Canvas>()->renderMode = platform::RenderMode::WorldSpace;

@@ -4,6 +4,7 @@
 // labels of the city.
 
 #include "platform/math/Color.h"
+#include "platform/math/Vector3.h"
 
 namespace platform {
 class GameObject;
@@ -12,8 +13,9 @@ class Transform;
 
 // The ink of the frame-time and building labels.
 inline const platform::Color kDebugInk{1.0f, 1.0f, 0.4f, 1.0f};
-// How far above the building's renderers its label hangs, in world units.
-constexpr float kBuildingLabelHeight = 4.5f;
+// Where a building's label hangs from the building's renderers, in world units: a little up and towards the
+// city camera (which looks along +z), so that the building's own faces stay behind it.
+inline const platform::Vector3 kBuildingLabelOffset{0.0f, 1.0f, -2.0f};
 
 // The inspector object (it draws only what the debug table's overlay switches ask).
 void AddDebugInspector();

@@ -130,7 +130,7 @@ TEST_P(DeveloperToolsEndToEnd, ThePointerOverTheCastleShowsItsPanelAndTheToolsSh
   ASSERT_NE(camera, nullptr);
   Vector3 onScreen = camera->WorldToScreenPoint(castle->rendererPosition());
   const Vector2 pointer(onScreen.x, onScreen.y);
-  Vector3 labelAt = camera->WorldToScreenPoint(castle->rendererPosition() + Vector3(0.0f, kBuildingLabelHeight, 0.0f));
+  Vector3 labelAt = camera->WorldToScreenPoint(castle->rendererPosition() + kBuildingLabelOffset);
 
   // The plain picture: the pointer in the sky over the top of the city, where no cell lies.
   PointAt({1000.0f, 715.0f});
@@ -145,7 +145,7 @@ TEST_P(DeveloperToolsEndToEnd, ThePointerOverTheCastleShowsItsPanelAndTheToolsSh
   const platform::Color before = plain.At(cornerX, cornerY);
   const platform::Color after = over.At(cornerX, cornerY);
   const Rect fps(10.0f, 691.0f, 220.0f, 28.0f);
-  const Rect label(labelAt.x - 60.0f, labelAt.y - 25.0f, 120.0f, 50.0f);
+  const Rect label(labelAt.x - 100.0f, labelAt.y - 40.0f, 200.0f, 80.0f);
   if (on) {
     const platform::Color shaded(before.r * 0.4f, before.g * 0.4f, before.b * 0.4f, 1.0f);
     EXPECT_TRUE(Picture::Near(after, shaded, 0.04f))
@@ -153,7 +153,8 @@ TEST_P(DeveloperToolsEndToEnd, ThePointerOverTheCastleShowsItsPanelAndTheToolsSh
     EXPECT_GT(over.InkIn(Rect(panel.x + 5.0f, panel.y + 5.0f, panel.width - 10.0f, panel.height - 10.0f), shaded, 0.15f), 300)
         << "the panel's rows";
     EXPECT_GT(CountNear(over, fps, kDebugInk), 20) << "the frame-time label";
-    EXPECT_GT(CountNear(over, label, kDebugInk), 20) << "the castle's label";
+    // The label sits under the hanging panel while the pointer is on the castle: read it in the plain picture.
+    EXPECT_GT(CountNear(plain, label, kDebugInk, 0.2f), 20) << "the castle's label";
     auto* admin = platform::Object::FindObjectOfType<UI_Panel_Admin>();
     ASSERT_NE(admin, nullptr);
     const Rect adminRect = e2e_test::ScreenRect(static_cast<platform::RectTransform*>(admin->transform()));
@@ -162,7 +163,7 @@ TEST_P(DeveloperToolsEndToEnd, ThePointerOverTheCastleShowsItsPanelAndTheToolsSh
   } else {
     EXPECT_TRUE(Picture::Near(after, before)) << "the plain city under the pointer";
     EXPECT_EQ(CountNear(over, fps, kDebugInk), 0);
-    EXPECT_EQ(CountNear(over, label, kDebugInk), 0);
+    EXPECT_EQ(CountNear(plain, label, kDebugInk, 0.2f), 0);
     EXPECT_EQ(platform::Object::FindObjectOfType<UI_Panel_Admin>(true), nullptr);
     EXPECT_EQ(platform::Object::FindObjectOfType<FPSDisplay>(true), nullptr);
     EXPECT_EQ(platform::Object::FindObjectOfType<CityBuildingObjectDebug>(true), nullptr);
