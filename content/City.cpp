@@ -17,6 +17,7 @@
 #include "content/CityPlacement.h"
 #include "content/CityScreen.h"
 #include "content/CityTutorial.h"
+#include "content/DeveloperTools.h"
 #include "content/Popups.h"
 #include "content/SelectionMenu.h"
 #include "content/SettingsPanel.h"
@@ -335,6 +336,8 @@ void BuildCity() {
   AddPlacementSceneParts(root);
   // Tutorials reach the screen's sliding panels through it; it collects them as it is made.
   root->gameObject()->AddComponent<UIRepositionerManager>();
+  AddDebugInspector();
+  AddCityDeveloperTools(root);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "content/Armies.h"
 #include "content/BuildingVisuals.h"
 #include "content/City.h"
+#include "content/DeveloperTools.h"
 #include "content/CityScreen.h"
 #include "content/WorldMapInterface.h"
 #include "data/assets/ValleyComponents.h"
@@ -34,8 +35,8 @@ void Plain(const std::string& name) {
 // The generic building and obstacle objects hang their visuals under a child of their own: the ones that stay
 // under its "Static" child, the level model under its "Dynamic" child.
 template <class T>
-void CityObjectRoot(const std::string& name) {
-  platform::Template::Register(name, [name] {
+void CityObjectRoot(const std::string& name, void (*decorate)(platform::GameObject*) = nullptr) {
+  platform::Template::Register(name, [name, decorate] {
     platform::GameObject* root = platform::GameObject::Create(name);
     platform::GameObject* renderers = platform::GameObject::Create("Renderers");
     renderers->transform()->SetParent(root->transform(), false);
@@ -47,6 +48,7 @@ void CityObjectRoot(const std::string& name) {
     object->_renderers = renderers->transform();
     object->_renderersStatic = still->transform();
     object->_renderersDynamic = dynamic->transform();
+    if (decorate != nullptr) decorate(root);
     return root;
   });
 }
@@ -64,7 +66,7 @@ void RegisterContentTemplates() {
   RegisterCollectResourceTemplate();
 
   // Buildings: the generic object, the scaffolds, the craft-order displays and the looks.
-  CityObjectRoot<CityObjectBuilding>("Building");
+  CityObjectRoot<CityObjectBuilding>("Building", AddBuildingDebugLabel);
   Plain("Construction1x1");
   Plain("Construction2x2");
   Plain("Construction3x3");

@@ -1,5 +1,6 @@
 #include "content/WorldMap.h"
 
+#include "content/DeveloperTools.h"
 #include "content/Popups.h"
 #include "content/SelectionMenu.h"
 #include "content/WorldMapInterface.h"
@@ -170,6 +171,7 @@ void BuildWorldMap() {
   AddWorldMapInterface(canvas->transform(), *view);
   AddSelectionMenu(canvas->transform());
   AddPopupSceneParts(canvas->transform());
+  AddDebugInspector();
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "presentation/input/InputController.h"
+#include "server/net/Server.h"
 #include "presentation/views/ViewManager.h"
 #include "presentation/views/ViewManagerSkarde.h"
 #include "tests/support/FramePump.h"
@@ -179,6 +180,11 @@ TEST_F(Views, GotoViewLoadsTheSceneWhoseNewViewPopsTheContextAndRunsItsFirstStat
     root->AddComponent<CityView>();
     root->AddComponent<ContextProbe>();
   });
+  // A request host, as the start-up scenes leave one: without it the city view takes the editor's shortcut
+  // of a scene opened directly and sends the setup.
+  GameObject* host = GameObject::Create("Server");
+  platform::Object::DontDestroyOnLoad(host);
+  Server::SetInstance(host->AddComponent<Server>());
   WorldMapView* shown = MakeView<WorldMapView>("WorldMap");
   pump.Step();  // the world map sets its first state on start
 
