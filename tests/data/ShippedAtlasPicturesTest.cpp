@@ -80,8 +80,9 @@ TEST_F(ShippedAtlasPicturesTest, TheIconsTheClientAsksForByNameAreListed) {
   auto database = AssetTables::Load<SO_Database>("Tables/Database");
   ASSERT_NE(database, nullptr);
   database->Initialize();
-  // The jobs the demo world's buildings offer in their selection menus.
-  for (const char* job : {"HARVEST", "MARKET", "DIPLOMACY"})
+  // The jobs the demo world's buildings, armies and heroes offer in their selection menus.
+  for (const char* job : {"HARVEST", "MARKET", "DIPLOMACY", "COLLECT_TAXES", "BUILD", "BUILD_FOODFARM", "BUILD_WALL",
+                          "INFO", "UPGRADE", "ARMY_MODIFY", "HERO_DETAILS", "HIRE_TROOP", "STAT_UPGRADE"})
     EXPECT_NE(NameOf(database->GetSpriteSelectionButton(job)), "selection_button_icon_missing") << job;
   EXPECT_TRUE(log.Texts(platform::LogType::Warning).empty()) << log.Texts(platform::LogType::Warning)[0];
   // An army shows its order's icon.

@@ -82,6 +82,8 @@ ABBREVIATIONS = {
     "owner": "OWN", "ally": "ALY", "enemy": "EN", "neutral": "NEU", "alliance": "ALL", "empty-slots": "---",
     "cell_not_found": "?", "advance.step.done": "OK", "advance.step.open": "OPN", "own": "OWN",
     "own_selected": "OWN", "CONTROL_icon": "CTL", "unknown": "?",
+    "army_modify": "ARM", "hero_details": "HDT", "hire_troop": "HIR", "stat_upgrade": "STU", "collect_taxes": "TAX",
+    "build": "BLD", "build_foodfarm": "FRM", "build_wall": "WAL", "info": "INF", "upgrade": "UP",
 }
 
 # Which letters a family keeps: the whole name, or the part after its family prefix.
