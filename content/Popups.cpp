@@ -3,6 +3,8 @@
 #include <string>
 
 #include "city/BuildingPopups.h"
+#include "army/UIArmyFormation.h"
+#include "content/ArmyFormation.h"
 #include "content/ArmyPopups.h"
 #include "content/Layout.h"
 #include "data/assets/SO_Values.h"
@@ -260,9 +262,9 @@ platform::GameObject* BuildBuildingInfo() {
 }
 
 platform::GameObject* BuildSelectUnitForSlot() {
-  auto* popup = Frame<GenericGuiPopup>("TASK_POPUP_SELECT_UNIT_FOR_SLOT", "Choose a unit", true);
+  auto* popup = Frame<PopupSelectUnitForSlot>("TASK_POPUP_SELECT_UNIT_FOR_SLOT", "Choose a unit", true);
   platform::Transform* panel = popup->transform();
-  TextField(panel, "description", {0.0f, 40.0f});
+  FillSelectUnitForSlotPopup(popup);
   popup->CloseButton = CloseButton(panel, {0.0f, -140.0f});
   return popup->gameObject();
 }
@@ -357,6 +359,7 @@ void RegisterPopupTemplates() {
   platform::Template::Register("PopupExitCity", BuildExitCity);
   platform::Template::Register("PopupExitCityItem", BuildCityItem);
   RegisterArmyPopupTemplates();
+  RegisterArmyFormationTemplates();
 }
 
 void AddPopupSceneParts(platform::Transform* canvas) {
