@@ -132,8 +132,8 @@ void AddArmyFormationPanel(Transform* canvas) {
   Place(options, {-kWidth / 2 + 28.0f, -120.0f});
   options->gameObject()->AddComponent<ButtonArmyOptions>();
 
-  platform::Button* open = ui::CreateButton("ArmyFormationButton", canvas, {160.0f, 56.0f}, "Formation", kButton);
-  Place(open, {380.0f, -314.0f});
+  platform::Button* open = ui::CreateButton("ArmyFormationButton", canvas, {160.0f, 44.0f}, "Formation", kButton);
+  Place(open, {530.0f, 72.0f});
 
   mover->repositionerId = "ArmyFormation";
   mover->_group = static_cast<platform::RectTransform*>(panel);
