@@ -139,6 +139,8 @@ void AddArmyFormationPanel(Transform* canvas) {
   mover->_group = static_cast<platform::RectTransform*>(panel);
   mover->_direction = UIRepositioner::Direction::Right;
   mover->_isOpen = false;
+  // Closed, the panel is off: it takes no taps meant for the city beside the screen's edge.
+  mover->hideWhenClosed = true;
   mover->_openedPosition = platform::Vector3(at.x, at.y, 0.0f);
   mover->_moveSpeed = 400.0f;
   mover->_buttonResize = open;

@@ -10,6 +10,7 @@
 #include "city/CityGrid.h"
 #include "city/CityGuiLogic.h"
 #include "city/CityView.h"
+#include "content/ArmyFormation.h"
 #include "content/CityMeshes.h"
 #include "content/CityPlacement.h"
 #include "content/CityScreen.h"
@@ -318,6 +319,7 @@ void BuildCity() {
   AddChatPanel(root, {-330.0f, -55.0f});
   AddTutorialSceneParts(root, camera, mover);
   AddPlacementSceneParts(root);
+  AddArmyFormationPanel(root);
 }
 
 }  // namespace
