@@ -1,6 +1,7 @@
 // The armies' entries in the type-key decoders (called from RegisterAllDecoders).
 
 #include "army/ArmiesGuiContext.h"
+#include "army/ArmyTasks.h"
 #include "army/CombatEntity.h"
 #include "army/CombatUpdateModel.h"
 #include "foundation/binary/AutoJsonDecoder.h"
@@ -14,4 +15,9 @@ void RegisterArmyDecoders() {
   models.Register<CombatUpdateModel>();
   // The GUI context of army orders and job clicks.
   models.Register<ArmiesGuiContext>();
+  // The stance tasks and the army info task.
+  auto& tasks = Engine::AutoJsonDecoderTasks::Registry();
+  tasks.Register<TaskArmyChangeAggression>();
+  tasks.Register<TaskArmyChangeRange>();
+  tasks.Register<TaskArmyShowInfo>();
 }

@@ -11,6 +11,7 @@
 #include "city/CityGrid.h"
 #include "city/CityGuiLogic.h"
 #include "city/CityView.h"
+#include "content/ArmyFormation.h"
 #include "content/BuildingPreview.h"
 #include "content/Chat.h"
 #include "content/CityMeshes.h"
@@ -334,6 +335,7 @@ void BuildCity() {
   AddChatPanel(root, {-330.0f, -55.0f});
   AddTutorialSceneParts(root, camera, mover);
   AddPlacementSceneParts(root);
+  AddArmyFormationPanel(root);
   // Tutorials reach the screen's sliding panels through it; it collects them as it is made.
   root->gameObject()->AddComponent<UIRepositionerManager>();
   AddDebugInspector();

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "city/BuildingPopups.h"
+#include "army/UIArmyFormation.h"
+#include "content/ArmyFormation.h"
 #include "content/ArmyPopups.h"
 #include "content/BuildingPreview.h"
 #include "content/Layout.h"
@@ -343,9 +345,9 @@ platform::GameObject* BuildCampaign() {
 }
 
 platform::GameObject* BuildSelectUnitForSlot() {
-  auto* popup = Frame<GenericGuiPopup>("TASK_POPUP_SELECT_UNIT_FOR_SLOT", "Choose a unit", true);
+  auto* popup = Frame<PopupSelectUnitForSlot>("TASK_POPUP_SELECT_UNIT_FOR_SLOT", "Choose a unit", true);
   platform::Transform* panel = popup->transform();
-  TextField(panel, "description", {0.0f, 40.0f});
+  FillSelectUnitForSlotPopup(popup);
   popup->CloseButton = CloseButton(panel, {0.0f, -140.0f});
   return popup->gameObject();
 }
@@ -470,6 +472,7 @@ void RegisterPopupTemplates() {
   RegisterArmyPopupTemplates();
   platform::Template::Register("PopupMultiSelection", [] { return BuildMultiSelection()->gameObject(); });
   platform::Template::Register("PopupMultiSelectionOption", BuildMultiSelectionOption);
+  RegisterArmyFormationTemplates();
 }
 
 void AddPopupSceneParts(platform::Transform* canvas) {
