@@ -17,6 +17,8 @@
 #include "data/models/ModelManager.h"
 #include "server/FlagManager.h"
 #include "platform/render/Canvas.h"
+#include "platform/resources/ScriptableObject.h"
+#include "presentation/popups/PopupManager.h"
 #include "platform/ui/UiFactory.h"
 #include "tests/city/CityFixture.h"
 #include "tests/tutorials/TutorialFixture.h"
@@ -29,6 +31,8 @@ class TutorialCityTest : public city_test::CityTest {
  protected:
   TutorialCityTest() {
     Tutorials::TutorialCallId::IdGenerator = 1;
+    // Popups register with the hub's manager: the routines look into the last one.
+    hub->hub->_popupManager = platform::ScriptableObject::CreateInstance<PopupManager>();
     auto city = city_test::MakeCity(std::vector<std::string>(10, ".........."));
     city->buildings = std::make_shared<std::vector<std::shared_ptr<CityBuildingModel>>>();
     city->buildings->push_back(city_test::MakeBuilding(1, "CASTLE", 1, 1, 1));
