@@ -1,7 +1,7 @@
 // The first-login tutorial in the running client: with the local server's first-login switch, the city
-// opens under the fade with the welcome hint; a click on the fade closes it and the construction button is
-// lifted bright above the fade with arrows on four sides; its click opens the construction popup, and once
-// the fade has gone the city looks as it does without a tutorial.
+// opens under the fade with the welcome hint; clicks on the fade close it and the building step's own hint,
+// and the construction button is lifted bright above the fade with arrows at its top and right; its click
+// opens the construction popup, and once the fade has gone the city looks as it does without a tutorial.
 
 #include <gtest/gtest.h>
 
@@ -119,7 +119,14 @@ TEST_F(FirstLoginTutorialEndToEnd, TheHintThenTheLiftedButtonThenThePopupThenThe
   const platform::Rect bubbleRect = e2e_test::ScreenRect(bubble->rectTransform());
   EXPECT_GT(hint.InkIn(bubbleRect, Color(0.98f, 0.95f, 0.85f, 1.0f)), 200) << "the bubble carries its text";
 
-  // A click on the fade closes the hint; the next step lifts the button.
+  // A click on the fade closes the hint; the building step shows its own hint, and once a second click
+  // has closed that one it lifts the button.
+  Click({static_cast<float>(besideX), static_cast<float>(besideY)});
+  ASSERT_TRUE(LocalServerFixture::PumpUntil(pump, [] {
+    auto* focus = Tutorials::FocusManager::Singleton();
+    return focus->HasFocus() && focus->currentTarget()->cid.context == "Add.wall";
+  }));
+  pump.Step(10);
   Click({static_cast<float>(besideX), static_cast<float>(besideY)});
   ASSERT_TRUE(LocalServerFixture::PumpUntil(pump, [] {
     auto* focus = Tutorials::FocusManager::Singleton();
@@ -127,11 +134,12 @@ TEST_F(FirstLoginTutorialEndToEnd, TheHintThenTheLiftedButtonThenThePopupThenThe
   }));
   pump.Step(70);
   Picture lifted = pictures.Shoot(pump, "first-login-highlight.png");
-  for (const char* arrow : {"ArrowTop", "ArrowRight", "ArrowBottom", "ArrowLeft"})
-    EXPECT_GT(pictures.DrawnArea(arrow).width, 0.0f) << arrow;
-  EXPECT_EQ(pictures.DrawnArea("ArrowRightTop").width, 0.0f);
+  // The building step points at the button from the top and the right.
+  for (const char* arrow : {"ArrowTop", "ArrowRight"}) EXPECT_GT(pictures.DrawnArea(arrow).width, 0.0f) << arrow;
+  for (const char* arrow : {"ArrowBottom", "ArrowLeft", "ArrowRightTop"})
+    EXPECT_EQ(pictures.DrawnArea(arrow).width, 0.0f) << arrow;
 
-  // Its click opens the construction popup and ends the step.
+  // Its click opens the construction popup and releases the button.
   Click({static_cast<float>(faceX), static_cast<float>(faceY)});
   ASSERT_TRUE(LocalServerFixture::PumpUntil(
       pump, [] { return platform::InputScript::FindActive("POPUP_BUILDING_CONSTRUCTION(Clone)") != nullptr; }));
