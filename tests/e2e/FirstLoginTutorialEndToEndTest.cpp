@@ -146,15 +146,20 @@ TEST_F(FirstLoginTutorialEndToEnd, TheHintThenTheLiftedButtonThenThePopupThenThe
   const auto clicks = fixture.server().RequestsTo("/rest/ui/buttonClick");
   ASSERT_EQ(clicks.size(), 1u);
   EXPECT_NE(clicks[0].BodyText().find("BUILDING_CONSTRUCTION"), std::string::npos);
-  pump.Step(80);  // the fade goes all the way out
-  EXPECT_FALSE(Tutorials::FocusManager::Singleton()->HasFocus());
-  EXPECT_FALSE(Tutorials::FocusManager::Singleton()->uiFade->gameObject()->activeSelf());
+  // The step goes on to the popup's wall entry; closing the popup hides it and so ends its highlight.
+  ASSERT_TRUE(LocalServerFixture::PumpUntil(pump, [] {
+    auto* focus = Tutorials::FocusManager::Singleton();
+    return focus->HasFocus() && focus->currentTarget()->GetTargetName() == "Build";
+  })) << ::testing::PrintToString(log.Texts(platform::LogType::Error));
   ASSERT_TRUE(LocalServerFixture::PumpUntil(pump, [] {
     PopupManager* popups = AppService::PopupManager();
     IngamePopupGeneral* last = popups != nullptr ? popups->GetLastVisiblePopup() : nullptr;
     if (last != nullptr) last->ClosePopup();
     return last == nullptr;
   }));
+  pump.Step(80);  // the fade goes all the way out
+  EXPECT_FALSE(Tutorials::FocusManager::Singleton()->HasFocus());
+  EXPECT_FALSE(Tutorials::FocusManager::Singleton()->uiFade->gameObject()->activeSelf());
   pump.Step(30);
   Picture plain = pictures.Shoot(pump, "first-login-after.png");
 
