@@ -7,6 +7,7 @@
 #include "content/ArmyFormation.h"
 #include "content/ArmyPopups.h"
 #include "content/BuildingPreview.h"
+#include "content/ConstructionEntries.h"
 #include "content/Layout.h"
 #include "data/assets/SO_Values.h"
 #include "foundation/core/AppService.h"
@@ -458,8 +459,10 @@ void ContentTextField::SetValueToFieldImpl(const Engine::ITovValuePtr& value) {
 void RegisterPopupTemplates() {
   platform::Template::Register("PopupMessage", BuildMessage);
   platform::Template::Register("PopupBuildingConstruction", [] {
-    return BuildBuildingDialog<GuiPopupBuildingConstruction>("POPUP_BUILDING_CONSTRUCTION", "Construction",
-                                                             "buttonBuild");
+    platform::GameObject* dialog = BuildBuildingDialog<GuiPopupBuildingConstruction>(
+        "POPUP_BUILDING_CONSTRUCTION", "Construction", "buttonBuild");
+    AddConstructionEntries(dialog->transform());
+    return dialog;
   });
   platform::Template::Register("PopupBuildingUpgrade", BuildBuildingUpgrade);
   platform::Template::Register("PopupBuildingInfo", BuildBuildingInfo);

@@ -140,6 +140,24 @@ class FocusTargetHint : public FocusTarget {
   platform::Ref<Hint> hint;
 };
 
+// The building placer with its YES button: the button is lifted with the top arrow, the placer's ghost is
+// lifted and the city's cells stay pickable on the faded layer, so the ghost can still be dragged over them.
+class FocusTargetBuildingPlacer : public FocusTarget {
+ public:
+  FocusTargetBuildingPlacer(TutorialCallId cid, platform::GameObject* buildingPlacer, platform::RectTransform* yes);
+
+  std::string GetTargetName() override { return "BuildingPlacer"; }
+  void InitEffect(FocusManager& fm) override;
+  void ReleaseEffect(FocusManager& fm) override;
+  bool IsFinished() override { return false; }
+  platform::Transform* GetTarget() override;
+
+  std::shared_ptr<FocusTargetRectTransform> buttonYes;
+  platform::Ref<platform::GameObject> buildingPlacer;
+  std::shared_ptr<LayerObjectChangeTransaction> layerObjectChangeTransaction;
+  std::shared_ptr<LayerRendererChangeTransaction> layerRendererChangeTransaction;
+};
+
 class FocusManager : public SingletonBehaviour<FocusManager> {
  public:
   ENGINE_TYPE_NAME(FocusManager)

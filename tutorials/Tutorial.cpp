@@ -16,6 +16,7 @@
 #include "tutorials/FocusManager.h"
 #include "tutorials/Highlight.h"
 #include "tutorials/Hint.h"
+#include "tutorials/OwnFocus.h"
 #include "tutorials/SignalAnticipant.h"
 
 namespace Tutorials {
@@ -41,28 +42,6 @@ std::vector<IGuiReference*> Anchors(platform::Canvas* canvas, bool includeInacti
   if (canvas == nullptr) return {};
   return canvas->gameObject()->GetComponentsInChildren<IGuiReference>(includeInactive);
 }
-
-// Releases the wait's own focus when the routine ends, also when it is stopped from outside; a focus that
-// a newer step has taken over is left alone.
-struct OwnFocus {
-  std::shared_ptr<FocusTarget> target;
-  platform::Ref<FocusManager> manager;
-  OwnFocus() = default;
-  OwnFocus(const OwnFocus&) = delete;
-  OwnFocus& operator=(const OwnFocus&) = delete;
-  ~OwnFocus() { Release(); }
-  void Focus(std::shared_ptr<FocusTarget> newTarget) {
-    target = std::move(newTarget);
-    manager = FocusManager::Singleton();
-    if (FocusManager* focus = manager.get()) focus->Focus(target, true);
-  }
-  void Release() {
-    std::shared_ptr<FocusTarget> mine = std::move(target);
-    target.reset();
-    FocusManager* focus = manager.get();
-    if (mine && focus != nullptr && focus->currentTarget() == mine) focus->UnFocus(mine);
-  }
-};
 
 }  // namespace
 

@@ -9,9 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "foundation/core/Reference.h"
 #include "foundation/core/SingletonBehaviour.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
+#include "platform/math/Vector3.h"
+
+class CityObjectBuilding;
+class CombatEntityArmy;
 
 namespace platform {
 class Canvas;
@@ -42,6 +47,8 @@ T* LiveSingleton() {
 
 // Whether a tutorial step is still wanted; an empty function counts as always.
 using FuncContinue = std::function<bool()>;
+// Where a wait hands the building it found back to its routine; a destroyed building reads as none.
+using BuildingReference = std::shared_ptr<Reference<platform::Ref<CityObjectBuilding>>>;
 
 class Tutorial : public SingletonBehaviour<Tutorial> {
  public:
@@ -81,6 +88,34 @@ class Tutorial : public SingletonBehaviour<Tutorial> {
   // arrows.
   platform::Routine WaitHighlightGui(TutorialCallId cid, std::string key, std::string keyAlternative,
                                      FuncContinue funcContinue, float timeWait);
+
+  // Waits (timeWait of unscaled time, polled every 0.05 s of real time) for a building of the kind whose
+  // level is below maxLevel and puts it into the reference; outside the city view it leaves it empty.
+  platform::Routine WaitGetBuilding(TutorialCallId cid, std::string buildingType, BuildingReference reference,
+                                    float timeWait, int maxLevel);
+  // Focuses the building, moves the camera to it and waits for its click.
+  platform::Routine WaitHighlightBuilding(TutorialCallId cid, platform::Ref<CityObjectBuilding> building,
+                                          FuncContinue funcContinue);
+  // Starts the city camera towards the point and ends at once; nothing without a city view.
+  platform::Routine WaitMoveCamera(platform::Vector3 pos);
+  // True until the building has gone up exactly one level, is gone or has lost its model (each of which
+  // also closes popups and panels); empty when the building has no model now.
+  FuncContinue GetFuncContinueForBuildingLevelUp(const TutorialCallId& cid, const BuildingReference& refBuilding);
+
+  // The player's first own army in the current city; none without one.
+  static std::shared_ptr<CombatEntityArmy> GetCombatEntityArmy();
+
+  // The step routines of the city tutorial tasks.
+  platform::Routine RoutineBuildingAdd(TutorialCallId cid, std::string buildingType, std::string hintId);
+  platform::Routine RoutineBuildingUpgrade(TutorialCallId cid, std::string buildingType, int level,
+                                           std::string hintId, std::string hintId2);
+  platform::Routine RoutineHireHero(TutorialCallId cid, std::string hintId, std::string buildingType);
+  platform::Routine RoutineHireUnits(TutorialCallId cid, std::string buildingType, std::string unit);
+  platform::Routine RoutineArmySelect(TutorialCallId cid);
+  platform::Routine RoutineArmyAdvance(TutorialCallId cid, std::string buildingType);
+  platform::Routine RoutineArmySetRange(TutorialCallId cid, std::string range);
+  platform::Routine RoutineArmySetAggression(TutorialCallId cid, std::string aggression);
+  platform::Routine RoutineBuildingJob(TutorialCallId cid, std::string buildingType, std::string jobId);
 
   // The seconds between two lookups of a polling wait.
   static constexpr double kPollSeconds = 0.05;

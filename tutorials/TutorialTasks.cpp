@@ -6,32 +6,11 @@
 #include "foundation/core/The.h"
 #include "foundation/utils/Format.h"
 #include "server/tasks/TaskManager.h"
+#include "tutorials/DriverKey.h"
 #include "tutorials/SignalAnticipant.h"
 #include "tutorials/Tutorial.h"
 
-namespace {
-
-// Holds a driver key for the routine's life, so a routine stopped from outside (its host destroyed) still
-// gives the key back.
-class DriverKey {
- public:
-  DriverKey(std::string key, std::shared_ptr<Task> task) : key_(std::move(key)), task_(std::move(task)) {
-    held_ = The::taskManager().RegisterDriverSafe(key_, task_);
-  }
-  DriverKey(const DriverKey&) = delete;
-  DriverKey& operator=(const DriverKey&) = delete;
-  ~DriverKey() {
-    if (held_) The::taskManager().UnRegisterDriver(key_, task_);
-  }
-  bool held() const { return held_; }
-
- private:
-  std::string key_;
-  std::shared_ptr<Task> task_;
-  bool held_ = false;
-};
-
-}  // namespace
+using Tutorials::DriverKey;
 
 platform::Routine TaskHint::UpdateRoutine() {
   if (!Tutorials::Tutorial::Exists()) co_await platform::NextFrame{};
@@ -86,4 +65,5 @@ void RegisterTutorialDecoders() {
   tasks.Register<TaskTutorialCommand>();
   tasks.Register<TaskSignalWait>();
   tasks.Register<TaskTutorialSequence>();
+  RegisterTutorialCityDecoders();
 }

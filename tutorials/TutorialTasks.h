@@ -77,5 +77,6 @@ class TaskTutorialSequence : public TaskKind<TaskTutorialSequence> {
   TaskResult Update() override;
 };
 
-// The decoder entries of the tutorial task kinds.
+// The decoder entries of the tutorial task kinds, the city steps' too.
 void RegisterTutorialDecoders();
+void RegisterTutorialCityDecoders();

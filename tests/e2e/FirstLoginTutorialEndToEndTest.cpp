@@ -1,7 +1,7 @@
 // The first-login tutorial in the running client: with the local server's first-login switch, the city
-// opens under the fade with the welcome hint; a click on the fade closes it and the construction button is
-// lifted bright above the fade with arrows on four sides; its click opens the construction popup, and once
-// the fade has gone the city looks as it does without a tutorial.
+// opens under the fade with the welcome hint; clicks on the fade close it and the building step's own hint,
+// and the construction button is lifted bright above the fade with arrows at its top and right; its click
+// opens the construction popup, and once the fade has gone the city looks as it does without a tutorial.
 
 #include <gtest/gtest.h>
 
@@ -33,6 +33,14 @@
 #include "tools/localserver/demo/DemoWorld.h"
 #include "tutorials/FocusManager.h"
 #include "tutorials/Hint.h"
+#include "city/BuildingPlacer.h"
+#include "city/CityComponents.h"
+#include "data/models/CityBuildingModel.h"
+#include "platform/render/Camera.h"
+#include "presentation/layers/LayerManager.h"
+#include "server/FlagManager.h"
+#include "server/tasks/TaskManager.h"
+#include "server/tasks/TaskSequence.h"
 
 namespace {
 
@@ -87,6 +95,27 @@ class FirstLoginTutorialEndToEnd : public ::testing::Test {
 
   static Color Scaled(const Color& c, float f) { return Color(c.r * f, c.g * f, c.b * f, 1.0f); }
 
+  static Tutorials::FocusTarget* Focused() {
+    auto* focus = Tutorials::FocusManager::Singleton();
+    return focus != nullptr && focus->HasFocus() ? focus->currentTarget().get() : nullptr;
+  }
+  // Clicks the centre of what is focused: its element on screen, or the world object under the camera.
+  void ClickFocused() {
+    Tutorials::FocusTarget* target = Focused();
+    ASSERT_NE(target, nullptr);
+    platform::Transform* t = target->GetTarget();
+    ASSERT_NE(t, nullptr) << target->GetTargetName();
+    if (auto* rect = dynamic_cast<platform::RectTransform*>(t)) {
+      const platform::Rect r = e2e_test::ScreenRect(rect);
+      Click({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+      return;
+    }
+    platform::Vector3 world = t->position();
+    if (auto* object = t->gameObject()->GetComponent<CityObject>()) world = object->rendererPosition();
+    const platform::Vector3 p = platform::Camera::main()->WorldToScreenPoint(world);
+    Click({p.x, p.y});
+  }
+
   testing_support::FramePump pump;
   gui_test::OffscreenPictures pictures;
   LocalServerFixture fixture;
@@ -119,7 +148,14 @@ TEST_F(FirstLoginTutorialEndToEnd, TheHintThenTheLiftedButtonThenThePopupThenThe
   const platform::Rect bubbleRect = e2e_test::ScreenRect(bubble->rectTransform());
   EXPECT_GT(hint.InkIn(bubbleRect, Color(0.98f, 0.95f, 0.85f, 1.0f)), 200) << "the bubble carries its text";
 
-  // A click on the fade closes the hint; the next step lifts the button.
+  // A click on the fade closes the hint; the building step shows its own hint, and once a second click
+  // has closed that one it lifts the button.
+  Click({static_cast<float>(besideX), static_cast<float>(besideY)});
+  ASSERT_TRUE(LocalServerFixture::PumpUntil(pump, [] {
+    auto* focus = Tutorials::FocusManager::Singleton();
+    return focus->HasFocus() && focus->currentTarget()->cid.context == "Add.wall";
+  }));
+  pump.Step(10);
   Click({static_cast<float>(besideX), static_cast<float>(besideY)});
   ASSERT_TRUE(LocalServerFixture::PumpUntil(pump, [] {
     auto* focus = Tutorials::FocusManager::Singleton();
@@ -127,26 +163,32 @@ TEST_F(FirstLoginTutorialEndToEnd, TheHintThenTheLiftedButtonThenThePopupThenThe
   }));
   pump.Step(70);
   Picture lifted = pictures.Shoot(pump, "first-login-highlight.png");
-  for (const char* arrow : {"ArrowTop", "ArrowRight", "ArrowBottom", "ArrowLeft"})
-    EXPECT_GT(pictures.DrawnArea(arrow).width, 0.0f) << arrow;
-  EXPECT_EQ(pictures.DrawnArea("ArrowRightTop").width, 0.0f);
+  // The building step points at the button from the top and the right.
+  for (const char* arrow : {"ArrowTop", "ArrowRight"}) EXPECT_GT(pictures.DrawnArea(arrow).width, 0.0f) << arrow;
+  for (const char* arrow : {"ArrowBottom", "ArrowLeft", "ArrowRightTop"})
+    EXPECT_EQ(pictures.DrawnArea(arrow).width, 0.0f) << arrow;
 
-  // Its click opens the construction popup and ends the step.
+  // Its click opens the construction popup and releases the button.
   Click({static_cast<float>(faceX), static_cast<float>(faceY)});
   ASSERT_TRUE(LocalServerFixture::PumpUntil(
       pump, [] { return platform::InputScript::FindActive("POPUP_BUILDING_CONSTRUCTION(Clone)") != nullptr; }));
   const auto clicks = fixture.server().RequestsTo("/rest/ui/buttonClick");
   ASSERT_EQ(clicks.size(), 1u);
   EXPECT_NE(clicks[0].BodyText().find("BUILDING_CONSTRUCTION"), std::string::npos);
-  pump.Step(80);  // the fade goes all the way out
-  EXPECT_FALSE(Tutorials::FocusManager::Singleton()->HasFocus());
-  EXPECT_FALSE(Tutorials::FocusManager::Singleton()->uiFade->gameObject()->activeSelf());
+  // The step goes on to the popup's wall entry; closing the popup hides it and so ends its highlight.
+  ASSERT_TRUE(LocalServerFixture::PumpUntil(pump, [] {
+    auto* focus = Tutorials::FocusManager::Singleton();
+    return focus->HasFocus() && focus->currentTarget()->GetTargetName() == "Build";
+  })) << ::testing::PrintToString(log.Texts(platform::LogType::Error));
   ASSERT_TRUE(LocalServerFixture::PumpUntil(pump, [] {
     PopupManager* popups = AppService::PopupManager();
     IngamePopupGeneral* last = popups != nullptr ? popups->GetLastVisiblePopup() : nullptr;
     if (last != nullptr) last->ClosePopup();
     return last == nullptr;
   }));
+  pump.Step(80);  // the fade goes all the way out
+  EXPECT_FALSE(Tutorials::FocusManager::Singleton()->HasFocus());
+  EXPECT_FALSE(Tutorials::FocusManager::Singleton()->uiFade->gameObject()->activeSelf());
   pump.Step(30);
   Picture plain = pictures.Shoot(pump, "first-login-after.png");
 
@@ -158,6 +200,58 @@ TEST_F(FirstLoginTutorialEndToEnd, TheHintThenTheLiftedButtonThenThePopupThenThe
   EXPECT_TRUE(Picture::Near(lifted.At(faceX, faceY), plain.At(faceX, faceY), 0.03f))
       << "the lifted button is as bright as without the fade";
   EXPECT_FALSE(Picture::Near(hint.At(faceX, faceY), plain.At(faceX, faceY), 0.03f)) << "under the hint it was not";
+}
+
+TEST_F(FirstLoginTutorialEndToEnd, APlayerClickingWhatIsFocusedPlacesAndBuysTheWallAndAsksToFinishIt) {
+  std::string error;
+  if (pictures.Open(error) == nullptr) GTEST_SKIP() << "no offscreen display: " << error;
+  OpenCity();
+  if (HasFatalFailure()) return;
+  const auto focusedIs = [](const std::string& name) {
+    return [name] { return Focused() != nullptr && Focused()->GetTargetName() == name; };
+  };
+  // The two hints, then the construction button, then the wall's entry.
+  for (int step = 0; step < 3; ++step) {
+    pump.Step(70);
+    Tutorials::FocusTarget* target = Focused();
+    ASSERT_NE(target, nullptr) << step;
+    if (target->GetTargetName().rfind("Hint ", 0) == 0) {
+      Tutorials::FocusManager::Singleton()->OnFadedClick();
+    } else {
+      ClickFocused();
+    }
+    pump.Step(5);
+  }
+  ASSERT_TRUE(LocalServerFixture::PumpUntil(pump, focusedIs("Build")));
+  pump.Step(40);
+  ClickFocused();
+
+  // The placement: the ghost and YES lifted, the cells left pickable on the faded layer.
+  ASSERT_TRUE(LocalServerFixture::PumpUntil(pump, focusedIs("BuildingPlacer")));
+  pump.Step(70);
+  BuildingPlacer* placer = platform::Object::FindObjectOfType<BuildingPlacer>(true);
+  ASSERT_TRUE(placer != nullptr && placer->IsActivated());
+  EXPECT_EQ(placer->ev->building->gameObject()->layer(), LayerManager::LayerHighlighted);
+  Picture placing = pictures.Shoot(pump, "first-login-placement.png");
+  ClickFocused();
+
+  // The wall arrives in construction and is pointed at, then its finish job.
+  ASSERT_TRUE(LocalServerFixture::PumpUntil(pump, [] { return CityView::View()->GetBuilding("wall", INT_MAX) != nullptr; }));
+  CityObjectBuilding* wall = CityView::View()->GetBuilding("wall", INT_MAX);
+  ASSERT_TRUE(LocalServerFixture::PumpUntil(pump, focusedIs(wall->gameObject()->name())));
+  pump.Step(150);  // the camera glides over it
+  ClickFocused();
+  // The click opens the wall's menu under the pointer, whose finish job the release takes: its message.
+  ASSERT_TRUE(LocalServerFixture::PumpUntil(
+      pump, [] { return platform::InputScript::FindActive("POPUP_MESSAGE(Clone)") != nullptr; }));
+  const auto requestsWith = [this](const std::string& path, const std::string& part) {
+    int n = 0;
+    for (const auto& request : fixture.server().RequestsTo(path)) n += request.BodyText().find(part) != std::string::npos;
+    return n;
+  };
+  EXPECT_EQ(requestsWith("/rest/ui/buttonClick", "BUILDING_CONSTRUCTION"), 1);
+  EXPECT_EQ(requestsWith("/rest/building/buy", "wall"), 1);
+  EXPECT_EQ(requestsWith("/rest/ui/jobClick", "BUILDING_UPGRADE_FINISH"), 1);
 }
 
 }  // namespace

@@ -69,7 +69,8 @@ TEST_P(DemoWorldFirstLoginTest, OnlyTheFirstCityOfARunCarriesTheTutorial) {
   EXPECT_EQ(first.find("\"TaskTutorialSequence\"") != std::string::npos, tutorial);
   EXPECT_EQ(first.find("\"popupId\":\"welcome\"") != std::string::npos, !tutorial);
   if (tutorial) {
-    for (const char* part : {"\"HIDE_UI\"", "\"tutorial.welcome\"", "\"BUILDING_CONSTRUCTION\"", "\"SHOW_UI_ALL\""})
+    for (const char* part : {"\"HIDE_UI\"", "\"tutorial.welcome\"", "\"TaskTutorialBuildingAdd\"", "\"SHOW_UI_ALL\"",
+                             "\"TaskTutorialArmySelect\""})
       EXPECT_NE(first.find(part), std::string::npos) << part;
     EXPECT_NE(first.find("\"TaskBuildingConstruct\""), std::string::npos) << "the rest of the answer stays";
   }

@@ -152,6 +152,7 @@ const std::map<std::string, std::string>& KeyedPaths() {
   static const std::map<std::string, std::string> keyed = {{"rest/ui/jobClick", "jobId"},
                                                             {"rest/ui/buttonClick", "buttonId"},
                                                             {"rest/ui/panelSubmit", "popupId"},
+                                                            {"rest/building/buy", "buildingKind"},
                                                             {"rest/city/view", "cityId"},
                                                             {"rest/army/order", "jobId"}};
   return keyed;
@@ -453,6 +454,11 @@ int DemoWorld::Load(LocalServer& server, const fs::path& folder) {
         auto body = Engine::JsonObject::Parse(request.BodyText());
         std::string value = body ? BodyKeyValue(*body, key) : std::string();
         if (!value.empty() && texts.count(path + "/" + value)) name = path + "/" + value;
+        // A popup's own buttons may be answered by the popup: "rest/ui/buttonClick/<popupId>.json".
+        if (path == "rest/ui/buttonClick" && body) {
+          const std::string popup = body->GetString("popupId");
+          if (!popup.empty() && texts.count(path + "/" + popup)) name = path + "/" + popup;
+        }
         // A click on a world-map tile that no answer file names is answered from the tile.
         if (path == "rest/ui/jobClick" && name == path) {
           if (auto answer = DemoWorldMap::JobClickAnswer(request.BodyText())) return ScriptedAnswer::Json(*answer);
