@@ -16,6 +16,7 @@
 #include "content/CityTutorial.h"
 #include "content/Popups.h"
 #include "content/SettingsPanel.h"
+#include "content/ActivityLog.h"
 #include "content/Chat.h"
 #include "content/SelectionMenu.h"
 #include "platform/core/GameObject.h"
@@ -316,6 +317,7 @@ void BuildCity() {
   AddSelectionSceneParts(root);
   AddPopupSceneParts(root);
   AddChatPanel(root, {-330.0f, -55.0f});
+  AddActivityLog(root, {495.0f, 40.0f});
   AddTutorialSceneParts(root, camera, mover);
   AddPlacementSceneParts(root);
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "content/ActivityLog.h"
 #include "content/Layout.h"
 #include "data/assets/AssetTables.h"
 #include "data/assets/SO_Database.h"
@@ -171,4 +172,6 @@ void AddWorldMapInterface(platform::Transform* canvas, WorldMapView& view) {
   tile->_tileImage = picture;
   tile->_targetRangeLabel = range;
   tile->_targetRotator = rotator;
+
+  AddActivityLog(canvas, {495.0f, 60.0f});
 }
