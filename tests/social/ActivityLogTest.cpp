@@ -28,6 +28,8 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiFactory.h"
+#include "presentation/views/View.h"
+#include "presentation/views/ViewManager.h"
 #include "server/net/Server.h"
 #include "server/requests/RequestSender.h"
 #include "server/tasks/TaskManagerUpdater.h"
@@ -74,6 +76,13 @@ class FixtureRow : public UIActivityLogElement {
     ++released;
     LeaveContainer();
   }
+};
+
+// A current view that is not the world map.
+class MenuView : public View {
+ public:
+  ENGINE_TYPE_NAME(MenuView)
+  ViewKind GetViewKind() const override { return ViewKind::Menu; }
 };
 
 platform::PointerEventData& NoEvent() {
@@ -273,13 +282,14 @@ TEST_F(ActivityLogTest, TheTimeTextIsRewrittenOnlyWhenItsSecondsChange) {
   OpenLog();
   CityObjectBuilding* building = Building(BuildingState::BUILDING, 1, 30);
   auto* row = First<UIActivityLogElementBuilding>();
+  Tab("TabConstruction")->OnPointerClick(NoEvent());  // rows of hidden tabs do not run
   world.pump.Step();
   const std::string shown = row->_textTimeLeft->text;
   EXPECT_FALSE(shown.empty());
   row->_textTimeLeft->text = "scribbled";
   world.pump.Step();
   EXPECT_EQ(row->_textTimeLeft->text, "scribbled") << "same seconds: not rewritten";
-  building->model()->seconds = 29;
+  building->SetConstruction(29, 60, BuildingState::BUILDING);
   world.pump.Step();
   EXPECT_EQ(row->_textTimeLeft->text, AppService::GetReadableTime(29));
 }
@@ -476,6 +486,7 @@ TEST_F(ActivityLogTest, AWorldTerraformRowOffTheMapOnlyLogsAndOutlivesNothing) {
   auto* row = First<UIActivityLogElementWorldTerraforming>();
   ASSERT_NE(row, nullptr);
   EXPECT_EQ(Badge(Tab("TabTerraforming")), 1);
+  platform::GameObject::Create("Menu")->AddComponent<MenuView>();
   world.log.Clear();
   row->OnPointerClick(NoEvent());
   EXPECT_FALSE(world.log.Lines().empty()) << "the view accessor says the world map is not shown";
