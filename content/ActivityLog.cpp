@@ -45,7 +45,7 @@ const Color kBar(0.35f, 0.7f, 0.35f, 1.0f);
 const Color kTarget(0.55f, 0.2f, 0.15f, 1.0f);
 
 constexpr float kWidth = 270.0f;
-constexpr float kHeight = 470.0f;
+constexpr float kHeight = 430.0f;
 constexpr float kRowWidth = 254.0f;
 constexpr float kRowHeight = 46.0f;
 constexpr float kTabsHeight = 46.0f;
@@ -281,7 +281,7 @@ void RegisterActivityLogTemplates() {
   RegisterCampaignRow();
 }
 
-UIActivityLog* AddActivityLog(platform::Transform* canvas, Vector2 at) {
+UIActivityLog* AddActivityLog(platform::Transform* canvas, Vector2 at, bool open) {
   RegisterActivityLogTemplates();
   platform::detail::BuildScope build;
 
@@ -292,7 +292,7 @@ UIActivityLog* AddActivityLog(platform::Transform* canvas, Vector2 at) {
   slider->repositionerId = "ActivityLog";
   slider->_group = panel;
   slider->_direction = UIRepositioner::Direction::Right;
-  slider->_isOpen = true;
+  slider->_isOpen = open;
   slider->_openedPosition = platform::Vector3(at.x, at.y, 0.0f);
   slider->_moveSpeed = 40.0f;
 
@@ -348,5 +348,9 @@ UIActivityLog* AddActivityLog(platform::Transform* canvas, Vector2 at) {
   auto* log = group->gameObject()->AddComponent<UIActivityLog>();
   log->_content = content;
   log->_buttonsContainer = buttons;
+
+  // A chat panel on the same canvas widens only up to the log.
+  for (auto* chat : canvas->gameObject()->GetComponentsInChildren<UIResizableRepositioner>(true))
+    chat->activityLog = panel;
   return log;
 }

@@ -15,6 +15,6 @@ class Transform;
 // "ActivityRowEvent".
 void RegisterActivityLogTemplates();
 
-// The panel under the canvas, centred at the anchored position when open; its repositioner's id is
-// "ActivityLog".
-UIActivityLog* AddActivityLog(platform::Transform* canvas, platform::Vector2 at);
+// The panel under the canvas, centred at the anchored position when open (closed, it waits past the right
+// edge); its repositioner's id is "ActivityLog".
+UIActivityLog* AddActivityLog(platform::Transform* canvas, platform::Vector2 at, bool open = true);

@@ -173,5 +173,6 @@ void AddWorldMapInterface(platform::Transform* canvas, WorldMapView& view) {
   tile->_targetRangeLabel = range;
   tile->_targetRotator = rotator;
 
-  AddActivityLog(canvas, {495.0f, 60.0f});
+  // Closed at first, so the map's taps and drags reach the map; tutorials and the army menu open it.
+  AddActivityLog(canvas, {495.0f, 60.0f}, false);
 }
