@@ -13,6 +13,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/ScrollRect.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiFactory.h"
 #include "presentation/ui/ScreenComponents.h"
@@ -43,6 +44,7 @@ const Color kTime(0.8f, 0.85f, 0.95f, 1.0f);
 const Color kBarFrame(0.1f, 0.1f, 0.1f, 1.0f);
 const Color kBar(0.35f, 0.7f, 0.35f, 1.0f);
 const Color kTarget(0.55f, 0.2f, 0.15f, 1.0f);
+const Color kHandle(0.45f, 0.3f, 0.26f, 1.0f);
 
 constexpr float kWidth = 270.0f;
 constexpr float kHeight = 430.0f;
@@ -118,8 +120,8 @@ void RegisterBuildingRows() {
     platform::Transform* t = row->transform();
     row->_iconTarget = Icon("IconTarget", t, 34.0f, {-kRowWidth / 2 + 22.0f, 2.0f});
     row->_textTarget = Line("TextTarget", t, {120.0f, 22.0f}, 16, kText, {-40.0f, 9.0f});
-    row->_textAction = Line("TextAction", t, {70.0f, 20.0f}, 14, kHeader, {-65.0f, -10.0f});
-    row->_iconAction = Icon("IconAction", t, 18.0f, {-18.0f, -10.0f});
+    row->_textAction = Line("TextAction", t, {70.0f, 18.0f}, 13, kHeader, {-65.0f, -6.0f});
+    row->_iconAction = Icon("IconAction", t, 16.0f, {-18.0f, -6.0f});
     platform::GameObject* holder = nullptr;
     row->_textTimeLeft = TimeText(t, {75.0f, -8.0f}, &holder);
     row->_timeLeft = holder;
@@ -153,7 +155,7 @@ void RegisterBuildingRows() {
     platform::Transform* t = row->transform();
     row->_imageCraftIcon = Icon("ImageCraftIcon", t, 34.0f, {-kRowWidth / 2 + 22.0f, 2.0f});
     row->_textCraftName = Line("TextCraftName", t, {130.0f, 22.0f}, 16, kText, {-35.0f, 9.0f});
-    row->_textCraftAmount = Line("TextCraftAmount", t, {60.0f, 20.0f}, 15, kHeader, {-70.0f, -10.0f});
+    row->_textCraftAmount = Line("TextCraftAmount", t, {60.0f, 18.0f}, 14, kHeader, {-70.0f, -6.0f});
     platform::GameObject* holder = nullptr;
     row->_textTimeLeft = TimeText(t, {75.0f, -8.0f}, &holder);
     row->_progress = Bar(t);
@@ -295,6 +297,11 @@ UIActivityLog* AddActivityLog(platform::Transform* canvas, Vector2 at, bool open
   slider->_isOpen = open;
   slider->_openedPosition = platform::Vector3(at.x, at.y, 0.0f);
   slider->_moveSpeed = 40.0f;
+  // The handle on the panel's left edge stays in sight when the panel is closed past the right edge; a
+  // click on it opens or closes the panel.
+  platform::Button* handle = ui::CreateButton("ActivityLogHandle", panel, {28.0f, 80.0f}, "", kHandle);
+  Place(handle, {-kWidth / 2 - 14.0f, kHeight / 2 - 60.0f});
+  slider->_buttonResize = handle;
 
   RectTransform* buttons = ui::CreateRect("ActivityTabs", panel, {kWidth - 12.0f, kTabsHeight});
   buttons->SetAnchoredPosition({0.0f, kHeight / 2 - kTabsHeight / 2 - 4.0f});

@@ -173,6 +173,7 @@ void AddWorldMapInterface(platform::Transform* canvas, WorldMapView& view) {
   tile->_targetRangeLabel = range;
   tile->_targetRotator = rotator;
 
-  // Closed at first, so the map's taps and drags reach the map; tutorials and the army menu open it.
-  AddActivityLog(canvas, {495.0f, 60.0f}, false);
+  // Closed at first, so the map's taps and drags reach the map; its handle, tutorials and the army menu
+  // open it.
+  AddActivityLog(canvas, {505.0f, 60.0f}, false);
 }

@@ -168,7 +168,10 @@ void UIActivityLog::Refresh() {
   if (destroying) return;
   std::map<ActivityType, int> totals;
   const ActivityTypeList& selected = *_activityTypes;
-  for (IActivityContainer* found : Containers()) {
+  // The containers collected at start: they live as long as the panel, and walking the content for them
+  // would visit every row on each recount.
+  const std::vector<IActivityContainer*> containers = started_ ? _containers : Containers();
+  for (IActivityContainer* found : containers) {
     ActivityType type = found->GetActivityType();
     totals[type] += found->GetActiveItemsAmount();
     bool shown = std::find(selected.begin(), selected.end(), type) != selected.end();

@@ -14,6 +14,7 @@
 #include "platform/input/InputScript.h"
 #include "platform/render/DrawList.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Selectable.h"
 #include "presentation/popups/PopupManager.h"
 #include "social/ActivityContainers.h"
 #include "social/ActivityLogElements.h"
@@ -93,8 +94,13 @@ TEST_F(ActivityLogEndToEnd, TheCityLogListsAlderbrooksActivities) {
   EXPECT_GT(Badge(Tab("TabArmies")), 0);
   EXPECT_EQ(Badge(Tab("TabTerraforming")), 2) << "the player's world terraform cells";
 
+  // The log waits closed past the right edge; its handle brings it out.
+  platform::GameObject* handle = platform::InputScript::FindActive("ActivityLogHandle");
+  ASSERT_NE(handle, nullptr);
+  handle->GetComponent<platform::Button>()->onClick.Invoke();
   platform::PointerEventData click;
   construction->OnPointerClick(click);
+  pump.Step(30);
   pump.Step(3);
   const std::vector<std::string> drawn = DrawnTexts();
   EXPECT_TRUE(AnyContains(drawn, "LVL 2"));
