@@ -287,9 +287,12 @@ UIActivityLog* AddActivityLog(platform::Transform* canvas, Vector2 at, bool open
   RegisterActivityLogTemplates();
   platform::detail::BuildScope build;
 
+  // Anchored to the middle of the right edge, so closed it lies past the edge on any screen width.
   platform::Image* group = ui::CreateImage("ActivityLog", canvas, {kWidth, kHeight}, kPanel);
-  Place(group, at);
   RectTransform* panel = group->rectTransform();
+  panel->SetAnchorMin({1.0f, 0.5f});
+  panel->SetAnchorMax({1.0f, 0.5f});
+  Place(group, at);
   auto* slider = group->gameObject()->AddComponent<UIRepositioner>();
   slider->repositionerId = "ActivityLog";
   slider->_group = panel;

@@ -15,6 +15,6 @@ class Transform;
 // "ActivityRowEvent".
 void RegisterActivityLogTemplates();
 
-// The panel under the canvas, centred at the anchored position when open (closed, it waits past the right
-// edge); its repositioner's id is "ActivityLog".
+// The panel under the canvas, centred when open at the position from the middle of the canvas's right
+// edge (closed, it waits past that edge with its handle in sight); its repositioner's id is "ActivityLog".
 UIActivityLog* AddActivityLog(platform::Transform* canvas, platform::Vector2 at, bool open = true);

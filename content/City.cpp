@@ -317,7 +317,7 @@ void BuildCity() {
   AddSelectionSceneParts(root);
   AddPopupSceneParts(root);
   AddChatPanel(root, {-330.0f, -55.0f});
-  AddActivityLog(root, {505.0f, 40.0f}, false);
+  AddActivityLog(root, {-145.0f, 40.0f}, false);
   AddTutorialSceneParts(root, camera, mover);
   AddPlacementSceneParts(root);
 }

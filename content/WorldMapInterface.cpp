@@ -175,5 +175,5 @@ void AddWorldMapInterface(platform::Transform* canvas, WorldMapView& view) {
 
   // Closed at first, so the map's taps and drags reach the map; its handle, tutorials and the army menu
   // open it.
-  AddActivityLog(canvas, {505.0f, 60.0f}, false);
+  AddActivityLog(canvas, {-145.0f, 60.0f}, false);
 }
