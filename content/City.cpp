@@ -11,6 +11,7 @@
 #include "city/CityGrid.h"
 #include "city/CityGuiLogic.h"
 #include "city/CityView.h"
+#include "content/ActivityLog.h"
 #include "content/ArmyFormation.h"
 #include "content/BuildingPreview.h"
 #include "content/Chat.h"
@@ -333,6 +334,7 @@ void BuildCity() {
   AddSelectionSceneParts(root);
   AddPopupSceneParts(root);
   AddChatPanel(root, {-330.0f, -55.0f});
+  AddActivityLog(root, {-145.0f, 40.0f}, false);
   AddTutorialSceneParts(root, camera, mover);
   AddPlacementSceneParts(root);
   AddArmyFormationPanel(root);

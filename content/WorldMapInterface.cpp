@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "content/ActivityLog.h"
 #include "content/Layout.h"
 #include "data/assets/AssetTables.h"
 #include "data/assets/SO_Database.h"
@@ -171,4 +172,8 @@ void AddWorldMapInterface(platform::Transform* canvas, WorldMapView& view) {
   tile->_tileImage = picture;
   tile->_targetRangeLabel = range;
   tile->_targetRotator = rotator;
+
+  // Closed at first, so the map's taps and drags reach the map; its handle, tutorials and the army menu
+  // open it.
+  AddActivityLog(canvas, {-145.0f, 60.0f}, false);
 }

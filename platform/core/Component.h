@@ -43,6 +43,8 @@ class Component : public Object {
   void SetEnabled(bool enabled);
   // Enabled, awoken and on an object that is active in the hierarchy.
   bool isActiveAndEnabled() const { return enabledState_; }
+  // Its destruction has begun: the disable and destroy hooks it receives now are its last.
+  bool isBeingDestroyed() const { return destroying_; }
 
   template <typename T>
   T* GetComponent() const;
