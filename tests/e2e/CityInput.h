@@ -1,0 +1,43 @@
+#pragma once
+// What the end-to-end tests that play the city by mouse share: the popups after login closed as a player
+// would, and a click.
+
+#include <memory>
+
+#include "city/CityView.h"
+#include "foundation/core/AppService.h"
+#include "platform/input/Input.h"
+#include "platform/math/Vector2.h"
+#include "presentation/popups/IngamePopup.h"
+#include "presentation/popups/PopupManager.h"
+#include "tests/support/FramePump.h"
+#include "tests/support/LocalServerFixture.h"
+
+namespace e2e_test {
+
+// Closes each popup that shows until the welcome's closing report is out and the city's gui state is a
+// CityState again; false when that is not reached in time.
+template <class CityState>
+bool CloseThePopupsUntilTheCityTakesInput(testing_support::FramePump& pump, testing_support::LocalServerFixture& fixture) {
+  return testing_support::LocalServerFixture::PumpUntil(pump, [&fixture] {
+    PopupManager* popups = AppService::PopupManager();
+    if (IngamePopupGeneral* last = popups != nullptr ? popups->GetLastVisiblePopup() : nullptr) {
+      last->ClosePopup();
+      return false;
+    }
+    return fixture.server().RequestsTo("/rest/ui/popupClosed").size() >= 1 && CityView::IsCurrent() &&
+           std::dynamic_pointer_cast<CityState>(CityView::View()->guiState()) != nullptr;
+  });
+}
+
+// A press and release of the left button without moving.
+inline void Click(testing_support::FramePump& pump, const platform::Vector2& at) {
+  platform::InputEvents::MoveMouse(at);
+  pump.Step();
+  platform::InputEvents::PressMouseButton(0);
+  pump.Step();
+  platform::InputEvents::ReleaseMouseButton(0);
+  pump.Step(2);
+}
+
+}  // namespace e2e_test
