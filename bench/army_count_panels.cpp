@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchCity.h"
 #include "army/ArmyCountInfoPanel.h"
 #include "army/CityCombat.h"
 #include "army/CityCombatEntities.h"
@@ -37,29 +38,8 @@ constexpr int kSide = 20;
 constexpr int kPanels = 100;
 
 std::shared_ptr<CityModel> MakeCity() {
-  auto city = std::make_shared<CityModel>();
-  auto id = std::make_shared<CityModelId>();
-  id->id = 1;
-  city->modelId = id;
-  city->ownerAttitude = AttitudeKind::Owner;
-  city->size = MapPosition::Create(kSide, kSide);
+  auto city = bench_city::SquareCity(kSide);
   city->combat = std::make_shared<CombatModel>();
-  city->cells = std::make_shared<std::vector<std::shared_ptr<CityCellModel>>>();
-  for (int y = 0; y < kSide; ++y) {
-    for (int x = 0; x < kSide; ++x) {
-      auto cell = std::make_shared<CityCellModel>();
-      cell->position = MapPosition::Create(x, y);
-      cell->tileLow = CityTile::GRASS;
-      cell->borderMask = 255;
-      cell->isAccessable = true;
-      auto cellId = std::make_shared<CityCellModelId>();
-      cellId->cityId = 1;
-      cellId->x = x;
-      cellId->y = y;
-      cell->modelId = cellId;
-      city->cells->push_back(cell);
-    }
-  }
   return city;
 }
 
@@ -82,17 +62,9 @@ std::shared_ptr<CombatEntityArmy> Army(int id, int x, int y) {
 class ShownCity {
  public:
   explicit ShownCity(bool showPanels) {
-    platform::Runtime::Reset();
-    The::ResetForTesting();
-    Engine::RegisterAllDecoders();
-    RegisterContentTemplates();
-    RegisterCityScene();
-    hub = std::make_unique<asset_test::AssetHub>(AssetTables::Load<SO_Database>("Tables/Database"));
-    auto task = std::make_shared<TaskCityView>();
-    task->model = MakeCity();
-    task->Update();
-    for (int frame = 0; frame < 30 && !CityView::IsCurrent(); ++frame) platform::Runtime::Step(1.0 / 60.0);
-    platform::Runtime::Step(1.0 / 60.0);
+    bench_city::PrepareClient();
+    hub = bench_city::LoadHub();
+    bench_city::ShowCity(MakeCity());
     for (int i = 0; i < kPanels; ++i) {
       const int x = (i % 10) * 2;
       const int y = i / 10;
@@ -109,8 +81,7 @@ class ShownCity {
   }
   ~ShownCity() {
     hub.reset();
-    platform::Runtime::Reset();
-    The::ResetForTesting();
+    bench_city::ResetClient();
   }
   // A small turn of the camera, so every panel has somewhere new to go.
   static void NudgeCamera(int frame) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchCity.h"
 #include "army/ArmyComponents.h"
 #include "army/ArmyPathRenderer.h"
 #include "army/CityCombat.h"
@@ -39,29 +40,8 @@ constexpr int kSteps = 6;
 constexpr int kArrows = 100;
 
 std::shared_ptr<CityModel> MakeCity() {
-  auto city = std::make_shared<CityModel>();
-  auto id = std::make_shared<CityModelId>();
-  id->id = 1;
-  city->modelId = id;
-  city->ownerAttitude = AttitudeKind::Owner;
-  city->size = MapPosition::Create(kSide, kSide);
+  auto city = bench_city::SquareCity(kSide);
   city->combat = std::make_shared<CombatModel>();
-  city->cells = std::make_shared<std::vector<std::shared_ptr<CityCellModel>>>();
-  for (int y = 0; y < kSide; ++y) {
-    for (int x = 0; x < kSide; ++x) {
-      auto cell = std::make_shared<CityCellModel>();
-      cell->position = MapPosition::Create(x, y);
-      cell->tileLow = CityTile::GRASS;
-      cell->borderMask = 255;
-      cell->isAccessable = true;
-      auto cellId = std::make_shared<CityCellModelId>();
-      cellId->cityId = 1;
-      cellId->x = x;
-      cellId->y = y;
-      cell->modelId = cellId;
-      city->cells->push_back(cell);
-    }
-  }
   return city;
 }
 
@@ -96,25 +76,16 @@ std::shared_ptr<CombatEntityArmy> Army(int i) {
 class ShownCity {
  public:
   ShownCity() {
-    platform::Runtime::Reset();
-    The::ResetForTesting();
-    Engine::RegisterAllDecoders();
-    RegisterContentTemplates();
-    RegisterCityScene();
-    hub = std::make_unique<asset_test::AssetHub>(AssetTables::Load<SO_Database>("Tables/Database"));
-    auto task = std::make_shared<TaskCityView>();
-    task->model = MakeCity();
-    task->Update();
-    for (int frame = 0; frame < 30 && !CityView::IsCurrent(); ++frame) platform::Runtime::Step(1.0 / 60.0);
-    platform::Runtime::Step(1.0 / 60.0);
+    bench_city::PrepareClient();
+    hub = bench_city::LoadHub();
+    bench_city::ShowCity(MakeCity());
     combat = CityView::View()->uiCombat.get();
     for (int i = 0; i < kArmies; ++i) Army(i)->RegisterModel(ModelRegisterKind::ReceivedFromServer);
     platform::Runtime::Step(1.0 / 60.0);
   }
   ~ShownCity() {
     hub.reset();
-    platform::Runtime::Reset();
-    The::ResetForTesting();
+    bench_city::ResetClient();
   }
 
   // Fresh arrows across the city: each flies for several seconds.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchCity.h"
 #include "city/BuildingPlacement.h"
 #include "city/BuildingPlacer.h"
 #include "city/CityGrid.h"
@@ -41,77 +42,13 @@ constexpr int kSide = 64;
 
 // A city of one ground tile everywhere.
 std::shared_ptr<CityModel> MakeCity(CityTile ground) {
-  auto city = std::make_shared<CityModel>();
-  auto id = std::make_shared<CityModelId>();
-  id->id = 1;
-  city->modelId = id;
-  city->ownerAttitude = AttitudeKind::Owner;
-  city->size = MapPosition::Create(kSide, kSide);
-  city->cells = std::make_shared<std::vector<std::shared_ptr<CityCellModel>>>();
-  for (int y = 0; y < kSide; ++y) {
-    for (int x = 0; x < kSide; ++x) {
-      auto cell = std::make_shared<CityCellModel>();
-      cell->position = MapPosition::Create(x, y);
-      cell->tileLow = ground;
-      cell->borderMask = 255;
-      cell->isAccessable = true;
-      auto cellId = std::make_shared<CityCellModelId>();
-      cellId->cityId = 1;
-      cellId->x = x;
-      cellId->y = y;
-      cell->modelId = cellId;
-      city->cells->push_back(cell);
-    }
-  }
-  return city;
-}
-
-void AddConfig(const std::string& kind, int size) {
-  auto config = std::make_shared<BuildingConfig>();
-  config->buildingKind = kind;
-  auto level = std::make_shared<BuildingLevelConfig>();
-  level->size = MapPosition::Create(size, size);
-  config->levels = std::make_shared<std::vector<std::shared_ptr<BuildingLevelConfig>>>(1, level);
-  config->allowedTerrains = std::make_shared<std::vector<CityTile>>(std::vector<CityTile>{CityTile::GRASS});
-  The::buildingsSetup().AddBuildingConfig(config);
+  return bench_city::SquareCity(kSide, [ground](CityCellModel& cell) { cell.tileLow = ground; });
 }
 
 void Prepare() {
-  platform::Runtime::Reset();
-  Engine::ResetSingletonSlots();
-  The::ResetForTesting();
-  platform::Resources::SetRoot(std::filesystem::path(CLIENT_SOURCE_ROOT) / "assets");
-  platform::Random::InitState(7);
-  Engine::RegisterAllDecoders();
-  RegisterContentTemplates();
-  RegisterCityScene();
-  platform::Template::Register("BenchHub", [] {
-    platform::GameObject* object = platform::GameObject::Create("BenchHub");
-    object->AddComponent<AppService>()->_database = AssetTables::Load<SO_Database>("Tables/Database");
-    return object;
-  });
-  platform::Instantiate<AppService>(platform::Template("BenchHub"));
-  AddConfig("CASTLE", 3);
-  AddConfig("foodfarm", 2);
-}
-
-CityView* Open(const std::shared_ptr<CityModel>& city) {
-  const View* before = The::viewManager().currentView();
-  auto task = std::make_shared<TaskCityView>();
-  task->model = city;
-  task->Update();
-  for (int frame = 0; frame < 30; ++frame) {
-    platform::Runtime::Step(1.0 / 60.0);
-    if (CityView::IsCurrent() && The::viewManager().currentView() != before) break;
-  }
-  platform::Runtime::Step(1.0 / 60.0);
-  return CityView::IsCurrent() ? CityView::View() : nullptr;
-}
-
-void Finish() {
-  platform::Runtime::Reset();
-  Engine::ResetSingletonSlots();
-  The::ResetForTesting();
+  bench_city::PrepareClientWithHubObject();
+  bench_city::AddBuildingConfig("CASTLE", 3, {CityTile::GRASS});
+  bench_city::AddBuildingConfig("foodfarm", 2, {CityTile::GRASS});
 }
 
 platform::Vector2 Screen(CityCell* cell) {
@@ -122,7 +59,7 @@ platform::Vector2 Screen(CityCell* cell) {
 void BM_DragStep3x3(benchmark::State& state) {
   Prepare();
   platform::HeadlessBackend backend(platform::BackendOptions{1280, 720});
-  CityView* view = Open(MakeCity(CityTile::GRASS));
+  CityView* view = bench_city::OpenCity(MakeCity(CityTile::GRASS));
   if (view == nullptr) {
     state.SkipWithError("the city did not open");
     return;
@@ -151,7 +88,7 @@ void BM_DragStep3x3(benchmark::State& state) {
   }
   BuildingPlacer* placer = BuildingPlacer::Singleton();
   state.counters["tiles"] = static_cast<double>(placer->tileCount());
-  Finish();
+  bench_city::FinishClientWithHubObject();
 }
 BENCHMARK(BM_DragStep3x3)->Unit(benchmark::kMicrosecond);
 
@@ -159,7 +96,7 @@ void BM_GetAvailablePlacementFullGrid(benchmark::State& state) {
   Prepare();
   platform::HeadlessBackend backend(platform::BackendOptions{1280, 720});
   // Sand everywhere: no cell takes a farm, so the search tries every root of every ring.
-  CityView* view = Open(MakeCity(CityTile::SAND));
+  CityView* view = bench_city::OpenCity(MakeCity(CityTile::SAND));
   if (view == nullptr) {
     state.SkipWithError("the city did not open");
     return;
@@ -172,7 +109,7 @@ void BM_GetAvailablePlacementFullGrid(benchmark::State& state) {
     benchmark::DoNotOptimize(found);
   }
   if (found) state.SkipWithError("the full grid had room");
-  Finish();
+  bench_city::FinishClientWithHubObject();
 }
 BENCHMARK(BM_GetAvailablePlacementFullGrid)->Unit(benchmark::kMillisecond);
 

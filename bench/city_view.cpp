@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/BenchCity.h"
 #include "city/CityView.h"
 #include "city/TaskCityView.h"
 #include "content/City.h"
@@ -36,31 +37,15 @@ namespace {
 constexpr int kSide = 64;
 
 std::shared_ptr<CityModel> MakeCity() {
-  auto city = std::make_shared<CityModel>();
-  auto id = std::make_shared<CityModelId>();
-  id->id = 1;
-  city->modelId = id;
-  city->ownerAttitude = AttitudeKind::Owner;
-  city->size = MapPosition::Create(kSide, kSide);
-  city->cells = std::make_shared<std::vector<std::shared_ptr<CityCellModel>>>();
-  for (int y = 0; y < kSide; ++y) {
-    for (int x = 0; x < kSide; ++x) {
-      auto cell = std::make_shared<CityCellModel>();
-      cell->position = MapPosition::Create(x, y);
-      cell->tileLow = x < 2 ? CityTile::WATER : x < 4 ? CityTile::SAND : CityTile::GRASS;
-      // Every fifth row carries trees, every seventh rocks, leaving room for the buildings between.
-      if (x >= 4 && y % 5 == 0) cell->tileHigh = CityTile::TREE;
-      if (x >= 4 && y % 7 == 3) cell->tileHigh = CityTile::ROCK;
-      cell->borderMask = 255;
-      cell->isAccessable = x >= 2;
-      auto cellId = std::make_shared<CityCellModelId>();
-      cellId->cityId = 1;
-      cellId->x = x;
-      cellId->y = y;
-      cell->modelId = cellId;
-      city->cells->push_back(cell);
-    }
-  }
+  auto city = bench_city::SquareCity(kSide, [](CityCellModel& cell) {
+    const int x = cell.position->x;
+    const int y = cell.position->y;
+    cell.tileLow = x < 2 ? CityTile::WATER : x < 4 ? CityTile::SAND : CityTile::GRASS;
+    // Every fifth row carries trees, every seventh rocks, leaving room for the buildings between.
+    if (x >= 4 && y % 5 == 0) cell.tileHigh = CityTile::TREE;
+    if (x >= 4 && y % 7 == 3) cell.tileHigh = CityTile::ROCK;
+    cell.isAccessable = x >= 2;
+  });
   city->buildings = std::make_shared<std::vector<std::shared_ptr<CityBuildingModel>>>();
   std::int64_t next = 1;
   for (int y = 2; y + 1 < kSide; y += 10) {
@@ -79,48 +64,11 @@ std::shared_ptr<CityModel> MakeCity() {
   return city;
 }
 
-void AddConfig(const std::string& kind, int size) {
-  auto config = std::make_shared<BuildingConfig>();
-  config->buildingKind = kind;
-  auto level = std::make_shared<BuildingLevelConfig>();
-  level->size = MapPosition::Create(size, size);
-  config->levels = std::make_shared<std::vector<std::shared_ptr<BuildingLevelConfig>>>();
-  config->levels->push_back(level);
-  The::buildingsSetup().AddBuildingConfig(config);
-}
-
 // The client's decoders, templates, City scene and hub with the shipped asset database.
 void Prepare() {
-  platform::Runtime::Reset();
-  Engine::ResetSingletonSlots();
-  The::ResetForTesting();
-  platform::Resources::SetRoot(std::filesystem::path(CLIENT_SOURCE_ROOT) / "assets");
-  platform::Random::InitState(7);
-  Engine::RegisterAllDecoders();
-  RegisterContentTemplates();
-  RegisterCityScene();
-  platform::Template::Register("BenchHub", [] {
-    platform::GameObject* object = platform::GameObject::Create("BenchHub");
-    object->AddComponent<AppService>()->_database = AssetTables::Load<SO_Database>("Tables/Database");
-    return object;
-  });
-  platform::Instantiate<AppService>(platform::Template("BenchHub"));
-  AddConfig("CASTLE", 3);
-  AddConfig("foodfarm", 2);
-}
-
-// Opens the city through its task and runs frames until its view has started.
-CityView* Open(const std::shared_ptr<CityModel>& city) {
-  const View* before = The::viewManager().currentView();
-  auto task = std::make_shared<TaskCityView>();
-  task->model = city;
-  task->Update();
-  for (int frame = 0; frame < 30; ++frame) {
-    platform::Runtime::Step(1.0 / 60.0);
-    if (CityView::IsCurrent() && The::viewManager().currentView() != before) break;
-  }
-  platform::Runtime::Step(1.0 / 60.0);  // the view's start
-  return CityView::IsCurrent() ? CityView::View() : nullptr;
+  bench_city::PrepareClientWithHubObject();
+  bench_city::AddBuildingConfig("CASTLE", 3);
+  bench_city::AddBuildingConfig("foodfarm", 2);
 }
 
 void BM_BuildCity(benchmark::State& state) {
@@ -131,21 +79,19 @@ void BM_BuildCity(benchmark::State& state) {
     state.PauseTiming();
     auto city = MakeCity();
     state.ResumeTiming();
-    CityView* view = Open(city);
+    CityView* view = bench_city::OpenCity(city);
     objects = view != nullptr ? view->environments().size() : 0;
     benchmark::DoNotOptimize(objects);
   }
   state.counters["objects"] = static_cast<double>(objects);
-  platform::Runtime::Reset();
-  Engine::ResetSingletonSlots();
-  The::ResetForTesting();
+  bench_city::FinishClientWithHubObject();
 }
 BENCHMARK(BM_BuildCity)->Unit(benchmark::kMillisecond);
 
 void BM_OneFrame(benchmark::State& state) {
   Prepare();
   platform::HeadlessBackend backend(platform::BackendOptions{1280, 720});
-  CityView* view = Open(MakeCity());
+  CityView* view = bench_city::OpenCity(MakeCity());
   if (view == nullptr) {
     state.SkipWithError("the city did not open");
     return;
@@ -154,9 +100,7 @@ void BM_OneFrame(benchmark::State& state) {
   for (int i = 0; i < 120; ++i) platform::Runtime::Step(1.0 / 60.0);  // faded in
   for (auto _ : state) platform::Runtime::Step(1.0 / 60.0);
   state.counters["commands"] = static_cast<double>(backend.drawList().commands.size());
-  platform::Runtime::Reset();
-  Engine::ResetSingletonSlots();
-  The::ResetForTesting();
+  bench_city::FinishClientWithHubObject();
 }
 BENCHMARK(BM_OneFrame)->Unit(benchmark::kMillisecond);
 

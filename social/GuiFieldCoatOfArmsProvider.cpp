@@ -5,6 +5,7 @@
 #include "data/models/PlayerModel.h"
 #include "foundation/core/The.h"
 #include "presentation/gui/GuiFieldValues.h"
+#include "social/GuiFieldTemplateProviders.h"
 
 namespace {
 
@@ -92,13 +93,7 @@ platform::GameObject* GuiFieldCoatOfArmsProvider::GetInstance(const Engine::ITov
 }
 
 platform::GameObject* GuiFieldCoatOfArmsProvider::InstantiateObject(const std::string& bannerType) {
-  const auto found = std::find(_keys.begin(), _keys.end(), bannerType);
-  if (found == _keys.end()) return nullptr;
-  const auto index = static_cast<std::size_t>(found - _keys.begin());
-  if (index >= _values.size()) return nullptr;
-  platform::GameObject* made = platform::Object::Instantiate(_values[index], nullptr);
-  _instance = made;
-  return made;
+  return InstantiateListed(_keys, _values, bannerType, _instance);
 }
 
 void GuiFieldCoatOfArmsProvider::FillSpawnedObject(GuiField* field, const Engine::ITovValuePtr& data) {

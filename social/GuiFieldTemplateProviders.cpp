@@ -2,6 +2,18 @@
 
 #include <algorithm>
 
+platform::GameObject* InstantiateListed(const std::vector<std::string>& keys,
+                                        const std::vector<platform::Template>& values, const std::string& key,
+                                        platform::Ref<platform::GameObject>& instance) {
+  const auto found = std::find(keys.begin(), keys.end(), key);
+  if (found == keys.end()) return nullptr;
+  const auto index = static_cast<std::size_t>(found - keys.begin());
+  if (index >= values.size()) return nullptr;
+  platform::GameObject* made = platform::Object::Instantiate(values[index], nullptr);
+  instance = made;
+  return made;
+}
+
 platform::GameObject* GuiFieldKeyedTemplateProvider::GetInstance(const Engine::ITovValuePtr& value) {
   if (platform::GameObject* previous = _instance.get()) {
     // Out of the field walk that follows at once, gone at the end of the frame.
@@ -14,11 +26,5 @@ platform::GameObject* GuiFieldKeyedTemplateProvider::GetInstance(const Engine::I
   if (!obj) return nullptr;
   const std::string type = obj->GetString(TypeKey());
   if (type.empty()) return nullptr;
-  const auto found = std::find(_keys.begin(), _keys.end(), type);
-  if (found == _keys.end()) return nullptr;
-  const auto index = static_cast<std::size_t>(found - _keys.begin());
-  if (index >= _values.size()) return nullptr;
-  platform::GameObject* made = platform::Object::Instantiate(_values[index], nullptr);
-  _instance = made;
-  return made;
+  return InstantiateListed(_keys, _values, type, _instance);
 }

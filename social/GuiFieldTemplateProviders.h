@@ -9,6 +9,12 @@
 #include "platform/core/Template.h"
 #include "presentation/gui/GuiPanelVariants.h"
 
+// Makes the template listed for key in the parallel lists and keeps it as instance; an unlisted key (or one
+// without a template) makes nothing and leaves instance as it was.
+platform::GameObject* InstantiateListed(const std::vector<std::string>& keys,
+                                        const std::vector<platform::Template>& values, const std::string& key,
+                                        platform::Ref<platform::GameObject>& instance);
+
 // The shared part: parallel lists of types and templates, and the one object made last.
 class GuiFieldKeyedTemplateProvider : public GuiFieldTemplate {
  public:

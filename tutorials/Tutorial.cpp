@@ -91,11 +91,15 @@ void Tutorial::ProcessCommand(const TutorialCallId& cid, const std::string& cmd)
   if (UIRepositionerManager* manager = UIRepositionerManager::Singleton()) manager->EachRepositioner(action);
 }
 
-platform::Routine Tutorial::WaitSignal(TutorialCallId cid, std::string eventId, FuncContinue funcContinue,
-                                       float timeWait) {
+namespace {
+
+// Waits until the anticipant that make gives has seen its signal, funcContinue turns false, or timeWait
+// seconds (when above 0) are over; the anticipant is made only once the wait is under way.
+template <class Make>
+platform::Routine WaitAnticipated(TutorialCallId cid, Make make, FuncContinue funcContinue, float timeWait) {
   if (funcContinue && !funcContinue()) co_return;
-  auto anticipant = std::make_unique<SignalAnticipant>(eventId);
-  if (logTutorial())
+  auto anticipant = make();
+  if (Tutorial::logTutorial())
     Engine::Logger::Log(Engine::Format("{0} WaitSignal: start waiting!\t\tanticipant=({1})", cid.ToString(),
                                        anticipant->ToString()));
   const double start = platform::Time::unscaledTimeAsDouble();
@@ -105,28 +109,28 @@ platform::Routine Tutorial::WaitSignal(TutorialCallId cid, std::string eventId, 
     if (funcContinue && !funcContinue()) break;
     co_await platform::NextFrame{};
   }
-  if (logTutorial())
+  if (Tutorial::logTutorial())
     Engine::Logger::Log(Engine::Format("{0} WaitSignal: happened!\t\t\tanticipant=({1})", cid.ToString(),
                                        anticipant->ToString()));
 }
 
+}  // namespace
+
+platform::Routine Tutorial::WaitSignal(TutorialCallId cid, std::string eventId, FuncContinue funcContinue,
+                                       float timeWait) {
+  return WaitAnticipated(
+      cid, [eventId = std::move(eventId)] { return std::make_unique<SignalAnticipant>(eventId); },
+      std::move(funcContinue), timeWait);
+}
+
 platform::Routine Tutorial::WaitSignal(TutorialCallId cid, std::vector<std::string> eventIds,
                                        std::string eventIdPostfix, FuncContinue funcContinue, float timeWait) {
-  if (funcContinue && !funcContinue()) co_return;
-  auto anticipant = std::make_unique<SignalAnticipantMultiple>(std::move(eventIds), std::move(eventIdPostfix));
-  if (logTutorial())
-    Engine::Logger::Log(Engine::Format("{0} WaitSignal: start waiting!\t\tanticipant=({1})", cid.ToString(),
-                                       anticipant->ToString()));
-  const double start = platform::Time::unscaledTimeAsDouble();
-  while (true) {
-    if (timeWait > 0 && platform::Time::unscaledTimeAsDouble() - start > timeWait) co_return;
-    if (anticipant->Happened()) break;
-    if (funcContinue && !funcContinue()) break;
-    co_await platform::NextFrame{};
-  }
-  if (logTutorial())
-    Engine::Logger::Log(Engine::Format("{0} WaitSignal: happened!\t\t\tanticipant=({1})", cid.ToString(),
-                                       anticipant->ToString()));
+  return WaitAnticipated(
+      cid,
+      [eventIds = std::move(eventIds), eventIdPostfix = std::move(eventIdPostfix)]() mutable {
+        return std::make_unique<SignalAnticipantMultiple>(std::move(eventIds), std::move(eventIdPostfix));
+      },
+      std::move(funcContinue), timeWait);
 }
 
 platform::Routine Tutorial::WaitHint(TutorialCallId cid, std::string text, FuncContinue funcContinue) {

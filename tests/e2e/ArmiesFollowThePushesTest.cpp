@@ -34,6 +34,7 @@
 #include "server/requests/RequestSender.h"
 #include "server/tasks/Task.h"
 #include "server/tasks/TaskManager.h"
+#include "tests/e2e/CityCombatEndToEnd.h"
 #include "tests/e2e/ClientScript.h"
 #include "tests/support/ClientReset.h"
 #include "tests/support/FramePump.h"
@@ -46,10 +47,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using testing_support::LocalServerFixture;
-
-const fs::path kSource = testing_support::SourceRoot();
 
 using e2e_test::ScreenRect;
 
@@ -57,34 +55,8 @@ bool Inside(const platform::Rect& area, const platform::Vector3& point) {
   return point.x >= area.x && point.x <= area.x + area.width && point.y >= area.y && point.y <= area.y + area.height;
 }
 
-class ArmiesFollowThePushes : public ::testing::Test {
+class ArmiesFollowThePushes : public e2e_test::CityCombatEndToEnd {
  protected:
-  ArmiesFollowThePushes() {
-    e2e_test::ServeDemoWorld(fixture, world, kSource);
-    std::string error;
-    backend = e2e_test::OffscreenBackend(error);
-    backendError = error;
-  }
-  ~ArmiesFollowThePushes() override {
-    backend.reset();
-    testing_support::ResetClientState();
-  }
-
-  void Push(const std::string& name) {
-    for (const auto& push : world.pushes()) {
-      if (push.name != name) continue;
-      auto task = Task::decodeRouter.Deserialize(std::span<const std::uint8_t>(push.bytes));
-      ASSERT_TRUE(task) << name;
-      The::taskManager().Add(task);
-      pump.Step();
-      return;
-    }
-    FAIL() << "no push " << name;
-  }
-  AbstractCombatEntity* View(std::int32_t armyId) const {
-    AbstractCombatEntity* view = nullptr;
-    return combat->GetCombatEntity(std::make_shared<CombatEntityArmyId>(armyId), view) ? view : nullptr;
-  }
   void Settle() {
     for (int frame = 0; frame < 600; ++frame) {
       bool moving = false;
@@ -93,34 +65,15 @@ class ArmiesFollowThePushes : public ::testing::Test {
       pump.Step();
     }
   }
-  testing_support::Picture Shoot(const std::string& name) {
-    backend->RequestScreenshot((dir.path() / name).string());
-    pump.Step();
-    testing_support::Picture picture;
-    EXPECT_TRUE(picture.Load(dir.path() / name)) << name;
-    return picture;
-  }
   static platform::Vector3 Offset(AbstractCombatEntity* view) {
     return view->rendererTransform()->position() - view->CurrentCell()->worldPosition();
   }
-
-  testing_support::FramePump pump;
-  std::unique_ptr<platform::Backend> backend;
-  std::string backendError;
-  testing_support::LocalServerFixture fixture;
-  localserver::DemoWorld world;
-  testing_support::LogCapture log;
-  testing_support::TempDir dir;
-  CityCombat* combat = nullptr;
 };
 
 TEST_F(ArmiesFollowThePushes, TheArmiesWalkMeetFightAndPart) {
   if (!backend) GTEST_SKIP() << "no offscreen backend: " << backendError;
-  e2e_test::PlayLoginScript(pump, kSource);
+  EnterCity();
   if (HasFatalFailure()) return;
-  ASSERT_TRUE(CityView::IsCurrent());
-  combat = CityView::View()->uiCombat.get();
-  ASSERT_NE(combat, nullptr);
   ASSERT_TRUE(LocalServerFixture::PumpUntil(pump, [&] { return View(103) != nullptr; })) << [&] {
     std::string lines;
     for (const auto& line : log.Texts()) lines += line + "\n";
@@ -128,12 +81,7 @@ TEST_F(ArmiesFollowThePushes, TheArmiesWalkMeetFightAndPart) {
   }();
   CityGrid* grid = CityView::View()->cityGrid();
   // The popups the script leaves open out of the way, and the camera over the armies.
-  LocalServerFixture::PumpUntil(
-      pump, [] { return platform::InputScript::FindActive("CloseButton") != nullptr; }, std::chrono::seconds(2));
-  if (PopupManager* popups = AppService::PopupManager()) popups->CloseAll();
-  EXPECT_TRUE(LocalServerFixture::PumpUntil(pump, [] { return platform::InputScript::FindActive("CloseButton") == nullptr; }));
-  CityView::View()->uiMoveCamOverMap->MoveTo(grid->GetCell(3, 3)->worldPosition(), true);
-  pump.Step(30);
+  ClearTheViewOver(grid, 3, 3);
 
   // The mover's first step: it walks to (2, 1) and its emblem goes with it.
   AbstractCombatEntity* mover = View(103);

@@ -31,6 +31,7 @@
 #include "presentation/popups/PopupManager.h"
 #include "server/tasks/Task.h"
 #include "server/tasks/TaskManager.h"
+#include "tests/e2e/CityCombatEndToEnd.h"
 #include "tests/e2e/ClientScript.h"
 #include "tests/support/ClientReset.h"
 #include "tests/support/FramePump.h"
@@ -43,84 +44,17 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using testing_support::LocalServerFixture;
 
-const fs::path kSource = testing_support::SourceRoot();
-
-class ArmyOrdersEndToEnd : public ::testing::Test {
- protected:
-  ArmyOrdersEndToEnd() {
-    e2e_test::ServeDemoWorld(fixture, world, kSource);
-    std::string error;
-    backend = e2e_test::OffscreenBackend(error);
-    backendError = error;
-  }
-  ~ArmyOrdersEndToEnd() override {
-    backend.reset();
-    testing_support::ResetClientState();
-  }
-
-  void Push(const std::string& name) {
-    for (const auto& push : world.pushes()) {
-      if (push.name != name) continue;
-      auto task = Task::decodeRouter.Deserialize(std::span<const std::uint8_t>(push.bytes));
-      ASSERT_TRUE(task) << name;
-      The::taskManager().Add(task);
-      pump.Step();
-      return;
-    }
-    FAIL() << "no push " << name;
-  }
-  AbstractCombatEntity* View(std::int32_t armyId) const {
-    AbstractCombatEntity* view = nullptr;
-    return combat->GetCombatEntity(std::make_shared<CombatEntityArmyId>(armyId), view) ? view : nullptr;
-  }
-  testing_support::Picture Shoot(const std::string& name) {
-    backend->RequestScreenshot((dir.path() / name).string());
-    pump.Step();
-    testing_support::Picture picture;
-    EXPECT_TRUE(picture.Load(dir.path() / name)) << name;
-    return picture;
-  }
-  // The screen pixel of a world point.
-  static platform::Color PixelAt(const testing_support::Picture& picture, const platform::Vector3& world) {
-    const platform::Vector3 screen = platform::Camera::main()->WorldToScreenPoint(world);
-    return picture.At(static_cast<int>(screen.x), static_cast<int>(screen.y));
-  }
-  // Moves the UTC clock so that the order has the given seconds left on its step.
-  static void SetStepLeft(testing_support::FramePump& pump, const ArmyOrderModel& order, float seconds) {
-    ASSERT_TRUE(order.orderStepTimer.has_value());
-    const std::int64_t now = platform::Time::UtcNowMilliseconds();
-    const std::int64_t toEnd = (order.orderStepTimer->endTime.ticks - Engine::DateTimeTimer::Now().ticks) / 10000;
-    pump.SetUtc(now + toEnd - static_cast<std::int64_t>(seconds * 1000.0f));
-  }
-
-  testing_support::FramePump pump;
-  std::unique_ptr<platform::Backend> backend;
-  std::string backendError;
-  testing_support::LocalServerFixture fixture;
-  localserver::DemoWorld world;
-  testing_support::LogCapture log;
-  testing_support::TempDir dir;
-  CityCombat* combat = nullptr;
-};
+class ArmyOrdersEndToEnd : public e2e_test::CityCombatEndToEnd {};
 
 TEST_F(ArmyOrdersEndToEnd, TheGuardsTakeAMoveAlongADrawnPath) {
   if (!backend) GTEST_SKIP() << "no offscreen backend: " << backendError;
-  e2e_test::PlayLoginScript(pump, kSource);
+  EnterCity();
   if (HasFatalFailure()) return;
-  ASSERT_TRUE(CityView::IsCurrent());
-  combat = CityView::View()->uiCombat.get();
-  ASSERT_NE(combat, nullptr);
   ASSERT_TRUE(LocalServerFixture::PumpUntil(pump, [&] { return View(101) != nullptr; }));
   CityGrid* grid = CityView::View()->cityGrid();
-  LocalServerFixture::PumpUntil(
-      pump, [] { return platform::InputScript::FindActive("CloseButton") != nullptr; }, std::chrono::seconds(2));
-  if (PopupManager* popups = AppService::PopupManager()) popups->CloseAll();
-  EXPECT_TRUE(LocalServerFixture::PumpUntil(pump, [] { return platform::InputScript::FindActive("CloseButton") == nullptr; }));
-  CityView::View()->uiMoveCamOverMap->MoveTo(grid->GetCell(3, 3)->worldPosition(), true);
-  pump.Step(30);
+  ClearTheViewOver(grid, 3, 3);
   const platform::Camera* camera = platform::Camera::main();
   auto screen = [&](const platform::Vector3& world) {
     const platform::Vector3 p = camera->WorldToScreenPoint(world);

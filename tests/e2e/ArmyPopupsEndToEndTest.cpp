@@ -34,6 +34,7 @@
 #include "presentation/selection/SelectionButtons.h"
 #include "presentation/states/GuiState.h"
 #include "city/CityGuiStates.h"
+#include "tests/e2e/CityInput.h"
 #include "tests/e2e/ClientScript.h"
 #include "tests/presentation/OffscreenPictures.h"
 #include "tests/support/ClientReset.h"
@@ -69,25 +70,10 @@ class ArmyPopupsEndToEnd : public ::testing::Test {
   void OpenCity() {
     e2e_test::PlayLoginScript(pump, kSource);
     if (::testing::Test::HasFatalFailure()) return;
-    ASSERT_TRUE(LocalServerFixture::PumpUntil(pump, [this] {
-      PopupManager* popups = AppService::PopupManager();
-      if (IngamePopupGeneral* last = popups != nullptr ? popups->GetLastVisiblePopup() : nullptr) {
-        last->ClosePopup();
-        return false;
-      }
-      return fixture.server().RequestsTo("/rest/ui/popupClosed").size() >= 1 && CityView::IsCurrent() &&
-             std::dynamic_pointer_cast<GuiStateCity>(CityView::View()->guiState()) != nullptr;
-    }));
+    ASSERT_TRUE(e2e_test::CloseThePopupsUntilTheCityTakesInput<GuiStateCity>(pump, fixture));
     pump.Step(5);
   }
-  void Click(const Vector2& at) {
-    InputEvents::MoveMouse(at);
-    pump.Step();
-    InputEvents::PressMouseButton(0);
-    pump.Step();
-    InputEvents::ReleaseMouseButton(0);
-    pump.Step(2);
-  }
+  void Click(const Vector2& at) { e2e_test::Click(pump, at); }
   static Vector2 Centre(const platform::Rect& rect) { return {rect.x + rect.width / 2, rect.y + rect.height / 2}; }
   static platform::Rect RectOf(platform::Component* component) {
     return e2e_test::ScreenRect(dynamic_cast<platform::RectTransform*>(component->transform()));

@@ -22,6 +22,7 @@
 #include "server/ServerManager.h"
 #include "server/tasks/Task.h"
 #include "server/tasks/TaskManager.h"
+#include "tests/e2e/CityInput.h"
 #include "tests/e2e/ClientScript.h"
 #include "tests/support/ClientReset.h"
 #include "tests/support/FramePump.h"
@@ -53,12 +54,7 @@ class CampaignEndToEnd : public ::testing::Test {
     backend.reset();
     testing_support::ResetClientState();
   }
-  bool LogIn() {
-    e2e_test::PlayLoginScript(pump, kSource);
-    if (::testing::Test::HasFatalFailure()) return false;
-    return LocalServerFixture::PumpUntil(pump, [] { return platform::InputScript::FindActive("CloseButton") == nullptr; }) &&
-           CityView::IsCurrent();
-  }
+  bool LogIn() { return e2e_test::LogInToTheCity(pump); }
   testing_support::Picture Shot(const std::string& name) {
     backend->RequestScreenshot((dir / name).string());
     pump.Step();

@@ -32,6 +32,7 @@
 #include "presentation/widgets/UI_Progress.h"
 #include "server/ServerManager.h"
 #include "server/requests/RequestSender.h"
+#include "tests/e2e/CityInput.h"
 #include "tests/e2e/ClientScript.h"
 #include "tests/support/ClientReset.h"
 #include "tests/support/FramePump.h"
@@ -61,12 +62,7 @@ class CityScreenEndToEnd : public ::testing::Test {
   }
 
   // Logs in with the login script and waits until the welcome popup is gone.
-  bool LogIn() {
-    e2e_test::PlayLoginScript(pump, kSource);
-    if (::testing::Test::HasFatalFailure()) return false;
-    return LocalServerFixture::PumpUntil(pump, [] { return platform::InputScript::FindActive("CloseButton") == nullptr; }) &&
-           CityView::IsCurrent();
-  }
+  bool LogIn() { return e2e_test::LogInToTheCity(pump); }
 
   // The gain labels under the counter of the kind.
   static bool ShowsGain(ResourceKind kind, const std::string& text) {

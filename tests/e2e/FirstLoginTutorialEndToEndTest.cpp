@@ -23,6 +23,7 @@
 #include "presentation/popups/IngamePopup.h"
 #include "presentation/popups/PopupManager.h"
 #include "server/requests/RequestSender.h"
+#include "tests/e2e/CityInput.h"
 #include "tests/e2e/ClientScript.h"
 #include "tests/presentation/OffscreenPictures.h"
 #include "tests/support/ClientReset.h"
@@ -84,14 +85,7 @@ class FirstLoginTutorialEndToEnd : public ::testing::Test {
     ASSERT_NE(platform::InputScript::FindActive("TutorialHint(Clone)"), nullptr) << script->failure();
   }
 
-  void Click(const Vector2& at) {
-    InputEvents::MoveMouse(at);
-    pump.Step();
-    InputEvents::PressMouseButton(0);
-    pump.Step();
-    InputEvents::ReleaseMouseButton(0);
-    pump.Step(2);
-  }
+  void Click(const Vector2& at) { e2e_test::Click(pump, at); }
 
   static Color Scaled(const Color& c, float f) { return Color(c.r * f, c.g * f, c.b * f, 1.0f); }
 

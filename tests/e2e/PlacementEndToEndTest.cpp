@@ -34,6 +34,7 @@
 #include "presentation/popups/IngamePopup.h"
 #include "presentation/popups/PopupManager.h"
 #include "presentation/selection/SelectionButtons.h"
+#include "tests/e2e/CityInput.h"
 #include "tests/e2e/ClientScript.h"
 #include "tests/support/ClientReset.h"
 #include "tests/support/FramePump.h"
@@ -71,25 +72,10 @@ class PlacementEndToEnd : public ::testing::Test {
   void OpenCity() {
     e2e_test::PlayLoginScript(pump, kSource);
     if (::testing::Test::HasFatalFailure()) return;
-    ASSERT_TRUE(LocalServerFixture::PumpUntil(pump, [this] {
-      PopupManager* popups = AppService::PopupManager();
-      if (IngamePopupGeneral* last = popups != nullptr ? popups->GetLastVisiblePopup() : nullptr) {
-        last->ClosePopup();
-        return false;
-      }
-      return fixture.server().RequestsTo("/rest/ui/popupClosed").size() >= 1 && CityView::IsCurrent() &&
-             std::dynamic_pointer_cast<GuiStateCityDefault>(CityView::View()->guiState()) != nullptr;
-    }));
+    ASSERT_TRUE(e2e_test::CloseThePopupsUntilTheCityTakesInput<GuiStateCityDefault>(pump, fixture));
     pump.Step(5);
   }
-  void Click(const Vector2& at) {
-    InputEvents::MoveMouse(at);
-    pump.Step();
-    InputEvents::PressMouseButton(0);
-    pump.Step();
-    InputEvents::ReleaseMouseButton(0);
-    pump.Step(2);
-  }
+  void Click(const Vector2& at) { e2e_test::Click(pump, at); }
   // A press, a move in steps and a release, as a player's drag.
   void DragMouse(const Vector2& from, const Vector2& to) {
     InputEvents::MoveMouse(from);

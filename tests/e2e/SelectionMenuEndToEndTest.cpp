@@ -34,6 +34,7 @@
 #include "presentation/selection/SelectionButtons.h"
 #include "server/requests/RequestSender.h"
 #include "tests/presentation/OffscreenPictures.h"
+#include "tests/e2e/CityInput.h"
 #include "tests/e2e/ClientScript.h"
 #include "tests/support/ClientReset.h"
 #include "tests/support/FramePump.h"
@@ -85,27 +86,12 @@ class SelectionMenuEndToEnd : public ::testing::Test {
     if (::testing::Test::HasFatalFailure()) return;
     // Each popup that shows is closed, as a player would, until the welcome's closing report is out and the
     // city takes input again.
-    ASSERT_TRUE(LocalServerFixture::PumpUntil(pump, [this] {
-      PopupManager* popups = AppService::PopupManager();
-      if (IngamePopupGeneral* last = popups != nullptr ? popups->GetLastVisiblePopup() : nullptr) {
-        last->ClosePopup();
-        return false;
-      }
-      return fixture.server().RequestsTo("/rest/ui/popupClosed").size() >= 1 && CityView::IsCurrent() &&
-             std::dynamic_pointer_cast<GuiStateCity>(CityView::View()->guiState()) != nullptr;
-    }));
+    ASSERT_TRUE(e2e_test::CloseThePopupsUntilTheCityTakesInput<GuiStateCity>(pump, fixture));
     pump.Step(5);
   }
 
   // A press and release of the left button without moving.
-  void Click(const Vector2& at) {
-    InputEvents::MoveMouse(at);
-    pump.Step();
-    InputEvents::PressMouseButton(0);
-    pump.Step();
-    InputEvents::ReleaseMouseButton(0);
-    pump.Step(2);
-  }
+  void Click(const Vector2& at) { e2e_test::Click(pump, at); }
   Vector2 OnScreen(const Vector3& world) const {
     Vector3 p = platform::Camera::main()->WorldToScreenPoint(world);
     return {p.x, p.y};

@@ -24,6 +24,7 @@
 #include "social/GuiFieldCoatOfArmsProvider.h"
 #include "social/GuiPanelNewOffer.h"
 #include "social/PlayerStatus.h"
+#include "tests/e2e/CityInput.h"
 #include "tests/e2e/ClientScript.h"
 #include "tests/support/ClientReset.h"
 #include "tests/support/FramePump.h"
@@ -61,12 +62,7 @@ class SocialEndToEnd : public ::testing::Test {
     testing_support::ResetClientState();
   }
 
-  bool LogIn() {
-    e2e_test::PlayLoginScript(pump, kSource);
-    if (::testing::Test::HasFatalFailure()) return false;
-    return LocalServerFixture::PumpUntil(pump, [] { return platform::InputScript::FindActive("CloseButton") == nullptr; }) &&
-           CityView::IsCurrent();
-  }
+  bool LogIn() { return e2e_test::LogInToTheCity(pump); }
   Picture Shoot(const std::string& name) {
     backend->RequestScreenshot((dir / name).string());
     pump.Step();
