@@ -16,7 +16,9 @@
 #include "city/CityGrid.h"
 #include "city/CityGuiStates.h"
 #include "city/CityView.h"
+#include "content/Startup.h"
 #include "foundation/core/AppService.h"
+#include "platform/core/SceneManager.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
 #include "platform/render/Camera.h"
@@ -173,6 +175,26 @@ TEST_F(ArmyFormationEndToEnd, ThePairsPanelShowsItsRowsAndTheAggressionClickTurn
     }
   }
   EXPECT_GT(changed, static_cast<int>(iconRect.width * iconRect.height / 10)) << "the new icon is on screen";
+}
+
+// The run script reaches the stance change on its own: its taps and clicks select the pair and turn it.
+TEST_F(ArmyFormationEndToEnd, TheFormationScriptTurnsThePairsStance) {
+  std::string error;
+  if (pictures.Open(error) == nullptr) GTEST_SKIP() << "no offscreen display: " << error;
+  auto script = platform::InputScript::Load(kSource / "tools" / "scripts" / "formation.txt", error);
+  ASSERT_TRUE(script) << error;
+  StartClient();
+  platform::SceneManager::LoadSceneAsync("Loader");
+  for (int frame = 0; frame < 20000 && script->Advance() == platform::InputScript::State::Running; ++frame) pump.Step();
+  ASSERT_EQ(script->state(), platform::InputScript::State::Done) << script->failure();
+  ASSERT_TRUE(LocalServerFixture::PumpUntil(pump, [&] {
+    return Army(102) != nullptr && Army(102)->GetEntityObject()->armyModel()->aggression.value_or("") == "AGGRESSIVE";
+  }));
+  auto sent = fixture.server().RequestsTo("/rest/army/changeAggression");
+  ASSERT_EQ(sent.size(), 1u);
+  std::string body(sent[0].body.begin(), sent[0].body.end());
+  std::erase_if(body, [](char c) { return c == ' ' || c == '\n' || c == '\t'; });
+  EXPECT_NE(body.find(R"("armies":[101,102])"), std::string::npos) << body;
 }
 
 }  // namespace
