@@ -90,7 +90,8 @@ void FillSelectUnitForSlotPopup(PopupSelectUnitForSlot* popup) {
 void AddArmyFormationPanel(Transform* canvas) {
   constexpr float kWidth = 300.0f;
   constexpr float kHeight = 360.0f;
-  const Vector2 at{470.0f, 40.0f};
+  // Opened, the panel stands inside the right edge of the 720-unit-wide canvas.
+  const Vector2 at{200.0f, 40.0f};
   // The parts are wired before any of them wakes.
   platform::detail::BuildScope build;
 
