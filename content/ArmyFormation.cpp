@@ -145,5 +145,4 @@ void AddArmyFormationPanel(Transform* canvas) {
   mover->_openedPosition = platform::Vector3(at.x, at.y, 0.0f);
   mover->_moveSpeed = 400.0f;
   mover->_buttonResize = open;
-  mover->gameObject()->AddComponent<UIRepositionerManager>();
 }
