@@ -135,6 +135,13 @@ TEST_F(ActivityLogEndToEnd, TheCampaignRowsReachTheServer) {
     return UIActivityLog::Singleton()->gameObject()->GetComponentsInChildren<ActivityCampaignRendererCombat>(true);
   };
   ASSERT_EQ(rows().size(), 3u);
+  // The player's campaigns above the incoming ones, not drawn over each other.
+  platform::GameObject* ownBlock = platform::InputScript::FindActive("ActivityCampaignsOwn");
+  platform::GameObject* incomingBlock = platform::InputScript::FindActive("ActivityCampaignsEnemy");
+  ASSERT_NE(ownBlock, nullptr);
+  ASSERT_NE(incomingBlock, nullptr);
+  EXPECT_LT(incomingBlock->GetComponent<platform::Image>()->rectTransform()->anchoredPosition().y,
+            ownBlock->GetComponent<platform::Image>()->rectTransform()->anchoredPosition().y - 100.0f);
   auto find = [&](CampaignState state) -> ActivityCampaignRendererCombat* {
     for (auto* row : rows())
       if (row->campaign != nullptr && row->campaign->attitude == AttitudeKind::Owner && row->campaign->state == state)
