@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/render/RectTransform.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/Toggle.h"
 #include "presentation/ui/ScreenComponents.h"
 #include "presentation/ui/UIRepositioner.h"
@@ -156,6 +157,9 @@ void UIActivityLog::FindContainer(const ActivityObject& object, ActivityType typ
 void UIActivityLog::OnTabButton(const ActivityTypeList& types) {
   _activityTypes = &types;
   Refresh();
+  // Another tab can show as many blocks as the last one: the content's column only notices a change in its
+  // number of children, so it is told to place the blocks now shown.
+  platform::LayoutRebuilder::MarkLayoutForRebuild(_content.get());
 }
 
 std::vector<IActivityContainer*> UIActivityLog::Containers() const {

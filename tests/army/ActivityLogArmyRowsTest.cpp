@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "foundation/core/AppService.h"
+
 #include "platform/core/GameObject.h"
 #include "social/ActivityLogElements.h"
 #include "social/UIActivityLog.h"
@@ -61,6 +63,47 @@ TEST_F(ActivityLogArmyRows, AnArmyThatOnlyAttacksShowsItsTargetAndIsNotReactivat
   view->onArmyOrderChanged.Trigger(view);
   EXPECT_FALSE(row->_targetContainer->activeSelf());
   EXPECT_TRUE(row->gameObject()->activeSelf());
+}
+
+// A moving army, with or without a war target: the target box hides, the time and the progress bar show, and
+// the row comes back when it was hidden; only a plain move writes the order's seconds into the time text.
+TEST_F(ActivityLogArmyRows, AMovingArmyShowsItsTimeAndIsReactivated) {
+  struct Case {
+    const char* name;
+    const char* target;
+    bool timeWritten;
+  };
+  const std::string path = R"("path":{"steps":[{"position":{"x":2,"y":2},"moveFactor":1},)"
+                           R"({"position":{"x":3,"y":2},"moveFactor":1},{"position":{"x":4,"y":2},"moveFactor":1}]})";
+  Register(Army(1, 2, 2, AttitudeKind::Owner));
+  auto* row = FirstRow<UIActivityLogElementCombatArmy>();
+  ASSERT_NE(row, nullptr);
+  for (const Case& c : {Case{"moving only", "", true},
+                        Case{"moving and attacking", R"(,"warTarget":{"position":{"x":3,"y":2},"name":"Raiders"})", false}}) {
+    SCOPED_TRACE(c.name);
+    // Half a second of margin around the whole seconds, so the clock cannot move the text.
+    auto army = Army(1, 2, 2, AttitudeKind::Owner);
+    GiveOrder(*army, 1,
+              Order(std::string(R"({"orderType":"ADVANCE","movementSpeed":30,"remainingStepTime":20.5,)"
+                                R"("totalTime":125.5,"currentStep":0,)") +
+                    path + c.target + "}"));
+    Register(army);
+    AbstractCombatEntity* view = View(1);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->IsMoving());
+    ASSERT_EQ(view->IsAttacking(), c.target[0] != '\0');
+    row->gameObject()->SetActive(false);
+    row->_targetContainer->SetActive(true);
+    row->_timeLeft->SetActive(false);
+    row->_textTimeLeft->text = "unchanged";
+    view->onArmyOrderChanged.Trigger(view);
+
+    EXPECT_FALSE(row->_targetContainer->activeSelf());
+    EXPECT_TRUE(row->_timeLeft->activeSelf());
+    EXPECT_TRUE(row->_progress->gameObject()->activeSelf()) << "the progress bar shows while moving";
+    EXPECT_TRUE(row->gameObject()->activeSelf()) << "a moving army's row is activated";
+    EXPECT_EQ(row->_textTimeLeft->text, c.timeWritten ? AppService::GetReadableTime(126) : std::string("unchanged"));
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/models/CampaignModel.h"
 #include "foundation/core/AppService.h"
 #include "platform/backend/Backend.h"
 #include "platform/core/GameObject.h"
@@ -111,6 +112,62 @@ TEST_F(ActivityLogEndToEnd, TheCityLogListsAlderbrooksActivities) {
   ASSERT_TRUE(picture.Load(dir.path() / "activity-log.png"));
   // The panel is drawn over the city at the right edge.
   EXPECT_GT(picture.InkIn(platform::Rect(1000, 200, 260, 300), platform::Color(0, 0, 0, 1), 0.02f), 100);
+  EXPECT_FALSE(log.Contains("[error]"));
+}
+
+// The demo's three campaigns (two of the player's, one incoming) on the campaigns tab; a click on the one in
+// battle asks to enter it, a click on the one still marching cancels it and its row goes with the campaign.
+TEST_F(ActivityLogEndToEnd, TheCampaignRowsReachTheServer) {
+  if (!backend) GTEST_SKIP() << "no offscreen backend: " << backendError;
+  e2e_test::PlayLoginScript(pump, kSource);
+  if (HasFatalFailure()) return;
+  if (PopupManager* popups = AppService::PopupManager()) popups->CloseAll();
+  ASSERT_TRUE(LocalServerFixture::PumpUntil(pump, [&] { return UIActivityLog::Exists(); }));
+  pump.Step(30);
+
+  UIActivityLogTabButton* campaigns = Tab("TabCampaigns");
+  ASSERT_NE(campaigns, nullptr);
+  EXPECT_EQ(Badge(campaigns), 3);
+  platform::PointerEventData click;
+  campaigns->OnPointerClick(click);
+  pump.Step(3);
+  auto rows = [] {
+    return UIActivityLog::Singleton()->gameObject()->GetComponentsInChildren<ActivityCampaignRendererCombat>(true);
+  };
+  ASSERT_EQ(rows().size(), 3u);
+  // The player's campaigns above the incoming ones, not drawn over each other.
+  platform::GameObject* ownBlock = platform::InputScript::FindActive("ActivityCampaignsOwn");
+  platform::GameObject* incomingBlock = platform::InputScript::FindActive("ActivityCampaignsEnemy");
+  ASSERT_NE(ownBlock, nullptr);
+  ASSERT_NE(incomingBlock, nullptr);
+  EXPECT_LT(incomingBlock->GetComponent<platform::Image>()->rectTransform()->anchoredPosition().y,
+            ownBlock->GetComponent<platform::Image>()->rectTransform()->anchoredPosition().y - 100.0f);
+  auto find = [&](CampaignState state) -> ActivityCampaignRendererCombat* {
+    for (auto* row : rows())
+      if (row->campaign != nullptr && row->campaign->attitude == AttitudeKind::Owner && row->campaign->state == state)
+        return row;
+    return nullptr;
+  };
+  auto sent = [&](const std::string& target) {
+    for (const auto& request : fixture.server().Requests())
+      if (request.target == target) return true;
+    return false;
+  };
+
+  ActivityCampaignRendererCombat* battle = find(CampaignState::PROCESS);
+  ASSERT_NE(battle, nullptr);
+  EXPECT_TRUE(battle->gameObject()->activeInHierarchy());
+  battle->OnPointerClick(click);
+  EXPECT_TRUE(LocalServerFixture::PumpUntil(pump, [&] { return sent("/rest/campaign/click"); }));
+
+  ActivityCampaignRendererCombat* marching = find(CampaignState::MOVE_TO);
+  ASSERT_NE(marching, nullptr);
+  marching->OnPointerClick(click);
+  ASSERT_TRUE(LocalServerFixture::PumpUntil(pump, [&] { return sent("/rest/campaign/cancel"); }));
+  EXPECT_TRUE(LocalServerFixture::PumpUntil(pump, [&] { return rows().size() == 2u; }))
+      << "the cancelled campaign's row goes";
+  EXPECT_EQ(Badge(campaigns), 2);
+  EXPECT_EQ(find(CampaignState::MOVE_TO), nullptr);
   EXPECT_FALSE(log.Contains("[error]"));
 }
 
