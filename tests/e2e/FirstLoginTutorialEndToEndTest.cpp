@@ -196,7 +196,7 @@ TEST_F(FirstLoginTutorialEndToEnd, TheHintThenTheLiftedButtonThenThePopupThenThe
   EXPECT_FALSE(Picture::Near(hint.At(faceX, faceY), plain.At(faceX, faceY), 0.03f)) << "under the hint it was not";
 }
 
-TEST_F(FirstLoginTutorialEndToEnd, APlayerClickingWhatIsFocusedPlacesAndBuysTheWallAndAsksToFinishIt) {
+TEST_F(FirstLoginTutorialEndToEnd, APlayerClickingWhatIsFocusedBuildsAndFinishesTheWallThenSelectsTheArmy) {
   std::string error;
   if (pictures.Open(error) == nullptr) GTEST_SKIP() << "no offscreen display: " << error;
   OpenCity();
@@ -246,6 +246,37 @@ TEST_F(FirstLoginTutorialEndToEnd, APlayerClickingWhatIsFocusedPlacesAndBuysTheW
   EXPECT_EQ(requestsWith("/rest/ui/buttonClick", "BUILDING_CONSTRUCTION"), 1);
   EXPECT_EQ(requestsWith("/rest/building/buy", "wall"), 1);
   EXPECT_EQ(requestsWith("/rest/ui/jobClick", "BUILDING_UPGRADE_FINISH"), 1);
+
+  // The message's yes finishes the wall; the tutorial goes on to the army.
+  ASSERT_TRUE(LocalServerFixture::PumpUntil(pump, [] {
+    platform::GameObject* yes = platform::InputScript::FindActive("buttonYes");
+    return yes != nullptr && e2e_test::ScreenRect(static_cast<platform::RectTransform*>(yes->transform())).width > 20.0f;
+  }));
+  // The finish step's fade catches every click until it has gone all the way out.
+  ASSERT_TRUE(LocalServerFixture::PumpUntil(
+      pump, [] { return !Tutorials::FocusManager::Singleton()->uiFade->gameObject()->activeSelf(); }));
+  pump.Step(40);
+  platform::GameObject* yes = platform::InputScript::FindActive("buttonYes");
+  ASSERT_NE(yes, nullptr);
+  const platform::Rect yesRect = e2e_test::ScreenRect(static_cast<platform::RectTransform*>(yes->transform()));
+  Click({yesRect.x + yesRect.width * 0.5f, yesRect.y + yesRect.height * 0.5f});
+  ASSERT_TRUE(LocalServerFixture::PumpUntil(pump, [] {
+    return CityView::View()->GetBuilding("wall", INT_MAX) != nullptr &&
+           CityView::View()->GetBuilding("wall", INT_MAX)->level() == 1;
+  })) << fixture.server().RequestsTo("/rest/ui/buttonClick").back().BodyText() << " "
+       << CityView::View()->GetBuilding("wall", INT_MAX)->level() << ::testing::PrintToString(log.Texts(platform::LogType::Error))
+       << ::testing::PrintToString(log.Texts(platform::LogType::Warning));
+  EXPECT_EQ(requestsWith("/rest/ui/buttonClick", "wall-finish"), 1);
+
+  // The army step points at the player's army; its click ends the tutorial.
+  ASSERT_TRUE(LocalServerFixture::PumpUntil(pump, [] { return Focused() != nullptr; }))
+      << ::testing::PrintToString(log.Texts(platform::LogType::Error));
+  const std::string army = Focused()->GetTargetName();
+  pump.Step(150);  // the camera glides over it
+  ClickFocused();
+  ASSERT_TRUE(LocalServerFixture::PumpUntil(pump, [] { return Focused() == nullptr; })) << army;
+  for (const std::string& text : log.Texts(platform::LogType::Error))
+    EXPECT_EQ(text.find("Focus"), std::string::npos) << text;
 }
 
 }  // namespace
