@@ -125,7 +125,7 @@ TEST_F(ArmyPathsAndArrows, TheMoversArrowsFillAndTheArchersShoot) {
   EXPECT_GT(x, std::min(archers.x, guards->worldPosition().x) - 0.5f);
   EXPECT_GT(arrow->transform()->position().y, 0.0f) << "in the air";
   Shoot("shot.png");
-  ASSERT_TRUE(LocalServerFixture::PumpUntil(pump, [&] { return shot.get() == nullptr; }, std::chrono::seconds(5)))
+  ASSERT_TRUE(LocalServerFixture::PumpUntil(pump, [&] { return shot.get() == nullptr; }))
       << "the arrow is gone after its fade";
   EXPECT_FALSE(log.Contains("[error]"));
 }
