@@ -262,7 +262,12 @@ std::vector<DrawContent> DebugDrawer::ValleyCityRows(const WorldMapCity& city) {
 std::vector<DebugDrawer::Panel> DebugDrawer::Describe(const Vector2& pointer) {
   std::vector<Panel> panels;
   SO_Debug* debug = Switches();
-  if (debug == nullptr || AppService::IsOverUI(pointer)) return panels;
+  if (debug == nullptr) return panels;
+  // With every overlay off (the shipped table) a frame asks nothing, not even the UI ray cast.
+  if (!debug->overlayCityCell() && !debug->overlayCombatEntities() && !debug->overlayCombatEntity() &&
+      !debug->overlayEnvironment() && !debug->overlayValleyCities())
+    return panels;
+  if (AppService::IsOverUI(pointer)) return panels;
   auto panel = [&](float height, std::vector<DrawContent> rows) {
     panels.push_back({GetRectFromHeight(pointer, height), std::move(rows), std::nullopt});
   };
