@@ -28,17 +28,17 @@ FormValue::FormValue(const FormObject& object) : node_(std::make_shared<JsonValu
 FormValue::FormValue(const FormArray& array) : node_(std::make_shared<JsonValue>(array.GetInternal())) {}
 
 ITovObjectPtr FormValue::Obj() const {
-  if (!node_ || !node_->Obj) return nullptr;
-  return std::make_shared<FormObject>(node_->Obj);
+  if (!node_ || !node_->ObjectPtr()) return nullptr;
+  return std::make_shared<FormObject>(node_->Obj());
 }
 
 ITovArrayPtr FormValue::Array() const {
-  if (!node_ || !node_->Array) return nullptr;
-  return std::make_shared<FormArray>(node_->Array);
+  if (!node_ || !node_->ArrayPtr()) return nullptr;
+  return std::make_shared<FormArray>(node_->Array());
 }
 
 TovValueType FormValue::Type() const {
-  return node_ ? FormValueTypeExtension::ToFormValue(node_->Type) : TovValueType::Null;
+  return node_ ? FormValueTypeExtension::ToFormValue(node_->Type()) : TovValueType::Null;
 }
 
 ITovFactoryPtr FormValue::GetFactory() const { return std::make_shared<JsonFormFactory>(); }
@@ -69,21 +69,21 @@ void FormValue::SetArray(const ITovArrayPtr& array) {
 
 ITovValuePtr FormValue::Parent() const {
   if (!node_) return nullptr;
-  auto parent = node_->Parent.lock();
+  auto parent = parent_.lock();
   if (!parent) return nullptr;
   return std::make_shared<FormValue>(std::move(parent));
 }
 
 void FormValue::SetParent(const ITovValuePtr& parent) {
   const JsonValuePtr& node = NodeOf(parent, "FormValue.Parent");
-  if (node_) node_->Parent = node;
+  if (node_) parent_ = node;
 }
 
 // ---- FormObject ----
 
-FormObject::FormObject() : obj_(std::make_shared<JsonObject>()) {}
+FormObject::FormObject() : obj_(JsonObject::Make()) {}
 
-FormObject::FormObject(JsonObjectPtr json) : obj_(json ? std::move(json) : std::make_shared<JsonObject>()) {}
+FormObject::FormObject(JsonObjectPtr json) : obj_(json ? std::move(json) : JsonObject::Make()) {}
 
 ITovValuePtr FormObject::Item(std::string_view key) const {
   return std::make_shared<FormValue>(obj_->GetValue(key));  // an empty wrapper (and a warning) when missing
@@ -115,7 +115,8 @@ ITovObjectPtr FormObject::GetObject(std::string_view key) const {
 std::shared_ptr<TovMap> FormObject::GetMap() const {
   auto map = std::make_shared<TovMap>();
   map->reserve(obj_->Count());
-  for (const auto& [key, node] : *obj_) map->Set(key, std::make_shared<FormValue>(node));
+  for (const auto& [key, node] : *obj_)
+    map->Set(key, std::make_shared<FormValue>(node.IsMissing() ? nullptr : std::make_shared<JsonValue>(node)));
   return map;
 }
 
@@ -147,28 +148,33 @@ bool FormObjEnumerator::MoveNext() {
 
 TovEntry FormObjEnumerator::Current() const {
   const auto& entry = obj_->values().EntryAt(next_ - 1);
-  return {entry.first, std::make_shared<FormValue>(entry.second)};
+  const JsonValue& node = entry.second;
+  return {entry.first, std::make_shared<FormValue>(node.IsMissing() ? nullptr : std::make_shared<JsonValue>(node))};
 }
 
 // ---- FormArray ----
 
-FormArray::FormArray() : arr_(std::make_shared<JsonArray>()) {}
+FormArray::FormArray() : arr_(JsonArray::Make()) {}
 
-FormArray::FormArray(JsonArrayPtr json) : arr_(json ? std::move(json) : std::make_shared<JsonArray>()) {}
+FormArray::FormArray(JsonArrayPtr json) : arr_(json ? std::move(json) : JsonArray::Make()) {}
 
 ITovValuePtr FormArray::Item(int index) const {
-  const JsonValuePtr& node = (*arr_)[index];
-  if (!node) return nullptr;
-  return std::make_shared<FormValue>(node);
+  const JsonValue& node = (*arr_)[index];
+  if (node.IsMissing()) return nullptr;
+  return std::make_shared<FormValue>(std::make_shared<JsonValue>(node));
 }
 
-void FormArray::Add(const ITovValuePtr& value) { arr_->values.push_back(NodeOf(value, "FormArray.Add")); }
+void FormArray::Add(const ITovValuePtr& value) {
+  arr_->values.push_back(JsonValue::From(NodeOf(value, "FormArray.Add")));
+}
 
 ITovValuePtr FormArray::ToValue() const { return std::make_shared<FormValue>(std::make_shared<JsonValue>(arr_)); }
 
 ITovFactoryPtr FormArray::GetFactory() const { return std::make_shared<JsonFormFactory>(); }
 
-void FormArray::SetItem(int index, const ITovValuePtr& value) { (*arr_)[index] = NodeOf(value, "FormArray.Item"); }
+void FormArray::SetItem(int index, const ITovValuePtr& value) {
+  (*arr_)[index] = JsonValue::From(NodeOf(value, "FormArray.Item"));
+}
 
 ITovArrayPtr FormArray::DoConstructArray() const { return std::make_shared<FormArray>(); }
 

@@ -28,12 +28,12 @@ class FormValue final : public ITovValue {
   explicit FormValue(const FormObject& object);
   explicit FormValue(const FormArray& array);
 
-  bool Boolean() const override { return node_ ? node_->Boolean : false; }
-  double Number() const override { return node_ ? node_->Number : 0; }
+  bool Boolean() const override { return node_ ? node_->Boolean() : false; }
+  double Number() const override { return node_ ? node_->Number() : 0; }
   ITovObjectPtr Obj() const override;
   ITovArrayPtr Array() const override;
-  std::optional<std::string> Str() const override { return node_ ? node_->Str : std::nullopt; }
-  std::int64_t LongValue() const override { return node_ ? node_->Long : 0; }
+  std::optional<std::string> Str() const override { return node_ ? node_->Str() : std::nullopt; }
+  std::int64_t LongValue() const override { return node_ ? node_->Long() : 0; }
   TovBytes Bytes() const override { return bytes_; }
   TovValueType Type() const override;
   ITovFactoryPtr GetFactory() const override;
@@ -44,7 +44,7 @@ class FormValue final : public ITovValue {
   void SetBoolean(bool value);
   void SetObj(const ITovObjectPtr& object);  // must be a FormObject
   void SetArray(const ITovArrayPtr& array);  // must be a FormArray
-  // A new wrapper around the node's parent; null when there is none.
+  // A new wrapper around the parent set on this wrapper (while that node lives); null when there is none.
   ITovValuePtr Parent() const;
   void SetParent(const ITovValuePtr& parent);  // must be a FormValue
 
@@ -56,6 +56,7 @@ class FormValue final : public ITovValue {
 
  private:
   JsonValuePtr node_;
+  std::weak_ptr<JsonValue> parent_;
   TovBytes bytes_;  // never set by this form
 };
 
