@@ -1,7 +1,9 @@
 #pragma once
 // The realistic document of the decoding benchmarks: a setup-like answer of about 5 MB (translations,
-// building configurations, a city of 10,000 cells), generated deterministically as JSON text.
+// building configurations, a city of 10,000 cells), generated deterministically as JSON text. Smaller and
+// larger documents of the same shape come from ScaledDocument(scale).
 
+#include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <memory>
@@ -38,83 +40,93 @@ inline std::string Words(Lcg& rng, int count) {
   return out;
 }
 
-inline const std::string& Document() {
-  static const std::string text = [] {
-    Lcg rng;
-    auto root = JsonObject::Make();
-    root->Add("_t", "TaskSequence");
-    auto tasks = JsonArray::Make();
+// A setup-like answer of `translationCount` translations, `buildingCount` building configurations of 20 levels
+// each and a city of `cellRows` rows of 100 cells.
+inline std::string SetupDocument(int translationCount, int buildingCount, int cellRows) {
+  Lcg rng;
+  auto root = JsonObject::Make();
+  root->Add("_t", "TaskSequence");
+  auto tasks = JsonArray::Make();
 
-    auto translations = JsonObject::Make();
-    translations->Add("_t", "TaskTranslations");
-    translations->Add("language", "en");
-    auto table = JsonObject::Make();
-    for (int i = 0; i < 26000; ++i)
-      table->Add("ui.panel." + std::to_string(i) + ".title", Words(rng, 3 + rng.Range(12)));
-    translations->Add("translations", table);
-    tasks->Add(translations);
+  auto translations = JsonObject::Make();
+  translations->Add("_t", "TaskTranslations");
+  translations->Add("language", "en");
+  auto table = JsonObject::Make();
+  for (int i = 0; i < translationCount; ++i)
+    table->Add("ui.panel." + std::to_string(i) + ".title", Words(rng, 3 + rng.Range(12)));
+  translations->Add("translations", table);
+  tasks->Add(translations);
 
-    auto configs = JsonObject::Make();
-    configs->Add("_t", "TaskConfigsBuilding");
-    auto list = JsonArray::Make();
-    for (int b = 0; b < 360; ++b) {
-      auto config = JsonObject::Make();
-      config->Add("_t", "BuildingConfig");
-      config->Add("key", "building_" + std::to_string(b));
-      config->Add("width", 1 + rng.Range(4));
-      config->Add("height", 1 + rng.Range(4));
-      config->Add("canRotate", rng.Range(2) == 1);
-      auto levels = JsonArray::Make();
-      for (int l = 0; l < 20; ++l) {
-        auto level = JsonObject::Make();
-        level->Add("level", l + 1);
-        level->Add("buildTime", static_cast<std::int64_t>(rng.Next()) * 1000);
-        level->Add("hitPoints", 100.0 + rng.Range(100000) / 7.0);
-        auto cost = JsonObject::Make();
-        cost->Add("WOOD", rng.Range(50000));
-        cost->Add("STONE", rng.Range(50000));
-        cost->Add("GOLD", rng.Range(5000));
-        level->Add("cost", cost);
-        level->Add("description", Words(rng, 6));
-        levels->Add(level);
-      }
-      config->Add("levels", levels);
-      list->Add(config);
+  auto configs = JsonObject::Make();
+  configs->Add("_t", "TaskConfigsBuilding");
+  auto list = JsonArray::Make();
+  for (int b = 0; b < buildingCount; ++b) {
+    auto config = JsonObject::Make();
+    config->Add("_t", "BuildingConfig");
+    config->Add("key", "building_" + std::to_string(b));
+    config->Add("width", 1 + rng.Range(4));
+    config->Add("height", 1 + rng.Range(4));
+    config->Add("canRotate", rng.Range(2) == 1);
+    auto levels = JsonArray::Make();
+    for (int l = 0; l < 20; ++l) {
+      auto level = JsonObject::Make();
+      level->Add("level", l + 1);
+      level->Add("buildTime", static_cast<std::int64_t>(rng.Next()) * 1000);
+      level->Add("hitPoints", 100.0 + rng.Range(100000) / 7.0);
+      auto cost = JsonObject::Make();
+      cost->Add("WOOD", rng.Range(50000));
+      cost->Add("STONE", rng.Range(50000));
+      cost->Add("GOLD", rng.Range(5000));
+      level->Add("cost", cost);
+      level->Add("description", Words(rng, 6));
+      levels->Add(level);
     }
-    configs->Add("configs", list);
-    tasks->Add(configs);
+    config->Add("levels", levels);
+    list->Add(config);
+  }
+  configs->Add("configs", list);
+  tasks->Add(configs);
 
-    auto city = JsonObject::Make();
-    city->Add("_t", "CityModel");
-    auto cityId = JsonObject::Make();
-    cityId->Add("_t", "CityModelId");
-    cityId->Add("id", std::uint64_t{9007199254740993ull});
-    city->Add("modelId", cityId);
-    auto cells = JsonArray::Make();
-    for (int y = 0; y < 100; ++y)
-      for (int x = 0; x < 100; ++x) {
-        auto cell = JsonObject::Make();
-        cell->Add("x", x);
-        cell->Add("y", y);
-        cell->Add("tileLow", "GRASS");
-        cell->Add("tileHigh", rng.Range(5) == 0 ? "TREE" : "NONE");
-        cell->Add("fog", rng.Range(3) == 0);
-        auto position = JsonArray::Make();
-        position->Add(x * 1.5);
-        position->Add(0.0);
-        position->Add(y * 1.5);
-        cell->Add("pos", position);
-        cells->Add(cell);
-      }
-    city->Add("cells", cells);
-    auto update = JsonObject::Make();
-    update->Add("_t", "TaskModelUpdate");
-    update->Add("model", city);
-    tasks->Add(update);
+  auto city = JsonObject::Make();
+  city->Add("_t", "CityModel");
+  auto cityId = JsonObject::Make();
+  cityId->Add("_t", "CityModelId");
+  cityId->Add("id", std::uint64_t{9007199254740993ull});
+  city->Add("modelId", cityId);
+  auto cells = JsonArray::Make();
+  for (int y = 0; y < cellRows; ++y)
+    for (int x = 0; x < 100; ++x) {
+      auto cell = JsonObject::Make();
+      cell->Add("x", x);
+      cell->Add("y", y);
+      cell->Add("tileLow", "GRASS");
+      cell->Add("tileHigh", rng.Range(5) == 0 ? "TREE" : "NONE");
+      cell->Add("fog", rng.Range(3) == 0);
+      auto position = JsonArray::Make();
+      position->Add(x * 1.5);
+      position->Add(0.0);
+      position->Add(y * 1.5);
+      cell->Add("pos", position);
+      cells->Add(cell);
+    }
+  city->Add("cells", cells);
+  auto update = JsonObject::Make();
+  update->Add("_t", "TaskModelUpdate");
+  update->Add("model", city);
+  tasks->Add(update);
 
-    root->Add("tasks", tasks);
-    return root->ToString();
-  }();
+  root->Add("tasks", tasks);
+  return root->ToString();
+}
+
+// The setup answer with every section `scale` times as long as in Document() (0.095: about 0.5 MB).
+inline std::string ScaledDocument(double scale) {
+  auto scaled = [scale](int count) { return std::max(1, static_cast<int>(count * scale + 0.5)); };
+  return SetupDocument(scaled(26000), scaled(360), scaled(100));
+}
+
+inline const std::string& Document() {
+  static const std::string text = SetupDocument(26000, 360, 100);
   return text;
 }
 
