@@ -7,6 +7,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "foundation/json/JsonNumberText.h"
 #include "foundation/utils/Utf16.h"
 #include "platform/Log.h"
 
@@ -207,74 +208,7 @@ std::string JsonValue::NumberText(double d) {
   return out;
 }
 
-void JsonValue::AppendNumberText(std::string& out, double d) {
-  if (std::isnan(d)) {
-    out += "NaN";
-    return;
-  }
-  if (std::isinf(d)) {
-    out += d > 0 ? "Infinity" : "-Infinity";
-    return;
-  }
-  if (d == 0) {
-    out += '0';
-    return;
-  }
-  // 15 significant digits in scientific form: "-d.ddddddddddddddde+XX". The shortest round-trip form is
-  // much cheaper to make, and when it has at most 15 digits it is exactly the value rounded to 15 digits
-  // (a double is closer to it than half a unit of the 15th digit), so the precise form is only made for
-  // values that need 16 or 17 digits. Subnormals hold fewer bits, so they always take the precise form.
-  char buf[40];
-  auto r = std::isnormal(d) ? std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific)
-                            : std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific, 14);
-  if (std::isnormal(d)) {
-    int significant = 0;
-    for (const char* q = buf; q < r.ptr && *q != 'e'; ++q) significant += (*q >= '0' && *q <= '9');
-    if (significant > 15) r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific, 14);
-  }
-  const char* p = buf;
-  const bool negative = *p == '-';
-  if (negative) ++p;
-  char digits[16];
-  int count = 0;
-  for (; p < r.ptr && *p != 'e'; ++p)
-    if (*p != '.') digits[count++] = *p;
-  int exponent = 0;
-  std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), r.ptr, exponent);
-  while (count > 1 && digits[count - 1] == '0') --count;
-
-  if (negative) out += '-';
-  if (exponent >= 15 || exponent <= -5) {
-    out += digits[0];
-    if (count > 1) {
-      out += '.';
-      out.append(digits + 1, static_cast<std::size_t>(count - 1));
-    }
-    out += 'E';
-    out += exponent < 0 ? '-' : '+';
-    const int magnitude = exponent < 0 ? -exponent : exponent;
-    if (magnitude < 10) out += '0';
-    char eb[8];
-    auto er = std::to_chars(eb, eb + sizeof eb, magnitude);
-    out.append(eb, er.ptr);
-    return;
-  }
-  if (exponent < 0) {
-    out += "0.";
-    out.append(static_cast<std::size_t>(-exponent - 1), '0');
-    out.append(digits, static_cast<std::size_t>(count));
-    return;
-  }
-  const int integerDigits = exponent + 1;
-  if (count <= integerDigits) {
-    out.append(digits, static_cast<std::size_t>(count));
-    out.append(static_cast<std::size_t>(integerDigits - count), '0');
-  } else {
-    out.append(digits, static_cast<std::size_t>(integerDigits));
-    out += '.';
-    out.append(digits + integerDigits, static_cast<std::size_t>(count - integerDigits));
-  }
-}
+void JsonValue::AppendNumberText(std::string& out, double d) { AppendJsonNumber(out, d); }
 
 // ---- The printer ----
 // One loop over an explicit stack of open containers, so printing a deep tree costs no call stack. Layout:
@@ -295,18 +229,8 @@ void AppendScalar(std::string& out, const JsonValue& v) {
       }
       return;
     case JsonValueType::Number: JsonValue::AppendNumberText(out, v.Number()); return;
-    case JsonValueType::Ulong: {
-      char buf[24];
-      auto r = std::to_chars(buf, buf + sizeof buf, v.Ulong());
-      out.append(buf, r.ptr);
-      return;
-    }
-    case JsonValueType::Long: {
-      char buf[24];
-      auto r = std::to_chars(buf, buf + sizeof buf, v.Long());
-      out.append(buf, r.ptr);
-      return;
-    }
+    case JsonValueType::Ulong: AppendJsonUlong(out, v.Ulong()); return;
+    case JsonValueType::Long: AppendJsonLong(out, v.Long()); return;
     case JsonValueType::Boolean:
       if (v.Boolean()) {
         out.append("true", 4);
