@@ -178,7 +178,10 @@ class JsonValue {
   explicit JsonValue(bool b) noexcept { SetPayload(JsonValueType::Boolean, b); }
 
   // Copies share the containers and the long texts (counted); DeepCopy copies them.
-  JsonValue(const JsonValue& other) noexcept { CopyBits(other); Retain(); }
+  JsonValue(const JsonValue& other) noexcept {
+    CopyBits(other);
+    if (Counted()) Retain();
+  }
   JsonValue(JsonValue&& other) noexcept {
     CopyBits(other);
     other.SetKind(JsonValueType::Null, 0);
@@ -191,7 +194,9 @@ class JsonValue {
     JsonValue(std::move(other)).swap(*this);
     return *this;
   }
-  ~JsonValue() { Drop(); }
+  ~JsonValue() {
+    if (Counted()) Drop();
+  }
   void swap(JsonValue& other) noexcept {
     JsonValue* a = this;
     JsonValue* b = &other;
@@ -324,6 +329,12 @@ class JsonValue {
     return p;
   }
   void SetText(std::string_view s);
+  // True when the value holds a reference: a container (or its null) or a long text.
+  bool Counted() const noexcept {
+    const auto type = static_cast<JsonValueType>(kind_);
+    return type == JsonValueType::Object || type == JsonValueType::Array ||
+           (type == JsonValueType::String && aux_ == kHeapText);
+  }
   void Retain() const noexcept;
   void Drop() noexcept;
 
