@@ -44,36 +44,36 @@ inline std::string Words(Lcg& rng, int count) {
 // each and a city of `cellRows` rows of 100 cells.
 inline std::string SetupDocument(int translationCount, int buildingCount, int cellRows) {
   Lcg rng;
-  auto root = std::make_shared<JsonObject>();
+  auto root = JsonObject::Make();
   root->Add("_t", "TaskSequence");
-  auto tasks = std::make_shared<JsonArray>();
+  auto tasks = JsonArray::Make();
 
-  auto translations = std::make_shared<JsonObject>();
+  auto translations = JsonObject::Make();
   translations->Add("_t", "TaskTranslations");
   translations->Add("language", "en");
-  auto table = std::make_shared<JsonObject>();
+  auto table = JsonObject::Make();
   for (int i = 0; i < translationCount; ++i)
     table->Add("ui.panel." + std::to_string(i) + ".title", Words(rng, 3 + rng.Range(12)));
   translations->Add("translations", table);
   tasks->Add(translations);
 
-  auto configs = std::make_shared<JsonObject>();
+  auto configs = JsonObject::Make();
   configs->Add("_t", "TaskConfigsBuilding");
-  auto list = std::make_shared<JsonArray>();
+  auto list = JsonArray::Make();
   for (int b = 0; b < buildingCount; ++b) {
-    auto config = std::make_shared<JsonObject>();
+    auto config = JsonObject::Make();
     config->Add("_t", "BuildingConfig");
     config->Add("key", "building_" + std::to_string(b));
     config->Add("width", 1 + rng.Range(4));
     config->Add("height", 1 + rng.Range(4));
     config->Add("canRotate", rng.Range(2) == 1);
-    auto levels = std::make_shared<JsonArray>();
+    auto levels = JsonArray::Make();
     for (int l = 0; l < 20; ++l) {
-      auto level = std::make_shared<JsonObject>();
+      auto level = JsonObject::Make();
       level->Add("level", l + 1);
       level->Add("buildTime", static_cast<std::int64_t>(rng.Next()) * 1000);
       level->Add("hitPoints", 100.0 + rng.Range(100000) / 7.0);
-      auto cost = std::make_shared<JsonObject>();
+      auto cost = JsonObject::Make();
       cost->Add("WOOD", rng.Range(50000));
       cost->Add("STONE", rng.Range(50000));
       cost->Add("GOLD", rng.Range(5000));
@@ -87,22 +87,22 @@ inline std::string SetupDocument(int translationCount, int buildingCount, int ce
   configs->Add("configs", list);
   tasks->Add(configs);
 
-  auto city = std::make_shared<JsonObject>();
+  auto city = JsonObject::Make();
   city->Add("_t", "CityModel");
-  auto cityId = std::make_shared<JsonObject>();
+  auto cityId = JsonObject::Make();
   cityId->Add("_t", "CityModelId");
   cityId->Add("id", std::uint64_t{9007199254740993ull});
   city->Add("modelId", cityId);
-  auto cells = std::make_shared<JsonArray>();
+  auto cells = JsonArray::Make();
   for (int y = 0; y < cellRows; ++y)
     for (int x = 0; x < 100; ++x) {
-      auto cell = std::make_shared<JsonObject>();
+      auto cell = JsonObject::Make();
       cell->Add("x", x);
       cell->Add("y", y);
       cell->Add("tileLow", "GRASS");
       cell->Add("tileHigh", rng.Range(5) == 0 ? "TREE" : "NONE");
       cell->Add("fog", rng.Range(3) == 0);
-      auto position = std::make_shared<JsonArray>();
+      auto position = JsonArray::Make();
       position->Add(x * 1.5);
       position->Add(0.0);
       position->Add(y * 1.5);
@@ -110,7 +110,7 @@ inline std::string SetupDocument(int translationCount, int buildingCount, int ce
       cells->Add(cell);
     }
   city->Add("cells", cells);
-  auto update = std::make_shared<JsonObject>();
+  auto update = JsonObject::Make();
   update->Add("_t", "TaskModelUpdate");
   update->Add("model", city);
   tasks->Add(update);

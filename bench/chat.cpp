@@ -142,9 +142,9 @@ BENCHMARK(BM_Compose5000Lines)->Unit(benchmark::kMillisecond);
 void BM_Decode5000PushedLines(benchmark::State& state) {
   The::ResetForTesting();
   Engine::RegisterAllDecoders();
-  auto tasks = std::make_shared<Engine::JsonArray>();
-  for (int i = 1; i <= kLines; ++i) tasks->values.push_back(Engine::JsonValue::Of(Line(i)->SerializeJson()));
-  auto frame = std::make_shared<Engine::JsonObject>();
+  auto tasks = Engine::JsonArray::Make();
+  for (int i = 1; i <= kLines; ++i) tasks->values.push_back(Engine::JsonValue::From(Line(i)->SerializeJson()));
+  auto frame = Engine::JsonObject::Make();
   frame->Add("_t", "TaskSequence");
   frame->Add("tasks", tasks);
   auto schemas = testing_support::InferSchemas(*frame);

@@ -15,7 +15,7 @@ std::shared_ptr<TaskWorldMapView> TaskWorldMapView::DeserializeJson(const Engine
 }
 
 Engine::JsonObjectPtr TaskWorldMapView::SerializeJson() const {
-  auto out = std::make_shared<Engine::JsonObject>();
+  auto out = Engine::JsonObject::Make();
   out->Add("_t", kTypeName);
   if (worldMapModel) out->Add("worldMapModel", worldMapModel->SerializeJson());
   return out;
@@ -57,7 +57,7 @@ std::shared_ptr<TaskWorldMapMoveTo> TaskWorldMapMoveTo::DeserializeJson(const En
 }
 
 Engine::JsonObjectPtr TaskWorldMapMoveTo::SerializeJson() const {
-  auto out = std::make_shared<Engine::JsonObject>();
+  auto out = Engine::JsonObject::Make();
   out->Add("_t", kTypeName);
   if (moveTo) out->Add("moveTo", moveTo->SerializeJson());
   return out;

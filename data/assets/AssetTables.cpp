@@ -31,7 +31,7 @@ Cache& C() {
 }
 
 bool IsNumber(const JsonValue& v) {
-  return v.Type == JsonValueType::Number || v.Type == JsonValueType::Long || v.Type == JsonValueType::Ulong;
+  return v.Type() == JsonValueType::Number || v.Type() == JsonValueType::Long || v.Type() == JsonValueType::Ulong;
 }
 
 std::string Where(std::string_view key, int index) {
@@ -44,13 +44,13 @@ void LogLoadError(std::string_view document, std::string_view problem) {
 
 // Reads [x, y] or [r, g, b(, a)] into floats; false when the value is not such an array.
 bool Floats(const JsonValue& value, std::size_t minimum, std::size_t maximum, std::vector<float>& out) {
-  if (value.Type != JsonValueType::Array || value.Array == nullptr) return false;
-  const JsonArray& array = *value.Array;
+  if (value.Type() != JsonValueType::Array || value.ArrayPtr() == nullptr) return false;
+  const JsonArray& array = *value.ArrayPtr();
   if (array.Length() < static_cast<int>(minimum) || array.Length() > static_cast<int>(maximum)) return false;
   out.clear();
   for (const auto& element : array) {
-    if (element == nullptr || !IsNumber(*element)) return false;
-    out.push_back(static_cast<float>(element->Number));
+    if (!IsNumber(element)) return false;
+    out.push_back(static_cast<float>(element.Number()));
   }
   return true;
 }
@@ -64,11 +64,11 @@ void AssetReader::Fail(std::string_view where, std::string_view problem) const {
 bool AssetReader::Bool(std::string_view key, bool fallback) const {
   const JsonValue* v = json_.FindValue(key);
   if (v == nullptr) return fallback;
-  if (v->Type != JsonValueType::Boolean) {
+  if (v->Type() != JsonValueType::Boolean) {
     Fail(key, "expected true or false");
     return fallback;
   }
-  return v->Boolean;
+  return v->Boolean();
 }
 
 float AssetReader::Float(std::string_view key, float fallback) const {
@@ -78,32 +78,32 @@ float AssetReader::Float(std::string_view key, float fallback) const {
     Fail(key, "expected a number");
     return fallback;
   }
-  return static_cast<float>(v->Number);
+  return static_cast<float>(v->Number());
 }
 
 int AssetReader::Int(std::string_view key, int fallback) const {
   const JsonValue* v = json_.FindValue(key);
   if (v == nullptr) return fallback;
   // Every number kind carries its value as a double too, exact over the whole 32-bit range.
-  if (!IsNumber(*v) || v->Number != std::trunc(v->Number)) {
+  if (!IsNumber(*v) || v->Number() != std::trunc(v->Number())) {
     Fail(key, "expected a whole number");
     return fallback;
   }
-  if (v->Number < INT32_MIN || v->Number > INT32_MAX) {
+  if (v->Number() < INT32_MIN || v->Number() > INT32_MAX) {
     Fail(key, "number out of range");
     return fallback;
   }
-  return static_cast<int>(v->Number);
+  return static_cast<int>(v->Number());
 }
 
 std::optional<std::string> AssetReader::Text(std::string_view key) const {
   const JsonValue* v = json_.FindValue(key);
-  if (v == nullptr || v->Type == JsonValueType::Null) return std::nullopt;
-  if (v->Type != JsonValueType::String) {
+  if (v == nullptr || v->Type() == JsonValueType::Null) return std::nullopt;
+  if (v->Type() != JsonValueType::String) {
     Fail(key, "expected a text");
     return std::nullopt;
   }
-  return v->Str;
+  return v->Str();
 }
 
 platform::Color AssetReader::Color(std::string_view key, platform::Color fallback) const {
@@ -124,24 +124,24 @@ platform::Template AssetReader::Template(std::string_view key) const {
 
 std::shared_ptr<platform::Material> AssetReader::Material(std::string_view key) const {
   const JsonValue* v = json_.FindValue(key);
-  if (v == nullptr || v->Type == JsonValueType::Null) return nullptr;
-  if (v->Type != JsonValueType::Object || v->Obj == nullptr) {
+  if (v == nullptr || v->Type() == JsonValueType::Null) return nullptr;
+  if (v->Type() != JsonValueType::Object || v->Obj() == nullptr) {
     Fail(key, "expected a material object");
     return nullptr;
   }
-  AssetReader inner(document_ + ": " + std::string(key), *v->Obj);
+  AssetReader inner(document_ + ": " + std::string(key), *v->Obj());
   auto material = std::make_shared<platform::Material>(inner.Text("shader").value_or("Sprites/Default"));
   material->name = inner.Text("name").value_or(std::string(key));
   material->color = inner.Color("color", platform::Color::white);
   material->mainTexture = inner.Text("mainTexture").value_or("");
   std::vector<float> xy;
-  if (const JsonValue* o = v->Obj->FindValue("mainTextureOffset")) {
+  if (const JsonValue* o = v->Obj()->FindValue("mainTextureOffset")) {
     if (Floats(*o, 2, 2, xy))
       material->mainTextureOffset = {xy[0], xy[1]};
     else
       inner.Fail("mainTextureOffset", "expected [x, y]");
   }
-  if (const JsonValue* s = v->Obj->FindValue("mainTextureScale")) {
+  if (const JsonValue* s = v->Obj()->FindValue("mainTextureScale")) {
     if (Floats(*s, 2, 2, xy))
       material->mainTextureScale = {xy[0], xy[1]};
     else
@@ -160,12 +160,12 @@ std::shared_ptr<platform::SpriteAtlas> AssetReader::Atlas(std::string_view key) 
 
 std::shared_ptr<const platform::Sprite> AssetReader::SpriteValue(const JsonValue& value,
                                                                  std::string_view where) const {
-  if (value.Type == JsonValueType::Null) return nullptr;
-  if (value.Type != JsonValueType::Object || value.Obj == nullptr) {
+  if (value.Type() == JsonValueType::Null) return nullptr;
+  if (value.Type() != JsonValueType::Object || value.ObjectPtr() == nullptr) {
     Fail(where, "expected a sprite {\"atlas\": ..., \"sprite\": ...}");
     return nullptr;
   }
-  AssetReader inner(document_, *value.Obj);
+  AssetReader inner(document_, *value.ObjectPtr());
   auto atlasName = inner.Text("atlas");
   auto spriteName = inner.Text("sprite");
   if (!atlasName || !spriteName) {
@@ -189,12 +189,12 @@ std::shared_ptr<const platform::Sprite> AssetReader::Sprite(std::string_view key
 
 void AssetReader::Gradient(std::string_view key, platform::Gradient& gradient) const {
   const JsonValue* v = json_.FindValue(key);
-  if (v == nullptr || v->Type == JsonValueType::Null) return;
-  if (v->Type != JsonValueType::Object || v->Obj == nullptr) {
+  if (v == nullptr || v->Type() == JsonValueType::Null) return;
+  if (v->Type() != JsonValueType::Object || v->Obj() == nullptr) {
     Fail(key, "expected a gradient object");
     return;
   }
-  AssetReader inner(document_ + ": " + std::string(key), *v->Obj);
+  AssetReader inner(document_ + ": " + std::string(key), *v->Obj());
   std::vector<platform::GradientColorKey> colorKeys;
   std::vector<platform::GradientAlphaKey> alphaKeys;
   if (auto keys = inner.Array("colorKeys")) {
@@ -224,11 +224,11 @@ std::vector<platform::Template> AssetReader::Templates(std::string_view key) con
   if (!array) return out;
   for (int i = 0; i < array->Length(); ++i) {
     const auto& v = (*array)[i];
-    if (v == nullptr || v->Type != JsonValueType::String || !v->Str) {
+    if (v.Type() != JsonValueType::String || !v.HasStr()) {
       Fail(Where(key, i), "expected a template name");
       continue;
     }
-    out.emplace_back(*v->Str);
+    out.emplace_back(std::string(v.StrView()));
   }
   return out;
 }
@@ -256,44 +256,44 @@ std::vector<std::shared_ptr<const platform::Sprite>> AssetReader::Sprites(std::s
   if (!array) return out;
   for (int i = 0; i < array->Length(); ++i) {
     const auto& v = (*array)[i];
-    out.push_back(v ? SpriteValue(*v, Where(key, i)) : nullptr);
+    out.push_back(!v.IsMissing() ? SpriteValue(v, Where(key, i)) : nullptr);
   }
   return out;
 }
 
 Engine::JsonArrayPtr AssetReader::Array(std::string_view key) const {
   const JsonValue* v = json_.FindValue(key);
-  if (v == nullptr || v->Type == JsonValueType::Null) return nullptr;
-  if (v->Type != JsonValueType::Array) {
+  if (v == nullptr || v->Type() == JsonValueType::Null) return nullptr;
+  if (v->Type() != JsonValueType::Array) {
     Fail(key, "expected an array");
     return nullptr;
   }
-  return v->Array;
+  return v->Array();
 }
 
 std::unique_ptr<AssetReader> AssetReader::Element(const JsonArray& array, int index,
                                                   std::string_view key) const {
   const auto& v = array[index];
-  if (v == nullptr || v->Type != JsonValueType::Object || v->Obj == nullptr) {
+  if (v.ObjectPtr() == nullptr) {
     Fail(Where(key, index), "expected an object");
     return nullptr;
   }
-  return std::make_unique<AssetReader>(document_ + ": " + Where(key, index), *v->Obj);
+  return std::make_unique<AssetReader>(document_ + ": " + Where(key, index), *v.ObjectPtr());
 }
 
 std::shared_ptr<SO_Base> AssetReader::TableValueOf(const JsonValue& value, std::string_view where,
                                                    const std::function<std::shared_ptr<SO_Base>()>& make,
                                                    const std::function<bool(const SO_Base&)>& isType,
                                                    std::string_view typeName) const {
-  if (value.Type == JsonValueType::Null) return nullptr;
-  if (value.Type == JsonValueType::String && value.Str) {
-    auto table = AssetTables::LoadAs(*value.Str, make, isType, typeName);
-    if (table == nullptr) Fail(where, "cannot load the " + std::string(typeName) + " '" + *value.Str + "'");
+  if (value.Type() == JsonValueType::Null) return nullptr;
+  if (value.Type() == JsonValueType::String && value.Str()) {
+    auto table = AssetTables::LoadAs(*value.Str(), make, isType, typeName);
+    if (table == nullptr) Fail(where, "cannot load the " + std::string(typeName) + " '" + *value.Str() + "'");
     return table;
   }
-  if (value.Type == JsonValueType::Object && value.Obj != nullptr) {
+  if (value.Type() == JsonValueType::Object && value.ObjectPtr() != nullptr) {
     auto table = make();
-    AssetTables::Read(*table, document_ + ": " + std::string(where), *value.Obj);
+    AssetTables::Read(*table, document_ + ": " + std::string(where), *value.ObjectPtr());
     return table;
   }
   Fail(where, "expected a table name or an inline table object");
@@ -357,9 +357,9 @@ std::shared_ptr<platform::SpriteAtlas> AssetTables::LoadAtlas(std::string_view n
   if (auto sprites = reader.Array("sprites")) {
     for (int i = 0; i < sprites->Length(); ++i) {
       const auto& v = (*sprites)[i];
-      if (v != nullptr && v->Type == JsonValueType::String && v->Str) {
-        atlas->Add(
-            std::make_shared<platform::Sprite>(*v->Str, key + "/" + *v->Str + ".png", platform::Rect()));
+      if (v.HasStr()) {
+        const std::string name(v.StrView());
+        atlas->Add(std::make_shared<platform::Sprite>(name, key + "/" + name + ".png", platform::Rect()));
         continue;
       }
       auto e = reader.Element(*sprites, i, "sprites");

@@ -129,6 +129,6 @@ std::shared_ptr<T> AssetReader::TableValue(const Engine::JsonValue& value, std::
 template <typename T>
 std::shared_ptr<T> AssetReader::Table(std::string_view key) const {
   const Engine::JsonValue* value = json_.FindValue(key);
-  if (value == nullptr || value->Type == Engine::JsonValueType::Null) return nullptr;
+  if (value == nullptr || value->Type() == Engine::JsonValueType::Null) return nullptr;
   return TableValue<T>(*value, key);
 }

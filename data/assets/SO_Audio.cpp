@@ -32,9 +32,9 @@ void SO_Audio::ReadFields(AssetReader& reader) {
   if (auto clips = reader.Array("clips")) {
     _clips.clear();
     for (int i = 0; i < clips->Length(); ++i) {
-      const Engine::JsonValue& value = *(*clips)[i];
-      if (value.Type == Engine::JsonValueType::String && value.Str) {
-        _clips.push_back(platform::AudioClip::Load(*value.Str));
+      const Engine::JsonValue& value = (*clips)[i];
+      if (value.HasStr()) {
+        _clips.push_back(platform::AudioClip::Load(std::string(value.StrView())));
       } else if (auto element = reader.Element(*clips, i, "clips")) {
         auto name = element->Text("clip");
         if (!name) {

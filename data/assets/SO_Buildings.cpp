@@ -205,7 +205,7 @@ void SO_Buildings::ReadFields(AssetReader& reader) {
     for (int i = 0; i < list->Length(); ++i) {
       const auto& value = (*list)[i];
       _buildings.push_back(
-          value ? reader.TableValue<SO_Environment_Building>(*value, "buildings[" + std::to_string(i) + "]")
+          !value.IsMissing() ? reader.TableValue<SO_Environment_Building>(value, "buildings[" + std::to_string(i) + "]")
                 : nullptr);
     }
   }

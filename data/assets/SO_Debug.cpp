@@ -72,14 +72,14 @@ void SO_Debug::ReadFields(AssetReader& reader) {
   for (const auto& s : Switches()) this->*s.field = reader.Bool(s.key, this->*s.field);
   _backgroundColor = reader.Color("backgroundColor", _backgroundColor);
   if (const auto* style = reader.json().FindValue("guiStyle")) {
-    if (style->Type == Engine::JsonValueType::Object && style->Obj != nullptr) {
-      AssetReader inner(reader.document() + ": guiStyle", *style->Obj);
+    if (style->Type() == Engine::JsonValueType::Object && style->Obj() != nullptr) {
+      AssetReader inner(reader.document() + ": guiStyle", *style->Obj());
       auto s = std::make_shared<platform::GUIStyle>();
       s->font = inner.Text("font").value_or("");
       s->fontSize = inner.Int("fontSize", s->fontSize);
       s->textColor = inner.Color("textColor", s->textColor);
       _gUIStyle = s;
-    } else if (style->Type != Engine::JsonValueType::Null) {
+    } else if (style->Type() != Engine::JsonValueType::Null) {
       reader.Fail("guiStyle", "expected a text style object");
     }
   }

@@ -24,8 +24,7 @@ std::vector<E> Names(const AssetReader& reader, std::string_view key) {
   for (int i = 0; i < array->Length(); ++i) {
     const auto& v = (*array)[i];
     std::optional<E> value;
-    if (v != nullptr && v->Type == Engine::JsonValueType::String && v->Str)
-      value = Engine::EnumFromName<E>(*v->Str);
+    if (v.HasStr()) value = Engine::EnumFromName<E>(std::string(v.StrView()));
     if (!value) {
       reader.Fail(std::string(key) + "[" + std::to_string(i) + "]", "not a known name");
       value = E{};
@@ -60,7 +59,7 @@ void SO_UI_Stylesheet::ReadFields(AssetReader& reader) {
       if (auto list = e->Array("values")) {
         for (int j = 0; j < list->Length(); ++j) {
           const auto& v = (*list)[j];
-          sprites._values.push_back(v ? e->SpriteValue(*v, "values[" + std::to_string(j) + "]") : nullptr);
+          sprites._values.push_back(!v.IsMissing() ? e->SpriteValue(v, "values[" + std::to_string(j) + "]") : nullptr);
         }
       }
     }
@@ -82,7 +81,7 @@ void SO_UI_Stylesheets::ReadFields(AssetReader& reader) {
   if (values == nullptr) return;
   for (int i = 0; i < values->Length(); ++i) {
     const auto& v = (*values)[i];
-    _values.push_back(v ? reader.TableValue<SO_UI_Stylesheet>(*v, "values[" + std::to_string(i) + "]")
+    _values.push_back(!v.IsMissing() ? reader.TableValue<SO_UI_Stylesheet>(v, "values[" + std::to_string(i) + "]")
                         : nullptr);
   }
 }

@@ -19,7 +19,7 @@ struct AddressOverrides {
   std::optional<std::string> lobbyServer;
   std::optional<std::string> lobbyServerWebSocket;
   // By JSON key, in the JSON form the data file uses.
-  JsonObjectPtr values = std::make_shared<JsonObject>();
+  JsonObjectPtr values = JsonObject::Make();
 };
 AddressOverrides& Overrides() {
   static AddressOverrides overrides;

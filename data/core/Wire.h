@@ -356,15 +356,15 @@ std::string EnumText(E value) {
 }
 
 template <class E>
-Engine::JsonValuePtr WriteElement(const E& value) {
+Engine::JsonValue WriteElement(const E& value) {
   if constexpr (detail::DataObject<E>) {
-    return value ? Engine::JsonValue::Of(value->SerializeJson()) : detail::NullValue();
+    return value ? Engine::JsonValue::From(value->SerializeJson()) : Engine::JsonValue();
   } else if constexpr (std::is_same_v<E, Text>) {
-    return value ? Engine::JsonValue::Of(*value) : detail::NullValue();
+    return value ? Engine::JsonValue::From(*value) : Engine::JsonValue();
   } else if constexpr (Engine::NamedEnum<E>) {
-    return Engine::JsonValue::Of(EnumText(value));
+    return Engine::JsonValue::From(EnumText(value));
   } else {
-    return Engine::JsonValue::Of(value);
+    return Engine::JsonValue::From(value);
   }
 }
 
@@ -384,7 +384,7 @@ std::string KeyName(const K& key) {
 
 template <class E>
 Engine::JsonArrayPtr WriteList(const std::vector<E>& list) {
-  auto array = std::make_shared<Engine::JsonArray>();
+  auto array = Engine::JsonArray::Make();
   array->values.reserve(list.size());
   for (const auto& element : list) array->values.push_back(WriteElement(element));
   return array;
@@ -392,7 +392,7 @@ Engine::JsonArrayPtr WriteList(const std::vector<E>& list) {
 
 template <class K, class V, class H, class Q>
 Engine::JsonObjectPtr WriteMap(const OrderedDictionary<K, V, H, Q>& map) {
-  auto object = std::make_shared<Engine::JsonObject>();
+  auto object = Engine::JsonObject::Make();
   for (const auto& [key, value] : map) {
     if constexpr (detail::SharedTraits<V>::value || std::is_same_v<V, Text>) {
       if (!value) continue;
@@ -400,7 +400,7 @@ Engine::JsonObjectPtr WriteMap(const OrderedDictionary<K, V, H, Q>& map) {
     if constexpr (detail::SharedTraits<K>::value) {
       if (!key) continue;
     }
-    object->Add(std::pair<std::string, Engine::JsonValuePtr>(KeyName(key), WriteElement(value)));
+    object->Add(KeyName(key), WriteElement(value));
   }
   return object;
 }
@@ -436,7 +436,7 @@ void WriteFields(const T& source, Engine::JsonObject& out) {
 // A class's JSON without a type key.
 template <class T>
 Engine::JsonObjectPtr Write(const T& source) {
-  auto out = std::make_shared<Engine::JsonObject>();
+  auto out = Engine::JsonObject::Make();
   WriteFields(source, *out);
   return out;
 }
@@ -444,7 +444,7 @@ Engine::JsonObjectPtr Write(const T& source) {
 // A class's JSON with "_t" first.
 template <class T>
 Engine::JsonObjectPtr WriteTyped(const T& source, std::string_view typeKey) {
-  auto out = std::make_shared<Engine::JsonObject>();
+  auto out = Engine::JsonObject::Make();
   out->Add("_t", typeKey);
   WriteFields(source, *out);
   return out;

@@ -18,7 +18,7 @@ CombatModel::Orders ReadOrders(const Engine::ITovObject& object) {
 }
 
 Engine::JsonObjectPtr WriteOrders(const CombatModel::Orders::element_type& orders) {
-  auto object = std::make_shared<Engine::JsonObject>();
+  auto object = Engine::JsonObject::Make();
   for (const auto& [name, list] : orders)
     object->Add(name, list ? Engine::JsonValue::Of(Wire::WriteList(*list)) : Wire::detail::NullValue());
   return object;
@@ -37,7 +37,7 @@ std::shared_ptr<CombatModel> CombatModel::DeserializeJson(const Engine::ITovObje
 }
 
 Engine::JsonObjectPtr CombatModel::SerializeJson() const {
-  auto out = std::make_shared<Engine::JsonObject>();
+  auto out = Engine::JsonObject::Make();
   out->Add("_t", kTypeName);
   Wire::WriteMember(*out, "entities", entities);
   if (orders) out->Add("orders", WriteOrders(*orders));

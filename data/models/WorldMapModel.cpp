@@ -17,7 +17,7 @@ std::shared_ptr<WorldMapCellModel> WorldMapDataChunk::GetCell(std::int32_t x, st
 }
 
 Engine::JsonObjectPtr WriteWorldMapCellMap(const WorldMapCellMap& map) {
-  auto out = std::make_shared<Engine::JsonObject>();
+  auto out = Engine::JsonObject::Make();
   if (!map) return out;
   for (const auto& [position, cell] : *map) {
     if (!position || !cell) continue;

@@ -20,9 +20,9 @@ std::shared_ptr<platform::AudioMixer> AudioMixers::Load(std::string_view name) {
   auto mixer = platform::AudioMixer::Create(name);
   if (JsonArrayPtr groups = json->GetArray("groups")) {
     for (const auto& value : *groups) {
-      if (!value || !value->Obj) continue;
-      const std::string groupName = value->Obj->GetString("name");
-      auto parent = mixer->FindGroup(value->Obj->ContainsKey("parent") ? value->Obj->GetString("parent") : "Master");
+      if (!value.ObjectPtr()) continue;
+      const std::string groupName = value.ObjectPtr()->GetString("name");
+      auto parent = mixer->FindGroup(value.ObjectPtr()->ContainsKey("parent") ? value.ObjectPtr()->GetString("parent") : "Master");
       if (groupName.empty() || !parent) {
         Logger::LogError("AudioMixers: " + document + ": a group has no name or an unknown parent");
         continue;
@@ -32,9 +32,9 @@ std::shared_ptr<platform::AudioMixer> AudioMixers::Load(std::string_view name) {
   }
   if (JsonArrayPtr exposed = json->GetArray("exposed")) {
     for (const auto& value : *exposed) {
-      if (!value || !value->Obj) continue;
-      auto group = mixer->FindGroup(value->Obj->GetString("group"));
-      const std::string parameter = value->Obj->GetString("name");
+      if (!value.ObjectPtr()) continue;
+      auto group = mixer->FindGroup(value.ObjectPtr()->GetString("group"));
+      const std::string parameter = value.ObjectPtr()->GetString("name");
       if (!group || parameter.empty()) {
         Logger::LogError("AudioMixers: " + document + ": an exposed parameter has no name or an unknown group");
         continue;

@@ -22,7 +22,7 @@ std::string IntegerText(std::int64_t value) {
   return out;
 }
 
-ITovValuePtr Convert(const JsonValuePtr& json, int depth);
+ITovValuePtr Convert(const JsonValue& json, int depth);
 
 DataObjectPtr ConvertObject(const JsonObject* json, int depth) {
   if (depth > TovDataFactory::kMaxDepth) throw std::length_error("TovDataFactory: JSON nested too deeply");
@@ -34,33 +34,32 @@ DataObjectPtr ConvertObject(const JsonObject* json, int depth) {
   return object;
 }
 
-ITovValuePtr Convert(const JsonValuePtr& json, int depth) {
-  if (!json) return nullptr;
-  switch (json->Type) {
+ITovValuePtr Convert(const JsonValue& json, int depth) {
+  switch (json.Type()) {
     case JsonValueType::String:
-      return std::make_shared<DataValue>(json->Str);
+      return std::make_shared<DataValue>(json.Str());
     case JsonValueType::Number:
-      return std::make_shared<DataValue>(json->Number);
+      return std::make_shared<DataValue>(json.Number());
     case JsonValueType::Long:
-      return std::make_shared<DataValue>(json->Long);
+      return std::make_shared<DataValue>(json.Long());
     case JsonValueType::Ulong:
       // Kind Long holds int64; a larger unsigned number keeps at least its magnitude as a real.
-      if (json->Ulong > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
-        return std::make_shared<DataValue>(static_cast<double>(json->Ulong));
-      return std::make_shared<DataValue>(static_cast<std::int64_t>(json->Ulong));
+      if (json.Ulong() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+        return std::make_shared<DataValue>(static_cast<double>(json.Ulong()));
+      return std::make_shared<DataValue>(static_cast<std::int64_t>(json.Ulong()));
     case JsonValueType::Object:
-      return std::make_shared<DataValue>(ITovObjectPtr(ConvertObject(json->Obj.get(), depth)));
+      return std::make_shared<DataValue>(ITovObjectPtr(ConvertObject(json.ObjectPtr(), depth)));
     case JsonValueType::Array: {
       if (depth > TovDataFactory::kMaxDepth) throw std::length_error("TovDataFactory: JSON nested too deeply");
       std::vector<ITovValuePtr> items;
-      if (json->Array) {
-        items.reserve(json->Array->values.size());
-        for (const auto& item : json->Array->values) items.push_back(Convert(item, depth + 1));
+      if (const JsonArray* array = json.ArrayPtr()) {
+        items.reserve(array->values.size());
+        for (const auto& item : array->values) items.push_back(Convert(item, depth + 1));
       }
       return std::make_shared<DataValue>(ITovArrayPtr(std::make_shared<DataArray>(std::move(items))));
     }
     case JsonValueType::Boolean:
-      return std::make_shared<DataValue>(json->Boolean);
+      return std::make_shared<DataValue>(json.Boolean());
     case JsonValueType::Null:
       return nullptr;
   }
@@ -293,6 +292,6 @@ ITovObjectPtr TovDataFactory::CreateObjectFromJson(const JsonObjectPtr& json) co
   return ConvertObject(json.get(), 0);
 }
 
-ITovValuePtr TovDataFactory::CreateValueFromJson(const JsonValuePtr& json) { return Convert(json, 0); }
+ITovValuePtr TovDataFactory::CreateValueFromJson(const JsonValuePtr& json) { return json ? Convert(*json, 0) : nullptr; }
 
 }  // namespace Engine

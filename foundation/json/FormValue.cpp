@@ -7,7 +7,7 @@
 namespace Engine {
 namespace {
 
-const JsonValuePtr& NodeOf(const ITovValuePtr& value, const char* operation) {
+const JsonValue& NodeOf(const ITovValuePtr& value, const char* operation) {
   const auto* form = dynamic_cast<const FormValue*>(value.get());
   if (form == nullptr) throw std::invalid_argument(std::string(operation) + ": the value is not a FormValue");
   return form->GetInternal();
@@ -19,85 +19,79 @@ std::string_view ToString(TovValueType type) { return ToString(static_cast<JsonV
 
 // ---- FormValue ----
 
-FormValue::FormValue(JsonValuePtr value) : node_(std::move(value)) {
-  if (!node_) platform::Log::Warning("Null value");
+FormValue::FormValue(const JsonValuePtr& value) : node_(value ? *value : JsonValue::Missing()) {
+  if (!value) platform::Log::Warning("Null value");
 }
 
-FormValue::FormValue(const FormObject& object) : node_(std::make_shared<JsonValue>(object.GetInternal())) {}
+FormValue::FormValue(const FormObject& object) : node_(object.GetInternal()) {}
 
-FormValue::FormValue(const FormArray& array) : node_(std::make_shared<JsonValue>(array.GetInternal())) {}
+FormValue::FormValue(const FormArray& array) : node_(array.GetInternal()) {}
 
 ITovObjectPtr FormValue::Obj() const {
-  if (!node_ || !node_->Obj) return nullptr;
-  return std::make_shared<FormObject>(node_->Obj);
+  if (!node_.ObjectPtr()) return nullptr;
+  return std::make_shared<FormObject>(node_.Obj());
 }
 
 ITovArrayPtr FormValue::Array() const {
-  if (!node_ || !node_->Array) return nullptr;
-  return std::make_shared<FormArray>(node_->Array);
+  if (!node_.ArrayPtr()) return nullptr;
+  return std::make_shared<FormArray>(node_.Array());
 }
 
-TovValueType FormValue::Type() const {
-  return node_ ? FormValueTypeExtension::ToFormValue(node_->Type) : TovValueType::Null;
-}
+TovValueType FormValue::Type() const { return FormValueTypeExtension::ToFormValue(node_.Type()); }
 
 ITovFactoryPtr FormValue::GetFactory() const { return std::make_shared<JsonFormFactory>(); }
 
 void FormValue::DoAppendJson(std::string& builder) const {
-  if (node_) {
-    node_->AppendTo(builder, 0);
-  } else {
-    builder += "null";
-  }
+  node_.AppendTo(builder, 0);  // an empty wrapper prints null
 }
 
-void FormValue::SetStr(std::optional<std::string> text) { node_ = std::make_shared<JsonValue>(std::move(text)); }
-void FormValue::SetNumber(double number) { node_ = std::make_shared<JsonValue>(number); }
-void FormValue::SetBoolean(bool value) { node_ = std::make_shared<JsonValue>(value); }
+void FormValue::SetStr(std::optional<std::string> text) { node_ = JsonValue(text); }
+void FormValue::SetNumber(double number) { node_ = JsonValue(number); }
+void FormValue::SetBoolean(bool value) { node_ = JsonValue(value); }
 
 void FormValue::SetObj(const ITovObjectPtr& object) {
   const auto* form = dynamic_cast<const FormObject*>(object.get());
   if (form == nullptr) throw std::invalid_argument("FormValue.Obj: the object is not a FormObject");
-  node_ = std::make_shared<JsonValue>(form->GetInternal());
+  node_ = JsonValue(form->GetInternal());
 }
 
 void FormValue::SetArray(const ITovArrayPtr& array) {
   const auto* form = dynamic_cast<const FormArray*>(array.get());
   if (form == nullptr) throw std::invalid_argument("FormValue.Array: the array is not a FormArray");
-  node_ = std::make_shared<JsonValue>(form->GetInternal());
+  node_ = JsonValue(form->GetInternal());
 }
 
 ITovValuePtr FormValue::Parent() const {
-  if (!node_) return nullptr;
-  auto parent = node_->Parent.lock();
-  if (!parent) return nullptr;
-  return std::make_shared<FormValue>(std::move(parent));
+  if (!parent_) return nullptr;
+  return std::make_shared<FormValue>(*parent_);
 }
 
 void FormValue::SetParent(const ITovValuePtr& parent) {
-  const JsonValuePtr& node = NodeOf(parent, "FormValue.Parent");
-  if (node_) node_->Parent = node;
+  const JsonValue& node = NodeOf(parent, "FormValue.Parent");
+  if (node_.IsMissing()) return;
+  parent_ = node.IsMissing() ? nullptr : std::make_shared<const JsonValue>(node);
 }
 
 // ---- FormObject ----
 
-FormObject::FormObject() : obj_(std::make_shared<JsonObject>()) {}
+FormObject::FormObject() : obj_(JsonObject::Make()) {}
 
-FormObject::FormObject(JsonObjectPtr json) : obj_(json ? std::move(json) : std::make_shared<JsonObject>()) {}
+FormObject::FormObject(JsonObjectPtr json) : obj_(json ? std::move(json) : JsonObject::Make()) {}
 
 ITovValuePtr FormObject::Item(std::string_view key) const {
-  return std::make_shared<FormValue>(obj_->GetValue(key));  // an empty wrapper (and a warning) when missing
+  const JsonValue* node = obj_->FindValue(key);
+  if (!node) return std::make_shared<FormValue>(JsonValuePtr());  // an empty wrapper (and a warning)
+  return std::make_shared<FormValue>(*node);
 }
 
 void FormObject::SetItem(std::string key, const ITovValuePtr& value) {
-  const JsonValuePtr& node = NodeOf(value, "FormObject.Add");
-  obj_->Add(std::move(key), node);
+  obj_->Add(std::move(key), NodeOf(value, "FormObject.Add"));
 }
 
 ITovValuePtr FormObject::Get(std::string_view key) const {
-  auto node = obj_->GetValue(key);
+  const JsonValue* node = obj_->FindValue(key);
   if (!node) return nullptr;
-  return std::make_shared<FormValue>(std::move(node));
+  return std::make_shared<FormValue>(*node);
 }
 
 ITovArrayPtr FormObject::GetArray(std::string_view key) const {
@@ -115,11 +109,12 @@ ITovObjectPtr FormObject::GetObject(std::string_view key) const {
 std::shared_ptr<TovMap> FormObject::GetMap() const {
   auto map = std::make_shared<TovMap>();
   map->reserve(obj_->Count());
-  for (const auto& [key, node] : *obj_) map->Set(key, std::make_shared<FormValue>(node));
+  for (const auto& [key, node] : *obj_)
+    map->Set(key, node.IsMissing() ? std::make_shared<FormValue>(JsonValuePtr()) : std::make_shared<FormValue>(node));
   return map;
 }
 
-ITovValuePtr FormObject::ToValue() const { return std::make_shared<FormValue>(std::make_shared<JsonValue>(obj_)); }
+ITovValuePtr FormObject::ToValue() const { return std::make_shared<FormValue>(JsonValue(obj_)); }
 
 ITovFactoryPtr FormObject::GetFactory() const { return std::make_shared<JsonFormFactory>(); }
 
@@ -147,28 +142,32 @@ bool FormObjEnumerator::MoveNext() {
 
 TovEntry FormObjEnumerator::Current() const {
   const auto& entry = obj_->values().EntryAt(next_ - 1);
-  return {entry.first, std::make_shared<FormValue>(entry.second)};
+  const JsonValue& node = entry.second;
+  if (node.IsMissing()) return {entry.first, std::make_shared<FormValue>(JsonValuePtr())};
+  return {entry.first, std::make_shared<FormValue>(node)};
 }
 
 // ---- FormArray ----
 
-FormArray::FormArray() : arr_(std::make_shared<JsonArray>()) {}
+FormArray::FormArray() : arr_(JsonArray::Make()) {}
 
-FormArray::FormArray(JsonArrayPtr json) : arr_(json ? std::move(json) : std::make_shared<JsonArray>()) {}
+FormArray::FormArray(JsonArrayPtr json) : arr_(json ? std::move(json) : JsonArray::Make()) {}
 
 ITovValuePtr FormArray::Item(int index) const {
-  const JsonValuePtr& node = (*arr_)[index];
-  if (!node) return nullptr;
+  const JsonValue& node = (*arr_)[index];
+  if (node.IsMissing()) return nullptr;
   return std::make_shared<FormValue>(node);
 }
 
 void FormArray::Add(const ITovValuePtr& value) { arr_->values.push_back(NodeOf(value, "FormArray.Add")); }
 
-ITovValuePtr FormArray::ToValue() const { return std::make_shared<FormValue>(std::make_shared<JsonValue>(arr_)); }
+ITovValuePtr FormArray::ToValue() const { return std::make_shared<FormValue>(JsonValue(arr_)); }
 
 ITovFactoryPtr FormArray::GetFactory() const { return std::make_shared<JsonFormFactory>(); }
 
-void FormArray::SetItem(int index, const ITovValuePtr& value) { (*arr_)[index] = NodeOf(value, "FormArray.Item"); }
+void FormArray::SetItem(int index, const ITovValuePtr& value) {
+  (*arr_)[index] = NodeOf(value, "FormArray.Item");
+}
 
 ITovArrayPtr FormArray::DoConstructArray() const { return std::make_shared<FormArray>(); }
 
@@ -186,17 +185,15 @@ ITovObjectPtr JsonFormFactory::CreateObjectFromJson(const JsonObjectPtr& json) c
   return std::make_shared<FormObject>(json);
 }
 ITovValuePtr JsonFormFactory::DoCreateString(std::string text) const {
-  return std::make_shared<FormValue>(std::make_shared<JsonValue>(std::move(text)));
+  return std::make_shared<FormValue>(JsonValue(text));
 }
 ITovValuePtr JsonFormFactory::DoCreateInt(std::int32_t value) const {
-  return std::make_shared<FormValue>(std::make_shared<JsonValue>(static_cast<std::int64_t>(value)));
+  return std::make_shared<FormValue>(JsonValue(static_cast<std::int64_t>(value)));
 }
 ITovValuePtr JsonFormFactory::DoCreateFloat(float value) const {
-  return std::make_shared<FormValue>(std::make_shared<JsonValue>(static_cast<double>(value)));
+  return std::make_shared<FormValue>(JsonValue(static_cast<double>(value)));
 }
-ITovValuePtr JsonFormFactory::DoCreateBool(bool value) const {
-  return std::make_shared<FormValue>(std::make_shared<JsonValue>(value));
-}
+ITovValuePtr JsonFormFactory::DoCreateBool(bool value) const { return std::make_shared<FormValue>(JsonValue(value)); }
 
 // ---- ITovValueExtension ----
 

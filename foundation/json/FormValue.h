@@ -1,7 +1,8 @@
 #pragma once
-// The JSON-backed form of the value interfaces: wrappers that share the nodes of the JSON tree (two wrappers
-// of one node see each other's changes; a wrapper never copies the tree). Every read of Obj, Array, Item,
-// Get, GetObject, GetArray and every enumeration step makes a new wrapper around the same node.
+// The JSON-backed form of the value interfaces: wrappers that share the containers of the JSON tree (two
+// wrappers of one object see each other's changes; a wrapper never copies the tree). A value wrapper holds
+// its value itself (a number, a text, or a shared container). Every read of Obj, Array, Item, Get,
+// GetObject, GetArray and every enumeration step makes a new wrapper.
 
 #include <array>
 #include <cstdint>
@@ -23,39 +24,43 @@ class FormValue final : public ITovValue {
  public:
   // Wraps the node; a null node logs the warning "Null value" and gives an empty wrapper, which answers
   // kind Null and zero values.
-  explicit FormValue(JsonValuePtr value);
+  explicit FormValue(const JsonValuePtr& value);
+  // Around a value of a tree (its containers shared).
+  explicit FormValue(JsonValue value) : node_(std::move(value)) {}
   // A new Object / Array node for the wrapper's JSON object / array (shared).
   explicit FormValue(const FormObject& object);
   explicit FormValue(const FormArray& array);
 
-  bool Boolean() const override { return node_ ? node_->Boolean : false; }
-  double Number() const override { return node_ ? node_->Number : 0; }
+  bool Boolean() const override { return node_.Boolean(); }
+  double Number() const override { return node_.Number(); }
   ITovObjectPtr Obj() const override;
   ITovArrayPtr Array() const override;
-  std::optional<std::string> Str() const override { return node_ ? node_->Str : std::nullopt; }
-  std::int64_t LongValue() const override { return node_ ? node_->Long : 0; }
+  std::optional<std::string> Str() const override { return node_.Str(); }
+  std::int64_t LongValue() const override { return node_.Long(); }
   TovBytes Bytes() const override { return bytes_; }
   TovValueType Type() const override;
   ITovFactoryPtr GetFactory() const override;
 
-  // Setters replace the wrapped node by a new node of that kind; the tree the old node sits in is unchanged.
+  // Setters replace the wrapped value by a new value of that kind; the tree the old value sits in is unchanged.
   void SetStr(std::optional<std::string> text);
   void SetNumber(double number);
   void SetBoolean(bool value);
   void SetObj(const ITovObjectPtr& object);  // must be a FormObject
   void SetArray(const ITovArrayPtr& array);  // must be a FormArray
-  // A new wrapper around the node's parent; null when there is none.
+  // A new wrapper around the parent value set on this wrapper; null when there is none.
   ITovValuePtr Parent() const;
   void SetParent(const ITovValuePtr& parent);  // must be a FormValue
 
-  const JsonValuePtr& GetInternal() const { return node_; }
-  bool IsEmpty() const { return node_ == nullptr; }
+  // The wrapped value; JsonValue::Missing() for an empty wrapper.
+  const JsonValue& GetInternal() const { return node_; }
+  bool IsEmpty() const { return node_.IsMissing(); }
 
  protected:
   void DoAppendJson(std::string& builder) const override;
 
  private:
-  JsonValuePtr node_;
+  JsonValue node_;
+  std::shared_ptr<const JsonValue> parent_;
   TovBytes bytes_;  // never set by this form
 };
 

@@ -47,32 +47,28 @@ PlainList JsonObject::DeserializeJsonArray(const JsonArray& array) {
       stack.pop_back();
       continue;
     }
-    const JsonValue* item = top.array->values[top.next++].get();
+    const JsonValue& item = top.array->values[top.next++];
     PlainList& list = *top.list;
-    if (!item) {
-      list.emplace_back();
-      continue;
-    }
-    switch (item->Type) {
-      case JsonValueType::String: list.emplace_back(item->Str.value_or(std::string())); break;
-      case JsonValueType::Number: list.emplace_back(item->Number); break;
-      case JsonValueType::Ulong: list.emplace_back(item->Ulong); break;
-      case JsonValueType::Long: list.emplace_back(item->Long); break;
-      case JsonValueType::Boolean: list.emplace_back(item->Boolean); break;
+    switch (item.Type()) {
+      case JsonValueType::String: list.emplace_back(std::string(item.StrView())); break;
+      case JsonValueType::Number: list.emplace_back(item.Number()); break;
+      case JsonValueType::Ulong: list.emplace_back(item.Ulong()); break;
+      case JsonValueType::Long: list.emplace_back(item.Long()); break;
+      case JsonValueType::Boolean: list.emplace_back(item.Boolean()); break;
       case JsonValueType::Null: list.emplace_back(); break;
       case JsonValueType::Object:
-        if (item->Obj) {
-          list.push_back(DeserializeJson(std::make_shared<FormObject>(item->Obj)));
+        if (item.ObjectPtr()) {
+          list.push_back(DeserializeJson(std::make_shared<FormObject>(item.Obj())));
         } else {
           list.emplace_back();
         }
         break;
       case JsonValueType::Array: {
         list.emplace_back(PlainList{});
-        if (item->Array) {
+        if (const JsonArray* nestedArray = item.ArrayPtr()) {
           auto& nested = std::get<PlainList>(list.back());
-          nested.reserve(item->Array->values.size());
-          stack.push_back({item->Array.get(), &nested, 0});  // `top` is not used after this
+          nested.reserve(nestedArray->values.size());
+          stack.push_back({nestedArray, &nested, 0});  // `top` is not used after this
         }
         break;
       }

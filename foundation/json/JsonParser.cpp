@@ -1,11 +1,12 @@
 // The JSON text reader: one pass over the text, a state machine with an explicit stack of open containers
-// (never recursion, so nesting depth costs heap, not stack), no allocation per character. It works on the
-// UTF-8 bytes; only the error path converts byte offsets into the UTF-16 positions that messages show.
+// (never recursion, so nesting depth costs heap, not stack), no allocation per character, number or short
+// text. It works on the UTF-8 bytes; only the error path converts byte offsets into the UTF-16 positions that
+// messages show.
 //
-// The open containers live on the parser's own stack rather than behind JsonValue::Parent links: the values
-// stored in a parsed tree carry no parent either way, and this saves one node per container. Their entries
-// and items wait on two shared lists until the container closes, and are then moved into storage of exactly
-// their count: no growth copies while parsing, no spare capacity left in the tree.
+// The entries and items of the open containers wait on two shared lists until their container closes, and
+// are then moved into storage of exactly their count: no growth copies while parsing, no spare capacity left
+// in the tree. Values are built in place (numbers, booleans, short texts) or as one block (a long text): a
+// plain ASCII text without escapes is taken from the document as it stands.
 
 #include <charconv>
 #include <cstring>
@@ -18,6 +19,49 @@
 #include "platform/Log.h"
 
 namespace Engine {
+
+namespace {
+
+// The items of the open arrays, in blocks of a fixed size: the list never copies itself to grow, and a
+// closing array's items move out block by block, each block freed once emptied, so a large array costs its
+// final storage and one block, not twice its size.
+class ItemStack {
+ public:
+  static constexpr std::size_t kBlock = 1024;
+
+  std::size_t size() const { return size_; }
+  void push_back(JsonValue value) {
+    const std::size_t block = size_ / kBlock;
+    if (block == blocks_.size()) blocks_.emplace_back();
+    if (size_ % kBlock == 0) blocks_[block].reserve(kBlock);
+    blocks_[block].push_back(std::move(value));
+    ++size_;
+  }
+  // Moves the items from `start` on into `out`, sized once, and drops them from the list.
+  void MoveTail(std::size_t start, std::vector<JsonValue>& out) {
+    out.reserve(size_ - start);
+    const std::size_t first = start / kBlock;
+    for (std::size_t b = first; b * kBlock < size_; ++b) {
+      std::vector<JsonValue>& block = blocks_[b];
+      const std::size_t from = b == first ? start % kBlock : 0;
+      for (std::size_t i = from; i < block.size(); ++i) out.push_back(std::move(block[i]));
+      if (from == 0 && b > first) {
+        std::vector<JsonValue>().swap(block);  // emptied: its memory goes at once
+      } else {
+        block.erase(block.begin() + static_cast<std::ptrdiff_t>(from), block.end());
+      }
+    }
+    size_ = start;
+  }
+
+ private:
+  std::vector<std::vector<JsonValue>> blocks_;
+  std::size_t size_ = 0;
+};
+
+inline bool IsPlainByte(unsigned char c) { return c > ' ' && c != '/' && c < 0x80; }
+
+}  // namespace
 
 class JsonParser {
  public:
@@ -36,9 +80,11 @@ class JsonParser {
   };
   using Entry = JsonObject::Map::Entry;
 
-  bool ReadString(std::size_t& pos, std::string& out) const;
-  bool ReadNumber(std::size_t start, std::size_t end, JsonValuePtr& out) const;
-  void Store(JsonValuePtr value);
+  // The text is a view into the document when it has no escapes and only ASCII, else into `scratch`.
+  bool ReadString(std::size_t& pos, std::string& scratch, std::string_view& text) const;
+  bool ReadEscapedString(std::size_t& pos, std::string& out) const;
+  bool ReadNumber(std::size_t start, std::size_t end, JsonValue& out) const;
+  void Store(JsonValue value);
   JsonObjectPtr Fail(std::string_view expected, std::size_t pos, std::string_view shown = {}) const;
   JsonObjectPtr UnexpectedEnd() const;
   bool Holds(std::size_t pos, std::string_view word) const {
@@ -53,7 +99,7 @@ class JsonParser {
 
   std::vector<Frame> stack_;
   std::vector<Entry> entries_;       // the entries of the open objects; the last one without value is the pending key
-  std::vector<JsonValuePtr> items_;  // the items of the open arrays
+  ItemStack items_;                  // the items of the open arrays
 };
 
 namespace {
@@ -158,8 +204,43 @@ std::size_t JsonParser::SkipWhitespace(const char* text, std::size_t n, std::siz
   return pos;
 }
 
+namespace {
+
+// Per byte: true for the quote, the backslash and every non-ASCII byte, which end a plain run of a string.
+struct StringStopTable {
+  bool stop[256] = {};
+  constexpr StringStopTable() {
+    for (int c = 0x80; c < 256; ++c) stop[c] = true;
+    stop[static_cast<unsigned char>('"')] = true;
+    stop[static_cast<unsigned char>('\\')] = true;
+  }
+};
+constexpr StringStopTable kStringStop;
+
+}  // namespace
+
 // Reads a string whose opening quote (any character) is at or after `pos`; leaves `pos` on the closing quote.
-bool JsonParser::ReadString(std::size_t& pos, std::string& out) const {
+bool JsonParser::ReadString(std::size_t& pos, std::string& scratch, std::string_view& text) const {
+  std::size_t at = pos;
+  while (at < n_ && (s_[at] == ' ' || s_[at] == '\t' || s_[at] == '\n' || s_[at] == '\r')) ++at;
+  if (at < n_ && s_[at] == '"') {
+    // Most strings are plain ASCII without escapes: they are read in place.
+    const auto* u = reinterpret_cast<const unsigned char*>(s_);
+    std::size_t run = at + 1;
+    while (run < n_ && !kStringStop.stop[u[run]]) ++run;
+    if (run < n_ && s_[run] == '"') {
+      text = std::string_view(s_ + at + 1, run - at - 1);
+      pos = run;
+      return true;
+    }
+  }
+  scratch.clear();
+  if (!ReadEscapedString(pos, scratch)) return false;
+  text = scratch;
+  return true;
+}
+
+bool JsonParser::ReadEscapedString(std::size_t& pos, std::string& out) const {
   while (pos < n_ && (s_[pos] == ' ' || s_[pos] == '\t' || s_[pos] == '\n' || s_[pos] == '\r')) ++pos;
   if (pos >= n_) return false;
   // The opening "quote" is taken as it stands, whatever it is (a multi-byte character counts as one).
@@ -249,27 +330,32 @@ bool JsonParser::ReadString(std::size_t& pos, std::string& out) const {
 }
 
 // The token s_[start, end) tried as uint64, int64 and double, in that order.
-bool JsonParser::ReadNumber(std::size_t start, std::size_t end, JsonValuePtr& out) const {
+bool JsonParser::ReadNumber(std::size_t start, std::size_t end, JsonValue& out) const {
   std::size_t b = start, e = end;
   while (b < e && IsNumberSpace(s_[b])) ++b;
   while (e > b && IsNumberSpace(s_[e - 1])) --e;
   if (b == e) return false;
   const char* first = s_ + b;
   const char* last = s_ + e;
-  if (*first != '-') {
-    std::uint64_t u;
-    auto r = std::from_chars(first, last, u);
-    if (r.ec == std::errc() && r.ptr == last) {
-      out = std::make_shared<JsonValue>(u);
-      return true;
-    }
-  }
-  if (*first == '-' && last - first > 1 && first[1] >= '0' && first[1] <= '9') {
-    std::int64_t l;
-    auto r = std::from_chars(first, last, l);
-    if (r.ec == std::errc() && r.ptr == last) {
-      out = std::make_shared<JsonValue>(l);
-      return true;
+  // Only digits (after one minus sign) can be an integer; anything else goes straight to the double grammar.
+  const char* digits = first + (*first == '-' ? 1 : 0);
+  const char* p = digits;
+  while (p < last && static_cast<unsigned char>(*p - '0') < 10) ++p;
+  if (p == last && p > digits) {
+    if (*first != '-') {
+      std::uint64_t u;
+      auto r = std::from_chars(first, last, u);
+      if (r.ec == std::errc() && r.ptr == last) {
+        out = JsonValue(u);
+        return true;
+      }
+    } else {
+      std::int64_t l;
+      auto r = std::from_chars(first, last, l);
+      if (r.ec == std::errc() && r.ptr == last) {
+        out = JsonValue(l);
+        return true;
+      }
     }
   }
   const std::string_view token(first, static_cast<std::size_t>(last - first));
@@ -282,11 +368,11 @@ bool JsonParser::ReadNumber(std::size_t start, std::size_t end, JsonValuePtr& ou
   } else if (r.ec != std::errc() || r.ptr != last) {
     return false;
   }
-  out = std::make_shared<JsonValue>(d);
+  out = JsonValue(d);
   return true;
 }
 
-void JsonParser::Store(JsonValuePtr value) {
+void JsonParser::Store(JsonValue value) {
   if (stack_.back().isObject) {
     entries_.back().second = std::move(value);
   } else {
@@ -306,7 +392,7 @@ void TrimAfterClose(std::vector<T>& list, std::size_t moved) {
 }  // namespace
 
 JsonObjectPtr JsonParser::CloseObject(std::size_t start) {
-  auto object = std::make_shared<JsonObject>();
+  JsonObjectPtr object = JsonObject::Make();
   const std::size_t count = entries_.size() - start;
   object->values_.reserve(count);
   // Set keeps a repeated key in its first place with its last value.
@@ -318,12 +404,8 @@ JsonObjectPtr JsonParser::CloseObject(std::size_t start) {
 }
 
 JsonArrayPtr JsonParser::CloseArray(std::size_t start) {
-  auto array = std::make_shared<JsonArray>();
-  const auto first = items_.begin() + static_cast<std::ptrdiff_t>(start);
-  array->values.assign(std::make_move_iterator(first), std::make_move_iterator(items_.end()));
-  const std::size_t count = items_.size() - start;
-  items_.erase(first, items_.end());
-  TrimAfterClose(items_, count);
+  JsonArrayPtr array = JsonArray::Make();
+  items_.MoveTail(start, array->values);
   return array;
 }
 
@@ -360,7 +442,14 @@ JsonObjectPtr JsonParser::Run() {
   std::size_t pos = 0;
   std::string scratch;
   for (;; ++pos) {
-    pos = SkipWhitespace(s_, n_, pos);
+    // Most tokens follow their predecessor at once or after one space.
+    if (pos < n_ && !IsPlainByte(static_cast<unsigned char>(s_[pos]))) {
+      if (s_[pos] == ' ' && pos + 1 < n_ && IsPlainByte(static_cast<unsigned char>(s_[pos + 1]))) {
+        ++pos;
+      } else {
+        pos = SkipWhitespace(s_, n_, pos);
+      }
+    }
     if (pos >= n_) return UnexpectedEnd();
     const char c = s_[pos];
     switch (state) {
@@ -383,9 +472,9 @@ JsonObjectPtr JsonParser::Run() {
           break;
         }
         const std::size_t at = pos;
-        scratch.clear();
-        if (!ReadString(pos, scratch)) return Fail("key string", at, "?");
-        entries_.emplace_back(std::string(scratch), nullptr);  // sized to the key, not to the scratch
+        std::string_view key;
+        if (!ReadString(pos, scratch, key)) return Fail("key string", at, "?");
+        entries_.emplace_back(std::string(key), JsonValue());
         state = State::KeyValueSeparator;
         break;
       }
@@ -414,16 +503,16 @@ JsonObjectPtr JsonParser::Run() {
         break;
       case State::String: {
         const std::size_t at = pos;
-        scratch.clear();
-        if (!ReadString(pos, scratch)) return Fail("string value", at, "?");
-        Store(std::make_shared<JsonValue>(std::string(scratch)));
+        std::string_view text;
+        if (!ReadString(pos, scratch, text)) return Fail("string value", at, "?");
+        Store(JsonValue(text));
         state = State::ValueSeparator;
         break;
       }
       case State::Number: {
         std::size_t end = pos;
         while (end < n_ && s_[end] != ',' && s_[end] != ']' && s_[end] != '}') ++end;
-        JsonValuePtr value;
+        JsonValue value;
         std::size_t lastChar = end - 1;
         // The token's last character starts where its continuation bytes end.
         while (lastChar > pos && (static_cast<unsigned char>(s_[lastChar]) & 0xC0) == 0x80) --lastChar;
@@ -436,18 +525,18 @@ JsonObjectPtr JsonParser::Run() {
       case State::Boolean:
         if (c == 't') {
           if (!Holds(pos, "true")) return Fail("true", pos);
-          Store(std::make_shared<JsonValue>(true));
+          Store(JsonValue(true));
           pos += 3;
         } else {
           if (!Holds(pos, "false")) return Fail("false", pos);
-          Store(std::make_shared<JsonValue>(false));
+          Store(JsonValue(false));
           pos += 4;
         }
         state = State::ValueSeparator;
         break;
       case State::Null:
         if (!Holds(pos, "null")) return Fail("null", pos);
-        Store(std::make_shared<JsonValue>(JsonValueType::Null));
+        Store(JsonValue());
         pos += 3;
         state = State::ValueSeparator;
         break;
@@ -474,9 +563,9 @@ JsonObjectPtr JsonParser::Run() {
         stack_.pop_back();
         if (stack_.empty()) return CloseObject(closed.start);  // the rest of the text is not read
         if (closed.isObject) {
-          Store(std::make_shared<JsonValue>(CloseObject(closed.start)));
+          Store(JsonValue(CloseObject(closed.start)));
         } else {
-          Store(std::make_shared<JsonValue>(CloseArray(closed.start)));
+          Store(JsonValue(CloseArray(closed.start)));
         }
         state = State::ValueSeparator;
         break;
@@ -486,7 +575,7 @@ JsonObjectPtr JsonParser::Run() {
 }
 
 JsonObjectPtr JsonObject::Parse(std::string_view text) {
-  if (text.empty()) return std::make_shared<JsonObject>();
+  if (text.empty()) return JsonObject::Make();
   JsonParser parser(text);
   return parser.Run();
 }

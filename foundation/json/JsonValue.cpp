@@ -1,6 +1,8 @@
 #include "foundation/json/JsonValue.h"
 
 #include <charconv>
+#include <cstddef>
+#include <new>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -27,27 +29,80 @@ std::string_view ToString(JsonValueType type) {
 
 // ---- JsonValue ----
 
-JsonValue::JsonValue(const JsonValue& other) : Type(other.Type) {
-  switch (other.Type) {
+// A text longer than fits in place: shared by the copies of its value, never changed.
+struct JsonValue::Text {
+  mutable std::atomic<std::uint32_t> refs;
+  std::uint32_t size;
+  char bytes[1];  // `size` bytes follow
+
+  static Text* Make(std::string_view s) {
+    void* memory = ::operator new(offsetof(Text, bytes) + s.size());
+    Text* text = static_cast<Text*>(memory);
+    new (&text->refs) std::atomic<std::uint32_t>(1);
+    text->size = static_cast<std::uint32_t>(s.size());
+    std::memcpy(text->bytes, s.data(), s.size());
+    return text;
+  }
+  void AddRef() const { refs.fetch_add(1, std::memory_order_relaxed); }
+  void DropRef() const {
+    if (refs.fetch_sub(1, std::memory_order_acq_rel) == 1) ::operator delete(const_cast<Text*>(this));
+  }
+};
+
+void JsonValue::SetText(std::string_view s) {
+  if (s.size() <= kInlineText) {
+    SetKind(JsonValueType::String, static_cast<std::uint8_t>(s.size()));
+    if (!s.empty()) std::memcpy(payload_, s.data(), s.size());
+    return;
+  }
+  if (s.size() > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("JsonValue: text too long");
+  SetPayload(JsonValueType::String, Text::Make(s));
+  aux_ = kHeapText;
+}
+
+std::string_view JsonValue::StrView() const noexcept {
+  if (Type() != JsonValueType::String || aux_ == kAbsent) return {};
+  if (aux_ == kHeapText) {
+    const Text* text = Pointer<Text>();
+    return {text->bytes, text->size};
+  }
+  return {reinterpret_cast<const char*>(payload_), aux_};
+}
+
+void JsonValue::Retain() const noexcept {
+  switch (Type()) {
     case JsonValueType::String:
-    case JsonValueType::Number:
-    case JsonValueType::Ulong:
-    case JsonValueType::Long:
-    case JsonValueType::Boolean:
-      Str = other.Str;
-      Boolean = other.Boolean;
-      Number = other.Number;
-      Ulong = other.Ulong;
-      Long = other.Long;
+      if (aux_ == kHeapText) Pointer<Text>()->AddRef();
       break;
     case JsonValueType::Object:
-      if (other.Obj) Obj = std::make_shared<JsonObject>(*other.Obj);
+      if (auto* o = Pointer<JsonObject>()) o->AddRef();
       break;
     case JsonValueType::Array:
-      if (other.Array) Array = std::make_shared<JsonArray>(*other.Array);
+      if (auto* a = Pointer<JsonArray>()) a->AddRef();
       break;
-    case JsonValueType::Null: break;
+    default: break;
   }
+}
+
+void JsonValue::Drop() noexcept {
+  switch (Type()) {
+    case JsonValueType::String:
+      if (aux_ == kHeapText) Pointer<Text>()->DropRef();
+      break;
+    case JsonValueType::Object:
+      if (auto* o = Pointer<JsonObject>(); o && o->DropRef()) detail::Destroy(o);
+      break;
+    case JsonValueType::Array:
+      if (auto* a = Pointer<JsonArray>(); a && a->DropRef()) detail::Destroy(a);
+      break;
+    default: break;
+  }
+}
+
+JsonValue JsonValue::DeepCopy() const {
+  if (const JsonObject* o = ObjectPtr()) return JsonValue(JsonObjectPtr::Adopt(new JsonObject(*o)));
+  if (const JsonArray* a = ArrayPtr()) return JsonValue(JsonArrayPtr::Adopt(new JsonArray(*a)));
+  return *this;
 }
 
 std::string JsonValue::ToString() const {
@@ -164,20 +219,20 @@ void JsonValue::AppendNumberText(std::string& out, double d) { AppendJsonNumber(
 namespace {
 
 void AppendScalar(std::string& out, const JsonValue& v) {
-  switch (v.Type) {
+  switch (v.Type()) {
     case JsonValueType::String:
       // A String value without text does not come from this system's writers; "null" keeps the output JSON.
-      if (v.Str) {
-        JsonValue::AppendSerializedString(out, *v.Str);
+      if (v.HasStr()) {
+        JsonValue::AppendSerializedString(out, v.StrView());
       } else {
         out.append("null", 4);
       }
       return;
-    case JsonValueType::Number: JsonValue::AppendNumberText(out, v.Number); return;
-    case JsonValueType::Ulong: AppendJsonUlong(out, v.Ulong); return;
-    case JsonValueType::Long: AppendJsonLong(out, v.Long); return;
+    case JsonValueType::Number: JsonValue::AppendNumberText(out, v.Number()); return;
+    case JsonValueType::Ulong: AppendJsonUlong(out, v.Ulong()); return;
+    case JsonValueType::Long: AppendJsonLong(out, v.Long()); return;
     case JsonValueType::Boolean:
-      if (v.Boolean) {
+      if (v.Boolean()) {
         out.append("true", 4);
       } else {
         out.append("false", 5);
@@ -198,17 +253,19 @@ void AppendLineAndTabs(std::string& out, std::size_t tabs) {
   }
 }
 
-// The nodes of a tree lie wherever the heap put them, so the printer is bound by the first read of each
-// one. While an entry is printed, the node a few entries ahead (and a long key's text) is requested, so it
-// arrives while the entries between are written.
+// Values lie in their containers, but each container and each long key or text is a block of its own: the
+// printer requests the container of the value a few entries ahead (and a long key's text), so it arrives
+// while the entries between are written.
 constexpr std::size_t kPrefetchAhead = 4;
 
 inline void Prefetch(const void* p) { __builtin_prefetch(p, 0, 3); }
 
-inline void PrefetchNode(const JsonValue* v) {
-  if (!v) return;
-  Prefetch(v);
-  Prefetch(reinterpret_cast<const char*>(v) + 64);
+inline void PrefetchValue(const JsonValue& v) {
+  if (const JsonObject* o = v.ObjectPtr()) {
+    Prefetch(o);
+  } else if (const JsonArray* a = v.ArrayPtr()) {
+    Prefetch(a);
+  }
 }
 
 struct PrintFrame {
@@ -224,7 +281,7 @@ void OpenObject(std::string& out, std::vector<PrintFrame>& stack, const JsonObje
     if (depth >= 1) {
       AppendLineAndTabs(out, static_cast<std::size_t>(depth));
     }
-    for (std::size_t i = 0; i < kPrefetchAhead && i < values.size(); ++i) PrefetchNode(values.EntryAt(i).second.get());
+    for (std::size_t i = 0; i < kPrefetchAhead && i < values.size(); ++i) PrefetchValue(values.EntryAt(i).second);
   } else {
     out.append(static_cast<std::size_t>(depth), '\t');
   }
@@ -234,20 +291,18 @@ void OpenObject(std::string& out, std::vector<PrintFrame>& stack, const JsonObje
 
 void OpenArray(std::string& out, std::vector<PrintFrame>& stack, const JsonArray* arr, int depth) {
   out += '[';
-  for (std::size_t i = 0; i < kPrefetchAhead && i < arr->values.size(); ++i) PrefetchNode(arr->values[i].get());
+  for (std::size_t i = 0; i < kPrefetchAhead && i < arr->values.size(); ++i) PrefetchValue(arr->values[i]);
   stack.push_back({nullptr, arr, 0, depth});
 }
 
 // Writes a value at a depth: scalars at once, containers by opening a frame.
-inline void AppendNode(std::string& out, std::vector<PrintFrame>& stack, const JsonValue* v, int depth) {
-  if (!v) {
-    out.append("null", 4);
-  } else if (v->Type == JsonValueType::Object && v->Obj) {
-    OpenObject(out, stack, v->Obj.get(), depth);
-  } else if (v->Type == JsonValueType::Array && v->Array) {
-    OpenArray(out, stack, v->Array.get(), depth);
+inline void AppendNode(std::string& out, std::vector<PrintFrame>& stack, const JsonValue& v, int depth) {
+  if (const JsonObject* o = v.ObjectPtr()) {
+    OpenObject(out, stack, o, depth);
+  } else if (const JsonArray* a = v.ArrayPtr()) {
+    OpenArray(out, stack, a, depth);
   } else {
-    AppendScalar(out, *v);
+    AppendScalar(out, v);
   }
 }
 
@@ -257,7 +312,7 @@ void PrintTree(std::string& out, const JsonValue* value, const JsonObject* objec
   std::vector<PrintFrame> stack;
   stack.reserve(16);
   if (value) {
-    AppendNode(out, stack, value, depth);
+    AppendNode(out, stack, *value, depth);
   } else if (object) {
     OpenObject(out, stack, object, depth);
   } else {
@@ -282,7 +337,7 @@ void PrintTree(std::string& out, const JsonValue* value, const JsonObject* objec
       }
       if (i + kPrefetchAhead < values.size()) {
         const auto& ahead = values.EntryAt(i + kPrefetchAhead);
-        PrefetchNode(ahead.second.get());
+        PrefetchValue(ahead.second);
         Prefetch(ahead.first.data());
       }
       const auto& entry = values.EntryAt(i);
@@ -292,7 +347,7 @@ void PrintTree(std::string& out, const JsonValue* value, const JsonObject* objec
       AppendLineAndTabs(out, static_cast<std::size_t>(inner));
       JsonObject::AppendKeyText(out, entry.first);
       out += ':';
-      AppendNode(out, stack, entry.second.get(), inner);  // may invalidate `top`
+      AppendNode(out, stack, entry.second, inner);  // may invalidate `top`
     } else {
       const auto& items = top.arr->values;
       const std::size_t i = top.next;
@@ -301,8 +356,8 @@ void PrintTree(std::string& out, const JsonValue* value, const JsonObject* objec
         out += ']';
         continue;
       }
-      if (i + kPrefetchAhead < items.size()) PrefetchNode(items[i + kPrefetchAhead].get());
-      const JsonValue* item = items[i].get();
+      if (i + kPrefetchAhead < items.size()) PrefetchValue(items[i + kPrefetchAhead]);
+      const JsonValue& item = items[i];
       top.next = i + 1;
       if (i > 0) out += ',';
       AppendNode(out, stack, item, top.depth);
@@ -312,93 +367,59 @@ void PrintTree(std::string& out, const JsonValue* value, const JsonObject* objec
 
 // ---- Release of deep trees ----
 // Dropping a tree would otherwise recurse once per nesting level (object -> value -> object ...), which a
-// hostile 100,000-level text turns into a stack overflow. The outermost container destructor of a thread
-// keeps a list; nested destructors only move their uniquely held child containers onto it.
+// hostile 100,000-level text turns into a stack overflow. The outermost release of a thread keeps a list;
+// containers whose last reference goes while it runs only join the list.
 
 namespace detail {
 namespace {
-thread_local std::vector<std::shared_ptr<void>>* tReleases = nullptr;
-}
 
-bool InsideRelease() { return tReleases != nullptr; }
+struct Pending {
+  JsonObject* object;
+  JsonArray* array;
+};
+thread_local std::vector<Pending>* tReleases = nullptr;
 
-void ReleaseLater(JsonValuePtr& value) {
-  if (!value || value.use_count() != 1) return;
-  if (value->Obj && value->Obj.use_count() == 1) tReleases->push_back(std::move(value->Obj));
-  if (value->Array && value->Array.use_count() == 1) tReleases->push_back(std::move(value->Array));
-}
-
-void RunReleases() {
-  while (!tReleases->empty()) {
-    std::shared_ptr<void> next = std::move(tReleases->back());
-    tReleases->pop_back();
-    next.reset();  // its destructor appends its own children
-  }
-}
-
-template <class Body>
-void Release(Body&& moveChildren) {
+void Release(Pending first) {
   if (tReleases != nullptr) {
-    moveChildren();
+    tReleases->push_back(first);
     return;
   }
-  std::vector<std::shared_ptr<void>> releases;
+  std::vector<Pending> releases;
   tReleases = &releases;
-  moveChildren();
-  RunReleases();
+  Pending next = first;
+  for (;;) {
+    if (next.object) {
+      delete next.object;  // its values release their containers onto the list
+    } else {
+      delete next.array;
+    }
+    if (releases.empty()) break;
+    next = releases.back();
+    releases.pop_back();
+  }
   tReleases = nullptr;
-}
-
-}  // namespace detail
-
-namespace {
-
-// A node made by make_shared lies right after its reference counts: both are read when it is released.
-inline void PrefetchRelease(const JsonValuePtr& value) {
-  if (!value) return;
-  const char* node = reinterpret_cast<const char*>(value.get());
-  Prefetch(node - 16);
-  Prefetch(node + 48);
 }
 
 }  // namespace
 
-JsonObject::~JsonObject() {
-  if (values_.empty()) return;
-  detail::Release([this] {
-    const std::size_t n = values_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      if (i + kPrefetchAhead < n) PrefetchRelease(values_.EntryAt(i + kPrefetchAhead).second);
-      detail::ReleaseLater(values_.ValueAt(i));
-    }
-  });
-}
+void Destroy(JsonObject* object) { Release({object, nullptr}); }
+void Destroy(JsonArray* array) { Release({nullptr, array}); }
 
-JsonArray::~JsonArray() {
-  if (values.empty()) return;
-  detail::Release([this] {
-    const std::size_t n = values.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      if (i + kPrefetchAhead < n) PrefetchRelease(values[i + kPrefetchAhead]);
-      detail::ReleaseLater(values[i]);
-    }
-  });
-}
+}  // namespace detail
 
 // ---- JsonObject ----
 
-JsonObject::JsonObject(const JsonObject& other) {
+JsonObject::JsonObject(const JsonObject& other) : detail::JsonCounted() {
   values_.reserve(other.values_.size());
-  for (const auto& [key, value] : other.values_)
-    values_.Set(key, value ? std::make_shared<JsonValue>(*value) : nullptr);
+  for (const auto& [key, value] : other.values_) values_.Set(key, value.DeepCopy());
 }
 
 JsonObject::JsonObject(const std::vector<std::pair<std::string, std::string>>& map) {
-  for (const auto& [key, text] : map) values_.Set(key, std::make_shared<JsonValue>(text));
+  for (const auto& [key, text] : map) values_.Set(key, JsonValue(text));
 }
 
 JsonObjectPtr JsonObject::CopyOf(const JsonObjectPtr& other) {
-  return other ? std::make_shared<JsonObject>(*other) : std::make_shared<JsonObject>();
+  return JsonObjectPtr::Adopt(other ? new JsonObject(*other) : new JsonObject());
 }
 
 std::vector<std::string> JsonObject::GetKeys() const {
@@ -410,37 +431,37 @@ std::vector<std::string> JsonObject::GetKeys() const {
 
 std::string JsonObject::GetString(std::string_view key) const {
   const JsonValue* v = FindValue(key);
-  return v && v->Str ? *v->Str : std::string();
+  return v ? std::string(v->StrView()) : std::string();
 }
 
 double JsonObject::GetNumber(std::string_view key) const {
   const JsonValue* v = FindValue(key);
-  return v ? v->Number : std::numeric_limits<double>::quiet_NaN();
+  return v ? v->Number() : std::numeric_limits<double>::quiet_NaN();
 }
 
 std::int64_t JsonObject::GetLong(std::string_view key) const {
   const JsonValue* v = FindValue(key);
-  return v ? v->Long : 0;
+  return v ? v->Long() : 0;
 }
 
 std::uint64_t JsonObject::GetUlong(std::string_view key) const {
   const JsonValue* v = FindValue(key);
-  return v ? v->Ulong : 0;
+  return v ? v->Ulong() : 0;
 }
 
 bool JsonObject::GetBoolean(std::string_view key) const {
   const JsonValue* v = FindValue(key);
-  return v ? v->Boolean : false;
+  return v ? v->Boolean() : false;
 }
 
 JsonObjectPtr JsonObject::GetObject(std::string_view key) const {
   const JsonValue* v = FindValue(key);
-  return v ? v->Obj : nullptr;
+  return v ? v->Obj() : nullptr;
 }
 
 JsonArrayPtr JsonObject::GetArray(std::string_view key) const {
   const JsonValue* v = FindValue(key);
-  return v ? v->Array : nullptr;
+  return v ? v->Array() : nullptr;
 }
 
 namespace {
@@ -448,10 +469,10 @@ namespace {
 template <std::size_t N>
 std::array<float, N> VectorOf(const JsonValue* v) {
   std::array<float, N> out{};
-  if (!v || !v->Array) return out;
-  const auto& items = v->Array->values;
-  for (std::size_t i = 0; i < N && i < items.size(); ++i)
-    if (items[i]) out[i] = static_cast<float>(items[i]->Number);
+  const JsonArray* array = v ? v->ArrayPtr() : nullptr;
+  if (!array) return out;
+  const auto& items = array->values;
+  for (std::size_t i = 0; i < N && i < items.size(); ++i) out[i] = static_cast<float>(items[i].Number());
   return out;
 }
 
@@ -491,9 +512,9 @@ void JsonObject::AppendTo(std::string& out, int depth) const { PrintTree(out, nu
 
 // ---- JsonArray ----
 
-JsonArray::JsonArray(const JsonArray& other) {
+JsonArray::JsonArray(const JsonArray& other) : detail::JsonCounted() {
   values.reserve(other.values.size());
-  for (const auto& item : other.values) values.push_back(item ? std::make_shared<JsonValue>(*item) : nullptr);
+  for (const auto& item : other.values) values.push_back(item.DeepCopy());
 }
 
 void JsonArray::Remove(int index) {
@@ -522,12 +543,12 @@ JsonArrayPtr JsonArray::Parse(std::string_view text) {
   auto object = JsonObject::Parse(wrapped);
   if (!object) return nullptr;
   const JsonValue* v = object->FindValue("array");
-  return v && v->Type == JsonValueType::Array ? v->Array : nullptr;
+  return v ? v->Array() : nullptr;
 }
 
 JsonArrayPtr operator+(const JsonArrayPtr& left, const JsonArrayPtr& right) {
   if (!left || !right) throw std::invalid_argument("JsonArray operator+: both arrays must be present");
-  auto result = std::make_shared<JsonArray>(*left);
+  auto result = JsonArrayPtr::Adopt(new JsonArray(*left));
   result->values.insert(result->values.end(), right->values.begin(), right->values.end());
   return result;
 }

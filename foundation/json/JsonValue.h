@@ -1,14 +1,21 @@
 #pragma once
 // The JSON tree: JsonObject (keys mapped to values, in the order the keys were added), JsonArray (a list)
-// and JsonValue (one value of eight kinds). Nodes are held by shared_ptr and shared, not copied, when one
-// tree is put into another; only the copy constructors copy. Integers stay 64-bit exact.
+// and JsonValue (one value of eight kinds). Integers stay 64-bit exact.
+//
+// Layout: a JsonValue is 16 bytes and lives inside its container (no node of its own): numbers, booleans and
+// texts of up to 14 bytes are held in place, longer texts in one shared immutable block, and objects and
+// arrays behind a counted reference. Containers are shared, not copied, when one tree is put into another or
+// a value is copied; only DeepCopy and the container copy constructors copy. A parsed document therefore
+// costs one allocation per container and per long text, and dropping it walks its containers, not its values.
 //
 // The printer's output is a wire format (request bodies): objects print with line feeds and tab indentation,
 // arrays on one line, numbers invariant ("." decimal point, never the global locale). The indentation depth
 // is a parameter of the printing call, so printing keeps no state shared between threads.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,9 +48,86 @@ class JsonValue;
 class JsonObject;
 class JsonArray;
 class ITovObject;
+
+namespace detail {
+
+// The reference count of a container. Atomic: an answer is parsed on the network thread and read on the
+// main thread. A container is born with one reference, which the first JsonRef adopts.
+class JsonCounted {
+ public:
+  JsonCounted() = default;
+  JsonCounted(const JsonCounted&) {}
+  JsonCounted& operator=(const JsonCounted&) { return *this; }
+  void AddRef() const { refs_.fetch_add(1, std::memory_order_relaxed); }
+  // True when this was the last reference.
+  bool DropRef() const { return refs_.fetch_sub(1, std::memory_order_acq_rel) == 1; }
+  long RefCount() const { return static_cast<long>(refs_.load(std::memory_order_relaxed)); }
+
+ private:
+  mutable std::atomic<std::uint32_t> refs_{1};
+};
+
+// Deletes a container whose last reference went. Inside another container's release the container only
+// joins that release's list, so dropping a deep tree costs no call stack.
+void Destroy(JsonObject* object);
+void Destroy(JsonArray* array);
+
+}  // namespace detail
+
+// A counted reference to a container, used like std::shared_ptr.
+template <class T>
+class JsonRef {
+ public:
+  JsonRef() noexcept = default;
+  JsonRef(std::nullptr_t) noexcept {}  // NOLINT: null converts, as for shared_ptr
+  JsonRef(const JsonRef& other) noexcept : p_(other.p_) {
+    if (p_) p_->AddRef();
+  }
+  JsonRef(JsonRef&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
+  JsonRef& operator=(const JsonRef& other) noexcept {
+    JsonRef(other).swap(*this);
+    return *this;
+  }
+  JsonRef& operator=(JsonRef&& other) noexcept {
+    JsonRef(std::move(other)).swap(*this);
+    return *this;
+  }
+  ~JsonRef() { reset(); }
+
+  // Takes over the reference a new container is born with.
+  static JsonRef Adopt(T* p) noexcept {
+    JsonRef ref;
+    ref.p_ = p;
+    return ref;
+  }
+  // A new reference to a container that is already counted elsewhere.
+  static JsonRef Share(T* p) noexcept {
+    if (p) p->AddRef();
+    return Adopt(p);
+  }
+  // Gives up the reference without dropping it.
+  T* release() noexcept { return std::exchange(p_, nullptr); }
+
+  void reset() noexcept {
+    if (T* p = std::exchange(p_, nullptr); p && p->DropRef()) detail::Destroy(p);
+  }
+  void swap(JsonRef& other) noexcept { std::swap(p_, other.p_); }
+  T* get() const noexcept { return p_; }
+  T& operator*() const noexcept { return *p_; }
+  T* operator->() const noexcept { return p_; }
+  explicit operator bool() const noexcept { return p_ != nullptr; }
+  long use_count() const noexcept { return p_ ? p_->RefCount() : 0; }
+
+  friend bool operator==(const JsonRef& a, const JsonRef& b) noexcept { return a.p_ == b.p_; }
+  friend bool operator==(const JsonRef& a, std::nullptr_t) noexcept { return a.p_ == nullptr; }
+
+ private:
+  T* p_ = nullptr;
+};
+
 using JsonValuePtr = std::shared_ptr<JsonValue>;
-using JsonObjectPtr = std::shared_ptr<JsonObject>;
-using JsonArrayPtr = std::shared_ptr<JsonArray>;
+using JsonObjectPtr = JsonRef<JsonObject>;
+using JsonArrayPtr = JsonRef<JsonArray>;
 
 // A plain value made from JSON without a target class (JsonObject::Deserialize and friends): nothing, a
 // text, a double, a uint64, an int64, a bool, a list of plain values, or an object built by a decoder.
@@ -56,63 +140,142 @@ struct PlainValue : std::variant<std::monostate, std::string, double, std::uint6
 
 class JsonValue {
  public:
-  // Declared in the order the printer reads them, the two one-byte fields side by side: the node is 120
-  // bytes, and a String or container value is printed from its first cache line.
-  JsonValueType Type;
-  bool Boolean = false;
-  std::optional<std::string> Str;  // absent and empty differ
-  JsonObjectPtr Obj;
-  JsonArrayPtr Array;
-  std::int64_t Long = 0;
-  std::uint64_t Ulong = 0;
-  double Number = 0;
-  std::weak_ptr<JsonValue> Parent;  // never set by this code's parser (see JsonParser.cpp)
-
-  explicit JsonValue(JsonValueType type) : Type(type) {}
-  explicit JsonValue(std::string s) : Type(JsonValueType::String), Str(std::move(s)) {}
-  explicit JsonValue(std::string_view s) : Type(JsonValueType::String), Str(std::string(s)) {}
-  explicit JsonValue(const char* s) : Type(JsonValueType::String) {
-    if (s != nullptr) Str = std::string(s);
+  // A Null value.
+  JsonValue() noexcept { SetKind(JsonValueType::Null, 0); }
+  // A value of the kind without content: a String without text, a zero number, an Object or Array without
+  // its container (which prints as null).
+  explicit JsonValue(JsonValueType type) noexcept { SetKind(type, type == JsonValueType::String ? kAbsent : 0); }
+  explicit JsonValue(std::string_view s) { SetText(s); }
+  explicit JsonValue(const std::string& s) { SetText(s); }
+  explicit JsonValue(const char* s) {
+    if (s != nullptr) {
+      SetText(s);
+    } else {
+      SetKind(JsonValueType::String, kAbsent);
+    }
   }
-  explicit JsonValue(std::optional<std::string> s) : Type(JsonValueType::String), Str(std::move(s)) {}
-  explicit JsonValue(double d) : Type(JsonValueType::Number), Number(d) {}
-  JsonValue(double d, std::uint64_t u, std::int64_t l) : Type(JsonValueType::Number), Long(l), Ulong(u), Number(d) {}
+  explicit JsonValue(const std::optional<std::string>& s) {
+    if (s) {
+      SetText(*s);
+    } else {
+      SetKind(JsonValueType::String, kAbsent);
+    }
+  }
+  explicit JsonValue(double d) noexcept { SetPayload(JsonValueType::Number, d); }
   // Long views the same 64 bits, so values above 2^63 - 1 read as negative.
-  explicit JsonValue(std::uint64_t u)
-      : Type(JsonValueType::Ulong), Long(static_cast<std::int64_t>(u)), Ulong(u), Number(static_cast<double>(u)) {}
-  explicit JsonValue(std::int64_t l)
-      : Type(JsonValueType::Long), Long(l), Ulong(static_cast<std::uint64_t>(l)), Number(static_cast<double>(l)) {}
-  // The int32 constructor leaves Ulong at 0 (the conversion Of(int) goes through int64 instead).
-  explicit JsonValue(std::int32_t i) : Type(JsonValueType::Long), Long(i), Number(i) {}
-  explicit JsonValue(JsonObjectPtr o)
-      : Type(o ? JsonValueType::Object : JsonValueType::Null), Obj(std::move(o)) {}
-  explicit JsonValue(JsonArrayPtr a) : Type(JsonValueType::Array), Array(std::move(a)) {}
-  explicit JsonValue(bool b) : Type(JsonValueType::Boolean), Boolean(b) {}
-  // A deep copy of objects and arrays; Parent is never copied.
-  JsonValue(const JsonValue& other);
-  JsonValue& operator=(const JsonValue&) = delete;
+  explicit JsonValue(std::uint64_t u) noexcept { SetPayload(JsonValueType::Ulong, u); }
+  explicit JsonValue(std::int64_t l) noexcept { SetPayload(JsonValueType::Long, l); }
+  // The int32 constructor's Ulong view is 0 (the conversion Of(int) goes through int64 instead).
+  explicit JsonValue(std::int32_t i) noexcept {
+    SetPayload(JsonValueType::Long, static_cast<std::int64_t>(i));
+    aux_ = kInt32;
+  }
+  explicit JsonValue(JsonObjectPtr o) noexcept {
+    JsonObject* p = o.release();
+    SetPayload(p ? JsonValueType::Object : JsonValueType::Null, p);
+  }
+  explicit JsonValue(JsonArrayPtr a) noexcept { SetPayload(JsonValueType::Array, a.release()); }
+  explicit JsonValue(bool b) noexcept { SetPayload(JsonValueType::Boolean, b); }
 
-  // The conversions the writers use: each gives a new value exactly as the
-  // constructor of that argument type, with every integer going through int64 (uint64 stays uint64) and a
-  // float through double. A value given as a node is stored itself.
-  static JsonValuePtr Of(std::string s) { return std::make_shared<JsonValue>(std::move(s)); }
-  static JsonValuePtr Of(std::string_view s) { return std::make_shared<JsonValue>(s); }
-  static JsonValuePtr Of(const char* s) { return std::make_shared<JsonValue>(s); }
-  static JsonValuePtr Of(std::optional<std::string> s) { return std::make_shared<JsonValue>(std::move(s)); }
-  static JsonValuePtr Of(double d) { return std::make_shared<JsonValue>(d); }
-  static JsonValuePtr Of(float f) { return std::make_shared<JsonValue>(static_cast<double>(f)); }
-  static JsonValuePtr Of(bool b) { return std::make_shared<JsonValue>(b); }
+  // Copies share the containers and the long texts (counted); DeepCopy copies them.
+  JsonValue(const JsonValue& other) noexcept {
+    CopyBits(other);
+    if (Counted()) Retain();
+  }
+  JsonValue(JsonValue&& other) noexcept {
+    CopyBits(other);
+    other.SetKind(JsonValueType::Null, 0);
+  }
+  JsonValue& operator=(const JsonValue& other) noexcept {
+    JsonValue(other).swap(*this);
+    return *this;
+  }
+  JsonValue& operator=(JsonValue&& other) noexcept {
+    JsonValue(std::move(other)).swap(*this);
+    return *this;
+  }
+  ~JsonValue() {
+    if (Counted()) Drop();
+  }
+  void swap(JsonValue& other) noexcept {
+    JsonValue* a = this;
+    JsonValue* b = &other;
+    unsigned char tmp[14];
+    std::memcpy(tmp, a->payload_, 14);
+    std::memcpy(a->payload_, b->payload_, 14);
+    std::memcpy(b->payload_, tmp, 14);
+    std::swap(a->aux_, b->aux_);
+    std::swap(a->kind_, b->kind_);
+  }
+
+  // A copy with its objects and arrays copied deeply.
+  JsonValue DeepCopy() const;
+
+  // The entry or item that holds no value at all (as a null JsonValuePtr stored in a container): it prints
+  // as null, and the lookups that give nodes give none for it.
+  static JsonValue Missing() noexcept {
+    JsonValue v;
+    v.aux_ = kMissing;
+    return v;
+  }
+  bool IsMissing() const noexcept { return Type() == JsonValueType::Null && aux_ == kMissing; }
+
+  // The value itself in the form a container stores: anything JsonValue::Of takes.
+  static JsonValue From(std::string s) { return JsonValue(std::string_view(s)); }
+  static JsonValue From(std::string_view s) { return JsonValue(s); }
+  static JsonValue From(const char* s) { return JsonValue(s); }
+  static JsonValue From(const std::optional<std::string>& s) { return JsonValue(s); }
+  static JsonValue From(double d) { return JsonValue(d); }
+  static JsonValue From(float f) { return JsonValue(static_cast<double>(f)); }
+  static JsonValue From(bool b) { return JsonValue(b); }
   template <class I>
     requires(std::is_integral_v<I> && !std::is_same_v<I, bool>)
-  static JsonValuePtr Of(I i) {
+  static JsonValue From(I i) {
     if constexpr (std::is_unsigned_v<I> && sizeof(I) == 8)
-      return std::make_shared<JsonValue>(static_cast<std::uint64_t>(i));
+      return JsonValue(static_cast<std::uint64_t>(i));
     else
-      return std::make_shared<JsonValue>(static_cast<std::int64_t>(i));
+      return JsonValue(static_cast<std::int64_t>(i));
   }
-  static JsonValuePtr Of(JsonObjectPtr o) { return std::make_shared<JsonValue>(std::move(o)); }
-  static JsonValuePtr Of(JsonArrayPtr a) { return std::make_shared<JsonValue>(std::move(a)); }
-  static JsonValuePtr Of(JsonValuePtr v) { return v; }
+  static JsonValue From(JsonObjectPtr o) { return JsonValue(std::move(o)); }
+  static JsonValue From(JsonArrayPtr a) { return JsonValue(std::move(a)); }
+  static JsonValue From(const JsonValuePtr& v) { return v ? *v : Missing(); }
+  static JsonValue From(JsonValue v) { return v; }
+
+  // The conversions the writers use: each gives a new value exactly as the constructor of that argument
+  // type, with every integer going through int64 (uint64 stays uint64) and a float through double. A value
+  // given as a node is given back itself.
+  template <class T>
+  static JsonValuePtr Of(T&& value) {
+    if constexpr (std::is_same_v<std::remove_cvref_t<T>, JsonValuePtr>) {
+      return value;
+    } else {
+      return std::make_shared<JsonValue>(From(std::forward<T>(value)));
+    }
+  }
+
+  // ---- Reading: no accessor converts between kinds except the numeric views of integers ----
+  JsonValueType Type() const noexcept { return static_cast<JsonValueType>(kind_); }
+  bool Boolean() const noexcept { return Type() == JsonValueType::Boolean && payload_[0] != 0; }
+  // The number: a Number's double, an integer's nearest double; 0 for other kinds.
+  double Number() const noexcept;
+  // An integer's 64 bits as signed (a Ulong above 2^63 - 1 reads as negative); 0 for other kinds.
+  std::int64_t Long() const noexcept;
+  // An integer's 64 bits as unsigned (0 for an int32-made Long); 0 for other kinds.
+  std::uint64_t Ulong() const noexcept;
+  // The text of a String value; absent for a String without text and for every other kind.
+  std::optional<std::string> Str() const {
+    if (!HasStr()) return std::nullopt;
+    return std::string(StrView());
+  }
+  bool HasStr() const noexcept { return Type() == JsonValueType::String && aux_ != kAbsent; }
+  // The text without a copy (empty when there is none); valid while the value lives unchanged.
+  std::string_view StrView() const noexcept;
+  // The container of an Object / Array value (shared); null for other kinds.
+  JsonObjectPtr Obj() const noexcept;
+  JsonArrayPtr Array() const noexcept;
+  // The same without touching the reference count.
+  JsonObject* ObjectPtr() const noexcept { return Type() == JsonValueType::Object ? Pointer<JsonObject>() : nullptr; }
+  JsonArray* ArrayPtr() const noexcept { return Type() == JsonValueType::Array ? Pointer<JsonArray>() : nullptr; }
 
   std::string ToString() const;
   // Appends the value's text; `depth` is the indentation depth of the entry that holds it.
@@ -125,18 +288,75 @@ class JsonValue {
   // The invariant general number form: 15 significant digits, "E+XX" for exponents >= 15 or <= -5.
   static void AppendNumberText(std::string& out, double d);
   static std::string NumberText(double d);
-};
 
-class JsonObject {
+ private:
+  friend class JsonParser;
+  // aux_ by kind. String: kAbsent, kHeapText, or the length of a text held in place. Long: kInt32. Null:
+  // kMissing.
+  static constexpr std::uint8_t kAbsent = 0xFF;
+  static constexpr std::uint8_t kHeapText = 0xFE;
+  static constexpr std::uint8_t kInt32 = 1;
+  static constexpr std::uint8_t kMissing = 1;
+  static constexpr std::size_t kInlineText = 14;
+
+  struct Text;  // a long text: count, size, bytes
+
+  void CopyBits(const JsonValue& other) noexcept {
+    std::memcpy(payload_, other.payload_, 14);
+    aux_ = other.aux_;
+    kind_ = other.kind_;
+  }
+  void SetKind(JsonValueType type, std::uint8_t aux) noexcept {
+    std::memset(payload_, 0, 14);
+    aux_ = aux;
+    kind_ = static_cast<std::uint8_t>(type);
+  }
+  template <class P>
+  void SetPayload(JsonValueType type, P payload) noexcept {
+    SetKind(type, 0);
+    std::memcpy(payload_, &payload, sizeof payload);
+  }
+  template <class P>
+  P* Pointer() const noexcept {
+    P* p;
+    std::memcpy(&p, payload_, sizeof p);
+    return p;
+  }
+  template <class P>
+  P Scalar() const noexcept {
+    P p;
+    std::memcpy(&p, payload_, sizeof p);
+    return p;
+  }
+  void SetText(std::string_view s);
+  // True when the value holds a reference: a container (or its null) or a long text.
+  bool Counted() const noexcept {
+    const auto type = static_cast<JsonValueType>(kind_);
+    return type == JsonValueType::Object || type == JsonValueType::Array ||
+           (type == JsonValueType::String && aux_ == kHeapText);
+  }
+  void Retain() const noexcept;
+  void Drop() noexcept;
+
+  // The payload (a double, an integer, a pointer, a bool or a text of up to 14 bytes), then aux_ and the kind.
+  alignas(8) unsigned char payload_[14];
+  std::uint8_t aux_;
+  std::uint8_t kind_;
+};
+static_assert(sizeof(JsonValue) == 16);
+
+class JsonObject : public detail::JsonCounted {
  public:
-  using Map = OrderedMap<JsonValuePtr>;
+  using Map = OrderedMap<JsonValue>;
   static constexpr bool pretty = true;  // there is no compact layout
 
+  // A new empty object.
+  static JsonObjectPtr Make() { return JsonObjectPtr::Adopt(new JsonObject()); }
+
   JsonObject() = default;
-  // A deep copy: every value copied as by the JsonValue copy constructor, in order.
+  // A deep copy: every value copied as by JsonValue::DeepCopy, in order.
   JsonObject(const JsonObject& other);
   JsonObject& operator=(const JsonObject&) = delete;
-  ~JsonObject();  // releases nested containers iteratively: a deep tree costs no stack to drop
   // One String value per entry, in order.
   explicit JsonObject(const std::vector<std::pair<std::string, std::string>>& map);
   // A deep copy of `other`, or an empty object when it is absent.
@@ -145,22 +365,25 @@ class JsonObject {
   // Stores the value (anything JsonValue::Of takes) under the key; a present key keeps its place.
   template <class T>
   void Add(std::string key, T&& value) {
-    values_.Set(std::move(key), JsonValue::Of(std::forward<T>(value)));
+    values_.Set(std::move(key), JsonValue::From(std::forward<T>(value)));
   }
-  void Add(std::pair<std::string, JsonValuePtr> pair) { values_.Set(std::move(pair.first), std::move(pair.second)); }
+  void Add(std::pair<std::string, JsonValuePtr> pair) {
+    values_.Set(std::move(pair.first), JsonValue::From(pair.second));
+  }
   template <class T>
   void Set(std::string key, T&& value) {
     Add(std::move(key), std::forward<T>(value));
   }
 
+  // A node with the value under the key; null when missing.
   JsonValuePtr GetValue(std::string_view key) const {
-    const JsonValuePtr* v = values_.Find(key);
-    return v ? *v : nullptr;
+    const JsonValue* v = FindValue(key);
+    return v ? std::make_shared<JsonValue>(*v) : nullptr;
   }
-  // The node under the key without touching its reference count; null when missing.
+  // The value under the key in place; null when missing. Valid until the object changes.
   const JsonValue* FindValue(std::string_view key) const {
-    const JsonValuePtr* v = values_.Find(key);
-    return v ? v->get() : nullptr;
+    const JsonValue* v = values_.Find(key);
+    return v && !v->IsMissing() ? v : nullptr;
   }
   bool ContainsKey(std::string_view key) const { return values_.Contains(key); }
   bool Remove(std::string_view key) { return values_.Remove(key); }
@@ -208,29 +431,31 @@ class JsonObject {
   Map values_;
 };
 
-class JsonArray {
+class JsonArray : public detail::JsonCounted {
  public:
-  std::vector<JsonValuePtr> values;
+  std::vector<JsonValue> values;
+
+  // A new empty array.
+  static JsonArrayPtr Make() { return JsonArrayPtr::Adopt(new JsonArray()); }
 
   JsonArray() = default;
-  // A deep copy: each item copied as by the JsonValue copy constructor.
+  // A deep copy: each item copied as by JsonValue::DeepCopy.
   JsonArray(const JsonArray& other);
   JsonArray& operator=(const JsonArray&) = delete;
-  ~JsonArray();
 
   // Index from 0 to Length()-1; any other index throws std::out_of_range (an error of the caller).
-  const JsonValuePtr& operator[](int index) const { return values.at(Checked(index)); }
-  JsonValuePtr& operator[](int index) { return values.at(Checked(index)); }
+  const JsonValue& operator[](int index) const { return values.at(Checked(index)); }
+  JsonValue& operator[](int index) { return values.at(Checked(index)); }
   int Length() const { return static_cast<int>(values.size()); }
   template <class T>
   void Add(T&& value) {
-    values.push_back(JsonValue::Of(std::forward<T>(value)));
+    values.push_back(JsonValue::From(std::forward<T>(value)));
   }
   // Outside 0..Length()-1 logs "index out of range: ..." and changes nothing.
   void Remove(int index);
   void Clear() { values.clear(); }
-  std::vector<JsonValuePtr>::const_iterator begin() const { return values.begin(); }
-  std::vector<JsonValuePtr>::const_iterator end() const { return values.end(); }
+  std::vector<JsonValue>::const_iterator begin() const { return values.begin(); }
+  std::vector<JsonValue>::const_iterator end() const { return values.end(); }
 
   // The array read from JSON array text (wrapped as the member "array" of an object), or null.
   static JsonArrayPtr Parse(std::string_view text);
@@ -247,14 +472,32 @@ class JsonArray {
 // Deep copies of left's items followed by right's items themselves (shared).
 JsonArrayPtr operator+(const JsonArrayPtr& left, const JsonArrayPtr& right);
 
-// Prints one node (exactly one of the three is set) at an indentation depth, without recursion.
+// Prints one value or container (exactly one of the three is set) at an indentation depth, without recursion.
 void PrintTree(std::string& out, const JsonValue* value, const JsonObject* object, const JsonArray* array, int depth);
 
-namespace detail {
-// Moves the containers that only `value` holds into the release list of the running destructor.
-void ReleaseLater(JsonValuePtr& value);
-void RunReleases();
-bool InsideRelease();
-}  // namespace detail
+// ---- inline readers ----
+
+inline double JsonValue::Number() const noexcept {
+  switch (Type()) {
+    case JsonValueType::Number: return Scalar<double>();
+    case JsonValueType::Ulong: return static_cast<double>(Scalar<std::uint64_t>());
+    case JsonValueType::Long: return static_cast<double>(Scalar<std::int64_t>());
+    default: return 0;
+  }
+}
+
+inline std::int64_t JsonValue::Long() const noexcept {
+  const JsonValueType t = Type();
+  return t == JsonValueType::Long || t == JsonValueType::Ulong ? Scalar<std::int64_t>() : 0;
+}
+
+inline std::uint64_t JsonValue::Ulong() const noexcept {
+  const JsonValueType t = Type();
+  if (t == JsonValueType::Ulong) return Scalar<std::uint64_t>();
+  return t == JsonValueType::Long && aux_ != kInt32 ? Scalar<std::uint64_t>() : 0;
+}
+
+inline JsonObjectPtr JsonValue::Obj() const noexcept { return JsonObjectPtr::Share(ObjectPtr()); }
+inline JsonArrayPtr JsonValue::Array() const noexcept { return JsonArrayPtr::Share(ArrayPtr()); }
 
 }  // namespace Engine

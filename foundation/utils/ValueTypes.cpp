@@ -22,7 +22,7 @@ std::shared_ptr<StringToStringPair> StringToStringPair::Deserialize(std::span<co
 }
 
 JsonObjectPtr StringToStringPair::SerializeJson() const {
-  auto json = std::make_shared<JsonObject>();
+  auto json = JsonObject::Make();
   if (key) json->Add("key", *key);
   if (value) json->Add("value", *value);
   return json;

@@ -5,7 +5,7 @@
 namespace {
 
 Engine::JsonObjectPtr TypeKeyOnly(std::string_view typeName) {
-  auto json = std::make_shared<Engine::JsonObject>();
+  auto json = Engine::JsonObject::Make();
   json->Add("_t", typeName);
   return json;
 }

@@ -24,15 +24,15 @@ Engine::JsonValuePtr JsonNodeOf(const Engine::ITovValuePtr& value) {
     case TovValueType::Boolean:
       return std::make_shared<JsonValue>(value->Boolean());
     case TovValueType::Object: {
-      auto obj = std::make_shared<Engine::JsonObject>();
+      auto obj = Engine::JsonObject::Make();
       if (Engine::ITovObjectPtr source = value->Obj())
         for (const auto& [key, item] : *source) obj->Add(key, JsonNodeOf(item));
       return std::make_shared<JsonValue>(obj);
     }
     case TovValueType::Array: {
-      auto array = std::make_shared<Engine::JsonArray>();
+      auto array = Engine::JsonArray::Make();
       if (Engine::ITovArrayPtr source = value->Array())
-        for (const Engine::ITovValuePtr& item : *source) array->values.push_back(JsonNodeOf(item));
+        for (const Engine::ITovValuePtr& item : *source) array->Add(JsonNodeOf(item));
       return std::make_shared<JsonValue>(array);
     }
     case TovValueType::Null:

@@ -21,7 +21,7 @@ std::shared_ptr<Self> AuthResponse<Self, Result>::DeserializeJson(const Engine::
 
 template <class Self, class Result>
 Engine::JsonObjectPtr AuthResponse<Self, Result>::SerializeJson() const {
-  auto json = std::make_shared<Engine::JsonObject>();
+  auto json = Engine::JsonObject::Make();
   if (result != Result{}) json->Add("result", Wire::detail::EncodeEnumName(Engine::EnumToString(result)));
   if (task) {
     if (auto taskJson = task->SerializeJson()) json->Add("task", taskJson);

@@ -9,7 +9,7 @@ Engine::JsonObjectPtr PanelSubmitRequest::OnSerialized(Engine::JsonObjectPtr jso
   Engine::JsonObjectPtr body = Engine::JsonObject::Parse(data->toJson());
   if (!body) return jsonSystem;
   // Adding keeps a present key's place.
-  for (const auto& [key, value] : *jsonSystem) body->Add(std::pair<std::string, Engine::JsonValuePtr>(key, value));
+  for (const auto& [key, value] : *jsonSystem) body->Add(key, value);
   return body;
 }
 

@@ -92,7 +92,7 @@ void ServerSelector::MakeButton(const Engine::JsonObjectPtr& data) {
   auto servers = data ? data->GetArray("servers") : nullptr;
   if (!servers) return;
   for (const auto& entry : servers->values) {
-    auto server = entry ? entry->Obj : nullptr;
+    auto server = entry.Obj();
     // An entry without one of the keys ends the making; the buttons made so far stay.
     if (!server || !server->ContainsKey("name") || !server->ContainsKey("ip") || !server->ContainsKey("webSock"))
       return;

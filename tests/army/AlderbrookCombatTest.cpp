@@ -47,10 +47,10 @@ Engine::JsonObjectPtr FindCombat(const Engine::JsonObjectPtr& object) {
   for (const auto& key : object->GetKeys()) {
     auto value = object->GetValue(key);
     if (!value) continue;
-    if (auto found = FindCombat(value->Obj)) return found;
-    if (value->Array)
-      for (const auto& item : value->Array->values)
-        if (auto found = FindCombat(item ? item->Obj : nullptr)) return found;
+    if (auto found = FindCombat(value->Obj())) return found;
+    if (value->Array())
+      for (const auto& item : value->Array()->values)
+        if (auto found = FindCombat(item.Obj())) return found;
   }
   return nullptr;
 }

@@ -98,10 +98,10 @@ TEST_P(BuildingConfigForms, AConfigReadsItsLevelsAndJobsAndWritesThemBack) {
   auto written = Engine::JsonObject::Parse(config->Serialize());
   ASSERT_TRUE(written);
   EXPECT_FALSE(written->ContainsKey("_t"));
-  const auto& jobs = *written->FindValue("jobs")->Array;
-  EXPECT_FALSE(jobs[0]->Obj->ContainsKey("_t"));
-  EXPECT_EQ(jobs[1]->Type, Engine::JsonValueType::Null);
-  EXPECT_EQ(written->FindValue("levels")->Array->Length(), 3);
+  const auto& jobs = *written->FindValue("jobs")->Array();
+  EXPECT_FALSE(jobs[0].Obj()->ContainsKey("_t"));
+  EXPECT_EQ(jobs[1].Type(), Engine::JsonValueType::Null);
+  EXPECT_EQ(written->FindValue("levels")->Array()->Length(), 3);
   EXPECT_EQ(BuildingConfig::DeserializeJson(wire_test::JsonForm(config->Serialize()))->Serialize(),
             config->Serialize());
   EXPECT_EQ(config->Serialize(), BuildingConfig::DeserializeJson(wire_test::JsonForm(kBarracks))->Serialize())

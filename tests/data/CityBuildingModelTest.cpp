@@ -90,9 +90,9 @@ TEST_P(CityBuildingForms, ABuildingReadsItsOrdersAndJobStatesAndWritesThemBack) 
   EXPECT_EQ(again->Serialize(), building->Serialize());
   auto written = Engine::JsonObject::Parse(building->Serialize());
   EXPECT_EQ(written->begin()->first, "_t");
-  EXPECT_EQ(written->FindValue("craftOrders")->Array->Length(), 2);
-  EXPECT_EQ((*written->FindValue("craftOrders")->Array)[1]->Type, Engine::JsonValueType::Null);
-  EXPECT_EQ(written->FindValue("jobStates")->Obj->FindValue("taskJobUpdate")->Obj->begin()->second->Str,
+  EXPECT_EQ(written->FindValue("craftOrders")->Array()->Length(), 2);
+  EXPECT_EQ((*written->FindValue("craftOrders")->Array())[1].Type(), Engine::JsonValueType::Null);
+  EXPECT_EQ(written->FindValue("jobStates")->Obj()->FindValue("taskJobUpdate")->Obj()->begin()->second.Str(),
             "TaskBuildingJobUpdate");
   EXPECT_EQ(log.Count(), 0u);
 }

@@ -169,8 +169,8 @@ TEST_F(CityModelTest, RegisteringACityStoresItsPartsSilentlyAndAnnouncesItWithLe
 
   auto written = Engine::JsonObject::Parse(city->Serialize());
   EXPECT_FALSE(written->ContainsKey("cells"));
-  EXPECT_EQ(written->FindValue("cellsMap")->Obj->Count(), 30);
-  EXPECT_TRUE(written->FindValue("cellsMap")->Obj->ContainsKey("2:2"));
+  EXPECT_EQ(written->FindValue("cellsMap")->Obj()->Count(), 30);
+  EXPECT_TRUE(written->FindValue("cellsMap")->Obj()->ContainsKey("2:2"));
   EXPECT_EQ(log.Count(), 0u) << log.Texts()[0];
 }
 

@@ -188,11 +188,11 @@ TEST(DataObject, TextFormParsesBackToTheSameMembers) {
   ASSERT_NE(parsed, nullptr) << text;
   EXPECT_EQ(parsed->GetObject("key \"q\"\n")->GetString("flag"), "True");  // booleans travel as texts
   EXPECT_EQ(parsed->GetArray("list")->Length(), 3);
-  EXPECT_EQ((*parsed->GetArray("list"))[1]->Type, JsonValueType::Null);
+  EXPECT_EQ((*parsed->GetArray("list"))[1].Type(), JsonValueType::Null);
   EXPECT_EQ(parsed->GetLong("big"), 9007199254740993);
   EXPECT_EQ(parsed->GetNumber("real"), 0.25);
   EXPECT_TRUE(parsed->ContainsKey("none"));
-  EXPECT_EQ(parsed->GetValue("none")->Type, JsonValueType::Null);
+  EXPECT_EQ(parsed->GetValue("none")->Type(), JsonValueType::Null);
 }
 
 TEST(DataObject, StoresValuesOfTheJsonFormAsTheyAre) {

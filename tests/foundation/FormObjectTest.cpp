@@ -60,7 +60,7 @@ TEST(FormValue, KindsOfParsedNumbers) {
   };
   for (const auto& [key, type] : cases) {
     EXPECT_EQ(form->Get(key)->Type(), type) << key;
-    EXPECT_EQ(FormValueTypeExtension::ToJson(type), form->GetInternal()->GetValue(key)->Type) << key;
+    EXPECT_EQ(FormValueTypeExtension::ToJson(type), form->GetInternal()->GetValue(key)->Type()) << key;
   }
 }
 

@@ -16,26 +16,25 @@ namespace {
 
 TEST(JsonValue, ConstructorsSetTheirFields) {
   const JsonValue u(std::uint64_t{0x8000000000000000ull});
-  EXPECT_EQ(u.Type, JsonValueType::Ulong);
-  EXPECT_EQ(u.Long, std::numeric_limits<std::int64_t>::min());  // the same bits read as negative
+  EXPECT_EQ(u.Type(), JsonValueType::Ulong);
+  EXPECT_EQ(u.Long(), std::numeric_limits<std::int64_t>::min());  // the same bits read as negative
   const JsonValue l(std::int64_t{-1});
-  EXPECT_EQ(l.Ulong, 0xFFFFFFFFFFFFFFFFull);
+  EXPECT_EQ(l.Ulong(), 0xFFFFFFFFFFFFFFFFull);
   const JsonValue i(std::int32_t{-1});
-  EXPECT_EQ(i.Type, JsonValueType::Long);
-  EXPECT_EQ(i.Ulong, 0u);  // the int32 constructor leaves Ulong at 0 ...
-  EXPECT_EQ(JsonValue::Of(-1)->Ulong, 0xFFFFFFFFFFFFFFFFull);  // ... the conversion goes through int64
-  EXPECT_EQ(JsonValue::Of(5u)->Type, JsonValueType::Long);
-  EXPECT_EQ(JsonValue::Of(std::uint64_t{5})->Type, JsonValueType::Ulong);
-  EXPECT_EQ(JsonValue::Of(1.5f)->Type, JsonValueType::Number);
-  EXPECT_EQ(JsonValue(std::shared_ptr<JsonObject>()).Type, JsonValueType::Null);
-  EXPECT_EQ(JsonValue(std::shared_ptr<JsonArray>()).Type, JsonValueType::Array);
+  EXPECT_EQ(i.Type(), JsonValueType::Long);
+  EXPECT_EQ(i.Ulong(), 0u);  // the int32 constructor leaves Ulong at 0 ...
+  EXPECT_EQ(JsonValue::Of(-1)->Ulong(), 0xFFFFFFFFFFFFFFFFull);  // ... the conversion goes through int64
+  EXPECT_EQ(JsonValue::Of(5u)->Type(), JsonValueType::Long);
+  EXPECT_EQ(JsonValue::Of(std::uint64_t{5})->Type(), JsonValueType::Ulong);
+  EXPECT_EQ(JsonValue::Of(1.5f)->Type(), JsonValueType::Number);
+  EXPECT_EQ(JsonValue(Engine::JsonObjectPtr()).Type(), JsonValueType::Null);
+  EXPECT_EQ(JsonValue(Engine::JsonArrayPtr()).Type(), JsonValueType::Array);
   const JsonValue absent(std::optional<std::string>{});
-  EXPECT_EQ(absent.Type, JsonValueType::String);
-  EXPECT_FALSE(absent.Str.has_value());
-  const JsonValue mixed(1.5, 7u, -7);
-  EXPECT_EQ(mixed.Type, JsonValueType::Number);
-  EXPECT_EQ(mixed.Ulong, 7u);
-  EXPECT_EQ(mixed.Long, -7);
+  EXPECT_EQ(absent.Type(), JsonValueType::String);
+  EXPECT_FALSE(absent.Str().has_value());
+  // A Number has no integer views.
+  EXPECT_EQ(JsonValue(2.0).Long(), 0);
+  EXPECT_EQ(JsonValue(2.0).Ulong(), 0u);
 }
 
 TEST(JsonObject, TypedGettersNeverConvert) {
@@ -69,7 +68,7 @@ TEST(JsonObject, Vectors) {
 }
 
 TEST(JsonObject, SharingAndCopying) {
-  auto inner = std::make_shared<JsonObject>();
+  auto inner = JsonObject::Make();
   inner->Add("x", 1);
   JsonObject holder;
   holder.Add("inner", inner);
@@ -83,22 +82,24 @@ TEST(JsonObject, SharingAndCopying) {
   EXPECT_EQ(JsonObject::CopyOf(nullptr)->Count(), 0u);
 
   auto value = JsonValue::Of(inner);
-  JsonValue valueCopy(*value);
-  EXPECT_NE(valueCopy.Obj, inner);
-  EXPECT_EQ(valueCopy.Obj->GetLong("x"), 1);
+  JsonValue shared(*value);  // a copy shares the container ...
+  EXPECT_EQ(shared.Obj(), inner);
+  const JsonValue valueCopy = value->DeepCopy();  // ... a deep copy copies it
+  EXPECT_NE(valueCopy.Obj(), inner);
+  EXPECT_EQ(valueCopy.Obj()->GetLong("x"), 1);
 
   auto left = JsonArray::Parse("[{\"a\":1}]");
   auto right = JsonArray::Parse("[{\"b\":2}]");
   auto sum = left + right;
   ASSERT_EQ(sum->Length(), 2);
-  EXPECT_NE((*sum)[0], (*left)[0]);   // left's items are copied
-  EXPECT_EQ((*sum)[1], (*right)[0]);  // right's are shared
+  EXPECT_NE((*sum)[0].ObjectPtr(), (*left)[0].ObjectPtr());   // left's items are copied
+  EXPECT_EQ((*sum)[1].ObjectPtr(), (*right)[0].ObjectPtr());  // right's are shared
 }
 
 TEST(JsonObject, MapConstructorRemoveAndManyKeys) {
   JsonObject texts({{"b", "1"}, {"a", "2"}});
   EXPECT_EQ(texts.GetKeys(), (std::vector<std::string>{"b", "a"}));
-  EXPECT_EQ(texts.GetValue("a")->Type, JsonValueType::String);
+  EXPECT_EQ(texts.GetValue("a")->Type(), JsonValueType::String);
   EXPECT_TRUE(texts.Remove("b"));
   EXPECT_FALSE(texts.Remove("b"));
   EXPECT_FALSE(texts.ContainsKey("b"));

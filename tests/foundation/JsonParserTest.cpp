@@ -123,10 +123,10 @@ TEST(JsonParser, NumberKindsAndExactIntegers) {
     auto object = JsonObject::Parse(std::string("{\"a\":") + c.token + "}");
     ASSERT_NE(object, nullptr) << c.token;
     auto value = object->GetValue("a");
-    EXPECT_EQ(value->Type, c.type) << c.token;
-    EXPECT_EQ(value->Long, c.asLong) << c.token;
-    EXPECT_EQ(value->Ulong, c.asUlong) << c.token;
-    EXPECT_EQ(value->Number, c.asNumber) << c.token;
+    EXPECT_EQ(value->Type(), c.type) << c.token;
+    EXPECT_EQ(value->Long(), c.asLong) << c.token;
+    EXPECT_EQ(value->Ulong(), c.asUlong) << c.token;
+    EXPECT_EQ(value->Number(), c.asNumber) << c.token;
   }
 }
 
@@ -182,11 +182,9 @@ TEST(JsonParser, NestedContainers) {
   ASSERT_NE(object, nullptr);
   auto array = object->GetObject("a")->GetArray("b");
   ASSERT_EQ(array->Length(), 3);
-  EXPECT_EQ((*array)[1]->Obj->GetArray("c")->Length(), 0);
-  EXPECT_EQ((*array)[2]->Array->ToString(), "[true,false,null]");
+  EXPECT_EQ((*array)[1].Obj()->GetArray("c")->Length(), 0);
+  EXPECT_EQ((*array)[2].Array()->ToString(), "[true,false,null]");
   EXPECT_EQ(object->GetString("d"), "e");
-  // Values stored in a parsed tree carry no parent.
-  EXPECT_TRUE(object->GetValue("a")->Parent.expired());
 }
 
 TEST(JsonParser, DeepNestingCostsNoStack) {

@@ -18,19 +18,19 @@ using Engine::JsonValue;
 
 namespace {
 
-std::shared_ptr<JsonObject> WorkedExample() {
-  auto b = std::make_shared<JsonObject>();
+Engine::JsonObjectPtr WorkedExample() {
+  auto b = JsonObject::Make();
   b->Add("c", "x");
-  auto e = std::make_shared<JsonObject>();
+  auto e = JsonObject::Make();
   e->Add("e", true);
-  auto d = std::make_shared<JsonArray>();
+  auto d = JsonArray::Make();
   d->Add(std::int64_t{1});
   d->Add(e);
-  auto root = std::make_shared<JsonObject>();
+  auto root = JsonObject::Make();
   root->Add("a", std::int64_t{1});
   root->Add("b", b);
   root->Add("d", d);
-  root->Add("f", std::make_shared<JsonObject>());
+  root->Add("f", JsonObject::Make());
   return root;
 }
 
@@ -56,15 +56,15 @@ TEST(JsonPrinter, WorkedExampleByteForByte) {
 TEST(JsonPrinter, EmptyContainersAndArraysOnTheirOwn) {
   EXPECT_EQ(JsonObject().ToString(), "{}");
   EXPECT_EQ(JsonArray().ToString(), "[]");
-  auto inner = std::make_shared<JsonObject>();
+  auto inner = JsonObject::Make();
   inner->Add("k", 1);
   JsonArray array;
   array.Add(inner);
   array.Add("s");
   EXPECT_EQ(array.ToString(), "[{\n\t\"k\":1\n},\"s\"]");
   // Nested two levels down: the empty object carries two tabs on each side.
-  auto middle = std::make_shared<JsonObject>();
-  middle->Add("e", std::make_shared<JsonObject>());
+  auto middle = JsonObject::Make();
+  middle->Add("e", JsonObject::Make());
   JsonObject outer;
   outer.Add("m", middle);
   EXPECT_EQ(outer.ToString(), "{\n\t\"m\":\n\t{\n\t\t\"e\":\t\t{\t\t}\n\t}\n}");

@@ -68,7 +68,7 @@ TEST_F(DemoWorldTest, TheServerListNamesTheRunningServerAndItsSocket) {
   Get("/servers");
   auto list = Engine::JsonObject::Parse(Text());
   ASSERT_NE(list, nullptr);
-  auto server = list->GetArray("servers")->values.at(0)->Obj;
+  auto server = list->GetArray("servers")->values.at(0).Obj();
   EXPECT_EQ(server->GetString("ip"), fixture.BaseUrl());
   EXPECT_EQ(server->GetString("webSock"), world.socket().Url("/ws"));
 }
@@ -77,7 +77,7 @@ TEST_F(DemoWorldTest, SetupThenTheBinaryCityRegistersAlderbrook) {
   Get("/rest/setup");
   auto setup = Task::decodeRouter.Deserialize(Text());
   ASSERT_NE(setup, nullptr);
-  EXPECT_EQ(Engine::JsonObject::Parse(Text())->GetArray("tasks")->values.at(0)->Obj->GetString("_t"),
+  EXPECT_EQ(Engine::JsonObject::Parse(Text())->GetArray("tasks")->values.at(0).Obj()->GetString("_t"),
             "TaskUpdateSchemas");
   The::taskManager().Add(setup);
   RunTasks();

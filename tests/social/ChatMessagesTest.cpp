@@ -276,7 +276,7 @@ TEST(ChatTexts, ACommanderNameIsTheEscapedNameInGreen) {
 }
 
 TEST(TroopsRecord, ANotANumberDamageReadsAsZero) {
-  auto json = std::make_shared<Engine::JsonObject>();
+  auto json = Engine::JsonObject::Make();
   json->Add("key", "knight");
   json->Add("damage", std::nan(""));
   json->Add("size", 3);

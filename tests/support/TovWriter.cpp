@@ -13,7 +13,7 @@ namespace testing_support {
 using Engine::DataType;
 using Engine::JsonObject;
 using Engine::JsonValue;
-using Engine::JsonValuePtr;
+using Engine::JsonValue;
 using Engine::JsonValueType;
 using Engine::TovSchemaObject;
 
@@ -23,16 +23,16 @@ namespace {
   throw std::invalid_argument("TovWriter: " + std::string(where) + ": " + what);
 }
 
-bool IsNull(const JsonValuePtr& value) { return !value || value->Type == JsonValueType::Null; }
+bool IsNull(const JsonValue& value) { return value.Type() == JsonValueType::Null; }
 
-std::int64_t Integer(const JsonValuePtr& value, std::string_view where) {
-  switch (value->Type) {
+std::int64_t Integer(const JsonValue& value, std::string_view where) {
+  switch (value.Type()) {
     case JsonValueType::Long:
     case JsonValueType::Ulong:
-      return value->Long;
+      return value.Long();
     case JsonValueType::Number:
-      if (value->Number == static_cast<double>(static_cast<std::int64_t>(value->Number)))
-        return static_cast<std::int64_t>(value->Number);
+      if (value.Number() == static_cast<double>(static_cast<std::int64_t>(value.Number())))
+        return static_cast<std::int64_t>(value.Number());
       break;
     default:
       break;
@@ -40,40 +40,40 @@ std::int64_t Integer(const JsonValuePtr& value, std::string_view where) {
   Refuse(where, "not an integer");
 }
 
-double Real(const JsonValuePtr& value, std::string_view where) {
-  switch (value->Type) {
+double Real(const JsonValue& value, std::string_view where) {
+  switch (value.Type()) {
     case JsonValueType::Long:
     case JsonValueType::Ulong:
     case JsonValueType::Number:
-      return value->Number;
+      return value.Number();
     default:
       Refuse(where, "not a number");
   }
 }
 
-const std::string& Text(const JsonValuePtr& value, std::string_view where) {
-  if (value->Type != JsonValueType::String || !value->Str) Refuse(where, "not a text");
-  return *value->Str;
+std::string_view Text(const JsonValue& value, std::string_view where) {
+  if (!value.HasStr()) Refuse(where, "not a text");
+  return value.StrView();
 }
 
-const Engine::JsonArray& ArrayOf(const JsonValuePtr& value, std::string_view where) {
-  if (value->Type != JsonValueType::Array || !value->Array) Refuse(where, "not a list");
-  return *value->Array;
+const Engine::JsonArray& ArrayOf(const JsonValue& value, std::string_view where) {
+  if (value.Type() != JsonValueType::Array || !value.Array()) Refuse(where, "not a list");
+  return *value.ArrayPtr();
 }
 
-const JsonObject& ObjectOf(const JsonValuePtr& value, std::string_view where) {
-  if (value->Type != JsonValueType::Object || !value->Obj) Refuse(where, "not an object");
-  return *value->Obj;
+const JsonObject& ObjectOf(const JsonValue& value, std::string_view where) {
+  if (value.Type() != JsonValueType::Object || !value.Obj()) Refuse(where, "not an object");
+  return *value.ObjectPtr();
 }
 
 std::string TypeKey(const JsonObject& object) {
   const JsonValue* t = object.FindValue("_t");
-  return t && t->Type == JsonValueType::String && t->Str ? *t->Str : std::string();
+  return t && t->Type() == JsonValueType::String && t->Str() ? *t->Str() : std::string();
 }
 
 bool HasTypeKey(const JsonObject& object) {
   const JsonValue* t = object.FindValue("_t");
-  return t && t->Type == JsonValueType::String && t->Str;
+  return t && t->Type() == JsonValueType::String && t->Str();
 }
 
 }  // namespace
@@ -127,11 +127,12 @@ void TovWriter::Body(TovByteWriter& out, const JsonObject& object, const TovSche
   if (!schema.fields) Refuse(schemaName, "the schema has no field list");
   for (const auto& field : *schema.fields) {
     const std::string name = field->name.value_or(std::string());
-    const JsonValuePtr value = object.GetValue(name);
-    if (!value) {
+    const JsonValue* found = object.FindValue(name);
+    if (!found) {
       out.Byte(0);
       continue;
     }
+    const JsonValue& value = *found;
     const bool canSayNothing = !field->isArray && (field->type_id == DataType::UNKNOWN || field->type_id == DataType::CLASS);
     if (IsNull(value) && !canSayNothing) {
       out.Byte(0);
@@ -148,7 +149,7 @@ void TovWriter::Body(TovByteWriter& out, const JsonObject& object, const TovSche
   }
 }
 
-void TovWriter::Value(TovByteWriter& out, const JsonValuePtr& value, std::int32_t t, bool isArray,
+void TovWriter::Value(TovByteWriter& out, const JsonValue& value, std::int32_t t, bool isArray,
                       std::string_view where) const {
   if (t >= Engine::TovSerializer::SCHEMA_START_ID) {
     const Engine::TovSchema* schema = schemas_->FindSchema(t);
@@ -157,7 +158,7 @@ void TovWriter::Value(TovByteWriter& out, const JsonValuePtr& value, std::int32_
       Body(out, ObjectOf(value, where), *object);
       return;
     }
-    const std::string& name = Text(value, where);
+    const std::string name(Text(value, where));
     const auto& values = schema->AsEnum()->values;
     if (values) {
       for (std::size_t i = 0; i < values->size(); ++i)
@@ -179,7 +180,7 @@ void TovWriter::Value(TovByteWriter& out, const JsonValuePtr& value, std::int32_
       if (IsNull(item)) Refuse(where, "a null item in a typed array");
       switch (t) {
         case DataType::BYTE: out.SByte(static_cast<std::int8_t>(Integer(item, where))); break;
-        case DataType::BOOL: out.Bool(item->Boolean); break;
+        case DataType::BOOL: out.Bool(item.Boolean()); break;
         case DataType::STRING: out.String(Text(item, where)); break;
         default: Refuse(where, "type id " + std::to_string(t) + " has no array form");
       }
@@ -192,8 +193,8 @@ void TovWriter::Value(TovByteWriter& out, const JsonValuePtr& value, std::int32_
       return;
     case DataType::BYTE: out.SByte(static_cast<std::int8_t>(Integer(value, where))); return;
     case DataType::BOOL:
-      if (value->Type != JsonValueType::Boolean) Refuse(where, "not a boolean");
-      out.Bool(value->Boolean);
+      if (value.Type() != JsonValueType::Boolean) Refuse(where, "not a boolean");
+      out.Bool(value.Boolean());
       return;
     case DataType::SHORT: out.Short(static_cast<std::int16_t>(Integer(value, where))); return;
     case DataType::INT: out.Int(static_cast<std::int32_t>(Integer(value, where))); return;
@@ -234,21 +235,21 @@ void TovWriter::Value(TovByteWriter& out, const JsonValuePtr& value, std::int32_
   }
 }
 
-std::int32_t TovWriter::TypeIdOf(const JsonValuePtr& value) const {
+std::int32_t TovWriter::TypeIdOf(const JsonValue& value) const {
   if (IsNull(value)) return DataType::UNKNOWN;
-  switch (value->Type) {
+  switch (value.Type()) {
     case JsonValueType::String: return DataType::STRING;
     case JsonValueType::Boolean: return DataType::BOOL;
     case JsonValueType::Long:
-      return value->Long >= std::numeric_limits<std::int32_t>::min() &&
-                     value->Long <= std::numeric_limits<std::int32_t>::max()
+      return value.Long() >= std::numeric_limits<std::int32_t>::min() &&
+                     value.Long() <= std::numeric_limits<std::int32_t>::max()
                  ? DataType::INT
                  : DataType::LONG;
     case JsonValueType::Ulong: return DataType::LONG;
     case JsonValueType::Number: return DataType::DOUBLE;
     case JsonValueType::Array: return DataType::CLASS_ARRAY;
     case JsonValueType::Object:
-      if (const TovSchemaObject* schema = value->Obj ? ObjectSchemaFor(*value->Obj) : nullptr) return schema->type_id;
+      if (const TovSchemaObject* schema = value.Obj() ? ObjectSchemaFor(*value.ObjectPtr()) : nullptr) return schema->type_id;
       return DataType::MAP;
     default: return DataType::UNKNOWN;
   }
@@ -284,16 +285,16 @@ struct Inferred {
   std::vector<std::pair<std::string, std::int32_t>> fields;
 };
 
-std::int32_t KindOf(const JsonValuePtr& value) {
+std::int32_t KindOf(const JsonValue& value) {
   if (IsNull(value)) return DataType::UNKNOWN;
-  switch (value->Type) {
+  switch (value.Type()) {
     case JsonValueType::String: return DataType::STRING;
     case JsonValueType::Boolean: return DataType::BOOL;
     case JsonValueType::Long:
     case JsonValueType::Ulong: return DataType::LONG;
     case JsonValueType::Number: return DataType::DOUBLE;
     case JsonValueType::Array: return DataType::CLASS_ARRAY;
-    case JsonValueType::Object: return value->Obj && HasTypeKey(*value->Obj) ? DataType::CLASS : DataType::MAP;
+    case JsonValueType::Object: return value.Obj() && HasTypeKey(*value.ObjectPtr()) ? DataType::CLASS : DataType::MAP;
     default: return DataType::UNKNOWN;
   }
 }
@@ -330,11 +331,11 @@ class Inference {
   }
 
  private:
-  void VisitValue(const JsonValuePtr& value) {
+  void VisitValue(const JsonValue& value) {
     if (IsNull(value)) return;
-    if (value->Type == JsonValueType::Object && value->Obj) Visit(*value->Obj, false);
-    if (value->Type == JsonValueType::Array && value->Array)
-      for (const auto& item : value->Array->values) VisitValue(item);
+    if (value.Type() == JsonValueType::Object && value.Obj()) Visit(*value.ObjectPtr(), false);
+    if (value.Type() == JsonValueType::Array && value.Array())
+      for (const auto& item : value.Array()->values) VisitValue(item);
   }
   std::map<std::string, std::size_t> index_;
 };

@@ -63,10 +63,10 @@ class TovWriter {
   // without a field throws.
   void Body(TovByteWriter& out, const Engine::JsonObject& object, const Engine::TovSchemaObject& schema) const;
   // One value as the type id (and the array flag) says.
-  void Value(TovByteWriter& out, const Engine::JsonValuePtr& value, std::int32_t typeId, bool isArray,
+  void Value(TovByteWriter& out, const Engine::JsonValue& value, std::int32_t typeId, bool isArray,
              std::string_view where) const;
   // The type id a value travels under where it carries its own (list elements, map entries, type 91).
-  std::int32_t TypeIdOf(const Engine::JsonValuePtr& value) const;
+  std::int32_t TypeIdOf(const Engine::JsonValue& value) const;
 
  private:
   const Engine::TovSchemaObject* ObjectSchemaFor(const Engine::JsonObject& object) const;

@@ -90,7 +90,7 @@ class WorldMapScene : public ::testing::Test {
     std::vector<std::string> out;
     auto body = Engine::JsonObject::Parse(request.BodyText());
     for (const auto& value : body->GetArray("chunks")->values) {
-      auto r = value->Obj;
+      auto r = value.Obj();
       out.push_back(std::to_string(r->GetLong("minX")) + "," + std::to_string(r->GetLong("minY")) + "," +
                     std::to_string(r->GetLong("maxX")) + "," + std::to_string(r->GetLong("maxY")));
     }

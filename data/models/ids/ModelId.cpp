@@ -5,7 +5,7 @@
 std::string ModelId::Serialize() const { return Wire::Print(SerializeJson()); }
 
 Engine::JsonObjectPtr ModelId::SerializeJson() const {
-  auto json = std::make_shared<Engine::JsonObject>();
+  auto json = Engine::JsonObject::Make();
   json->Add("_t", _t());
   return json;
 }

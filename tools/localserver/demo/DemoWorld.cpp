@@ -208,26 +208,25 @@ std::map<std::string, std::string> ChoosingPaths(const std::map<std::string, std
 
 // The first-login city: the view answer's text with the welcome popup replaced by the tutorial tree. The
 // time placeholders stand where numbers do, so they are swapped for marker strings while the tree is edited.
-bool IsWelcome(const Engine::JsonValuePtr& value) {
-  return value && value->Obj && value->Obj->GetString("_t") == "TaskPopup" &&
-         value->Obj->GetString("popupId") == "welcome";
+bool IsWelcome(const Engine::JsonValue& value) {
+  const Engine::JsonObject* object = value.ObjectPtr();
+  return object && object->GetString("_t") == "TaskPopup" && object->GetString("popupId") == "welcome";
 }
 
-bool ReplaceWelcome(const Engine::JsonValuePtr& node, const Engine::JsonObjectPtr& tutorial) {
-  if (!node) return false;
-  if (node->Obj) {
-    for (const auto& [key, value] : *node->Obj) {
+bool ReplaceWelcome(const Engine::JsonValue& node, const Engine::JsonObjectPtr& tutorial) {
+  if (Engine::JsonObject* object = node.ObjectPtr()) {
+    for (const auto& [key, value] : *object) {
       if (IsWelcome(value)) {
         const std::string hit = key;
-        node->Obj->Add(hit, tutorial);
+        object->Add(hit, tutorial);
         return true;
       }
       if (ReplaceWelcome(value, tutorial)) return true;
     }
-  } else if (node->Array) {
-    for (auto& value : node->Array->values) {
+  } else if (Engine::JsonArray* array = node.ArrayPtr()) {
+    for (auto& value : array->values) {
       if (IsWelcome(value)) {
-        value = Engine::JsonValue::Of(tutorial);
+        value = Engine::JsonValue(tutorial);
         return true;
       }
       if (ReplaceWelcome(value, tutorial)) return true;
@@ -249,7 +248,7 @@ std::string FirstLoginCity(const std::string& cityText, const fs::path& tutorial
   auto city = Engine::JsonObject::Parse(text);
   auto tutorial = Engine::JsonObject::Parse(ReadText(tutorialFile));
   if (!city || !tutorial) throw std::runtime_error("DemoWorld: " + tutorialFile.string() + " is not a JSON object");
-  if (!ReplaceWelcome(Engine::JsonValue::Of(city), tutorial))
+  if (!ReplaceWelcome(Engine::JsonValue(city), tutorial))
     throw std::runtime_error("DemoWorld: the city view has no welcome popup for the first-login tutorial");
   std::string result = city->ToString();
   for (std::size_t i = 0; i < placeholders.size(); ++i)
@@ -350,10 +349,10 @@ int DemoWorld::Load(LocalServer& server, const fs::path& folder) {
   std::map<std::string, std::function<ScriptedAnswer()>> binaryAnswers;
   if (!trees.empty() || !pushed.empty()) {
     // One schema set for every binary answer and push, so their ids never collide.
-    auto all = std::make_shared<Engine::JsonObject>();
-    auto list = std::make_shared<Engine::JsonArray>();
-    for (const auto& [path, tree] : trees) list->values.push_back(Engine::JsonValue::Of(tree));
-    for (const auto& [name, push] : pushed) list->values.push_back(Engine::JsonValue::Of(push.second));
+    auto all = Engine::JsonObject::Make();
+    auto list = Engine::JsonArray::Make();
+    for (const auto& [path, tree] : trees) list->values.push_back(Engine::JsonValue::From(tree));
+    for (const auto& [name, push] : pushed) list->values.push_back(Engine::JsonValue::From(push.second));
     all->Add("answers", list);
     auto schemas = testing_support::InferSchemas(*all);
     auto writer = std::make_shared<testing_support::TovWriter>(schemas);
@@ -424,10 +423,10 @@ int DemoWorld::Load(LocalServer& server, const fs::path& folder) {
     auto tasks = setup ? setup->GetArray("tasks") : nullptr;
     if (!tasks || setup->GetString("_t") != "TaskSequence")
       throw std::runtime_error("DemoWorld: binary answers need rest/setup.json as a TaskSequence");
-    auto update = std::make_shared<Engine::JsonObject>();
+    auto update = Engine::JsonObject::Make();
     update->Add("_t", "TaskUpdateSchemas");
     update->Add("schemas", schemas->SerializeJson());
-    tasks->values.insert(tasks->values.begin(), Engine::JsonValue::Of(update));
+    tasks->values.insert(tasks->values.begin(), Engine::JsonValue::From(update));
     found->second = setup->ToString();
   }
 

@@ -10,16 +10,16 @@ namespace localserver {
 
 std::string DemoWorldChat::Answer(std::string_view requestBody, std::int64_t messageId, std::int64_t nowMs) {
   auto request = Engine::JsonObject::Parse(std::string(requestBody));
-  auto answer = std::make_shared<Engine::JsonObject>();
+  auto answer = Engine::JsonObject::Make();
   if (!request || request->GetLong("chatId") == 0) {
     answer->Add("_t", "TaskSequence");
-    answer->Add("tasks", std::make_shared<Engine::JsonArray>());
+    answer->Add("tasks", Engine::JsonArray::Make());
     return answer->ToString();
   }
-  auto authorId = std::make_shared<Engine::JsonObject>();
+  auto authorId = Engine::JsonObject::Make();
   authorId->Add("_t", "PlayerModelId");
   authorId->Add("id", kAuthorId);
-  auto author = std::make_shared<Engine::JsonObject>();
+  auto author = Engine::JsonObject::Make();
   author->Add("_t", "PlayerModel");
   author->Add("name", kAuthor);
   author->Add("modelId", authorId);

@@ -26,19 +26,19 @@ const std::vector<Range>& Ranges() {
 }
 
 Engine::JsonObjectPtr Position(std::int32_t x, std::int32_t y) {
-  auto out = std::make_shared<Engine::JsonObject>();
+  auto out = Engine::JsonObject::Make();
   if (x != 0) out->Add("x", x);
   if (y != 0) out->Add("y", y);
   return out;
 }
 
 Engine::JsonObjectPtr CityCell(const DemoWorldMapCity& city) {
-  auto cityJson = std::make_shared<Engine::JsonObject>();
+  auto cityJson = Engine::JsonObject::Make();
   cityJson->Add("cityId", city.cityId);
   cityJson->Add("attitude", city.attitude);
   cityJson->Add("name", city.name);
   if (!city.ownerName.empty()) {
-    auto owner = std::make_shared<Engine::JsonObject>();
+    auto owner = Engine::JsonObject::Make();
     owner->Add("_t", "PlayerModelId");
     owner->Add("id", city.cityId + 100);
     cityJson->Add("owner", owner);
@@ -46,7 +46,7 @@ Engine::JsonObjectPtr CityCell(const DemoWorldMapCity& city) {
   }
   cityJson->Add("image", city.image);
   if (city.isCity) cityJson->Add("isCity", true);
-  auto cell = std::make_shared<Engine::JsonObject>();
+  auto cell = Engine::JsonObject::Make();
   cell->Add("_t", "WorldMapCellModel");
   cell->Add("city", cityJson);
   return cell;
@@ -55,19 +55,19 @@ Engine::JsonObjectPtr CityCell(const DemoWorldMapCity& city) {
 std::string Key(std::int32_t x, std::int32_t y) { return std::to_string(x) + ":" + std::to_string(y); }
 
 Engine::JsonObjectPtr Chunk(std::int32_t minX, std::int32_t minY, std::int32_t maxX, std::int32_t maxY) {
-  auto chunk = std::make_shared<Engine::JsonObject>();
+  auto chunk = Engine::JsonObject::Make();
   chunk->Add("minX", minX);
   chunk->Add("maxX", maxX);
   chunk->Add("minY", minY);
   chunk->Add("maxY", maxY);
-  auto cells = std::make_shared<Engine::JsonObject>();
+  auto cells = Engine::JsonObject::Make();
   const std::int32_t x0 = std::max(minX, DemoWorldMap::kMin), x1 = std::min(maxX, DemoWorldMap::kMax);
   const std::int32_t y0 = std::max(minY, DemoWorldMap::kMin), y1 = std::min(maxY, DemoWorldMap::kMax);
   for (std::int32_t y = y0; y <= y1; ++y)
     for (std::int32_t x = x0; x <= x1; ++x) {
       std::string tile = DemoWorldMap::TileAt(x, y);
       if (tile == "Default") continue;
-      auto cell = std::make_shared<Engine::JsonObject>();
+      auto cell = Engine::JsonObject::Make();
       cell->Add("_t", "WorldMapCellModel");
       cell->Add("tile", tile);
       cells->Add(Key(x, y), cell);
@@ -76,16 +76,16 @@ Engine::JsonObjectPtr Chunk(std::int32_t minX, std::int32_t minY, std::int32_t m
     if (city.x >= minX && city.x <= maxX && city.y >= minY && city.y <= maxY) cells->Add(Key(city.x, city.y), CityCell(city));
   chunk->Add("cells", cells);
   chunk->Add("defaultTile", "Default");
-  auto ranges = std::make_shared<Engine::JsonArray>();
+  auto ranges = Engine::JsonArray::Make();
   for (const Range& r : Ranges()) {
     if (r.x1 < minX || r.x0 > maxX || r.y1 < minY || r.y0 > maxY) continue;
-    auto range = std::make_shared<Engine::JsonObject>();
+    auto range = Engine::JsonObject::Make();
     range->Add("pos1", Position(r.x0, r.y0));
     range->Add("pos2", Position(r.x1, r.y1));
-    auto excludes = std::make_shared<Engine::JsonArray>();
-    for (const auto& e : r.excludes) excludes->values.push_back(Engine::JsonValue::Of(Position(e[0], e[1])));
+    auto excludes = Engine::JsonArray::Make();
+    for (const auto& e : r.excludes) excludes->values.push_back(Engine::JsonValue::From(Position(e[0], e[1])));
     range->Add("excludes", excludes);
-    ranges->values.push_back(Engine::JsonValue::Of(range));
+    ranges->values.push_back(Engine::JsonValue::From(range));
   }
   chunk->Add("terraformingInfo", ranges);
   return chunk;
@@ -151,23 +151,23 @@ const std::vector<DemoWorldMapCity>& DemoWorldMap::Cities() {
 
 std::string DemoWorldMap::Answer(std::string_view requestBody) {
   auto request = Engine::JsonObject::Parse(std::string(requestBody));
-  auto chunks = std::make_shared<Engine::JsonArray>();
+  auto chunks = Engine::JsonArray::Make();
   if (auto asked = request ? request->GetArray("chunks") : nullptr) {
     for (const auto& value : asked->values) {
-      auto rect = value ? value->Obj : nullptr;
+      auto rect = value.Obj();
       if (!rect) continue;
-      chunks->values.push_back(Engine::JsonValue::Of(
+      chunks->values.push_back(Engine::JsonValue::From(
           Chunk(static_cast<std::int32_t>(rect->GetLong("minX")), static_cast<std::int32_t>(rect->GetLong("minY")),
                 static_cast<std::int32_t>(rect->GetLong("maxX")), static_cast<std::int32_t>(rect->GetLong("maxY")))));
     }
   }
-  auto own = std::make_shared<Engine::JsonObject>();
+  auto own = Engine::JsonObject::Make();
   for (const auto& city : Cities())
     if (city.own) own->Add(Key(city.x, city.y), CityCell(city));
-  auto id = std::make_shared<Engine::JsonObject>();
+  auto id = Engine::JsonObject::Make();
   id->Add("_t", "WorldMapModelId");
   id->Add("worldMapId", 1);
-  auto model = std::make_shared<Engine::JsonObject>();
+  auto model = Engine::JsonObject::Make();
   model->Add("_t", "WorldMapModel");
   model->Add("imagePath", kImagePath);
   model->Add("worldMapMinX", kMin);
@@ -177,7 +177,7 @@ std::string DemoWorldMap::Answer(std::string_view requestBody) {
   model->Add("ownCities", own);
   model->Add("chunks", chunks);
   model->Add("modelId", id);
-  auto task = std::make_shared<Engine::JsonObject>();
+  auto task = Engine::JsonObject::Make();
   task->Add("_t", "TaskWorldMapView");
   task->Add("worldMapModel", model);
   return task->ToString();
@@ -204,14 +204,14 @@ bool InRange(std::int32_t x, std::int32_t y) {
 bool IsTerraformingAction(std::string_view jobId) { return jobId.starts_with("TERRAFORM_"); }
 
 Engine::JsonObjectPtr Message(const std::string& jobId, std::int32_t x, std::int32_t y) {
-  auto values = std::make_shared<Engine::JsonArray>();
-  values->values.push_back(Engine::JsonValue::Of(jobId));
-  values->values.push_back(Engine::JsonValue::Of(std::to_string(x)));
-  values->values.push_back(Engine::JsonValue::Of(std::to_string(y)));
-  auto text = std::make_shared<Engine::JsonObject>();
+  auto values = Engine::JsonArray::Make();
+  values->values.push_back(Engine::JsonValue::From(jobId));
+  values->values.push_back(Engine::JsonValue::From(std::to_string(x)));
+  values->values.push_back(Engine::JsonValue::From(std::to_string(y)));
+  auto text = Engine::JsonObject::Make();
   text->Add("key", "popup.worldAction.text");
   text->Add("values", values);
-  auto popup = std::make_shared<Engine::JsonObject>();
+  auto popup = Engine::JsonObject::Make();
   popup->Add("_t", "TaskPopup");
   popup->Add("popupType", "POPUP_MESSAGE");
   popup->Add("popupId", "worldAction");
@@ -228,7 +228,7 @@ Engine::JsonObjectPtr CampaignPopup(const DemoWorldMapCity& target) {
                 {"isSelected":true,"units":[{"type":"knight","amount":6.5}]},
                 {"isSelected":false,"units":[{"type":"archer","amount":30}]}],
       "speed":"FASTER2"})");
-  auto info = std::make_shared<Engine::JsonObject>();
+  auto info = Engine::JsonObject::Make();
   info->Add("cityId", target.cityId);
   info->Add("name", target.name);
   popup->Add("targetInfo", info);
@@ -236,19 +236,19 @@ Engine::JsonObjectPtr CampaignPopup(const DemoWorldMapCity& target) {
 }
 
 Engine::JsonObjectPtr TerraformCell(const std::string& jobId, std::int32_t x, std::int32_t y) {
-  auto id = std::make_shared<Engine::JsonObject>();
+  auto id = Engine::JsonObject::Make();
   id->Add("_t", "WorldMapTileModelId");
   if (x != 0) id->Add("x", x);
   if (y != 0) id->Add("y", y);
   id->Add("worldmapId", 1);
-  auto cell = std::make_shared<Engine::JsonObject>();
+  auto cell = Engine::JsonObject::Make();
   cell->Add("_t", "WorldMapTerraformCellModel");
   cell->Add("position", Position(x, y));
   cell->Add("action", jobId);
   cell->Add("seconds", 60);
   cell->Add("secondsMax", 60);
   cell->Add("modelId", id);
-  auto task = std::make_shared<Engine::JsonObject>();
+  auto task = Engine::JsonObject::Make();
   task->Add("_t", "TaskModelUpdate");
   task->Add("model", cell);
   return task;
@@ -286,9 +286,9 @@ std::optional<std::string> DemoWorldMap::JobClickAnswer(std::string_view request
   const auto x = static_cast<std::int32_t>(id->GetLong("x"));
   const auto y = static_cast<std::int32_t>(id->GetLong("y"));
   auto show = [x, y](const std::vector<std::string>& jobs) {
-    auto actions = std::make_shared<Engine::JsonArray>();
-    for (const auto& job : jobs) actions->values.push_back(Engine::JsonValue::Of(job));
-    auto task = std::make_shared<Engine::JsonObject>();
+    auto actions = Engine::JsonArray::Make();
+    for (const auto& job : jobs) actions->values.push_back(Engine::JsonValue::From(job));
+    auto task = Engine::JsonObject::Make();
     task->Add("_t", "TaskShowActions");
     task->Add("actions", actions);
     if (x != 0) task->Add("x", x);
@@ -303,10 +303,10 @@ std::optional<std::string> DemoWorldMap::JobClickAnswer(std::string_view request
     if (const DemoWorldMapCity* city = CityAt(x, y)) return CampaignPopup(*city)->ToString();
   }
   if (!IsTerraformingAction(jobId)) return Message(jobId, x, y)->ToString();
-  auto tasks = std::make_shared<Engine::JsonArray>();
-  tasks->values.push_back(Engine::JsonValue::Of(TerraformCell(jobId, x, y)));
-  tasks->values.push_back(Engine::JsonValue::Of(Message(jobId, x, y)));
-  auto sequence = std::make_shared<Engine::JsonObject>();
+  auto tasks = Engine::JsonArray::Make();
+  tasks->values.push_back(Engine::JsonValue::From(TerraformCell(jobId, x, y)));
+  tasks->values.push_back(Engine::JsonValue::From(Message(jobId, x, y)));
+  auto sequence = Engine::JsonObject::Make();
   sequence->Add("_t", "TaskSequence");
   sequence->Add("tasks", tasks);
   return sequence->ToString();

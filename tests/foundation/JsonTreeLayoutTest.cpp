@@ -1,0 +1,116 @@
+// What the tree's layout (values held inside their containers, containers and long texts shared and
+// counted) must not change: parts outlive the document they came from, values move between documents,
+// texts keep every byte at the boundary of what is held in place, and containers with no value left print
+// as they did.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "foundation/json/JsonValue.h"
+
+using Engine::JsonArray;
+using Engine::JsonObject;
+using Engine::JsonValue;
+using Engine::JsonValueType;
+
+namespace {
+
+TEST(JsonTreeLayout, PartsOfADocumentOutliveIt) {
+  auto document = JsonObject::Parse(
+      R"({"a":{"b":[1,"a text longer than fourteen bytes",{"c":true}]},"s":"another long text value"})");
+  ASSERT_NE(document, nullptr);
+  auto inner = document->GetObject("a");
+  auto list = inner->GetArray("b");
+  auto text = document->GetValue("s");
+  const JsonValue* deep = &(*list)[2];
+  auto deepObject = deep->Obj();
+  document = nullptr;  // the document's own reference goes first
+
+  EXPECT_EQ(inner->ToString(), "{\n\t\"b\":[1,\"a text longer than fourteen bytes\",\n\t{\n\t\t\"c\":true\n\t}]\n}");
+  EXPECT_EQ(list->Length(), 3);
+  EXPECT_EQ((*list)[1].StrView(), "a text longer than fourteen bytes");
+  EXPECT_EQ(text->Str(), "another long text value");
+  inner = nullptr;
+  list = nullptr;
+  EXPECT_TRUE(deepObject->GetBoolean("c"));
+}
+
+TEST(JsonTreeLayout, AValueMovedBetweenDocumentsIsSharedAndKeptAlive) {
+  auto from = JsonObject::Parse(R"({"part":{"x":1},"list":[1,2],"t":"a text of more than fourteen"})");
+  auto to = JsonObject::Parse(R"({"y":2})");
+  to->Add("part", from->GetObject("part"));
+  to->Add("list", from->GetValue("list"));
+  to->Add("t", from->GetValue("t"));
+  from->GetObject("part")->Add("z", 3);  // shared: both documents see it
+  EXPECT_EQ(to->GetObject("part")->GetLong("z"), 3);
+  from = nullptr;
+  EXPECT_EQ(to->ToString(),
+            "{\n\t\"y\":2,\n\t\"part\":\n\t{\n\t\t\"x\":1,\n\t\t\"z\":3\n\t},\n\t\"list\":[1,2],\n\t\"t\":\"a text of "
+            "more than fourteen\"\n}");
+
+  // An array that holds itself is a cycle; clearing it gives the reference back.
+  auto holder = JsonObject::Make();
+  auto child = JsonArray::Make();
+  holder->Add("c", child);
+  child->Add(holder->GetValue("c"));
+  EXPECT_EQ(child.use_count(), 3);
+  child->Clear();
+  EXPECT_EQ(child.use_count(), 2);
+}
+
+TEST(JsonTreeLayout, TextsKeepEveryByteAtTheInlineBoundary) {
+  for (std::size_t length : {0u, 1u, 13u, 14u, 15u, 16u, 64u}) {
+    std::string text(length, 'x');
+    if (length > 2) text[length / 2] = '\0';  // an embedded NUL is a byte like any other
+    const JsonValue value(text);
+    EXPECT_EQ(value.StrView(), text) << length;
+    const JsonValue copy = value;
+    EXPECT_EQ(copy.Str(), text) << length;
+    auto object = JsonObject::Make();
+    object->Add("k", text);
+    auto back = JsonObject::Parse(object->ToString());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetString("k"), text) << length;
+  }
+  EXPECT_FALSE(JsonValue(static_cast<const char*>(nullptr)).HasStr());
+  EXPECT_EQ(JsonValue(static_cast<const char*>(nullptr)).ToString(), "null");
+  EXPECT_TRUE(JsonValue(std::string()).HasStr());
+}
+
+TEST(JsonTreeLayout, AnEntryWithoutValuePrintsNullAndGivesNoNode) {
+  auto object = JsonObject::Make();
+  object->Add("none", Engine::JsonValuePtr());
+  object->Add("null", JsonValue());
+  EXPECT_TRUE(object->ContainsKey("none"));
+  EXPECT_EQ(object->GetValue("none"), nullptr);
+  EXPECT_EQ(object->FindValue("none"), nullptr);
+  ASSERT_NE(object->GetValue("null"), nullptr);
+  EXPECT_EQ(object->GetValue("null")->Type(), JsonValueType::Null);
+  EXPECT_EQ(object->ToString(), "{\n\t\"none\":null,\n\t\"null\":null\n}");
+  auto array = JsonArray::Make();
+  array->Add(Engine::JsonValuePtr());
+  EXPECT_TRUE((*array)[0].IsMissing());
+  EXPECT_EQ(array->ToString(), "[null]");
+}
+
+TEST(JsonTreeLayout, CopiesOfOneTreeDropOnManyThreads) {
+  auto document = JsonObject::Parse(R"({"a":[{"b":"a text longer than fourteen bytes"},[1,2,3]],"c":{"d":4}})");
+  ASSERT_NE(document, nullptr);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([document] {
+      for (int i = 0; i < 2000; ++i) {
+        JsonValue copy(document);
+        auto a = copy.Obj()->GetArray("a");
+        EXPECT_EQ((*a)[0].Obj()->GetString("b"), "a text longer than fourteen bytes");
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(document.use_count(), 1);
+}
+
+}  // namespace
