@@ -22,43 +22,6 @@ namespace Engine {
 
 namespace {
 
-// The items of the open arrays, in blocks of a fixed size: the list never copies itself to grow, and a
-// closing array's items move out block by block, each block freed once emptied, so a large array costs its
-// final storage and one block, not twice its size.
-class ItemStack {
- public:
-  static constexpr std::size_t kBlock = 1024;
-
-  std::size_t size() const { return size_; }
-  void push_back(JsonValue value) {
-    const std::size_t block = size_ / kBlock;
-    if (block == blocks_.size()) blocks_.emplace_back();
-    if (size_ % kBlock == 0) blocks_[block].reserve(kBlock);
-    blocks_[block].push_back(std::move(value));
-    ++size_;
-  }
-  // Moves the items from `start` on into `out`, sized once, and drops them from the list.
-  void MoveTail(std::size_t start, std::vector<JsonValue>& out) {
-    out.reserve(size_ - start);
-    const std::size_t first = start / kBlock;
-    for (std::size_t b = first; b * kBlock < size_; ++b) {
-      std::vector<JsonValue>& block = blocks_[b];
-      const std::size_t from = b == first ? start % kBlock : 0;
-      for (std::size_t i = from; i < block.size(); ++i) out.push_back(std::move(block[i]));
-      if (from == 0 && b > first) {
-        std::vector<JsonValue>().swap(block);  // emptied: its memory goes at once
-      } else {
-        block.erase(block.begin() + static_cast<std::ptrdiff_t>(from), block.end());
-      }
-    }
-    size_ = start;
-  }
-
- private:
-  std::vector<std::vector<JsonValue>> blocks_;
-  std::size_t size_ = 0;
-};
-
 inline bool IsPlainByte(unsigned char c) { return c > ' ' && c != '/' && c < 0x80; }
 
 }  // namespace
@@ -99,7 +62,7 @@ class JsonParser {
 
   std::vector<Frame> stack_;
   std::vector<Entry> entries_;       // the entries of the open objects; the last one without value is the pending key
-  ItemStack items_;                  // the items of the open arrays
+  std::vector<JsonValue> items_;     // the items of the open arrays
 };
 
 namespace {
@@ -405,7 +368,11 @@ JsonObjectPtr JsonParser::CloseObject(std::size_t start) {
 
 JsonArrayPtr JsonParser::CloseArray(std::size_t start) {
   JsonArrayPtr array = JsonArray::Make();
-  items_.MoveTail(start, array->values);
+  const auto first = items_.begin() + static_cast<std::ptrdiff_t>(start);
+  array->values.assign(std::make_move_iterator(first), std::make_move_iterator(items_.end()));
+  const std::size_t count = items_.size() - start;
+  items_.erase(first, items_.end());
+  TrimAfterClose(items_, count);
   return array;
 }
 
