@@ -153,6 +153,9 @@ TEST_F(LoginEndToEnd, TheLoginScriptReachesAHeldSessionInProcess) {
       << "the script's last click closes the welcome popup";
 
   // The socket logs in 5 s after it opened, with the session id; pings follow every 15 s with the cookie.
+  // Both wait game time: quarter-second frames reach them in a few hundred frames, so a slow build (the
+  // sanitizer one, on a loaded machine) does not run out of wall-clock time first.
+  pump.SetDelta(0.25);
   ASSERT_TRUE(testing_support::LocalServerFixture::PumpUntil(pump, [&] { return !world.socket().Texts().empty(); },
                                                              std::chrono::seconds(30)));
   EXPECT_EQ(world.socket().Texts().front(), "{\"jsession\":\"" + fixture.server().sessionId() + "\"}");
