@@ -5,8 +5,9 @@
 //
 // The entries and items of the open containers wait on two shared lists until their container closes, and
 // are then moved into storage of exactly their count: no growth copies while parsing, no spare capacity left
-// in the tree. Values are built in place (numbers, booleans, short texts) or as one block (a long text): a
-// plain ASCII text without escapes is taken from the document as it stands.
+// in the tree. Containers and their storage come from the document's arena (JsonArena.h). Values are built
+// in place (numbers, booleans, short texts) or as one block (a long text): a plain ASCII text without
+// escapes is taken from the document as it stands.
 
 #include <charconv>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/json/JsonArena.h"
 #include "foundation/json/JsonValue.h"
 #include "foundation/utils/Utf16.h"
 #include "platform/Log.h"
@@ -28,7 +30,17 @@ inline bool IsPlainByte(unsigned char c) { return c > ' ' && c != '/' && c < 0x8
 
 class JsonParser {
  public:
-  explicit JsonParser(std::string_view text) : s_(text.data()), n_(text.size()), text_(text) {}
+  explicit JsonParser(std::string_view text)
+      : s_(text.data()), n_(text.size()), text_(text), arena_(new detail::JsonArena(text.size())) {}
+  // The open containers' lists go first, then the arena settles what was made.
+  ~JsonParser() {
+    stack_.clear();
+    entries_.clear();
+    items_.clear();
+    detail::JsonArena::Settle(arena_);
+  }
+  JsonParser(const JsonParser&) = delete;
+  JsonParser& operator=(const JsonParser&) = delete;
 
   JsonObjectPtr Run();
   static std::size_t SkipWhitespace(const char* s, std::size_t n, std::size_t pos);
@@ -57,6 +69,7 @@ class JsonParser {
   const char* s_;
   std::size_t n_;
   std::string_view text_;
+  detail::JsonArena* arena_;
   JsonObjectPtr CloseObject(std::size_t start);
   JsonArrayPtr CloseArray(std::size_t start);
 
@@ -355,7 +368,7 @@ void TrimAfterClose(std::vector<T>& list, std::size_t moved) {
 }  // namespace
 
 JsonObjectPtr JsonParser::CloseObject(std::size_t start) {
-  JsonObjectPtr object = JsonObject::Make();
+  JsonObjectPtr object = JsonObjectPtr::Adopt(arena_->NewObject());
   const std::size_t count = entries_.size() - start;
   object->values_.reserve(count);
   // Set keeps a repeated key in its first place with its last value.
@@ -367,7 +380,7 @@ JsonObjectPtr JsonParser::CloseObject(std::size_t start) {
 }
 
 JsonArrayPtr JsonParser::CloseArray(std::size_t start) {
-  JsonArrayPtr array = JsonArray::Make();
+  JsonArrayPtr array = JsonArrayPtr::Adopt(arena_->NewArray());
   const auto first = items_.begin() + static_cast<std::ptrdiff_t>(start);
   array->values.assign(std::make_move_iterator(first), std::make_move_iterator(items_.end()));
   const std::size_t count = items_.size() - start;

@@ -7,6 +7,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "foundation/json/JsonArena.h"
 #include "foundation/json/JsonNumberText.h"
 #include "foundation/utils/Utf16.h"
 #include "platform/Log.h"
@@ -388,8 +389,15 @@ void Release(Pending first) {
   tReleases = &releases;
   Pending next = first;
   for (;;) {
+    // Its values release their containers onto the list.
     if (next.object) {
-      delete next.object;  // its values release their containers onto the list
+      if (next.object->InArena()) {
+        JsonArena::Free(next.object);
+      } else {
+        delete next.object;
+      }
+    } else if (next.array->InArena()) {
+      JsonArena::Free(next.array);
     } else {
       delete next.array;
     }
@@ -408,6 +416,8 @@ void Destroy(JsonArray* array) { Release({nullptr, array}); }
 }  // namespace detail
 
 // ---- JsonObject ----
+
+JsonObject::JsonObject(detail::JsonArena* arena) : values_(Map::allocator_type(arena)) {}
 
 JsonObject::JsonObject(const JsonObject& other) : detail::JsonCounted() {
   values_.reserve(other.values_.size());
@@ -511,6 +521,8 @@ void JsonObject::AppendKeyText(std::string& out, std::string_view key) {
 void JsonObject::AppendTo(std::string& out, int depth) const { PrintTree(out, nullptr, this, nullptr, depth); }
 
 // ---- JsonArray ----
+
+JsonArray::JsonArray(detail::JsonArena* arena) : values(arena) {}
 
 JsonArray::JsonArray(const JsonArray& other) : detail::JsonCounted() {
   values.reserve(other.values.size());

@@ -5,8 +5,10 @@
 // Layout: a JsonValue is 16 bytes and lives inside its container (no node of its own): numbers, booleans and
 // texts of up to 14 bytes are held in place, longer texts in one shared immutable block, and objects and
 // arrays behind a counted reference. Containers are shared, not copied, when one tree is put into another or
-// a value is copied; only DeepCopy and the container copy constructors copy. A parsed document therefore
-// costs one allocation per container and per long text, and dropping it walks its containers, not its values.
+// a value is copied; only DeepCopy and the container copy constructors copy. The containers of a parsed
+// document, their entry and item lists, live in one arena of that document (JsonArena.h), which goes with
+// its last container; a parsed document therefore costs a few large allocations plus one per long text and
+// long key, and dropping it walks its containers, not its values.
 //
 // The printer's output is a wire format (request bodies): objects print with line feeds and tab indentation,
 // arrays on one line, numbers invariant ("." decimal point, never the global locale). The indentation depth
@@ -17,6 +19,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <memory_resource>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,6 +54,8 @@ class ITovObject;
 
 namespace detail {
 
+class JsonArena;
+
 // The reference count of a container. Atomic: an answer is parsed on the network thread and read on the
 // main thread. A container is born with one reference, which the first JsonRef adopts.
 class JsonCounted {
@@ -62,9 +67,15 @@ class JsonCounted {
   // True when this was the last reference.
   bool DropRef() const { return refs_.fetch_sub(1, std::memory_order_acq_rel) == 1; }
   long RefCount() const { return static_cast<long>(refs_.load(std::memory_order_relaxed)); }
+  // True for a container built in a parsed document's arena (its memory goes with the arena).
+  bool InArena() const { return inArena_; }
+
+ protected:
+  void MarkInArena() { inArena_ = true; }
 
  private:
   mutable std::atomic<std::uint32_t> refs_{1};
+  bool inArena_ = false;
 };
 
 // Deletes a container whose last reference went. Inside another container's release the container only
@@ -347,7 +358,8 @@ static_assert(sizeof(JsonValue) == 16);
 
 class JsonObject : public detail::JsonCounted {
  public:
-  using Map = OrderedMap<JsonValue>;
+  using Map = OrderedDictionary<std::string, JsonValue, TextKeyHash, TextKeyEqual,
+                                std::pmr::polymorphic_allocator<std::pair<std::string, JsonValue>>>;
   static constexpr bool pretty = true;  // there is no compact layout
 
   // A new empty object.
@@ -428,12 +440,17 @@ class JsonObject : public detail::JsonCounted {
 
  private:
   friend class JsonParser;
+  friend class detail::JsonArena;
+  // An empty object whose entries take their memory from the arena.
+  explicit JsonObject(detail::JsonArena* arena);
   Map values_;
 };
 
 class JsonArray : public detail::JsonCounted {
  public:
-  std::vector<JsonValue> values;
+  // The items. Of a parsed array they live in its document's arena: moving the list itself out of its
+  // array would leave it to that arena's lifetime, so take items, not the list.
+  std::pmr::vector<JsonValue> values;
 
   // A new empty array.
   static JsonArrayPtr Make() { return JsonArrayPtr::Adopt(new JsonArray()); }
@@ -454,8 +471,8 @@ class JsonArray : public detail::JsonCounted {
   // Outside 0..Length()-1 logs "index out of range: ..." and changes nothing.
   void Remove(int index);
   void Clear() { values.clear(); }
-  std::vector<JsonValue>::const_iterator begin() const { return values.begin(); }
-  std::vector<JsonValue>::const_iterator end() const { return values.end(); }
+  std::pmr::vector<JsonValue>::const_iterator begin() const { return values.begin(); }
+  std::pmr::vector<JsonValue>::const_iterator end() const { return values.end(); }
 
   // The array read from JSON array text (wrapped as the member "array" of an object), or null.
   static JsonArrayPtr Parse(std::string_view text);
@@ -464,6 +481,11 @@ class JsonArray : public detail::JsonCounted {
   void AppendTo(std::string& out, int depth = 0) const;
 
  private:
+  friend class JsonParser;
+  friend class detail::JsonArena;
+  // An empty array whose items take their memory from the arena.
+  explicit JsonArray(detail::JsonArena* arena);
+
   static std::size_t Checked(int index) {
     return index < 0 ? static_cast<std::size_t>(-1) : static_cast<std::size_t>(index);
   }

@@ -3,10 +3,13 @@
 // classes' maps and the configuration registries all walk their entries in that order. Setting a present key
 // replaces the value in its place; removing an entry keeps the order of the others. Small maps search
 // linearly; from kIndexFrom entries on, an open-addressing index of entry numbers is kept beside the entries.
+// The entries take their memory from the allocator (the JSON tree's parsed objects use their document's);
+// the index, which few maps have, always from the heap, so the map carries one allocator, not two.
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -23,20 +26,25 @@ struct TextKeyEqual {
   bool operator()(std::string_view a, std::string_view b) const { return a == b; }
 };
 
-template <class K, class V, class Hash, class Equal>
+template <class K, class V, class Hash, class Equal, class Alloc = std::allocator<std::pair<K, V>>>
 class OrderedDictionary {
  public:
   using Entry = std::pair<K, V>;
+  using allocator_type = Alloc;
   // Text keys are looked up by std::string_view where the hash and equality accept one.
   using LookupKey = std::conditional_t<std::is_same_v<K, std::string> &&
                                            std::is_invocable_v<const Hash&, std::string_view> &&
                                            std::is_invocable_v<const Equal&, const K&, std::string_view>,
                                        std::string_view, const K&>;
-  using const_iterator = typename std::vector<Entry>::const_iterator;
+  using const_iterator = typename std::vector<Entry, Alloc>::const_iterator;
+
+  OrderedDictionary() = default;
+  explicit OrderedDictionary(const Alloc& alloc) : entries_(alloc) {}
 
   static constexpr std::size_t kIndexFrom = 12;
   static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
+  allocator_type get_allocator() const { return entries_.get_allocator(); }
   std::size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }
   const_iterator begin() const { return entries_.begin(); }
@@ -148,7 +156,7 @@ class OrderedDictionary {
     for (std::size_t i = 0; i < entries_.size(); ++i) Insert(i);
   }
 
-  std::vector<Entry> entries_;
+  std::vector<Entry, Alloc> entries_;
   std::vector<std::uint32_t> index_;  // 0 = free slot, otherwise entry number + 1
   [[no_unique_address]] Hash hash_;
   [[no_unique_address]] Equal equal_;

@@ -113,4 +113,48 @@ TEST(JsonTreeLayout, CopiesOfOneTreeDropOnManyThreads) {
   EXPECT_EQ(document.use_count(), 1);
 }
 
+// A parsed document's containers share one block of memory: changing them after the parse (lists grown
+// past their parsed size, entries removed, a container of another document put in) must keep every value,
+// and the changed parts must outlive the document.
+TEST(JsonTreeLayout, ContainersChangedAfterTheParseKeepTheirValuesAndOutliveTheDocument) {
+  auto document = JsonObject::Parse(R"({"list":[1,2],"map":{"k":"a text longer than fourteen bytes"},"x":0})");
+  ASSERT_NE(document, nullptr);
+  auto list = document->GetArray("list");
+  for (int i = 3; i <= 200; ++i) list->Add(i);  // grows several times
+  list->Remove(0);
+  auto map = document->GetObject("map");
+  for (int i = 0; i < 40; ++i) map->Add("key number " + std::to_string(i), JsonValue::From(i));  // gains an index
+  EXPECT_TRUE(map->Remove("key number 7"));
+  auto other = JsonObject::Parse(R"({"y":[true,"another text, longer than fourteen"]})");
+  map->Add("y", other->GetArray("y"));
+  other = nullptr;
+  document->Remove("x");
+  document = nullptr;
+
+  ASSERT_EQ(list->Length(), 199);
+  EXPECT_EQ((*list)[0].Long(), 2);
+  EXPECT_EQ((*list)[198].Long(), 200);
+  EXPECT_EQ(map->Count(), 41u);
+  EXPECT_EQ(map->GetString("k"), "a text longer than fourteen bytes");
+  EXPECT_EQ(map->GetLong("key number 39"), 39);
+  EXPECT_FALSE(map->ContainsKey("key number 7"));
+  EXPECT_EQ(map->GetArray("y")->ToString(), R"([true,"another text, longer than fourteen"])");
+  list = nullptr;
+  EXPECT_EQ(map.use_count(), 1);
+}
+
+// What the reader drops while it reads (the earlier value of a repeated key, the containers of a text that
+// turns out invalid) goes without taking the rest of the document with it.
+TEST(JsonTreeLayout, WhatTheReaderDropsMidReadLeavesTheRestIntact) {
+  auto document = JsonObject::Parse(R"({"a":{"old":[1,{"deep":[]}]},"b":[2],"a":{"new":[3]}})");
+  ASSERT_NE(document, nullptr);
+  EXPECT_EQ(document->ToString(), "{\n\t\"a\":\n\t{\n\t\t\"new\":[3]\n\t},\n\t\"b\":[2]\n}");
+  auto b = document->GetArray("b");
+  document = nullptr;
+  EXPECT_EQ((*b)[0].Long(), 2);
+
+  for (const char* invalid : {R"({"a":[{"b":[1,2]},{"c":{}}],"d":)", R"({"a":[[[[{"b":1}]]]],"c":[1,}])"})
+    EXPECT_EQ(JsonObject::Parse(invalid), nullptr) << invalid;
+}
+
 }  // namespace

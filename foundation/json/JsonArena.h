@@ -1,0 +1,160 @@
+#pragma once
+// The memory of one parsed JSON document: its containers and their entry and item lists are bump-allocated
+// from a few large blocks, and the blocks go at once with the document's last container, on whatever thread
+// drops it. Nothing is freed one by one, and dropping a large tree touches memory that lies together.
+//
+// The arena counts its live containers. While the document is read a large bias keeps the count from
+// reaching 0 (a container dropped mid-read, such as the value of a repeated key, must not end the arena);
+// the parser settles the containers it made against the bias once at the end, so building costs no atomic
+// operation. After that, memory a changed container asks for (an entry added to a parsed object) comes from
+// the heap and goes back to it; the arena's own blocks are never handed out again. A kept part of a document
+// keeps the whole arena, so what it holds back is bounded by its document.
+//
+// Under AddressSanitizer each list and container the tree gives back is poisoned, so a use after free is
+// still reported although its memory stays allocated until the arena goes.
+
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <memory_resource>
+#include <new>
+#include <vector>
+
+#include "foundation/json/JsonValue.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define JSON_ARENA_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define JSON_ARENA_ASAN 1
+#endif
+#endif
+#ifdef JSON_ARENA_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
+
+namespace Engine::detail {
+
+class JsonArena final : public std::pmr::memory_resource {
+ public:
+  // `expected` is the document's size in bytes: blocks are sized from it, so a small answer takes one small
+  // block and a large one a few hundred kilobytes at a time.
+  explicit JsonArena(std::size_t expected)
+      : block_(std::clamp<std::size_t>(expected / 16, kSmallestBlock, kLargestBlock)) {}
+  JsonArena(const JsonArena&) = delete;
+  JsonArena& operator=(const JsonArena&) = delete;
+  ~JsonArena() override {
+    for (const Block& block : blocks_) {
+#ifdef JSON_ARENA_ASAN
+      ASAN_UNPOISON_MEMORY_REGION(block.bytes, block.size);
+#endif
+      ::operator delete(block.bytes, block.size);
+    }
+  }
+
+  // A new empty container in the arena, counted as live.
+  JsonObject* NewObject() {
+    ++made_;
+    auto* object = new (Take(sizeof(JsonObject), alignof(JsonObject))) JsonObject(this);
+    object->MarkInArena();
+    return object;
+  }
+  JsonArray* NewArray() {
+    ++made_;
+    auto* array = new (Take(sizeof(JsonArray), alignof(JsonArray))) JsonArray(this);
+    array->MarkInArena();
+    return array;
+  }
+
+  // The end of the read: from now on the count is the number of live containers, and new memory comes
+  // from the heap. The arena goes here when nothing of the document was kept.
+  static void Settle(JsonArena* arena) {
+    arena->sealed_ = true;
+    const std::int64_t delta = arena->made_ - kReading;
+    if (arena->live_.fetch_add(delta, std::memory_order_acq_rel) + delta == 0) delete arena;
+  }
+
+  // Ends a container of the arena: its destructor runs, its memory stays with the arena, and the last
+  // container takes the arena with it.
+  template <class Container>
+  static void Free(Container* container) {
+    JsonArena* arena = Of(*container);
+    container->~Container();
+    arena->Poison(container, sizeof(Container));
+    if (arena->live_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete arena;
+  }
+
+ private:
+  static constexpr std::int64_t kReading = std::int64_t{1} << 62;
+  static constexpr std::size_t kSmallestBlock = 1024;
+  static constexpr std::size_t kLargestBlock = 256 * 1024;
+
+  struct Block {
+    std::byte* bytes;
+    std::size_t size;
+  };
+
+  static JsonArena* Of(const JsonObject& object) {
+    return static_cast<JsonArena*>(object.values_.get_allocator().resource());
+  }
+  static JsonArena* Of(const JsonArray& array) {
+    return static_cast<JsonArena*>(array.values.get_allocator().resource());
+  }
+
+  void* Take(std::size_t size, std::size_t align) {
+    std::size_t at = (used_ + align - 1) & ~(align - 1);
+    if (blocks_.empty() || at + size > blocks_.back().size) {
+      // A list larger than a quarter block gets a block of its own, so the current block keeps its room.
+      const bool own = size > block_ / 4;
+      Block block{static_cast<std::byte*>(::operator new(own ? size : block_)), own ? size : block_};
+      if (own && !blocks_.empty()) {
+        blocks_.insert(blocks_.end() - 1, block);
+        return block.bytes;
+      }
+      blocks_.push_back(block);
+      at = 0;  // operator new aligns for every fundamental type
+    }
+    used_ = at + size;
+    return blocks_.back().bytes + at;
+  }
+
+  bool Holds(const void* p) const {
+    const auto* b = static_cast<const std::byte*>(p);
+    for (const Block& block : blocks_)
+      if (b >= block.bytes && b < block.bytes + block.size) return true;
+    return false;
+  }
+
+  void Poison([[maybe_unused]] const void* p, [[maybe_unused]] std::size_t size) {
+#ifdef JSON_ARENA_ASAN
+    ASAN_POISON_MEMORY_REGION(p, size);
+#endif
+  }
+
+  void* do_allocate(std::size_t bytes, std::size_t align) override {
+    if (!sealed_) return Take(bytes, align);
+    heapUsed_.store(true, std::memory_order_relaxed);
+    return ::operator new(bytes, std::align_val_t(align));
+  }
+  void do_deallocate(void* p, std::size_t bytes, std::size_t align) override {
+    // Until a changed container took heap memory, everything given back lies in the blocks.
+    if (!heapUsed_.load(std::memory_order_relaxed) || Holds(p)) {
+      Poison(p, bytes);
+      return;
+    }
+    ::operator delete(p, bytes, std::align_val_t(align));
+  }
+  bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
+
+  std::vector<Block> blocks_;
+  std::size_t block_;
+  std::size_t used_ = 0;
+  std::int64_t made_ = 0;
+  bool sealed_ = false;
+  std::atomic<bool> heapUsed_{false};
+  std::atomic<std::int64_t> live_{kReading};
+};
+
+}  // namespace Engine::detail
