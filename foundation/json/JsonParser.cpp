@@ -10,6 +10,7 @@
 // escapes is taken from the document as it stands.
 
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -96,6 +97,20 @@ inline std::size_t UnicodeSpaceLength(const unsigned char* s, std::size_t n, std
   return 0;
 }
 
+// The end of the run of spaces, tabs and line breaks from `pos`: eight spaces at a time where the run is
+// indentation.
+inline std::size_t SkipIndentation(const char* s, std::size_t n, std::size_t pos) {
+  constexpr std::uint64_t kSpaces = 0x2020202020202020ull;
+  for (;;) {
+    while (pos < n && (s[pos] == '\n' || s[pos] == '\r' || s[pos] == '\t')) ++pos;
+    std::uint64_t word;
+    while (pos + 8 <= n && (std::memcpy(&word, s + pos, 8), word == kSpaces)) pos += 8;
+    const std::size_t from = pos;
+    while (pos < n && s[pos] == ' ') ++pos;
+    if (pos == from && !(pos < n && (s[pos] == '\n' || s[pos] == '\r' || s[pos] == '\t'))) return pos;
+  }
+}
+
 inline bool IsNumberSpace(char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
 
 inline int HexValue(char c) {
@@ -112,27 +127,6 @@ inline void FlushHigh(std::string& out, char16_t& pendingHigh) {
     AppendReplacement(out);
     pendingHigh = 0;
   }
-}
-
-// The double grammar: sign? (digits ('.' digits*)? | '.' digits) ([eE] sign? digits)?
-bool IsDecimalFloat(std::string_view t) {
-  std::size_t i = 0;
-  if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
-  std::size_t intDigits = 0, fracDigits = 0;
-  while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i, ++intDigits;
-  if (i < t.size() && t[i] == '.') {
-    ++i;
-    while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i, ++fracDigits;
-  }
-  if (intDigits + fracDigits == 0) return false;
-  if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
-    ++i;
-    if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
-    std::size_t expDigits = 0;
-    while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i, ++expDigits;
-    if (expDigits == 0) return false;
-  }
-  return i == t.size();
 }
 
 // A valid decimal text that does not fit a double: infinity when its magnitude is large, else zero.
@@ -334,12 +328,14 @@ bool JsonParser::ReadNumber(std::size_t start, std::size_t end, JsonValue& out) 
       }
     }
   }
+  // from_chars reads exactly the decimal grammar once the text starts with a digit or a point (after the
+  // minus): that keeps out its "inf" and "nan".
+  if (digits == last || (static_cast<unsigned char>(*digits - '0') >= 10 && *digits != '.')) return false;
   const std::string_view token(first, static_cast<std::size_t>(last - first));
-  if (!IsDecimalFloat(token)) return false;
-  const char* from = first + (*first == '+' ? 1 : 0);
   double d;
-  auto r = std::from_chars(from, last, d, std::chars_format::general);
+  auto r = std::from_chars(first, last, d, std::chars_format::general);
   if (r.ec == std::errc::result_out_of_range) {
+    if (r.ptr != last) return false;
     d = OutOfRange(token);
   } else if (r.ec != std::errc() || r.ptr != last) {
     return false;
@@ -422,12 +418,13 @@ JsonObjectPtr JsonParser::Run() {
   std::size_t pos = 0;
   std::string scratch;
   for (;; ++pos) {
-    // Most tokens follow their predecessor at once or after one space.
+    // Most tokens follow their predecessor at once, after one space, or after a line break and indentation.
     if (pos < n_ && !IsPlainByte(static_cast<unsigned char>(s_[pos]))) {
       if (s_[pos] == ' ' && pos + 1 < n_ && IsPlainByte(static_cast<unsigned char>(s_[pos + 1]))) {
         ++pos;
       } else {
-        pos = SkipWhitespace(s_, n_, pos);
+        pos = SkipIndentation(s_, n_, pos);
+        if (pos < n_ && !IsPlainByte(static_cast<unsigned char>(s_[pos]))) pos = SkipWhitespace(s_, n_, pos);
       }
     }
     if (pos >= n_) return UnexpectedEnd();
