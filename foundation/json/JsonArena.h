@@ -50,7 +50,7 @@ class JsonArena final : public std::pmr::memory_resource {
 #ifdef JSON_ARENA_ASAN
       ASAN_UNPOISON_MEMORY_REGION(block.bytes, block.size);
 #endif
-      ::operator delete(block.bytes, block.size);
+      ::operator delete(block.bytes);
     }
   }
 
@@ -144,7 +144,7 @@ class JsonArena final : public std::pmr::memory_resource {
       Poison(p, bytes);
       return;
     }
-    ::operator delete(p, bytes, std::align_val_t(align));
+    ::operator delete(p, std::align_val_t(align));
   }
   bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
 

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/json/JsonArena.h"
 #include "foundation/json/JsonValue.h"
 
 using Engine::JsonArray;
@@ -156,5 +157,18 @@ TEST(JsonTreeLayout, WhatTheReaderDropsMidReadLeavesTheRestIntact) {
   for (const char* invalid : {R"({"a":[{"b":[1,2]},{"c":{}}],"d":)", R"({"a":[[[[{"b":1}]]]],"c":[1,}])"})
     EXPECT_EQ(JsonObject::Parse(invalid), nullptr) << invalid;
 }
+
+#ifdef JSON_ARENA_ASAN
+// A parsed container's memory stays allocated until its document's arena goes; the sanitizer must still
+// report a use of it after the container itself went.
+TEST(JsonTreeLayoutDeathTest, AContainerUsedAfterItWentIsReportedWhileItsArenaLives) {
+  auto document = JsonObject::Parse(R"({"list":[1,2,3],"keep":[4]})");
+  ASSERT_NE(document, nullptr);
+  const JsonArray* gone = document->GetArray("list").get();
+  ASSERT_TRUE(document->Remove("list"));  // the array goes; "keep" keeps the arena
+  EXPECT_DEATH((void)gone->Length(), "use-after-poison");
+  EXPECT_EQ(document->GetArray("keep")->Length(), 1);
+}
+#endif
 
 }  // namespace
