@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "bench/BenchDocument.h"
 #include "foundation/binary/TovSerializer.h"
 #include "foundation/json/JsonValue.h"
@@ -93,6 +95,8 @@ BENCHMARK(BM_ParseJsonText)->Unit(benchmark::kMillisecond);
 
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  // Colours only on a terminal: a file of the output stays plain text.
+  RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const auto& run : runs) {
       if (!run.aggregate_name.empty() && run.aggregate_name != "median") continue;
