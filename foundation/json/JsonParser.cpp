@@ -33,13 +33,8 @@ class JsonParser {
  public:
   explicit JsonParser(std::string_view text)
       : s_(text.data()), n_(text.size()), text_(text), arena_(new detail::JsonArena(text.size())) {}
-  // The open containers' lists go first, then the arena settles what was made.
-  ~JsonParser() {
-    stack_.clear();
-    entries_.clear();
-    items_.clear();
-    detail::JsonArena::Settle(arena_);
-  }
+  // Containers still on the open lists go after the settling, each then counted off as it goes.
+  ~JsonParser() { detail::JsonArena::Settle(arena_); }
   JsonParser(const JsonParser&) = delete;
   JsonParser& operator=(const JsonParser&) = delete;
 
@@ -97,20 +92,6 @@ inline std::size_t UnicodeSpaceLength(const unsigned char* s, std::size_t n, std
   return 0;
 }
 
-// The end of the run of spaces, tabs and line breaks from `pos`: eight spaces at a time where the run is
-// indentation.
-inline std::size_t SkipIndentation(const char* s, std::size_t n, std::size_t pos) {
-  constexpr std::uint64_t kSpaces = 0x2020202020202020ull;
-  for (;;) {
-    while (pos < n && (s[pos] == '\n' || s[pos] == '\r' || s[pos] == '\t')) ++pos;
-    std::uint64_t word;
-    while (pos + 8 <= n && (std::memcpy(&word, s + pos, 8), word == kSpaces)) pos += 8;
-    const std::size_t from = pos;
-    while (pos < n && s[pos] == ' ') ++pos;
-    if (pos == from && !(pos < n && (s[pos] == '\n' || s[pos] == '\r' || s[pos] == '\t'))) return pos;
-  }
-}
-
 inline bool IsNumberSpace(char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
 
 inline int HexValue(char c) {
@@ -145,7 +126,13 @@ std::size_t JsonParser::SkipWhitespace(const char* text, std::size_t n, std::siz
   const auto* s = reinterpret_cast<const unsigned char*>(text);
   while (pos < n) {
     const unsigned char c = s[pos];
-    if (IsAsciiSpace(c)) {
+    if (c == ' ') {
+      // Indentation: eight spaces at a time.
+      constexpr std::uint64_t kSpaces = 0x2020202020202020ull;
+      std::uint64_t word;
+      while (pos + 8 <= n && (std::memcpy(&word, s + pos, 8), word == kSpaces)) pos += 8;
+      while (pos < n && s[pos] == ' ') ++pos;
+    } else if (IsAsciiSpace(c)) {
       ++pos;
     } else if (c == '/' && pos + 1 < n && s[pos + 1] == '*') {
       // A comment without its end runs to the end of the text.
@@ -423,8 +410,7 @@ JsonObjectPtr JsonParser::Run() {
       if (s_[pos] == ' ' && pos + 1 < n_ && IsPlainByte(static_cast<unsigned char>(s_[pos + 1]))) {
         ++pos;
       } else {
-        pos = SkipIndentation(s_, n_, pos);
-        if (pos < n_ && !IsPlainByte(static_cast<unsigned char>(s_[pos]))) pos = SkipWhitespace(s_, n_, pos);
+        pos = SkipWhitespace(s_, n_, pos);
       }
     }
     if (pos >= n_) return UnexpectedEnd();

@@ -481,7 +481,6 @@ class JsonArray : public detail::JsonCounted {
   void AppendTo(std::string& out, int depth = 0) const;
 
  private:
-  friend class JsonParser;
   friend class detail::JsonArena;
   // An empty array whose items take their memory from the arena.
   explicit JsonArray(detail::JsonArena* arena);
