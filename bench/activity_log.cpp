@@ -13,7 +13,7 @@
 #include "data/models/CampaignModel.h"
 #include "data/models/WorldMapTerraformCellModel.h"
 #include "data/models/ids/WorldMapIds.h"
-#include "foundation/binary/RegisterAllDecoders.h"
+#include "content/RegisterAllDecoders.h"
 #include "foundation/core/The.h"
 #include "platform/Runtime.h"
 #include "platform/core/SceneManager.h"
@@ -112,4 +112,3 @@ BENCHMARK(BM_FrameOf300RunningRows)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "bench/BenchCity.h"
-#include "army/ArmyCountInfoPanel.h"
-#include "army/CityCombat.h"
-#include "army/CityCombatEntities.h"
-#include "army/CombatEntity.h"
+#include "city/combat/ArmyCountInfoPanel.h"
+#include "city/combat/CityCombat.h"
+#include "city/combat/CityCombatEntities.h"
+#include "data/models/CombatEntity.h"
 #include "city/CityCell.h"
 #include "city/CityGrid.h"
 #include "city/CityView.h"
@@ -24,7 +24,7 @@
 #include "data/assets/SO_Database.h"
 #include "data/models/CityModel.h"
 #include "data/models/CombatModel.h"
-#include "foundation/binary/RegisterAllDecoders.h"
+#include "content/RegisterAllDecoders.h"
 #include "foundation/core/The.h"
 #include "platform/Runtime.h"
 #include "platform/core/GameObject.h"
@@ -131,4 +131,3 @@ BENCHMARK(BM_FrameWithoutCountPanels)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

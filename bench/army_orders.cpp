@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "bench/BenchCity.h"
-#include "army/CityCombat.h"
-#include "army/CityCombatEntities.h"
+#include "city/combat/CityCombat.h"
+#include "city/combat/CityCombatEntities.h"
 #include "city/CityCell.h"
 #include "city/CityGrid.h"
 #include "city/CityGuiStates.h"
@@ -23,10 +23,10 @@
 #include "data/models/CityModel.h"
 #include "data/models/CombatModel.h"
 #include "data/models/ModelManager.h"
-#include "foundation/binary/RegisterAllDecoders.h"
+#include "content/RegisterAllDecoders.h"
 #include "foundation/core/The.h"
 #include "platform/Runtime.h"
-#include "presentation/picking/RaycastHitResults.h"
+#include "city/RaycastHitResults.h"
 #include "presentation/selection/SelectionButtons.h"
 #include "tests/data/AssetHub.h"
 
@@ -131,4 +131,3 @@ BENCHMARK(BM_OrderMenuOnACellOf20Armies)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "bench/BenchCity.h"
-#include "army/ArmyComponents.h"
-#include "army/ArmyPathRenderer.h"
-#include "army/CityCombat.h"
-#include "army/CityCombatEntities.h"
-#include "army/HeroRenderer.h"
+#include "city/combat/ArmyComponents.h"
+#include "city/combat/ArmyPathRenderer.h"
+#include "city/combat/CityCombat.h"
+#include "city/combat/CityCombatEntities.h"
+#include "city/combat/HeroRenderer.h"
 #include "city/CityView.h"
 #include "city/TaskCityView.h"
 #include "content/City.h"
@@ -23,8 +23,8 @@
 #include "data/models/CityModel.h"
 #include "data/models/CombatModel.h"
 #include "data/models/ModelManager.h"
-#include "foundation/binary/RegisterAllDecoders.h"
-#include "foundation/core/AppService.h"
+#include "content/RegisterAllDecoders.h"
+#include "data/core/AppService.h"
 #include "foundation/core/The.h"
 #include "platform/Runtime.h"
 #include "platform/core/GameObject.h"
@@ -139,4 +139,3 @@ BENCHMARK(BM_FrameOfPathsFiguresAndArrows)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

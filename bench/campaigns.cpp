@@ -82,4 +82,3 @@ BENCHMARK(BM_RebuildOnAChange)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

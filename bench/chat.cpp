@@ -13,7 +13,7 @@
 #include "content/Chat.h"
 #include "data/models/ChatModel.h"
 #include "data/models/ids/ModelIds.h"
-#include "foundation/binary/RegisterAllDecoders.h"
+#include "content/RegisterAllDecoders.h"
 #include "foundation/binary/TaskUpdateSchemas.h"
 #include "foundation/core/The.h"
 #include "foundation/json/JsonValue.h"
@@ -168,4 +168,3 @@ BENCHMARK(BM_Decode5000PushedLines)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

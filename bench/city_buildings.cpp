@@ -14,7 +14,7 @@
 #include "data/assets/SO_Database.h"
 #include "data/models/CityBuildingModel.h"
 #include "data/models/ids/ModelIds.h"
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 #include "foundation/core/SingletonSlot.h"
 #include "foundation/core/The.h"
 #include "platform/Log.h"
@@ -103,4 +103,3 @@ BENCHMARK(BM_CityFrameOf200ChangingBuildings)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

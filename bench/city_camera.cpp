@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "army/CityCombat.h"
+#include "city/combat/CityCombat.h"
 #include "city/CityCell.h"
 #include "city/CityComponents.h"
 #include "city/CityGrid.h"
@@ -17,12 +17,12 @@
 #include "data/models/CityCellModel.h"
 #include "data/models/CityModel.h"
 #include "data/models/ids/ModelIds.h"
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 #include "foundation/core/SingletonSlot.h"
 #include "platform/core/Template.h"
 #include "platform/physics/Collider.h"
 #include "platform/resources/ScriptableObject.h"
-#include "presentation/picking/RaycastHitResults.h"
+#include "city/RaycastHitResults.h"
 #include "foundation/core/The.h"
 #include "platform/Runtime.h"
 #include "platform/backend/HeadlessBackend.h"
@@ -30,7 +30,7 @@
 #include "platform/core/Transform.h"
 #include "platform/math/Quaternion.h"
 #include "platform/render/Camera.h"
-#include "presentation/camera/MoveCamOverMap.h"
+#include "city/MoveCamOverMap.h"
 
 namespace {
 
@@ -172,4 +172,3 @@ BENCHMARK(BM_TapPickOnLargeCity);
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "city/CityGrid.h"
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 #include "foundation/core/SingletonSlot.h"
 #include "platform/Runtime.h"
 #include "tests/support/FadingCity.h"
@@ -76,4 +76,3 @@ BENCHMARK(BM_FadesOverlaysSwitching);
 
 }  // namespace
 
-BENCHMARK_MAIN();

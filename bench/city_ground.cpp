@@ -11,7 +11,7 @@
 #include "data/models/CityCellModel.h"
 #include "data/models/CityFogModel.h"
 #include "data/models/CityTerraformsModel.h"
-#include "foundation/binary/RegisterAllDecoders.h"
+#include "content/RegisterAllDecoders.h"
 #include "foundation/json/FormValue.h"
 
 namespace {
@@ -85,4 +85,3 @@ BENCHMARK(BM_ReadTerraforms)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -10,7 +10,7 @@
 
 #include "data/assets/SO_Database.h"
 #include "data/models/CityModel.h"
-#include "foundation/binary/RegisterAllDecoders.h"
+#include "content/RegisterAllDecoders.h"
 #include "foundation/core/The.h"
 #include "foundation/json/FormValue.h"
 #include "platform/render/Sprite.h"
@@ -82,4 +82,3 @@ BENCHMARK(BM_GroundSpritesOfAGrid);
 
 }  // namespace
 
-BENCHMARK_MAIN();

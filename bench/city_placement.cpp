@@ -24,8 +24,8 @@
 #include "data/config/BuildingsSetup.h"
 #include "data/models/CityModel.h"
 #include "data/models/ids/ModelIds.h"
-#include "foundation/binary/RegisterAllDecoders.h"
-#include "foundation/core/AppService.h"
+#include "content/RegisterAllDecoders.h"
+#include "data/core/AppService.h"
 #include "foundation/core/SingletonSlot.h"
 #include "foundation/core/The.h"
 #include "platform/Random.h"
@@ -115,4 +115,3 @@ BENCHMARK(BM_GetAvailablePlacementFullGrid)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

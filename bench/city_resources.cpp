@@ -84,4 +84,3 @@ BENCHMARK(BM_AccrualHourSevenKindsNoCounters)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

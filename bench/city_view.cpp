@@ -20,8 +20,8 @@
 #include "data/config/BuildingConfig.h"
 #include "data/config/BuildingsSetup.h"
 #include "data/models/ids/ModelIds.h"
-#include "foundation/binary/RegisterAllDecoders.h"
-#include "foundation/core/AppService.h"
+#include "content/RegisterAllDecoders.h"
+#include "data/core/AppService.h"
 #include "foundation/core/SingletonSlot.h"
 #include "foundation/core/The.h"
 #include "platform/Random.h"
@@ -106,4 +106,3 @@ BENCHMARK(BM_OneFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "bench/BenchCity.h"
-#include "army/CityCombat.h"
-#include "army/CityCombatEntities.h"
-#include "army/CombatUpdateModel.h"
+#include "city/combat/CityCombat.h"
+#include "city/combat/CityCombatEntities.h"
+#include "city/combat/CombatUpdateModel.h"
 #include "city/CityView.h"
 #include "city/TaskCityView.h"
 #include "content/City.h"
@@ -22,7 +22,7 @@
 #include "data/models/CityModel.h"
 #include "data/models/CombatModel.h"
 #include "data/models/ModelManager.h"
-#include "foundation/binary/RegisterAllDecoders.h"
+#include "content/RegisterAllDecoders.h"
 #include "foundation/core/The.h"
 #include "platform/Runtime.h"
 #include "platform/core/Transform.h"
@@ -122,4 +122,3 @@ BENCHMARK(BM_FrameOf500WalkingArmies)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

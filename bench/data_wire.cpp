@@ -9,15 +9,15 @@
 #include <memory>
 #include <string>
 
-#include "army/CombatEntity.h"
-#include "army/CombatUpdateModel.h"
-#include "data/core/Wire.h"
+#include "data/models/CombatEntity.h"
+#include "city/combat/CombatUpdateModel.h"
+#include "foundation/wire/Wire.h"
 #include "data/models/CombatModel.h"
 #include "data/models/MapPosition.h"
 #include "data/models/PathModel.h"
 #include "data/models/SharedEnums.h"
 #include "data/models/ids/ModelIds.h"
-#include "foundation/binary/RegisterAllDecoders.h"
+#include "content/RegisterAllDecoders.h"
 #include "foundation/json/FormValue.h"
 #include "tests/support/TovWriter.cpp"
 
@@ -208,4 +208,3 @@ BENCHMARK(BM_ReadCombatDelta)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -67,4 +67,3 @@ BENCHMARK(BM_StepWithWaitingRoutines)->Arg(1000);
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -81,4 +81,3 @@ BENCHMARK(BM_RefillOf200FieldPanel)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -22,7 +22,7 @@
 #include "presentation/gui/GuiFieldSlider.h"
 #include "presentation/gui/GuiPanel.h"
 #include "presentation/gui/GuiPanelRequirements.h"
-#include "presentation/ui/ResourceWidgets.h"
+#include "city/ResourceWidgets.h"
 #include "platform/render/Sprite.h"
 #include "tests/data/AssetHub.h"
 #include "bench/GuiBench.h"
@@ -166,4 +166,3 @@ BENCHMARK(BM_CostListRefreshPerKeystroke)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

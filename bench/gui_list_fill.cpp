@@ -87,4 +87,3 @@ BENCHMARK(BM_RefillOfAThousandItemList)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

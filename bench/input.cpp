@@ -53,4 +53,3 @@ BENCHMARK(BM_InputTwoFingerDragFrame);
 
 }  // namespace
 
-BENCHMARK_MAIN();

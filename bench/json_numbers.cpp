@@ -217,4 +217,3 @@ BENCHMARK(PrintCoordinateArray);
 
 }  // namespace
 
-BENCHMARK_MAIN();

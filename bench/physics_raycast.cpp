@@ -62,4 +62,3 @@ BENCHMARK(BM_RaycastAllOverCityCells)->ArgName("hex")->Arg(0)->Arg(1);
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -78,4 +78,3 @@ BENCHMARK(BM_RedrawPathWithFreshCopies)->Arg(20)->Arg(40);
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "content/Popups.h"
-#include "foundation/binary/RegisterAllDecoders.h"
-#include "foundation/core/AppService.h"
+#include "content/RegisterAllDecoders.h"
+#include "data/core/AppService.h"
 #include "foundation/json/FormValue.h"
 #include "platform/Runtime.h"
 #include "platform/core/SceneManager.h"
@@ -70,4 +70,3 @@ BENCHMARK(BM_TaskPopupRefillsTheTopPopup)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

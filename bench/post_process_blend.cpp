@@ -68,4 +68,3 @@ BENCHMARK(BM_ResetValuesFullProfile);
 
 }  // namespace
 
-BENCHMARK_MAIN();

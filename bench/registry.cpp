@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "data/events/EventListener.h"
+#include "foundation/events/EventListener.h"
 #include "data/models/ModelManager.h"
 #include "data/models/ServerModel.h"
 #include "data/models/ids/ModelIds.h"
@@ -109,4 +109,3 @@ BENCHMARK(BM_TriggerThousandSubscribers);
 
 }  // namespace
 
-BENCHMARK_MAIN();

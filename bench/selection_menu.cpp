@@ -14,7 +14,7 @@
 #include "data/models/CityBuildingModel.h"
 #include "data/models/JobButtonDetails.h"
 #include "data/models/ids/ModelIds.h"
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 #include "foundation/core/SingletonSlot.h"
 #include "foundation/core/The.h"
 #include "platform/Runtime.h"
@@ -25,7 +25,7 @@
 #include "platform/render/Canvas.h"
 #include "platform/render/RectTransform.h"
 #include "platform/ui/Selectable.h"
-#include "presentation/selection/DefaultSelectionButtons.h"
+#include "city/DefaultSelectionButtons.h"
 #include "presentation/selection/SelectionButtons.h"
 #include "tests/presentation/SelectionTemplates.h"
 
@@ -115,4 +115,3 @@ BENCHMARK(BM_DefaultButtonsLateUpdate)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -12,7 +12,7 @@
 #include "foundation/utils/Utils.h"
 #include "server/tasks/TaskError.h"
 #include "server/tasks/TaskManager.h"
-#include "server/tasks/TaskProcess.h"
+#include "foundation/tasks/TaskProcess.h"
 #include "server/tasks/TaskSequence.h"
 
 namespace {
@@ -104,4 +104,3 @@ BENCHMARK(BM_StepSequenceDroppingNullHeads)->Arg(200000)->Unit(benchmark::kMicro
 
 }  // namespace
 
-BENCHMARK_MAIN();

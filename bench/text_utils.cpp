@@ -62,4 +62,3 @@ BENCHMARK(ShortenNumber);
 
 }  // namespace
 
-BENCHMARK_MAIN();

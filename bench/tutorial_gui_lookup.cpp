@@ -68,4 +68,3 @@ BENCHMARK(BM_GetGuiAll);
 
 }  // namespace
 
-BENCHMARK_MAIN();

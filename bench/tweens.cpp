@@ -56,4 +56,3 @@ BENCHMARK(BM_FinishedTweensOneFrame)->Arg(2000);
 
 }  // namespace
 
-BENCHMARK_MAIN();

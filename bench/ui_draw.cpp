@@ -108,4 +108,3 @@ BENCHMARK(BM_SdlFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

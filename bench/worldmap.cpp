@@ -10,7 +10,7 @@
 
 #include "content/WorldMap.h"
 #include "data/models/WorldMapModel.h"
-#include "foundation/binary/RegisterAllDecoders.h"
+#include "content/RegisterAllDecoders.h"
 #include "foundation/binary/TovSerializer.h"
 #include "foundation/core/The.h"
 #include "foundation/json/FormValue.h"
@@ -146,4 +146,3 @@ BENCHMARK(BM_VisibleSegmentsDrawList)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -14,7 +14,7 @@
 #include "data/assets/SO_Database.h"
 #include "data/assets/ValleyComponents.h"
 #include "data/models/WorldMapModel.h"
-#include "foundation/binary/RegisterAllDecoders.h"
+#include "content/RegisterAllDecoders.h"
 #include "foundation/core/The.h"
 #include "foundation/json/FormValue.h"
 #include "platform/Runtime.h"
@@ -108,4 +108,3 @@ BENCHMARK(BM_PinchStep)->Unit(benchmark::kNanosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

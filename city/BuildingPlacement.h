@@ -11,13 +11,13 @@
 #include "city/CityCell.h"
 #include "city/CityComponents.h"
 #include "city/CityGuiStates.h"
-#include "data/core/Wire.h"
+#include "foundation/wire/Wire.h"
 #include "data/models/CityBuildingModel.h"
 #include "data/models/MapPosition.h"
 #include "data/models/ids/ModelIds.h"
 #include "platform/core/Object.h"
 #include "presentation/selection/SelectionButtons.h"
-#include "server/tasks/Task.h"
+#include "foundation/tasks/Task.h"
 
 class BaseSelectionButton;
 class ResponsiveRequest;

@@ -9,7 +9,7 @@
 #include "city/GuiStateCityDefault.h"
 #include "data/assets/SO_Database.h"
 #include "data/assets/SO_Materials.h"
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"

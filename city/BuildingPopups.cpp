@@ -12,7 +12,7 @@
 #include "data/config/CraftingSetup.h"
 #include "data/models/CityBuildingModel.h"
 #include "data/models/ids/ModelIds.h"
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 #include "foundation/core/Logger.h"
 #include "foundation/core/The.h"
 #include "foundation/translations/TextPack.h"

@@ -9,7 +9,7 @@
 #include "data/assets/SO_Values.h"
 #include "data/models/CityBuildingModel.h"
 #include "data/models/MapPosition.h"
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 #include "foundation/core/The.h"
 #include "foundation/translations/TextPack.h"
 #include "foundation/utils/Format.h"

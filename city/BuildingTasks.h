@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "data/core/Wire.h"
+#include "foundation/wire/Wire.h"
 #include "data/models/CityBuildingModel.h"
 #include "data/models/ids/ModelId.h"
-#include "server/tasks/Task.h"
+#include "foundation/tasks/Task.h"
 
 // Builds a building in the current city view from its model.
 class TaskCityBuildingCreate : public TaskKind<TaskCityBuildingCreate> {

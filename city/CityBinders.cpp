@@ -9,7 +9,7 @@
 #include "data/events/EventManager.h"
 #include "data/models/CityModel.h"
 #include "data/models/CityResourcesModel.h"
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 #include "foundation/utils/EnumNames.h"
 #include "platform/core/GameObject.h"
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "data/events/EventListener.h"
+#include "foundation/events/EventListener.h"
 #include "data/models/SharedEnums.h"
 #include "foundation/core/BaseBehaviour.h"
 #include "platform/ui/Graphic.h"

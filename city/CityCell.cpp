@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <set>
 
-#include "army/AbstractCombatEntity.h"
-#include "army/ArmyCountInfoPanel.h"
+#include "city/combat/AbstractCombatEntity.h"
+#include "city/combat/ArmyCountInfoPanel.h"
 #include "city/CityComponents.h"
 #include "city/CityView.h"
 #include "data/assets/SO_Database.h"
@@ -16,7 +16,7 @@
 #include "data/models/CityModel.h"
 #include "data/models/CityTerraformsModel.h"
 #include "data/models/ids/ModelId.h"
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 #include "foundation/core/Logger.h"
 #include "foundation/core/The.h"
 #include "foundation/utils/Format.h"

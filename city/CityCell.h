@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "army/ArmyCountInfoPanel.h"
+#include "city/combat/ArmyCountInfoPanel.h"
 #include "city/CityGrid.h"
-#include "data/events/EventListener.h"
+#include "foundation/events/EventListener.h"
 #include "data/models/CityFogModel.h"
 #include "data/models/MapPosition.h"
 #include "data/models/SharedEnums.h"

@@ -11,7 +11,7 @@
 #include "data/config/BuildingConfig.h"
 #include "data/models/CityCellModel.h"
 #include "data/models/ids/ModelIds.h"
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 #include "foundation/core/Logger.h"
 #include "foundation/utils/EnumNames.h"
 #include "foundation/utils/Format.h"
@@ -20,7 +20,6 @@
 #include "platform/math/Quaternion.h"
 #include "platform/render/Material.h"
 #include "platform/render/Sprite.h"
-#include "social/UIActivityLog.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include "city/BuildingRenderers.h"
 #include "city/CityCell.h"
-#include "data/events/EventListener.h"
+#include "foundation/events/EventListener.h"
 #include "data/models/CityBuildingModel.h"
 #include "data/models/CityCellModel.h"
 #include "data/models/MapPosition.h"

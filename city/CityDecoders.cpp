@@ -3,11 +3,11 @@
 #include "city/BuildingPlacement.h"
 #include "city/BuildingTasks.h"
 #include "city/CityTerraform.h"
-#include "city/TaskBuildingJobUpdate.h"
+#include "data/models/TaskBuildingJobUpdate.h"
 #include "city/TaskCityView.h"
 #include "city/ResourceTasks.h"
 #include "foundation/binary/AutoJsonDecoder.h"
-#include "foundation/binary/RegisterAllDecoders.h"
+#include "city/CityDecoders.h"
 
 void RegisterCityDecoders() {
   auto& tasks = Engine::AutoJsonDecoderTasks::Registry();

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <exception>
 
-#include "army/CombatUpdateModel.h"
+#include "city/combat/CombatUpdateModel.h"
 #include "city/CityCell.h"
 #include "city/CityComponents.h"
 #include "data/assets/SO_Database.h"
@@ -11,7 +11,7 @@
 #include "data/events/EventManager.h"
 #include "data/models/CityCellModel.h"
 #include "data/models/CityModel.h"
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 #include "foundation/core/Logger.h"
 #include "foundation/utils/Format.h"
 #include "platform/core/Application.h"

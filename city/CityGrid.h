@@ -18,7 +18,7 @@
 
 #include "data/models/CityFogModel.h"
 #include "data/models/MapPosition.h"
-#include "data/events/EventListener.h"
+#include "foundation/events/EventListener.h"
 #include "foundation/core/BaseBehaviour.h"
 #include "foundation/utils/EnumNames.h"
 #include "platform/core/Object.h"

@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "army/AbstractCombatEntity.h"
+#include "city/CityActivityLog.h"
+#include "city/combat/AbstractCombatEntity.h"
 #include "city/CityGrid.h"
 #include "city/CityView.h"
+#include "city/MoveCamOverMap.h"
+#include "city/RaycastHitResults.h"
 #include "foundation/core/Logger.h"
-#include "presentation/camera/MoveCamOverMap.h"
-#include "presentation/picking/RaycastHitResults.h"
 #include "presentation/selection/SelectionButtons.h"
-#include "social/UIActivityLog.h"
 
 GuiStateCity::GuiStateCity() {
   if (CityView* view = CityView::IsCurrent() ? CityView::View() : nullptr) {
@@ -30,7 +30,7 @@ std::vector<AbstractCombatEntity*> GuiStateCity::GetSelectedArmies() const {
 
 void GuiStateCity::OnSelectionButtonSelectMultiArmies(BaseSelectionButton* /*button*/) {
   Engine::Logger::Log("Selecting multi armies");
-  if (prev_hit) UIActivityLog::Activate(GetSelectedArmies());
+  if (prev_hit) CityActivityLog::Activate(GetSelectedArmies());
   if (SelectionButtons::Exists()) SelectionButtons::Singleton()->Close();
 }
 

@@ -7,18 +7,19 @@
 #include <unordered_map>
 
 #include "city/BuildingRenderers.h"
+#include "city/CityActivityLog.h"
 #include "city/CityComponents.h"
 #include "city/CityGrid.h"
 #include "city/CityGuiLogic.h"
 #include "city/CityView.h"
-#include "city/TaskBuildingJobUpdate.h"
+#include "data/models/TaskBuildingJobUpdate.h"
 #include "city/GuiStateCityDefault.h"
 #include "data/assets/SO_Audio.h"
 #include "data/assets/SO_Buildings.h"
 #include "data/assets/SO_Database.h"
 #include "data/assets/SO_Singleton_Audio.h"
 #include "data/config/BuildingConfig.h"
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 #include "foundation/core/Logger.h"
 #include "foundation/core/The.h"
 #include "foundation/utils/EnumNames.h"
@@ -28,10 +29,9 @@
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RectTransform.h"
-#include "presentation/selection/DefaultSelectionButtons.h"
+#include "city/DefaultSelectionButtons.h"
 #include "presentation/selection/SelectionButtons.h"
 #include "server/tasks/TaskManager.h"
-#include "social/UIActivityLog.h"
 
 namespace {
 
@@ -106,7 +106,7 @@ void CityObjectBuilding::SetOrUpdateModel(const std::shared_ptr<CityBuildingMode
     RebuildLevelModel();
     SetConstruction(model->seconds, model->secondsMax, model->state);
     LoadDefaultJob();
-    UIActivityLog::Add(this);
+    CityActivityLog::Add(this);
   }
 
   if (isSelected()) {

@@ -6,14 +6,14 @@
 #include "data/assets/SO_Database.h"
 #include "data/assets/SO_Debug.h"
 #include "data/assets/SO_Values.h"
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 #include "foundation/core/The.h"
 #include "foundation/utils/Format.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/render/RectTransform.h"
 #include "platform/render/ValueAnimation.h"
-#include "presentation/ui/ResourceWidgets.h"
+#include "city/ResourceWidgets.h"
 #include "presentation/widgets/UI_Progress.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "army/CityCombatEntities.h"
+#include "city/combat/CityCombatEntities.h"
 #include "city/CityView.h"
 #include "foundation/core/Logger.h"
 #include "platform/core/Template.h"

@@ -9,11 +9,11 @@
 #include "city/CityCell.h"
 #include "city/CityComponents.h"
 #include "city/CityGuiStates.h"
-#include "data/core/Wire.h"
+#include "foundation/wire/Wire.h"
 #include "data/models/CityCellModel.h"
 #include "data/models/ids/ModelIds.h"
 #include "platform/core/Object.h"
-#include "server/tasks/Task.h"
+#include "foundation/tasks/Task.h"
 
 class BaseSelectionButton;
 class RaycastHitResults;

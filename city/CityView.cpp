@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "army/CityCombat.h"
+#include "city/combat/CityCombat.h"
 #include "city/CityGuiStates.h"
 #include "city/GuiStateCityDefault.h"
 #include "city/ResourceManager.h"
@@ -19,8 +19,7 @@
 #include "data/models/ModelEvent.h"
 #include "data/models/PlayerModel.h"
 #include "data/models/ids/ModelIds.h"
-#include "devtools/DebugServerInitializer.h"
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 #include "foundation/core/Logger.h"
 #include "foundation/core/The.h"
 #include "foundation/utils/Format.h"
@@ -176,7 +175,7 @@ void CityView::Awake() {
     // The scene is always opened through TaskCityView; a bare load shows an empty city.
     Engine::Logger::w("CityView: the scene was loaded without a city");
   }
-  DebugServerInitializer::Init();
+  if (::View::InitDebugServer) ::View::InitDebugServer();
 
   using Events = EventManager;
   unsubscribers_.push_back(Follow(Events::ServerModelEvent<CityModel>::OnModelChanged(), this,

@@ -17,18 +17,18 @@
 #include <utility>
 #include <vector>
 
-#include "army/CityCombat.h"
+#include "city/combat/CityCombat.h"
 #include "city/CityComponents.h"
 #include "city/CityGrid.h"
 #include "city/CityGuiLogic.h"
 #include "city/CityGuiStates.h"
-#include "city/CityJobButtons.h"
-#include "data/core/OrderedDictionary.h"
-#include "data/events/EventListener.h"
+#include "city/MoveCamOverMap.h"
+#include "data/models/CityJobButtons.h"
+#include "foundation/wire/OrderedDictionary.h"
+#include "foundation/events/EventListener.h"
 #include "data/models/CityModel.h"
 #include "platform/core/Template.h"
 #include "platform/render/RectTransform.h"
-#include "presentation/camera/MoveCamOverMap.h"
 #include "presentation/views/GuiLogic.h"
 #include "presentation/views/IViewWithServerModelRoot.h"
 #include "presentation/views/IngameTemplates.h"

@@ -1,12 +1,12 @@
 #include <utility>
 
-#include "army/ArmiesGuiContext.h"
-#include "army/ArmyPathRenderer.h"
+#include "data/models/ArmiesGuiContext.h"
+#include "city/combat/ArmyPathRenderer.h"
 #include "city/CityCell.h"
 #include "city/CityGuiStates.h"
 #include "city/CityView.h"
 #include "foundation/core/Logger.h"
-#include "presentation/picking/RaycastHitResults.h"
+#include "city/RaycastHitResults.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "army/AbstractCombatEntity.h"
-#include "army/CombatEntity.h"
+#include "city/combat/AbstractCombatEntity.h"
+#include "data/models/CombatEntity.h"
 #include "city/BuildingRenderers.h"
 #include "city/CityCell.h"
 #include "city/CityComponents.h"
@@ -15,7 +15,7 @@
 #include "data/assets/SO_Debug.h"
 #include "data/models/CityBuildingModel.h"
 #include "data/models/CityModel.h"
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 #include "foundation/core/Logger.h"
 #include "foundation/core/The.h"
 #include "foundation/utils/Format.h"
@@ -23,8 +23,8 @@
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ValueAnimation.h"
-#include "presentation/picking/RaycastHitResults.h"
-#include "presentation/selection/DefaultSelectionButtons.h"
+#include "city/RaycastHitResults.h"
+#include "city/DefaultSelectionButtons.h"
 #include "presentation/selection/SelectionButtons.h"
 #include "presentation/selection/SelectionMarker.h"
 #include "presentation/views/ViewManager.h"

@@ -10,8 +10,8 @@
 #include <memory>
 #include <optional>
 
-#include "data/core/OrderedDictionary.h"
-#include "data/events/EventListener.h"
+#include "foundation/wire/OrderedDictionary.h"
+#include "foundation/events/EventListener.h"
 #include "data/models/ResourceKind.h"
 
 class CityResourcesModel;

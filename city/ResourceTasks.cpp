@@ -9,7 +9,7 @@
 #include "data/models/ModelManager.h"
 #include "data/models/ResRequirements.h"
 #include "data/models/ids/ModelIds.h"
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 #include "foundation/core/The.h"
 #include "platform/Log.h"
 

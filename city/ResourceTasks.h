@@ -6,12 +6,12 @@
 #include <memory>
 #include <string>
 
-#include "data/core/Wire.h"
+#include "foundation/wire/Wire.h"
 #include "data/models/CityResourcesModel.h"
 #include "data/models/ResRequirements.h"
 #include "data/models/ResourceKind.h"
 #include "data/models/ids/ModelIds.h"
-#include "server/tasks/Task.h"
+#include "foundation/tasks/Task.h"
 
 class CityBuildingModel;
 class CityObjectBuilding;

@@ -7,7 +7,7 @@
 
 #include "data/models/CityModel.h"
 #include "foundation/core/TypeName.h"
-#include "server/tasks/Task.h"
+#include "foundation/tasks/Task.h"
 #include "server/tasks/TaskSequence.h"
 
 // Carried from the task to the city view across the scene load.

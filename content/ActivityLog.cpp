@@ -6,7 +6,7 @@
 #include "content/Layout.h"
 #include "data/assets/SO_Database.h"
 #include "data/assets/SO_Values.h"
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
 #include "platform/render/RectTransform.h"
@@ -26,6 +26,8 @@
 namespace {
 
 namespace ui = platform::ui;
+using content_layout::FixedHeight;
+using content_layout::Line;
 using content_layout::Place;
 using platform::Color;
 using platform::RectTransform;
@@ -52,16 +54,6 @@ constexpr float kRowWidth = 254.0f;
 constexpr float kRowHeight = 46.0f;
 constexpr float kTabsHeight = 46.0f;
 constexpr float kContentHeight = kHeight - kTabsHeight - 12.0f;
-
-Text* Line(const char* name, platform::Transform* parent, Vector2 size, int fontSize, Color color, Vector2 at,
-           platform::TextAnchor anchor = platform::TextAnchor::MiddleLeft) {
-  Text* text = ui::CreateLabel(name, parent, size, "", fontSize);
-  text->color = color;
-  text->alignment = anchor;
-  text->raycastTarget = false;
-  Place(text, at);
-  return text;
-}
 
 platform::Image* Icon(const char* name, platform::Transform* parent, float side, Vector2 at) {
   platform::Image* image = ui::CreateImage(name, parent, {side, side});
@@ -100,9 +92,7 @@ UI_Progress* Bar(platform::Transform* parent) {
 template <class Row>
 Row* RowRoot(const char* name, platform::Image** background = nullptr) {
   platform::Image* look = ui::CreateImage(name, nullptr, {kRowWidth, kRowHeight}, kRow);
-  auto* element = look->gameObject()->AddComponent<platform::LayoutElement>();
-  element->preferredHeight = kRowHeight;
-  element->minHeight = kRowHeight;
+  FixedHeight(look, kRowHeight);
   auto* highlight = look->gameObject()->AddComponent<UIChangeColor>();
   highlight->_graphic = look;
   auto color = std::make_shared<SO_Color>();
@@ -230,9 +220,7 @@ void RegisterCampaignRow() {
 template <class Container>
 Container* Block(const char* name, platform::Transform* content, const std::string& title, float height) {
   platform::Image* look = ui::CreateImage(name, content, {kRowWidth, height}, Color(0.0f, 0.0f, 0.0f, 0.0f));
-  auto* element = look->gameObject()->AddComponent<platform::LayoutElement>();
-  element->preferredHeight = height;
-  element->minHeight = height;
+  FixedHeight(look, height);
   Container* block = look->gameObject()->AddComponent<Container>();
   Line("Title", look->rectTransform(), {200.0f, 22.0f}, 16, kHeader, {-20.0f, height / 2 - 11.0f})->text = title;
   block->amountLabel =

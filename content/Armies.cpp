@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "army/ArmyComponents.h"
-#include "army/ArmyPathRenderer.h"
-#include "army/HeroRenderer.h"
+#include "city/combat/ArmyComponents.h"
+#include "city/combat/ArmyPathRenderer.h"
+#include "city/combat/HeroRenderer.h"
 #include "data/assets/AssetTables.h"
 #include "data/assets/SO_Values.h"
 #include "platform/physics/Collider.h"
@@ -18,7 +18,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "presentation/layers/LayerManager.h"
-#include "army/CityCombatEntities.h"
+#include "city/combat/CityCombatEntities.h"
 #include "content/CityMeshes.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"

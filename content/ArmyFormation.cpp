@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "army/ArmyStanceButtons.h"
-#include "army/UIArmyFormation.h"
+#include "city/combat/ArmyStanceButtons.h"
+#include "city/combat/UIArmyFormation.h"
 #include "content/Layout.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
@@ -18,24 +18,19 @@
 namespace {
 
 namespace ui = platform::ui;
+using content_layout::Button;
+using content_layout::kUiLayer;
+using content_layout::Label;
 using content_layout::Place;
 using platform::Color;
 using platform::Transform;
 using platform::Vector2;
 
-constexpr int kUiLayer = 5;
 const Color kPanel(0.2f, 0.17f, 0.13f, 0.95f);
 const Color kRow(0.32f, 0.26f, 0.19f, 1.0f);
 const Color kTitle(0.93f, 0.86f, 0.66f, 1.0f);
 const Color kBody(0.95f, 0.94f, 0.9f, 1.0f);
 const Color kButton(0.3f, 0.45f, 0.56f, 1.0f);
-
-platform::Text* Label(std::string name, Transform* parent, Vector2 size, std::string text, int fontSize, Color color,
-                      Vector2 at) {
-  platform::Text* label = content_layout::Label(std::move(name), parent, size, std::move(text), fontSize, color, at);
-  label->raycastTarget = false;
-  return label;
-}
 
 // One row element: a background that takes the click, the unit icon, the amount under it and, with a slot,
 // the row's numeral on the left.
@@ -66,10 +61,7 @@ platform::GameObject* BuildFormationUnitElement() {
 
 template <class Listener>
 Listener* IconButton(Transform* parent, const std::string& name, Vector2 at) {
-  platform::Button* button = ui::CreateButton(name, parent, {110.0f, 64.0f}, "", kButton);
-  Place(button, at);
-  auto* listener = button->gameObject()->AddComponent<Listener>();
-  return listener;
+  return Button(name, parent, {110.0f, 64.0f}, "", kButton, at)->gameObject()->AddComponent<Listener>();
 }
 
 }  // namespace
@@ -126,15 +118,16 @@ void AddArmyFormationPanel(Transform* canvas) {
   formation->changeAggressionButton = aggression;
   formation->changeRangeButton = range;
 
-  platform::Button* deselect = ui::CreateButton("DeselectAllArmies", panel, {40.0f, 40.0f}, "X", Color(0.45f, 0.3f, 0.26f, 1.0f));
-  Place(deselect, {kWidth / 2 - 28.0f, -120.0f});
-  deselect->gameObject()->AddComponent<ButtonDeselectAllArmies>();
-  platform::Button* options = ui::CreateButton("ArmyOptions", panel, {40.0f, 40.0f}, "?", kButton);
-  Place(options, {-kWidth / 2 + 28.0f, -120.0f});
-  options->gameObject()->AddComponent<ButtonArmyOptions>();
+  Button("DeselectAllArmies", panel, {40.0f, 40.0f}, "X", Color(0.45f, 0.3f, 0.26f, 1.0f),
+         {kWidth / 2 - 28.0f, -120.0f})
+      ->gameObject()
+      ->AddComponent<ButtonDeselectAllArmies>();
+  Button("ArmyOptions", panel, {40.0f, 40.0f}, "?", kButton, {-kWidth / 2 + 28.0f, -120.0f})
+      ->gameObject()
+      ->AddComponent<ButtonArmyOptions>();
 
-  platform::Button* open = ui::CreateButton("ArmyFormationButton", canvas, {160.0f, 44.0f}, "Formation", kButton);
-  Place(open, {530.0f, 72.0f});
+  platform::Button* open =
+      Button("ArmyFormationButton", canvas, {160.0f, 44.0f}, "Formation", kButton, {530.0f, 72.0f});
 
   mover->repositionerId = "ArmyFormation";
   mover->_group = static_cast<platform::RectTransform*>(panel);

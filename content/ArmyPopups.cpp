@@ -2,9 +2,10 @@
 
 #include <string>
 
-#include "army/ArmyModifyPanels.h"
-#include "army/HeroPanels.h"
+#include "city/combat/ArmyModifyPanels.h"
+#include "city/combat/HeroPanels.h"
 #include "content/Layout.h"
+#include "content/PopupParts.h"
 #include "content/Popups.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
@@ -19,19 +20,22 @@
 #include "presentation/gui/GuiFieldActivate.h"
 #include "presentation/gui/fields/TextFields.h"
 #include "presentation/popups/GenericGuiPopup.h"
-#include "presentation/ui/ResourceWidgets.h"
+#include "city/ResourceWidgets.h"
 #include "presentation/widgets/UITabs.h"
 
 namespace {
 
 namespace ui = platform::ui;
+using content_layout::Button;
+using content_layout::kUiLayer;
+using content_layout::Label;
 using content_layout::Place;
+using content_popups::LabelField;
 using platform::Color;
 using platform::GameObject;
 using platform::Transform;
 using platform::Vector2;
 
-constexpr int kUiLayer = 5;
 const Color kPanel(0.2f, 0.17f, 0.13f, 1.0f);
 const Color kTitle(0.93f, 0.86f, 0.66f, 1.0f);
 const Color kBody(0.95f, 0.94f, 0.9f, 1.0f);
@@ -41,60 +45,23 @@ const Color kStrip(0.36f, 0.22f, 0.12f, 0.9f);
 const Color kHighlight(0.95f, 0.78f, 0.3f, 1.0f);
 const Color kBar(0.12f, 0.1f, 0.08f, 1.0f);
 const Color kBarAdded(0.55f, 0.8f, 0.45f, 1.0f);
-
-platform::Text* Label(std::string name, Transform* parent, Vector2 size, std::string text, int fontSize, Color color,
-                      Vector2 at) {
-  platform::Text* label = content_layout::Label(std::move(name), parent, size, std::move(text), fontSize, color, at);
-  label->raycastTarget = false;
-  return label;
-}
-
-// A label filled from the key (texts as they are, numbers in whole units).
-template <class Field = GuiFieldLabel>
-platform::Text* KeyLabel(Transform* parent, const std::string& key, Vector2 size, int fontSize, Color color,
-                         Vector2 at) {
-  platform::Text* label = Label(key, parent, size, "", fontSize, color, at);
-  auto* field = label->gameObject()->AddComponent<Field>();
-  field->entityId = key;
-  field->_label = label;
-  return label;
-}
-
-platform::Button* Button(Transform* parent, const std::string& name, const std::string& text, Vector2 size,
-                         Vector2 at, Color color = kButton) {
-  platform::Button* button = ui::CreateButton(name, parent, size, text, color);
-  Place(button, at);
-  return button;
-}
+// The title is narrower than on the other popups and stands, with the cross, a little higher.
+const content_popups::FrameLook kFrame{.panel = kPanel,
+                                       .title = kTitle,
+                                       .close = kClose,
+                                       .titleMargin = 120.0f,
+                                       .titleDrop = 40.0f,
+                                       .crossDrop = 36.0f};
 
 // A button that submits the popup's values under its id.
 platform::Button* SubmitButton(Transform* parent, const std::string& id, const std::string& text, Vector2 at) {
-  platform::Button* button = Button(parent, id, text, {200.0f, 60.0f}, at);
-  auto* submit = button->gameObject()->AddComponent<GuiButtonSubmit>();
-  submit->entityId = id;
-  submit->submitData = true;
-  return button;
+  return content_popups::SubmitButton(parent, id, text, {200.0f, 60.0f}, kButton, at, true);
 }
 
-// The frame of a server popup whose root panel is of the given kind: the panel keyed by the type, its canvas
-// group, a title and the close cross.
+// The frame of a full-screen server popup whose root panel is of the given kind.
 template <class Panel>
 Panel* Frame(const std::string& type, const std::string& title, Vector2 size) {
-  platform::Image* image = ui::CreateImage(type, nullptr, size, kPanel);
-  GameObject* root = image->gameObject();
-  root->SetLayer(kUiLayer);
-  root->AddComponent<platform::CanvasGroup>();
-  auto* panel = root->AddComponent<Panel>();
-  panel->entityId = type;
-  auto* popup = root->AddComponent<GenericGuiPopup>();
-  popup->subTypeName = type;
-  popup->isFullscreenPopup = true;
-  popup->startAnimationOnFirstEnable = true;
-  Label("Title", image->transform(), {size.x - 120.0f, 56.0f}, title, 34, kTitle, {0.0f, size.y / 2 - 40.0f});
-  platform::Button* cross = ui::CreateButton("CloseCross", image->transform(), {56.0f, 56.0f}, "X", kClose);
-  Place(cross, {size.x / 2 - 40.0f, size.y / 2 - 36.0f});
-  popup->CloseCross = cross;
-  return panel;
+  return content_popups::PopupFrame<Panel, GenericGuiPopup>(type, title, size, true, kFrame).panel;
 }
 
 GenericGuiPopup* PopupOf(platform::Component* panel) { return panel->gameObject()->GetComponent<GenericGuiPopup>(); }
@@ -147,8 +114,8 @@ GameObject* BuildArmyModify() {
   platform::RectTransform* buttons = ui::CreateRect("TabButtons", tabsRect, {600.0f, 50.0f});
   const char* pageNames[] = {"Choose", "Divide", "Confirm"};
   for (int i = 0; i < 3; ++i) {
-    platform::Button* tab = Button(buttons, std::string("Tab") + std::to_string(i), pageNames[i], {180.0f, 44.0f},
-                                   {-200.0f + 200.0f * static_cast<float>(i), 0.0f}, kClose);
+    platform::Button* tab = Button(std::string("Tab") + std::to_string(i), buttons, {180.0f, 44.0f},
+                                   pageNames[i], kClose, {-200.0f + 200.0f * static_cast<float>(i), 0.0f});
     tab->gameObject()->AddComponent<UITabsButton>();
   }
   platform::RectTransform* contents = ui::CreateRect("Pages", body, {700.0f, 300.0f});
@@ -158,7 +125,7 @@ GameObject* BuildArmyModify() {
   panel->_tabs = tabs;
 
   platform::RectTransform* choose = ui::CreateRect("PageChoose", contents, {700.0f, 300.0f});
-  KeyLabel(choose, "description", {640.0f, 200.0f}, 28, kBody, {0.0f, 20.0f});
+  LabelField("description", choose, {640.0f, 200.0f}, 28, kBody, {0.0f, 20.0f});
   platform::RectTransform* divide = ui::CreateRect("PageDivide", contents, {700.0f, 300.0f});
   GuiList* source = UnitList(divide, "sourceUnits", "In the army", {-170.0f, -10.0f});
   GuiList* destination = UnitList(divide, "destUnits", "Taken", {170.0f, -10.0f});
@@ -178,10 +145,11 @@ GameObject* BuildArmyModify() {
   sliderIcon->raycastTarget = false;
   panel->_sliderIcon = sliderIcon;
 
-  panel->_prevTabButton = Button(body, "PrevPage", "Back", {160.0f, 56.0f}, {-280.0f, -235.0f}, kClose);
-  panel->_nextTabButton = Button(body, "NextPage", "Next", {160.0f, 56.0f}, {280.0f, -235.0f});
+  panel->_prevTabButton = Button("PrevPage", body, {160.0f, 56.0f}, "Back", kClose, {-280.0f, -235.0f});
+  panel->_nextTabButton = Button("NextPage", body, {160.0f, 56.0f}, "Next", kButton, {280.0f, -235.0f});
   panel->_finishButton = SubmitButton(body, "buttonFinish", "Finish", {280.0f, -235.0f});
-  platform::Button* cancel = Button(body, "CancelSelection", "Cancel", {160.0f, 56.0f}, {-280.0f, -235.0f}, kClose);
+  platform::Button* cancel =
+      Button("CancelSelection", body, {160.0f, 56.0f}, "Cancel", kClose, {-280.0f, -235.0f});
   panel->_cancelSelectionButton = cancel;
   PopupOf(panel)->CloseButton = cancel;
   return panel->gameObject();
@@ -195,9 +163,10 @@ GameObject* BuildHeroSkill() {
   strip->gameObject()->SetLayer(kUiLayer);
   strip->raycastTarget = false;
   strip->gameObject()->AddComponent<GuiPanel>();
-  KeyLabel(strip->transform(), "name", {260.0f, 40.0f}, 24, kBody, {-110.0f, 0.0f});
-  KeyLabel<GuiFieldLabelInt>(strip->transform(), "knowledge", {80.0f, 40.0f}, 24, kTitle, {80.0f, 0.0f});
-  platform::Button* raise = Button(strip->transform(), "RaiseSkill", "+", {60.0f, 36.0f}, {210.0f, 0.0f});
+  LabelField("name", strip->transform(), {260.0f, 40.0f}, 24, kBody, {-110.0f, 0.0f});
+  LabelField<GuiFieldLabelInt>("knowledge", strip->transform(), {80.0f, 40.0f}, 24, kTitle, {80.0f, 0.0f});
+  platform::Button* raise =
+      Button("RaiseSkill", strip->transform(), {60.0f, 36.0f}, "+", kButton, {210.0f, 0.0f});
   auto* shown = raise->gameObject()->AddComponent<GuiFieldVisible>();
   shown->entityId = "showRaiseSkillButton";
   return strip->gameObject();
@@ -209,12 +178,12 @@ GameObject* BuildHeroDetails() {
   platform::RectTransform* hero = ui::CreateRect("hero", body, {560.0f, 80.0f});
   Place(hero, {0.0f, 140.0f});
   hero->gameObject()->AddComponent<GuiPanel>()->entityId = "hero";
-  KeyLabel(hero, "name", {360.0f, 40.0f}, 28, kTitle, {-80.0f, 0.0f});
+  LabelField("name", hero, {360.0f, 40.0f}, 28, kTitle, {-80.0f, 0.0f});
   platform::RectTransform* stats = ui::CreateRect("stats", hero, {200.0f, 40.0f});
   Place(stats, {190.0f, 0.0f});
   stats->gameObject()->AddComponent<GuiPanel>()->entityId = "stats";
-  platform::Text* points = KeyLabel<GuiFieldLabelInt>(stats, "points", {200.0f, 40.0f}, 26, kBody, {0.0f, 0.0f});
-  points->GetComponent<GuiFieldLabelInt>()->_format = "Points: {0}";
+  LabelField<GuiFieldLabelInt>("points", stats, {200.0f, 40.0f}, 26, kBody, {0.0f, 0.0f})->_format =
+      "Points: {0}";
 
   platform::RectTransform* list = ui::CreateRect("skills", body, {520.0f, 200.0f});
   Place(list, {0.0f, -10.0f});
@@ -236,7 +205,7 @@ GameObject* BuildHeroDetails() {
   colour->_thresholds = {0.0f, 10.0f, 20.0f};
   colour->_colors = {Color(0.6f, 0.6f, 0.6f, 1.0f), Color(0.3f, 0.6f, 0.9f, 1.0f), Color(0.8f, 0.5f, 0.9f, 1.0f)};
   colour->_defaultColor = Color(0.3f, 0.3f, 0.3f, 1.0f);
-  platform::Button* close = Button(body, "CloseButton", "Close", {200.0f, 60.0f}, {0.0f, -190.0f}, kClose);
+  platform::Button* close = Button("CloseButton", body, {200.0f, 60.0f}, "Close", kClose, {0.0f, -190.0f});
   PopupOf(panel)->CloseButton = close;
   return panel->gameObject();
 }
@@ -262,7 +231,7 @@ GameObject* BuildPriceRow() {
 GameObject* BuildStatUpgrade() {
   auto* panel = Frame<GuiPanel>("POPUP_STAT_UPGRADE", "Raise a stat", {640.0f, 480.0f});
   Transform* body = panel->transform();
-  KeyLabel(body, "stat", {520.0f, 40.0f}, 28, kTitle, {0.0f, 150.0f});
+  LabelField("stat", body, {520.0f, 40.0f}, 28, kTitle, {0.0f, 150.0f});
 
   platform::RectTransform* upgradeRect = ui::CreateRect("upgrade", body, {600.0f, 300.0f});
   Place(upgradeRect, {0.0f, -10.0f});
@@ -302,7 +271,7 @@ GameObject* BuildStatUpgrade() {
   list->templateItemSource = platform::Template("PopupStatUpgradePrice");
 
   SubmitButton(body, "buttonRaise", "Raise", {-130.0f, -190.0f});
-  platform::Button* close = Button(body, "CloseButton", "Close", {200.0f, 60.0f}, {130.0f, -190.0f}, kClose);
+  platform::Button* close = Button("CloseButton", body, {200.0f, 60.0f}, "Close", kClose, {130.0f, -190.0f});
   PopupOf(panel)->CloseButton = close;
   return panel->gameObject();
 }
@@ -345,23 +314,21 @@ GameObject* BuildHireTroop() {
   hire->_resourceRequirements = resources;
   platform::RectTransform* missing = ui::CreateRect("MissingBuilding", overall, {560.0f, 40.0f});
   Place(missing, {0.0f, -60.0f});
-  KeyLabel(missing, "missingBuildingType", {360.0f, 40.0f}, 24, Color(0.9f, 0.25f, 0.2f, 1.0f), {-90.0f, 0.0f});
-  platform::Text* level =
-      KeyLabel<GuiFieldLabelInt>(missing, "missingBuildingLevel", {160.0f, 40.0f}, 24, Color(0.9f, 0.25f, 0.2f, 1.0f),
-                                 {190.0f, 0.0f});
-  level->GetComponent<GuiFieldLabelInt>()->_format = "level {0}";
+  LabelField("missingBuildingType", missing, {360.0f, 40.0f}, 24, Color(0.9f, 0.25f, 0.2f, 1.0f),
+             {-90.0f, 0.0f});
+  LabelField<GuiFieldLabelInt>("missingBuildingLevel", missing, {160.0f, 40.0f}, 24,
+                               Color(0.9f, 0.25f, 0.2f, 1.0f), {190.0f, 0.0f})
+      ->_format = "level {0}";
   hire->_overallView = overall->gameObject();
 
   platform::RectTransform* detailed = ui::CreateRect("DetailedView", hireRect, {620.0f, 230.0f});
   Place(detailed, {0.0f, 10.0f});
   platform::RectTransform* config = ui::CreateRect("unitConfig", detailed, {620.0f, 230.0f});
   config->gameObject()->AddComponent<GuiPanel>()->entityId = "unitConfig";
-  platform::Text* attack =
-      KeyLabel<GuiFieldLabelInt>(config, "baseAttack", {300.0f, 40.0f}, 26, kBody, {0.0f, 60.0f});
-  attack->GetComponent<GuiFieldLabelInt>()->_format = "Attack {0}";
-  platform::Text* hitpoints =
-      KeyLabel<GuiFieldLabelInt>(config, "hitpoints", {300.0f, 40.0f}, 26, kBody, {0.0f, 15.0f});
-  hitpoints->GetComponent<GuiFieldLabelInt>()->_format = "Hit points {0}";
+  LabelField<GuiFieldLabelInt>("baseAttack", config, {300.0f, 40.0f}, 26, kBody, {0.0f, 60.0f})->_format =
+      "Attack {0}";
+  LabelField<GuiFieldLabelInt>("hitpoints", config, {300.0f, 40.0f}, 26, kBody, {0.0f, 15.0f})->_format =
+      "Hit points {0}";
   hire->_detailedView = detailed->gameObject();
 
   platform::RectTransform* standard = ui::CreateRect("DefaultView", hireRect, {620.0f, 60.0f});
@@ -373,13 +340,15 @@ GameObject* BuildHireTroop() {
   Label("PreTrainText", preTrain, {400.0f, 50.0f}, "Train them ahead of the queue", 24, kBody, {100.0f, 0.0f});
   hire->_preTrainView = preTrain->gameObject();
 
-  hire->_buttonToA = Button(hireRect, "ShowOverall", "Costs", {140.0f, 44.0f}, {-240.0f, 110.0f}, kClose);
-  hire->_buttonToB = Button(hireRect, "ShowDetails", "Details", {140.0f, 44.0f}, {-240.0f, 60.0f}, kClose);
-  hire->_buttonToC = Button(hireRect, "ShowPreTrain", "Pre-train", {140.0f, 44.0f}, {-240.0f, -100.0f}, kClose);
-  hire->_buttonToAB = Button(hireRect, "ShowDefault", "Hire now", {140.0f, 44.0f}, {-240.0f, -150.0f}, kClose);
+  hire->_buttonToA = Button("ShowOverall", hireRect, {140.0f, 44.0f}, "Costs", kClose, {-240.0f, 110.0f});
+  hire->_buttonToB = Button("ShowDetails", hireRect, {140.0f, 44.0f}, "Details", kClose, {-240.0f, 60.0f});
+  hire->_buttonToC =
+      Button("ShowPreTrain", hireRect, {140.0f, 44.0f}, "Pre-train", kClose, {-240.0f, -100.0f});
+  hire->_buttonToAB =
+      Button("ShowDefault", hireRect, {140.0f, 44.0f}, "Hire now", kClose, {-240.0f, -150.0f});
   hireRect->gameObject()->SetActive(true);
 
-  platform::Button* close = Button(body, "CloseButton", "Close", {200.0f, 60.0f}, {0.0f, -225.0f}, kClose);
+  platform::Button* close = Button("CloseButton", body, {200.0f, 60.0f}, "Close", kClose, {0.0f, -225.0f});
   PopupOf(panel)->CloseButton = close;
   return panel->gameObject();
 }
@@ -394,16 +363,16 @@ GameObject* BuildHireHero() {
   auto* hero = heroRect->gameObject()->AddComponent<UI_Template_HireHero>();
   hero->entityId = "hero";
   platform::RectTransform* overall = ui::CreateRect("OverallView", heroRect, {600.0f, 200.0f});
-  KeyLabel(overall, "name", {400.0f, 44.0f}, 30, kTitle, {60.0f, 60.0f});
+  LabelField("name", overall, {400.0f, 44.0f}, 30, kTitle, {60.0f, 60.0f});
   hero->_overallView = overall->gameObject();
   platform::RectTransform* detailed = ui::CreateRect("DetailedView", heroRect, {600.0f, 200.0f});
-  KeyLabel(detailed, "description", {400.0f, 160.0f}, 24, kBody, {60.0f, 0.0f});
+  LabelField("description", detailed, {400.0f, 160.0f}, 24, kBody, {60.0f, 0.0f});
   hero->_detailedView = detailed->gameObject();
-  hero->_buttonToA = Button(heroRect, "ShowOverall", "Hero", {140.0f, 44.0f}, {-220.0f, 60.0f}, kClose);
-  hero->_buttonToB = Button(heroRect, "ShowDetails", "Story", {140.0f, 44.0f}, {-220.0f, 10.0f}, kClose);
+  hero->_buttonToA = Button("ShowOverall", heroRect, {140.0f, 44.0f}, "Hero", kClose, {-220.0f, 60.0f});
+  hero->_buttonToB = Button("ShowDetails", heroRect, {140.0f, 44.0f}, "Story", kClose, {-220.0f, 10.0f});
   heroRect->gameObject()->SetActive(true);
   SubmitButton(body, "buttonHire", "Hire", {-130.0f, -170.0f});
-  platform::Button* close = Button(body, "CloseButton", "Close", {200.0f, 60.0f}, {130.0f, -170.0f}, kClose);
+  platform::Button* close = Button("CloseButton", body, {200.0f, 60.0f}, "Close", kClose, {130.0f, -170.0f});
   PopupOf(panel)->CloseButton = close;
   return panel->gameObject();
 }
@@ -411,10 +380,10 @@ GameObject* BuildHireHero() {
 GameObject* BuildReviveHero() {
   auto* panel = Frame<UI_Template_ReviveHero>("POPUP_REVIVE_HERO", "Revive a hero", {600.0f, 400.0f});
   Transform* body = panel->transform();
-  KeyLabel(body, "name", {480.0f, 44.0f}, 30, kTitle, {0.0f, 80.0f});
-  KeyLabel(body, "description", {480.0f, 120.0f}, 24, kBody, {0.0f, 0.0f});
+  LabelField("name", body, {480.0f, 44.0f}, 30, kTitle, {0.0f, 80.0f});
+  LabelField("description", body, {480.0f, 120.0f}, 24, kBody, {0.0f, 0.0f});
   SubmitButton(body, "buttonRevive", "Revive", {-130.0f, -150.0f});
-  platform::Button* close = Button(body, "CloseButton", "Close", {200.0f, 60.0f}, {130.0f, -150.0f}, kClose);
+  platform::Button* close = Button("CloseButton", body, {200.0f, 60.0f}, "Close", kClose, {130.0f, -150.0f});
   PopupOf(panel)->CloseButton = close;
   return panel->gameObject();
 }

@@ -12,13 +12,15 @@
 #include "platform/ui/UiFactory.h"
 #include "presentation/ui/UIRepositioner.h"
 #include "social/ChatContainer.h"
-#include "social/ChatResizeButton.h"
+#include "presentation/ui/ChatResizeButton.h"
 #include "social/ChatViews.h"
 #include "social/CombatPanel.h"
 
 namespace {
 
 namespace ui = platform::ui;
+using content_layout::FixedHeight;
+using content_layout::Line;
 using content_layout::Place;
 using platform::Color;
 using platform::RectTransform;
@@ -40,20 +42,6 @@ constexpr float kWidth = 620.0f;
 constexpr float kHeight = 420.0f;
 constexpr float kStatsWidth = 220.0f;
 constexpr float kLineHeight = 26.0f;
-
-Text* Line(const char* name, platform::Transform* parent, Vector2 size, int fontSize, Color color) {
-  Text* text = ui::CreateLabel(name, parent, size, "", fontSize);
-  text->color = color;
-  text->alignment = platform::TextAnchor::MiddleLeft;
-  text->raycastTarget = false;
-  return text;
-}
-
-void FixedHeight(platform::Component* component, float height) {
-  auto* element = component->gameObject()->AddComponent<platform::LayoutElement>();
-  element->preferredHeight = height;
-  element->minHeight = height;
-}
 
 RectTransform* Row(const char* name, platform::Transform* parent, Vector2 size, Vector2 at) {
   RectTransform* row = ui::CreateRect(name, parent, size);
@@ -92,8 +80,7 @@ void RegisterTroopTiles() {
     Place(mark, {-22.0f, -16.0f});
     mark->gameObject()->SetActive(false);
     tile->uiMarkKilledAll = mark->rectTransform();
-    FixedHeight(rect, 44.0f);
-    rect->gameObject()->GetComponent<platform::LayoutElement>()->preferredWidth = 56.0f;
+    FixedHeight(rect, 44.0f)->preferredWidth = 56.0f;
     return rect->gameObject();
   });
 

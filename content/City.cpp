@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "army/ArmyCountInfoPanel.h"
-#include "army/ArmyPathRenderer.h"
-#include "army/CityCombat.h"
+#include "city/combat/ArmyCountInfoPanel.h"
+#include "city/combat/ArmyPathRenderer.h"
+#include "city/combat/CityCombat.h"
 #include "city/BuildingRenderers.h"
 #include "city/CityCell.h"
 #include "city/CityGrid.h"
@@ -38,7 +38,7 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/SpriteRenderer.h"
 #include "platform/ui/UiFactory.h"
-#include "presentation/camera/MoveCamOverMap.h"
+#include "city/MoveCamOverMap.h"
 #include "presentation/camera/PlayerCamera.h"
 #include "presentation/postprocess/PostProcessVolumeReceiver.h"
 #include "presentation/quality/QualityComponents.h"

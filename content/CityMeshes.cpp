@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Mesh.h"
 

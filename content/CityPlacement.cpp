@@ -3,9 +3,10 @@
 #include <string>
 
 #include "city/BuildingPlacer.h"
-#include "city/CityList.h"
+#include "worldmap/CityList.h"
 #include "content/CityMeshes.h"
-#include "foundation/core/AppService.h"
+#include "content/Layout.h"
+#include "data/core/AppService.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
 #include "platform/physics/Collider.h"
@@ -18,6 +19,7 @@
 namespace {
 
 namespace ui = platform::ui;
+using content_layout::Place;
 using platform::Color;
 using platform::GameObject;
 using platform::Vector2;
@@ -30,13 +32,9 @@ const Color kListText(1.0f, 1.0f, 1.0f, 1.0f);
 // Over the cells' ground and frames, under the buildings' looks.
 constexpr int kOrderTiles = 4;
 
-void Place(platform::RectTransform* rect, Vector2 at) { rect->SetAnchoredPosition(at); }
-
 template <class T>
 void ToolbarButton(platform::Transform* parent, const std::string& name, const std::string& label, Vector2 at) {
-  platform::Button* button = ui::CreateButton(name, parent, {200.0f, 48.0f}, label, kToolbar);
-  Place(static_cast<platform::RectTransform*>(button->transform()), at);
-  button->gameObject()->AddComponent<T>();
+  content_layout::Button(name, parent, {200.0f, 48.0f}, label, kToolbar, at)->gameObject()->AddComponent<T>();
 }
 
 }  // namespace
@@ -85,12 +83,9 @@ void AddPlacementSceneParts(platform::Transform* canvas) {
 
   // The player's cities; choosing one opens it.
   platform::Image* listImage = ui::CreateImage("CityList", canvas, {260.0f, 44.0f}, kList);
-  Place(listImage->rectTransform(), {500.0f, 130.0f});
+  Place(listImage, {500.0f, 130.0f});
   auto* dropdown = listImage->gameObject()->AddComponent<platform::Dropdown>();
-  platform::Text* caption = ui::CreateLabel("CityListCaption", listImage->transform(), {240.0f, 40.0f}, "", 22);
-  caption->color = kListText;
-  caption->alignment = platform::TextAnchor::MiddleCenter;
-  caption->raycastTarget = false;
-  dropdown->captionText = caption;
+  dropdown->captionText = content_layout::Label("CityListCaption", listImage->transform(), {240.0f, 40.0f},
+                                                "", 22, kListText, {0.0f, 0.0f});
   listImage->gameObject()->AddComponent<CityList>()->_dropdown = dropdown;
 }

@@ -8,10 +8,10 @@
 #include "content/Social.h"
 #include "foundation/core/DestroyInTime.h"
 #include "platform/ui/Selectable.h"
-#include "presentation/buttons/NavigationButtons.h"
+#include "city/NavigationButtons.h"
 #include "presentation/quality/QualityComponents.h"
 #include "presentation/ui/AnimatedUIDestructor.h"
-#include "presentation/ui/ResourceWidgets.h"
+#include "city/ResourceWidgets.h"
 #include "presentation/ui/ScreenComponents.h"
 #include "presentation/ui/UIRepositioner.h"
 #include "presentation/widgets/UI_Progress.h"
@@ -90,10 +90,7 @@ std::shared_ptr<SO_Color> AttitudeColor(const Color& color) {
 // The gain label a counter shows under itself on each change.
 void RegisterGainLabelTemplate() {
   platform::Template::Register("CityResourceGain", [] {
-    platform::Text* text = ui::CreateLabel("CityResourceGain", nullptr, {112.0f, 30.0f}, "", 22);
-    text->alignment = platform::TextAnchor::MiddleCenter;
-    text->color = kIncome;
-    text->raycastTarget = false;
+    platform::Text* text = Label("CityResourceGain", nullptr, {112.0f, 30.0f}, "", 22, kIncome, {0.0f, 0.0f});
     text->gameObject()->AddComponent<UI_ResourceChanged>()->_text = text;
     // It fades out and goes by itself.
     auto* leave = text->gameObject()->AddComponent<AnimatedUIDestructor>();
@@ -117,7 +114,6 @@ void AddCounter(platform::Transform* bar, ResourceKind kind, Vector2 at) {
   icon->raycastTarget = false;
   counter->_icon = icon;
   counter->_textCurrent = Label("Current", slot->transform(), {72.0f, 30.0f}, "", 22, kText, {16.0f, 20.0f});
-  counter->_textCurrent->raycastTarget = false;
 
   platform::Image* frame = ui::CreateImage("Storage", slot->transform(), {96.0f, 10.0f}, Color(0, 0, 0, 1));
   Place(frame, {0.0f, -6.0f});
@@ -129,16 +125,13 @@ void AddCounter(platform::Transform* bar, ResourceKind kind, Vector2 at) {
   counter->_progress = progress;
 
   counter->_textIncome = Label("Income", slot->transform(), {100.0f, 24.0f}, "", 18, kIncome, {0.0f, -28.0f});
-  counter->_textIncome->raycastTarget = false;
   counter->_templateChanged = platform::Template("CityResourceGain");
 }
 
 template <class T>
 T* AddButton(platform::Transform* parent, const std::string& name, const std::string& label, Vector2 size,
              Vector2 at) {
-  platform::Button* button = ui::CreateButton(name, parent, size, label, kButton);
-  Place(button, at);
-  return button->gameObject()->AddComponent<T>();
+  return content_layout::Button(name, parent, size, label, kButton, at)->gameObject()->AddComponent<T>();
 }
 
 }  // namespace

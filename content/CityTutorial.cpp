@@ -12,7 +12,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UiFactory.h"
 #include "presentation/buttons/ButtonListener.h"
-#include "presentation/camera/MoveCamOverMap.h"
+#include "city/MoveCamOverMap.h"
 #include "presentation/layers/LayerManager.h"
 #include "server/ServerManager.h"
 #include "tutorials/FocusManager.h"

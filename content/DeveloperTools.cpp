@@ -10,7 +10,7 @@
 #include "devtools/AdminPanel.h"
 #include "devtools/DebugDrawer.h"
 #include "devtools/DebugTools.h"
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/RectTransform.h"

@@ -8,9 +8,14 @@
 #include "platform/math/Vector2.h"
 #include "platform/render/RectTransform.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/UiFactory.h"
 
 namespace content_layout {
+
+// The layer of every interface object.
+inline constexpr int kUiLayer = 5;
 
 // Puts the component's rectangle at the anchored position; answers the rectangle.
 inline platform::RectTransform* Place(platform::Component* component, platform::Vector2 at) {
@@ -19,7 +24,7 @@ inline platform::RectTransform* Place(platform::Component* component, platform::
   return rect;
 }
 
-// A centred label of that colour at the anchored position.
+// A centred label of that colour at the anchored position; it lets clicks through to what lies below it.
 inline platform::Text* Label(std::string name, platform::Transform* parent, platform::Vector2 size, std::string text,
                              int fontSize, platform::Color color, platform::Vector2 at) {
   platform::Text* label = platform::ui::CreateLabel(std::move(name), parent, size, std::move(text), fontSize);
@@ -27,6 +32,33 @@ inline platform::Text* Label(std::string name, platform::Transform* parent, plat
   label->color = color;
   Place(label, at);
   return label;
+}
+
+// An empty label for a text the code fills, left-aligned unless told otherwise.
+inline platform::Text* Line(std::string name, platform::Transform* parent, platform::Vector2 size,
+                            int fontSize, platform::Color color,
+                            platform::Vector2 at = platform::Vector2::zero,
+                            platform::TextAnchor anchor = platform::TextAnchor::MiddleLeft) {
+  platform::Text* line = Label(std::move(name), parent, size, "", fontSize, color, at);
+  line->alignment = anchor;
+  return line;
+}
+
+// A button on an image of that colour, with its centred label, at the anchored position.
+inline platform::Button* Button(std::string name, platform::Transform* parent, platform::Vector2 size,
+                                std::string text, platform::Color color, platform::Vector2 at) {
+  platform::Button* button =
+      platform::ui::CreateButton(std::move(name), parent, size, std::move(text), color);
+  Place(button, at);
+  return button;
+}
+
+// Gives the component's object a layout element of that fixed height, so a layout group keeps it.
+inline platform::LayoutElement* FixedHeight(platform::Component* component, float height) {
+  auto* element = component->gameObject()->AddComponent<platform::LayoutElement>();
+  element->preferredHeight = height;
+  element->minHeight = height;
+  return element;
 }
 
 }  // namespace content_layout

@@ -14,8 +14,8 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiFactory.h"
-#include "server/login/DebugLoginView.h"
-#include "server/login/LoginView.h"
+#include "presentation/login/DebugLoginView.h"
+#include "presentation/login/LoginView.h"
 #include "server/login/UILoginCharactersMoveEffect.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "data/events/EventListener.h"
+#include "foundation/events/EventListener.h"
 #include "foundation/core/BaseBehaviour.h"
 
 class PlayerLocalModel;

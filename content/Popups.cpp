@@ -3,14 +3,15 @@
 #include <string>
 
 #include "city/BuildingPopups.h"
-#include "army/UIArmyFormation.h"
+#include "city/combat/UIArmyFormation.h"
 #include "content/ArmyFormation.h"
 #include "content/ArmyPopups.h"
 #include "content/BuildingPreview.h"
 #include "content/ConstructionEntries.h"
 #include "content/Layout.h"
+#include "content/PopupParts.h"
 #include "data/assets/SO_Values.h"
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
 #include "platform/render/Canvas.h"
@@ -39,15 +40,17 @@
 #include "worldmap/CampaignPopupFields.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Toggle.h"
-#include "presentation/popups/PopupMultiSelection.h"
+#include "city/PopupMultiSelection.h"
 
 namespace {
 
 namespace ui = platform::ui;
+using content_layout::kUiLayer;
+using content_layout::Label;
+using content_layout::Place;
 using platform::Color;
 using platform::Vector2;
 
-constexpr int kUiLayer = 5;
 const Vector2 kPanelSize{560.0f, 420.0f};
 const Color kPanel(0.2f, 0.17f, 0.13f, 1.0f);
 const Color kTitle(0.93f, 0.86f, 0.66f, 1.0f);
@@ -56,35 +59,13 @@ const Color kYes(0.3f, 0.56f, 0.34f, 1.0f);
 const Color kClose(0.45f, 0.3f, 0.26f, 1.0f);
 const Color kNotice(0.36f, 0.22f, 0.12f, 0.9f);
 const Color kWaiting(0.85f, 0.68f, 0.3f, 1.0f);
+const content_popups::FrameLook kFrame{.panel = kPanel, .title = kTitle, .close = kClose};
 
-using content_layout::Place;
-
-// A label that lets clicks through to what lies below it.
-platform::Text* Label(std::string name, platform::Transform* parent, Vector2 size, std::string text, int fontSize,
-                      Color color, Vector2 at) {
-  platform::Text* label = content_layout::Label(std::move(name), parent, size, std::move(text), fontSize, color, at);
-  label->raycastTarget = false;
-  return label;
-}
-
-// The frame every template shares: a panel of the kind's popup with its canvas group, its GuiPanel keyed by
-// the type, a title and the close cross. Answers the popup.
+// The frame every template shares: a panel of the kind's popup whose GuiPanel is keyed by the type. Answers
+// the popup.
 template <class Kind>
 Kind* Frame(const std::string& type, const std::string& title, bool fullscreen) {
-  platform::Image* panel = ui::CreateImage(type, nullptr, kPanelSize, kPanel);
-  platform::GameObject* root = panel->gameObject();
-  root->SetLayer(kUiLayer);
-  root->AddComponent<platform::CanvasGroup>();
-  root->AddComponent<GuiPanel>()->entityId = type;
-  auto* popup = root->AddComponent<Kind>();
-  popup->subTypeName = type;
-  popup->isFullscreenPopup = fullscreen;
-  popup->startAnimationOnFirstEnable = true;
-  Label("Title", panel->transform(), {480.0f, 56.0f}, title, 34, kTitle, {0.0f, 165.0f});
-  platform::Button* cross = ui::CreateButton("CloseCross", panel->transform(), {56.0f, 56.0f}, "X", kClose);
-  Place(cross, {240.0f, 170.0f});
-  popup->CloseCross = cross;
-  return popup;
+  return content_popups::PopupFrame<GuiPanel, Kind>(type, title, kPanelSize, fullscreen, kFrame).popup;
 }
 
 // The label of that name directly under the parent.
@@ -119,17 +100,14 @@ void TextField(platform::Transform* parent, const std::string& key, Vector2 at) 
   field->label = text;
 }
 
-// A button that reports its click to the server as the button id.
-void SubmitButton(platform::Transform* parent, const std::string& id, const std::string& label, Vector2 at) {
-  platform::Button* button = ui::CreateButton(id, parent, {220.0f, 70.0f}, label, kYes);
-  Place(button, at);
-  button->gameObject()->AddComponent<GuiButtonSubmit>()->entityId = id;
+// A button that reports its click to the server as the button id; with submitData the form's values too.
+platform::Button* SubmitButton(platform::Transform* parent, const std::string& id, const std::string& label,
+                               Vector2 at, bool submitData = false) {
+  return content_popups::SubmitButton(parent, id, label, {220.0f, 70.0f}, kYes, at, submitData);
 }
 
 platform::Button* CloseButton(platform::Transform* parent, Vector2 at) {
-  platform::Button* button = ui::CreateButton("CloseButton", parent, {220.0f, 70.0f}, "Close", kClose);
-  Place(button, at);
-  return button;
+  return content_layout::Button("CloseButton", parent, {220.0f, 70.0f}, "Close", kClose, at);
 }
 
 // The message popup: a translated title, the translated message in a scroll view, and a yes button that the
@@ -137,15 +115,11 @@ platform::Button* CloseButton(platform::Transform* parent, Vector2 at) {
 platform::GameObject* BuildMessage() {
   auto* popup = Frame<GuiPopupMessage>("POPUP_MESSAGE", "Message", false);
   platform::Transform* panel = popup->transform();
-  platform::Transform* titleObject = nullptr;
-  for (int i = 0; i < panel->childCount(); ++i) {
-    if (panel->GetChild(i)->gameObject()->name() == "Title") titleObject = panel->GetChild(i);
-  }
-  if (titleObject != nullptr) {
-    auto* title = titleObject->gameObject()->AddComponent<GuiFieldLabel>();
+  if (platform::Text* titleText = FindLabel(panel, "Title")) {
+    auto* title = titleText->gameObject()->AddComponent<GuiFieldLabel>();
     title->entityId = "title";
     title->_localize = true;
-    title->_label = titleObject->gameObject()->GetComponent<platform::Text>();
+    title->_label = titleText;
   }
 
   platform::RectTransform* view = ui::CreateRect("MessageScroll", panel, {480.0f, 170.0f});
@@ -160,14 +134,10 @@ platform::GameObject* BuildMessage() {
   message->entityId = "text";
   message->_text = text;
 
-  SubmitButton(panel, "buttonYes", "Yes", {-125.0f, -140.0f});
-  for (int i = 0; i < panel->childCount(); ++i) {
-    platform::GameObject* child = panel->GetChild(i)->gameObject();
-    if (child->name() != "buttonYes") continue;
-    auto* reference = child->AddComponent<GuiReference>();
-    reference->key = "POPUP_MESSAGE.BUTTON_YES";
-    reference->uiButton = child->GetComponent<platform::Button>();
-  }
+  platform::Button* yes = SubmitButton(panel, "buttonYes", "Yes", {-125.0f, -140.0f});
+  auto* reference = yes->gameObject()->AddComponent<GuiReference>();
+  reference->key = "POPUP_MESSAGE.BUTTON_YES";
+  reference->uiButton = yes;
   popup->CloseButton = CloseButton(panel, {125.0f, -140.0f});
   return popup->gameObject();
 }
@@ -277,14 +247,8 @@ platform::GameObject* BuildCampaignUnit() {
   platform::RectTransform* row = ui::CreateRect("CampaignUnit", nullptr, {240.0f, 30.0f});
   row->gameObject()->SetLayer(kUiLayer);
   row->gameObject()->AddComponent<GuiPanel>();
-  platform::Text* key = Label("key", row, {160.0f, 30.0f}, "", 22, kBody, {-40.0f, 0.0f});
-  auto* keyField = key->gameObject()->AddComponent<GuiFieldLabel>();
-  keyField->entityId = "key";
-  keyField->_label = key;
-  platform::Text* value = Label("value", row, {80.0f, 30.0f}, "", 22, kTitle, {80.0f, 0.0f});
-  auto* valueField = value->gameObject()->AddComponent<GuiFieldLabelInt>();
-  valueField->entityId = "value";
-  valueField->_label = value;
+  content_popups::LabelField("key", row, {160.0f, 30.0f}, 22, kBody, {-40.0f, 0.0f});
+  content_popups::LabelField<GuiFieldLabelInt>("value", row, {80.0f, 30.0f}, 22, kTitle, {80.0f, 0.0f});
   return row->gameObject();
 }
 
@@ -301,8 +265,9 @@ platform::GameObject* BuildCampaign() {
   tabs->_buttons = tabButtons;
   const char* names[] = {"Units", "Heroes"};
   for (int i = 0; i < 2; ++i) {
-    platform::Button* button = ui::CreateButton(std::string("Tab") + names[i], tabButtons, {125.0f, 44.0f}, names[i], kClose);
-    Place(button, {-65.0f + 130.0f * i, 0.0f});
+    platform::Button* button =
+        content_layout::Button(std::string("Tab") + names[i], tabButtons, {125.0f, 44.0f}, names[i], kClose,
+                               {-65.0f + 130.0f * i, 0.0f});
     button->gameObject()->AddComponent<UITabsButton>();
     auto* mark = button->gameObject()->AddComponent<UITabsSelectedChangeColor>();
     mark->_graphic = button->targetGraphic;
@@ -332,15 +297,10 @@ platform::GameObject* BuildCampaign() {
   modifierField->entityId = "speed";
   modifierField->_label = modifier;
 
-  platform::Button* viewCity = ui::CreateButton("ButtonViewCity", panel, {220.0f, 56.0f}, "View target", kClose);
-  Place(viewCity, {135.0f, -60.0f});
-  popup->buttonViewCity = viewCity;
-  SubmitButton(panel, "buttonCampaignStart", "March", {-125.0f, -150.0f});
+  popup->buttonViewCity = content_layout::Button("ButtonViewCity", panel, {220.0f, 56.0f}, "View target",
+                                                 kClose, {135.0f, -60.0f});
   // The march sends the panel's values (the speed among them), not a bare click.
-  for (int i = 0; i < panel->childCount(); ++i) {
-    platform::GameObject* child = panel->GetChild(i)->gameObject();
-    if (child->name() == "buttonCampaignStart") child->GetComponent<GuiButtonSubmit>()->submitData = true;
-  }
+  SubmitButton(panel, "buttonCampaignStart", "March", {-125.0f, -150.0f}, true);
   popup->CloseButton = CloseButton(panel, {125.0f, -150.0f});
   return popup->gameObject();
 }
@@ -431,10 +391,8 @@ Skarde::Popups::PopupMultiSelection* BuildMultiSelection() {
   popup->parentPanel = options;
   popup->optionTemplate = platform::Template("PopupMultiSelectionOption");
   popup->closeButton = popup->CloseCross.get();
-  platform::Button* submit = ui::CreateButton("SubmitButton", popup->transform(), {200.0f, 56.0f}, "OK",
-                                              Color(0.3f, 0.55f, 0.3f, 1.0f));
-  Place(submit, {0.0f, -160.0f});
-  popup->submitButton = submit;
+  popup->submitButton = content_layout::Button("SubmitButton", popup->transform(), {200.0f, 56.0f}, "OK",
+                                               Color(0.3f, 0.55f, 0.3f, 1.0f), {0.0f, -160.0f});
   return popup;
 }
 

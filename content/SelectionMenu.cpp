@@ -12,7 +12,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiFactory.h"
-#include "presentation/selection/DefaultSelectionButtons.h"
+#include "city/DefaultSelectionButtons.h"
 #include "presentation/selection/SelectionButtons.h"
 #include "presentation/selection/SelectionMarker.h"
 

@@ -2,7 +2,7 @@
 
 #include "content/Layout.h"
 #include "foundation/audio/AudioMixers.h"
-#include "foundation/audio/UI_Panel_Settings.h"
+#include "presentation/audio/UI_Panel_Settings.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
 #include "platform/ui/LayoutGroup.h"

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/Layout.h"
+#include "content/PopupParts.h"
 #include "content/Popups.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
@@ -31,11 +32,13 @@
 namespace {
 
 namespace ui = platform::ui;
+using content_layout::Button;
+using content_layout::Label;
 using content_layout::Place;
+using content_popups::LabelField;
 using platform::Color;
 using platform::Vector2;
 
-constexpr int kUiLayer = 5;
 const Color kPanel(0.2f, 0.17f, 0.13f, 1.0f);
 const Color kTitle(0.93f, 0.86f, 0.66f, 1.0f);
 const Color kBody(0.95f, 0.94f, 0.9f, 1.0f);
@@ -48,56 +51,16 @@ const Color kRequest(0.25f, 0.45f, 0.3f, 1.0f);
 const Color kBadge(0.75f, 0.2f, 0.18f, 1.0f);
 const Color kRed(0.72f, 0.16f, 0.14f, 1.0f);
 const Color kBlue(0.18f, 0.3f, 0.7f, 1.0f);
+const content_popups::FrameLook kFrame{.panel = kPanel, .title = kTitle, .close = kClose};
 
-platform::Text* Label(std::string name, platform::Transform* parent, Vector2 size, std::string text, int fontSize,
-                      Color color, Vector2 at) {
-  platform::Text* label = content_layout::Label(std::move(name), parent, size, std::move(text), fontSize, color, at);
-  label->raycastTarget = false;
-  return label;
-}
-
-// A label field for the key.
-GuiFieldLabel* LabelField(const std::string& key, platform::Transform* parent, Vector2 size, int fontSize, Color color,
-                          Vector2 at) {
-  platform::Text* text = Label(key, parent, size, "", fontSize, color, at);
-  auto* field = text->gameObject()->AddComponent<GuiFieldLabel>();
-  field->entityId = key;
-  field->_label = text;
-  return field;
-}
-
-// A popup's frame: the panel with its canvas group, its root panel (of kind P) keyed by the type, the title
-// and the close cross.
+// A full-screen popup's frame whose root panel (of kind P) is keyed by the type.
 template <class P>
 GenericGuiPopup* Frame(const std::string& type, const std::string& title, Vector2 size) {
-  platform::Image* panel = ui::CreateImage(type, nullptr, size, kPanel);
-  platform::GameObject* root = panel->gameObject();
-  root->SetLayer(kUiLayer);
-  root->AddComponent<platform::CanvasGroup>();
-  root->AddComponent<P>()->entityId = type;
-  auto* popup = root->AddComponent<GenericGuiPopup>();
-  popup->subTypeName = type;
-  popup->isFullscreenPopup = true;
-  popup->startAnimationOnFirstEnable = true;
-  Label("Title", panel->transform(), {size.x - 80.0f, 56.0f}, title, 34, kTitle, {0.0f, size.y / 2 - 45.0f});
-  platform::Button* cross = ui::CreateButton("CloseCross", panel->transform(), {56.0f, 56.0f}, "X", kClose);
-  Place(cross, {size.x / 2 - 40.0f, size.y / 2 - 40.0f});
-  popup->CloseCross = cross;
-  return popup;
-}
-
-platform::Button* Button(const std::string& name, platform::Transform* parent, Vector2 size, const std::string& text,
-                         Color color, Vector2 at) {
-  platform::Button* button = ui::CreateButton(name, parent, size, text, color);
-  Place(button, at);
-  return button;
+  return content_popups::PopupFrame<P, GenericGuiPopup>(type, title, size, true, kFrame).popup;
 }
 
 void SubmitButton(platform::Transform* parent, const std::string& id, const std::string& text, Vector2 at) {
-  platform::Button* button = Button(id, parent, {200.0f, 64.0f}, text, kYes, at);
-  auto* submit = button->gameObject()->AddComponent<GuiButtonSubmit>();
-  submit->entityId = id;
-  submit->submitData = true;
+  content_popups::SubmitButton(parent, id, text, {200.0f, 64.0f}, kYes, at, true);
 }
 
 platform::Toggle* Toggle(const std::string& name, platform::Transform* parent, Vector2 size, const std::string& text,

@@ -1,6 +1,7 @@
 #include "content/Startup.h"
 
 #include "content/City.h"
+#include "content/Composition.h"
 #include "content/Login.h"
 #include "content/Popups.h"
 #include "content/SettingsPanel.h"
@@ -11,8 +12,8 @@
 #include "data/assets/AssetTables.h"
 #include "data/assets/SO_Database.h"
 #include "data/assets/SO_Debug.h"
-#include "foundation/binary/RegisterAllDecoders.h"
-#include "foundation/core/AppService.h"
+#include "content/RegisterAllDecoders.h"
+#include "data/core/AppService.h"
 #include "foundation/core/CommonScript.h"
 #include "presentation/popups/PopupManager.h"
 #include "platform/core/GameObject.h"
@@ -72,6 +73,7 @@ void RegisterContentScenes() {
 }
 
 void StartClient() {
+  ComposeClient();
   Engine::RegisterAllDecoders();
   RegisterContentTemplates();
   RegisterPopupTemplates();

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "army/ArmyComponents.h"
+#include "city/combat/ArmyComponents.h"
 #include "city/CityComponents.h"
 #include "content/Armies.h"
 #include "content/BuildingVisuals.h"

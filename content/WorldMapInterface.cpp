@@ -26,6 +26,7 @@
 namespace {
 
 namespace ui = platform::ui;
+using content_layout::Button;
 using content_layout::Label;
 using content_layout::Place;
 using platform::Color;
@@ -142,9 +143,9 @@ void AddWorldMapInterface(platform::Transform* canvas, WorldMapView& view) {
   current->_yCoordLabel = Label("CurrentY", position, {100.0f, 40.0f}, "", 24, kText, {50.0f, 0.0f});
 
   // Terraforming mode on and off, at the top left.
-  platform::Button* toggle = ui::CreateButton("ToggleWorldTerraformMode", canvas, {220.0f, 64.0f}, "Terraform", kToggle);
-  Place(toggle, {-510.0f, 310.0f});
-  toggle->gameObject()->AddComponent<ButtonToggleWorldTerraformMode>();
+  Button("ToggleWorldTerraformMode", canvas, {220.0f, 64.0f}, "Terraform", kToggle, {-510.0f, 310.0f})
+      ->gameObject()
+      ->AddComponent<ButtonToggleWorldTerraformMode>();
 
   // The selected tile, at the bottom right.
   platform::RectTransform* panel = Panel("SelectedTilePanel", canvas, {420.0f, 130.0f}, {420.0f, -285.0f});

@@ -11,7 +11,7 @@
 #include "data/models/PlayerLocalModel.h"
 #include "devtools/AdminRequests.h"
 #include "devtools/AdminTools.h"
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 #include "foundation/core/The.h"
 #include "foundation/utils/Utils.h"
 #include "platform/Log.h"

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <limits>
 
-#include "army/AbstractCombatEntity.h"
-#include "army/ArmyOrderModel.h"
-#include "army/CityCombat.h"
-#include "army/CityCombatEntities.h"
-#include "army/CombatEntity.h"
-#include "army/WarTargetModel.h"
+#include "city/combat/AbstractCombatEntity.h"
+#include "data/models/ArmyOrderModel.h"
+#include "city/combat/CityCombat.h"
+#include "city/combat/CityCombatEntities.h"
+#include "data/models/CombatEntity.h"
+#include "data/models/WarTargetModel.h"
 #include "city/CityCell.h"
 #include "city/CityComponents.h"
 #include "city/CityView.h"
@@ -17,7 +17,7 @@
 #include "data/models/CityBuildingModel.h"
 #include "data/models/MapPosition.h"
 #include "data/models/WorldMapModel.h"
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 #include "foundation/core/The.h"
 #include "foundation/utils/EnumNames.h"
 #include "foundation/utils/Format.h"

@@ -2,7 +2,7 @@
 
 #include "city/CityComponents.h"
 #include "data/models/CityBuildingModel.h"
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 #include "foundation/core/Logger.h"
 #include "foundation/utils/Format.h"
 #include "platform/core/GameObject.h"

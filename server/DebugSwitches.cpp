@@ -1,7 +1,7 @@
 #include "server/DebugSwitches.h"
 
 #include "data/assets/SO_Debug.h"
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 
 const SO_Debug* DebugSwitches() {
   AppService* hub = AppService::Singleton();

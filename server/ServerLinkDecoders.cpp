@@ -1,23 +1,20 @@
 // The decoder entries of the server link and task engine.
 
 #include "foundation/binary/AutoJsonDecoder.h"
-#include "foundation/binary/RegisterAllDecoders.h"
+#include "server/ServerLinkDecoders.h"
 #include "foundation/binary/TovSchema.h"
-#include "presentation/gui/GuiContext.h"
-#include "presentation/popups/PopupTasks.h"
+#include "data/models/GuiContext.h"
 #include "server/analytics/TaskReportAnalytics.h"
 #include "server/requests/ErrorException.h"
 #include "server/requests/SetupRequest.h"
 #include "server/requests/TaskRequest.h"
 #include "server/tasks/TaskConfigs.h"
-#include "server/tasks/TaskContainerModel.h"
+#include "data/models/TaskContainerModel.h"
 #include "server/tasks/TaskError.h"
 #include "server/tasks/TaskFlags.h"
 #include "server/tasks/TaskModelUpdate.h"
-#include "server/tasks/TaskProcess.h"
+#include "foundation/tasks/TaskProcess.h"
 #include "server/tasks/TaskSequence.h"
-#include "worldmap/TaskWorldMapView.h"
-#include "worldmap/WorldMapActions.h"
 
 void RegisterServerLinkDecoders() {
   // The one key that is not a class name.
@@ -54,11 +51,6 @@ void RegisterServerLinkDecoders() {
   tasks.Register<TaskFlagsClear>();
   // Analytics.
   tasks.Register<TaskReportAnalytics>();
-  // Popups and notices.
-  tasks.Register<TaskPopup>();
-  tasks.Register<TaskClosePopup>();
-  tasks.Register<TaskClosePopups>();
-  tasks.Register<TaskUINotification>();
   // Classes the task decoder also knows that are no tasks: a tree naming them gets a null entry, without
   // the unknown-key error.
   tasks.Register<Engine::TovSchemaObject>();
@@ -66,10 +58,6 @@ void RegisterServerLinkDecoders() {
   tasks.Register<Engine::TovSchemasResponse>();
   tasks.Register<PingRequest>();
   tasks.Register<SetupRequest>();
-  // The world map's view task, the answer of the map requests.
-  tasks.Register<TaskWorldMapView>();
-  tasks.Register<TaskWorldMapMoveTo>();
-  tasks.Register<TaskShowActions>();
 
   // The requests that carry their own type key.
   auto& own = Engine::AutoJsonDecoderSkarde::Registry();

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "data/config/GlobalSetup.h"
+#include "foundation/core/GlobalSetup.h"
 #include "data/models/CityModel.h"
 #include "foundation/core/Logger.h"
 #include "platform/core/Routine.h"

@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "data/core/Wire.h"
+#include "foundation/wire/Wire.h"
 #include "foundation/json/ITovValue.h"
 
 class ArmiesGuiContext;

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <string>
 
-#include "army/AbstractCombatEntity.h"
+#include "city/combat/AbstractCombatEntity.h"
 #include "city/CityComponents.h"
 #include "data/events/EventManager.h"
 #include "data/models/CityTerraformsModel.h"
 #include "data/models/ModelManager.h"
 #include "data/models/WorldMapTerraformCellModel.h"
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 #include "foundation/core/The.h"
 #include "foundation/core/Logger.h"
 #include "foundation/translations/TextPack.h"
@@ -21,6 +21,26 @@
 #include "server/requests/Anticipant.h"
 #include "server/requests/CityRequests.h"
 #include "social/ActivityLogElements.h"
+
+namespace {
+
+// Sends every model of kind M that the registry holds now, and each one it announces later, to the handler;
+// answers the subscription to the announcements.
+template <class M, class Action>
+Subscription WatchModels(const EventSubscriber& container, Action appeared) {
+  Subscription subscription =
+      EventManager::ServerModelEvent<M>::OnModelAppeared().Subscribe(container, appeared);
+  The::modelManager().ForEachCopy<M>(appeared);
+  return subscription;
+}
+
+template <class M>
+void StopWatchingModels(const EventSubscriber& container, Subscription& subscription) {
+  EventManager::ServerModelEvent<M>::OnModelAppeared().UnSubscribe(container, subscription);
+  subscription = {};
+}
+
+}  // namespace
 
 // ---- Base ----
 
@@ -179,10 +199,8 @@ void ActivityContainerCraftOrders::RendererRemoved(UIActivityLogElement* row) {
 
 void CampaignsContainer::Init(UIActivityLog* log) {
   ActivityContainerBase::Init(log);
-  appeared_ = EventManager::ServerModelEvent<CampaignModel>::OnModelAppeared().Subscribe(
+  appeared_ = WatchModels<CampaignModel>(
       this, [this](const std::shared_ptr<CampaignModel>& campaign) { OnCampaignAppeared(campaign); });
-  The::modelManager().ForEachCopy<CampaignModel>(
-      [this](const std::shared_ptr<CampaignModel>& campaign) { OnCampaignAppeared(campaign); });
 }
 
 void CampaignsContainer::OnCampaignAppeared(const std::shared_ptr<CampaignModel>& campaign) {
@@ -196,12 +214,11 @@ void CampaignsContainer::OnCampaignAppeared(const std::shared_ptr<CampaignModel>
 
 void CampaignsContainer::Release() {
   ActivityContainerBase::Release();
-  EventManager::ServerModelEvent<CampaignModel>::OnModelAppeared().UnSubscribe(this, appeared_);
-  appeared_ = {};
+  StopWatchingModels<CampaignModel>(this, appeared_);
 }
 
 void CampaignsContainer::OnDestroy() {
-  EventManager::ServerModelEvent<CampaignModel>::OnModelAppeared().UnSubscribe(this, appeared_);
+  StopWatchingModels<CampaignModel>(this, appeared_);
   ActivityContainerBase::OnDestroy();
 }
 
@@ -209,10 +226,8 @@ void CampaignsContainer::OnDestroy() {
 
 void WorldTerraformingContainer::Init(UIActivityLog* log) {
   ActivityContainerBase::Init(log);
-  appeared_ = EventManager::ServerModelEvent<WorldMapTerraformCellModel>::OnModelAppeared().Subscribe(
+  appeared_ = WatchModels<WorldMapTerraformCellModel>(
       this, [this](const std::shared_ptr<WorldMapTerraformCellModel>& model) { OnTerraformAppeared(model); });
-  The::modelManager().ForEachCopy<WorldMapTerraformCellModel>(
-      [this](const std::shared_ptr<WorldMapTerraformCellModel>& model) { OnTerraformAppeared(model); });
 }
 
 void WorldTerraformingContainer::OnTerraformAppeared(const std::shared_ptr<WorldMapTerraformCellModel>& model) {
@@ -225,12 +240,11 @@ void WorldTerraformingContainer::OnTerraformAppeared(const std::shared_ptr<World
 
 void WorldTerraformingContainer::Release() {
   ActivityContainerBase::Release();
-  EventManager::ServerModelEvent<WorldMapTerraformCellModel>::OnModelAppeared().UnSubscribe(this, appeared_);
-  appeared_ = {};
+  StopWatchingModels<WorldMapTerraformCellModel>(this, appeared_);
 }
 
 void WorldTerraformingContainer::OnDestroy() {
-  EventManager::ServerModelEvent<WorldMapTerraformCellModel>::OnModelAppeared().UnSubscribe(this, appeared_);
+  StopWatchingModels<WorldMapTerraformCellModel>(this, appeared_);
   ActivityContainerBase::OnDestroy();
 }
 
@@ -242,31 +256,20 @@ void EventsContainer::Add(const std::shared_ptr<ServerModel>& /*eventModel*/) {
 
 // ---- Campaign rows ----
 
-void ActivityCampaignRendererBase::Unsubscribe() {
-  if (subscribed_ != nullptr) {
-    subscribed_->UnsubscribeOnChanged(this, changed_);
-    subscribed_->UnsubscribeOnRemoved(this, removed_);
-    subscribed_.reset();
-  }
-}
-
 void ActivityCampaignRendererBase::Release() {
-  if (campaign != nullptr) Unsubscribe();
+  if (campaign != nullptr) follow_.Drop(this);
   LeaveContainer();
 }
 
 void ActivityCampaignRendererBase::OnDestroy() {
-  Unsubscribe();
+  follow_.Drop(this);
   UIActivityLogElement::OnDestroy();
 }
 
 void ActivityCampaignRendererCombat::SetData(const std::shared_ptr<CampaignModel>& model) {
-  Unsubscribe();
-  if (model != nullptr) {
-    subscribed_ = model;
-    changed_ = model->SubscribeOnChanged(this, [this](const std::shared_ptr<ServerModel>& m) { ModelChanged(m); });
-    removed_ = model->SubscribeOnRemoved(this, [this](const std::shared_ptr<ServerModel>& m) { ModelDisappeared(m); });
-  }
+  follow_.Follow(
+      this, model, [this](const std::shared_ptr<ServerModel>& m) { ModelChanged(m); },
+      [this](const std::shared_ptr<ServerModel>& m) { ModelDisappeared(m); });
   ModelChanged(model);
 }
 
@@ -330,7 +333,7 @@ void ActivityCampaignRendererCombat::Update() {
 }
 
 void ActivityCampaignRendererCombat::ModelDisappeared(const std::shared_ptr<ServerModel>& /*model*/) {
-  Unsubscribe();
+  follow_.Drop(this);
   DestroyRow();
 }
 

@@ -10,12 +10,13 @@
 #include <memory>
 #include <vector>
 
-#include "data/events/EventListener.h"
+#include "foundation/events/EventListener.h"
 #include "data/models/CampaignModel.h"
 #include "data/models/SharedEnums.h"
 #include "platform/core/Object.h"
 #include "platform/core/Template.h"
 #include "platform/math/Color.h"
+#include "social/ActivityLogElements.h"
 #include "social/UIActivityLog.h"
 
 class CityTerraformsModel;
@@ -87,8 +88,6 @@ class ActivityContainerArmies : public ActivityContainerBase {
   void TryAdding(const ActivityObject& obj, ActivityType type) override;
 };
 
-class UIActivityLogElementTerraforming;
-
 class ActivityContainerBuildings : public ActivityContainerBase {
  public:
   ENGINE_TYPE_NAME(ActivityContainerBuildings)
@@ -111,8 +110,6 @@ class ActivityContainerBuildings : public ActivityContainerBase {
   Subscription appeared_;
   Subscription changed_;
 };
-
-class UIActivityLogElementBuildingCraftOrder;
 
 class ActivityContainerCraftOrders : public ActivityContainerBase {
  public:
@@ -192,10 +189,7 @@ class ActivityCampaignRendererBase : public UIActivityLogElement {
 
  protected:
   void OnDestroy() override;
-  void Unsubscribe();
-  Subscription changed_;
-  Subscription removed_;
-  std::shared_ptr<CampaignModel> subscribed_;
+  ActivityModelFollow follow_;
 };
 
 class ActivityCampaignRendererCombat : public ActivityCampaignRendererBase {

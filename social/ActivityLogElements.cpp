@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "army/AbstractCombatEntity.h"
-#include "army/CityCombatEntities.h"
-#include "army/CombatEntity.h"
+#include "city/combat/AbstractCombatEntity.h"
+#include "city/combat/CityCombatEntities.h"
+#include "data/models/CombatEntity.h"
 #include "city/CityCell.h"
 #include "city/CityComponents.h"
 #include "city/CityGrid.h"
@@ -21,7 +21,7 @@
 #include "data/models/CityTerraformsModel.h"
 #include "data/models/ResRequirements.h"
 #include "data/models/WorldMapTerraformCellModel.h"
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 #include "foundation/core/The.h"
 #include "foundation/translations/TextPack.h"
 #include "foundation/utils/Format.h"
@@ -82,6 +82,30 @@ void ActivityTimeText::Set(platform::Text* text, std::int64_t seconds) {
   text->text = AppService::GetReadableTime(seconds);
 }
 
+void ActivityModelFollow::Follow(const EventSubscriber& row, const std::shared_ptr<ServerModel>& model,
+                                 Handler changed, Handler removed) {
+  Drop(row);
+  if (model == nullptr) return;
+  model_ = model;
+  changed_ = model->SubscribeOnChanged(row, std::move(changed));
+  removed_ = model->SubscribeOnRemoved(row, std::move(removed));
+}
+
+void ActivityModelFollow::Drop(const EventSubscriber& row) {
+  if (model_ != nullptr) {
+    model_->UnsubscribeOnChanged(row, changed_);
+    model_->UnsubscribeOnRemoved(row, removed_);
+    model_.reset();
+  }
+  changed_ = removed_ = {};
+}
+
+void UIActivityLogElementCountdown::ShowTimeLeft(std::int64_t left, std::int64_t max) {
+  time_.Set(_textTimeLeft.get(), left);
+  SetActive(_timeLeft, left > 0);
+  ShowActivityProgress(_progress.get(), ActivityProgress(left, max));
+}
+
 // ---- Building ----
 
 void UIActivityLogElementBuilding::SetData(CityObjectBuilding* building) {
@@ -140,9 +164,7 @@ void UIActivityLogElementBuilding::Update() {
   CityObjectBuilding* building = _building.get();
   if (building == nullptr || building->model() == nullptr) return;
   const CityBuildingModel& model = *building->model();
-  time_.Set(_textTimeLeft.get(), model.seconds);
-  SetActive(_timeLeft, model.seconds > 0);
-  ShowActivityProgress(_progress.get(), ActivityProgress(model.seconds, model.secondsMax));
+  ShowTimeLeft(model.seconds, model.secondsMax);
 }
 
 void UIActivityLogElementBuilding::OnPointerClick(platform::PointerEventData& /*eventData*/) {
@@ -181,11 +203,7 @@ void UIActivityLogElementTerraforming::SetData(const std::shared_ptr<CityTerrafo
 }
 
 void UIActivityLogElementTerraforming::Update() {
-  if (_model == nullptr) return;
-  std::int64_t left = _model->GetTimeLeft();
-  time_.Set(_textTimeLeft.get(), left);
-  SetActive(_timeLeft, left > 0);
-  ShowActivityProgress(_progress.get(), ActivityProgress(left, _model->secondsMax));
+  if (_model != nullptr) ShowTimeLeft(_model->GetTimeLeft(), _model->secondsMax);
 }
 
 void UIActivityLogElementTerraforming::OnPointerClick(platform::PointerEventData& /*eventData*/) {
@@ -422,20 +440,19 @@ void UIActivityLogElementCombatGroup::OnPointerClick(platform::PointerEventData&
 
 // ---- World-map terraforming ----
 
-void UIActivityLogElementWorldTerraforming::SetData(const std::shared_ptr<WorldMapTerraformCellModel>& model) {
-  Unsubscribe();
+void UIActivityLogElementWorldTerraforming::SetData(
+    const std::shared_ptr<WorldMapTerraformCellModel>& model) {
   _model = model;
-  if (model != nullptr) {
-    subscribed_ = model;
-    changed_ = model->SubscribeOnChanged(this, [this](const std::shared_ptr<ServerModel>& changed) {
-      if (auto next = std::dynamic_pointer_cast<WorldMapTerraformCellModel>(changed)) _model = next;
-      UpdateModel();
-    });
-    removed_ = model->SubscribeOnRemoved(this, [this](const std::shared_ptr<ServerModel>&) {
-      Unsubscribe();
-      DestroyRow();
-    });
-  }
+  follow_.Follow(
+      this, model,
+      [this](const std::shared_ptr<ServerModel>& changed) {
+        if (auto next = std::dynamic_pointer_cast<WorldMapTerraformCellModel>(changed)) _model = next;
+        UpdateModel();
+      },
+      [this](const std::shared_ptr<ServerModel>&) {
+        follow_.Drop(this);
+        DestroyRow();
+      });
   UpdateModel();
 }
 
@@ -447,11 +464,7 @@ void UIActivityLogElementWorldTerraforming::UpdateModel() {
 }
 
 void UIActivityLogElementWorldTerraforming::Update() {
-  if (_model == nullptr) return;
-  std::int64_t left = _model->GetTimeLeft();
-  time_.Set(_textTimeLeft.get(), left);
-  SetActive(_timeLeft, left > 0);
-  ShowActivityProgress(_progress.get(), ActivityProgress(left, _model->secondsMax));
+  if (_model != nullptr) ShowTimeLeft(_model->GetTimeLeft(), _model->secondsMax);
 }
 
 void UIActivityLogElementWorldTerraforming::OnPointerClick(platform::PointerEventData& /*eventData*/) {
@@ -462,16 +475,7 @@ void UIActivityLogElementWorldTerraforming::OnPointerClick(platform::PointerEven
   view->SelectTile(*_model->position);
 }
 
-void UIActivityLogElementWorldTerraforming::Unsubscribe() {
-  if (subscribed_ != nullptr) {
-    subscribed_->UnsubscribeOnChanged(this, changed_);
-    subscribed_->UnsubscribeOnRemoved(this, removed_);
-    subscribed_.reset();
-  }
-  changed_ = removed_ = {};
-}
-
 void UIActivityLogElementWorldTerraforming::OnDestroy() {
-  Unsubscribe();
+  follow_.Drop(this);
   UIActivityLogElement::OnDestroy();
 }

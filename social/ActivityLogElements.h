@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "data/events/EventListener.h"
+#include "foundation/events/EventListener.h"
 #include "platform/core/Object.h"
 #include "social/UIActivityLog.h"
 
@@ -40,16 +40,42 @@ class ActivityTimeText {
   std::int64_t shown_ = INT64_MIN;
 };
 
-class UIActivityLogElementBuilding : public UIActivityLogElement {
+// A row's hold on one model: the subscriptions to its change and its removal, made and dropped together.
+class ActivityModelFollow {
+ public:
+  using Handler = EventHandler<std::shared_ptr<ServerModel>>;
+
+  // Drops what the row followed before; a null model leaves nothing followed.
+  void Follow(const EventSubscriber& row, const std::shared_ptr<ServerModel>& model, Handler changed,
+              Handler removed);
+  void Drop(const EventSubscriber& row);
+
+ private:
+  std::shared_ptr<ServerModel> model_;
+  Subscription changed_;
+  Subscription removed_;
+};
+
+// A row that counts a process down: the time left (its text on a holder that hides at zero) and the bar.
+class UIActivityLogElementCountdown : public UIActivityLogElement {
+ public:
+  platform::Ref<platform::Text> _textTimeLeft;
+  platform::Ref<platform::GameObject> _timeLeft;
+  platform::Ref<UI_Progress> _progress;
+
+ protected:
+  // Left of max seconds; the text is rewritten only when the whole seconds change.
+  void ShowTimeLeft(std::int64_t left, std::int64_t max);
+  ActivityTimeText time_;
+};
+
+class UIActivityLogElementBuilding : public UIActivityLogElementCountdown {
  public:
   ENGINE_TYPE_NAME(UIActivityLogElementBuilding)
   platform::Ref<platform::Text> _textTarget;
   platform::Ref<platform::Image> _iconTarget;
   platform::Ref<platform::Text> _textAction;
   platform::Ref<platform::Image> _iconAction;
-  platform::Ref<platform::Text> _textTimeLeft;
-  platform::Ref<platform::GameObject> _timeLeft;
-  platform::Ref<UI_Progress> _progress;
   std::shared_ptr<const platform::Sprite> _iconUpgrade;
   std::shared_ptr<const platform::Sprite> _iconDowngrade;
   std::shared_ptr<const platform::Sprite> _iconDemolish;
@@ -70,17 +96,13 @@ class UIActivityLogElementBuilding : public UIActivityLogElement {
   Subscription state_;
   Subscription destroyed_;
   Subscription selection_;
-  ActivityTimeText time_;
 };
 
-class UIActivityLogElementTerraforming : public UIActivityLogElement {
+class UIActivityLogElementTerraforming : public UIActivityLogElementCountdown {
  public:
   ENGINE_TYPE_NAME(UIActivityLogElementTerraforming)
   platform::Ref<platform::Text> _textAction;
   platform::Ref<platform::Image> _iconAction;
-  platform::Ref<platform::Text> _textTimeLeft;
-  platform::Ref<platform::GameObject> _timeLeft;
-  platform::Ref<UI_Progress> _progress;
   std::shared_ptr<CityTerraformCellModel> _model;
 
   void SetData(const std::shared_ptr<CityTerraformCellModel>& model);
@@ -90,9 +112,6 @@ class UIActivityLogElementTerraforming : public UIActivityLogElement {
 
  protected:
   void Update() override;
-
- private:
-  ActivityTimeText time_;
 };
 
 class UIActivityLogElementBuildingCraftOrder : public UIActivityLogElement {
@@ -189,14 +208,11 @@ class UIActivityLogElementCombatGroup : public UIActivityLogElementCombatBase {
   void OnPointerClick(platform::PointerEventData& eventData) override;
 };
 
-class UIActivityLogElementWorldTerraforming : public UIActivityLogElement {
+class UIActivityLogElementWorldTerraforming : public UIActivityLogElementCountdown {
  public:
   ENGINE_TYPE_NAME(UIActivityLogElementWorldTerraforming)
   platform::Ref<platform::Text> _textAction;
   platform::Ref<platform::Image> _iconAction;
-  platform::Ref<platform::Text> _textTimeLeft;
-  platform::Ref<platform::GameObject> _timeLeft;
-  platform::Ref<UI_Progress> _progress;
   std::shared_ptr<WorldMapTerraformCellModel> _model;
 
   // Follows the model's change and removal (removed: the row goes).
@@ -211,9 +227,5 @@ class UIActivityLogElementWorldTerraforming : public UIActivityLogElement {
   void OnDestroy() override;
 
  private:
-  void Unsubscribe();
-  std::shared_ptr<WorldMapTerraformCellModel> subscribed_;
-  Subscription changed_;
-  Subscription removed_;
-  ActivityTimeText time_;
+  ActivityModelFollow follow_;
 };

@@ -7,7 +7,7 @@
 #include "foundation/core/Logger.h"
 #include "foundation/core/The.h"
 #include "foundation/translations/TextPack.h"
-#include "foundation/utils/UIUtils.h"
+#include "presentation/ui/UIUtils.h"
 #include "platform/Text.h"
 #include "platform/render/RectTransform.h"
 #include "platform/ui/LayoutGroup.h"

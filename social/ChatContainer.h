@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "data/events/EventListener.h"
+#include "foundation/events/EventListener.h"
 #include "data/models/ChatModel.h"
 #include "data/models/IChatMessage.h"
 #include "foundation/core/BaseBehaviour.h"

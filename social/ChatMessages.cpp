@@ -8,7 +8,7 @@
 #include "data/models/ChatModel.h"
 #include "data/models/ModelManager.h"
 #include "data/models/ids/ModelIds.h"
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 #include "foundation/core/The.h"
 #include "foundation/translations/TextPack.h"
 #include "foundation/utils/Format.h"

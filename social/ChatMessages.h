@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 
-#include "data/core/Wire.h"
+#include "foundation/wire/Wire.h"
 #include "data/models/CombatModel.h"
 #include "data/models/IChatMessage.h"
 #include "data/models/PlayerModel.h"
-#include "server/tasks/Task.h"
+#include "foundation/tasks/Task.h"
 
 class TaskChatMessageAbstract : public Task,
                                 public IChatMessage,

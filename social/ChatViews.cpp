@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "army/ArmyUnitEntry.h"
+#include "data/models/ArmyUnitEntry.h"
 #include "data/assets/SO_Database.h"
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 #include "foundation/core/The.h"
 #include "foundation/translations/TextPack.h"
 #include "foundation/utils/Format.h"
-#include "foundation/utils/UIUtils.h"
+#include "presentation/ui/UIUtils.h"
 #include "platform/core/Template.h"
 #include "platform/render/RectTransform.h"
 

@@ -15,7 +15,7 @@
 #include "platform/core/Template.h"
 #include "platform/ui/Graphic.h"
 #include "social/ChatMessages.h"
-#include "social/TroopsRecordModel.h"
+#include "data/models/TroopsRecordModel.h"
 
 class IChatMessageView {
  public:

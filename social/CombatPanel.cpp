@@ -5,7 +5,7 @@
 #include "city/CityView.h"
 #include "data/assets/SO_Database.h"
 #include "data/events/EventManager.h"
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 #include "foundation/core/The.h"
 #include "foundation/translations/TextPack.h"
 #include "presentation/views/ViewManager.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "data/events/EventListener.h"
+#include "foundation/events/EventListener.h"
 #include "data/models/ChatModel.h"
 #include "data/models/CombatModel.h"
 #include "data/models/IChatMessage.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "data/events/EventListener.h"
+#include "foundation/events/EventListener.h"
 #include "platform/ui/Toggle.h"
 #include "presentation/gui/GuiFieldSlider.h"
 #include "presentation/gui/GuiList.h"

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "data/events/EventManager.h"
+#include "data/models/ModelManager.h"
+#include "data/models/PlayerLocalModel.h"
 #include "data/models/PlayerModel.h"
 #include "foundation/core/The.h"
 #include "presentation/gui/GuiFieldValues.h"
@@ -144,4 +147,25 @@ void GuiFieldCoatOfArmsForegroundSelector::SetValueToFieldImpl(const Engine::ITo
 
 void GuiFieldCoatOfArmsForegroundSelector::OnPointerClick(platform::PointerEventData&) {
   if (GuiFieldCoatOfArmsProvider* target = _target.get()) target->SetForeground(data);
+}
+
+// ---- AutoLocalPlayerBanner ----
+
+void AutoLocalPlayerBanner::Awake() {
+  using Events = EventManager::ServerModelEvent<PlayerLocalModel>;
+  auto show = [this](const std::shared_ptr<PlayerLocalModel>& model) { Show(model); };
+  appeared_ = Events::OnModelAppeared().Subscribe(this, show);
+  changed_ = Events::OnModelChanged().Subscribe(this, show);
+  if (auto first = The::modelManager().GetFirst<PlayerLocalModel>()) Show(first);
+}
+
+void AutoLocalPlayerBanner::OnDestroy() {
+  using Events = EventManager::ServerModelEvent<PlayerLocalModel>;
+  Events::OnModelAppeared().UnSubscribe(this, appeared_);
+  Events::OnModelChanged().UnSubscribe(this, changed_);
+}
+
+void AutoLocalPlayerBanner::Show(const std::shared_ptr<PlayerLocalModel>& model) {
+  if (GuiFieldCoatOfArmsProvider* target = _target.get(); target != nullptr && model != nullptr)
+    target->SetData(model->icon);
 }

@@ -3,12 +3,15 @@
 // the value's "background" and hands the new banner the whole banner object, whose image slots take their
 // sprite keys by key ("foreground", "slot1" .. "slot4"). An editable banner lets the player pick a slot;
 // palette items put a sprite into the picked slot or make their value the banner's foreground.
+// A holder keeps the local player's banner shown as the player's model changes.
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "foundation/events/EventListener.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
 #include "platform/ui/EventHandlers.h"
 #include "platform/ui/Graphic.h"
@@ -16,6 +19,7 @@
 #include "presentation/gui/GuiPanelVariants.h"
 
 class PlayerBannerModel;
+class PlayerLocalModel;
 class GuiFieldCoatOfArmsElement;
 
 // One image slot of a banner; a click calls its click handler with itself.
@@ -124,4 +128,19 @@ class GuiFieldCoatOfArmsForegroundSelector : public GuiPanel, public platform::I
   void SetValueToFieldImpl(const Engine::ITovValuePtr& value) override;
   Engine::ITovValuePtr GetValueFromField() override { return nullptr; }
   void OnPointerClick(platform::PointerEventData& eventData) override;
+};
+
+// Shows the local player's banner in the banner field on its object, following the player's model.
+class AutoLocalPlayerBanner : public platform::Component {
+ public:
+  platform::Ref<GuiFieldCoatOfArmsProvider> _target;
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  void Show(const std::shared_ptr<PlayerLocalModel>& model);
+  Subscription appeared_;
+  Subscription changed_;
 };

@@ -6,12 +6,12 @@
 #include "data/events/EventManager.h"
 #include "data/models/PlayerLocalModel.h"
 #include "data/models/ModelManager.h"
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 #include "foundation/core/The.h"
 #include "platform/Text.h"
 #include "server/requests/CommanderRequests.h"
 #include "server/requests/RequestSender.h"
-#include "social/PlayerStatusInfo.h"
+#include "data/models/PlayerStatusInfo.h"
 
 // ---- PlayerStatusButton ----
 

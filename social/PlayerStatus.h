@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "data/core/Wire.h"
-#include "data/events/EventListener.h"
+#include "foundation/wire/Wire.h"
+#include "foundation/events/EventListener.h"
 #include "foundation/core/BaseBehaviour.h"
 #include "platform/core/Template.h"
 #include "platform/ui/Graphic.h"

@@ -1,7 +1,7 @@
 // The decoder entries of the social features.
 
 #include "foundation/binary/AutoJsonDecoder.h"
-#include "foundation/binary/RegisterAllDecoders.h"
+#include "social/SocialDecoders.h"
 #include "social/ChatMessages.h"
 
 void RegisterSocialDecoders() {

@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "army/AbstractCombatEntity.h"
+#include "city/combat/AbstractCombatEntity.h"
 #include "city/CityComponents.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/RectTransform.h"

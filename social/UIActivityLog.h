@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "data/events/EventListener.h"
+#include "foundation/events/EventListener.h"
 #include "foundation/core/BaseBehaviour.h"
 #include "foundation/core/SingletonBehaviour.h"
 #include "foundation/utils/EnumNames.h"

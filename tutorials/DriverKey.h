@@ -6,7 +6,7 @@
 #include <string>
 
 #include "foundation/core/The.h"
-#include "server/tasks/Task.h"
+#include "foundation/tasks/Task.h"
 #include "server/tasks/TaskManager.h"
 
 namespace Tutorials {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "data/events/EventListener.h"
+#include "foundation/events/EventListener.h"
 
 namespace Tutorials {
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "data/events/EventManager.h"
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 #include "foundation/core/Logger.h"
 #include "foundation/utils/Format.h"
 #include "platform/core/Application.h"

@@ -1,7 +1,7 @@
 #include "tutorials/TutorialTasks.h"
 
 #include "foundation/binary/AutoJsonDecoder.h"
-#include "foundation/binary/RegisterAllDecoders.h"
+#include "tutorials/TutorialDecoders.h"
 #include "foundation/core/Logger.h"
 #include "foundation/core/The.h"
 #include "foundation/utils/Format.h"
@@ -65,5 +65,4 @@ void RegisterTutorialDecoders() {
   tasks.Register<TaskTutorialCommand>();
   tasks.Register<TaskSignalWait>();
   tasks.Register<TaskTutorialSequence>();
-  RegisterTutorialCityDecoders();
 }

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "server/tasks/TaskRoutine.h"
+#include "tutorials/TaskRoutine.h"
 #include "server/tasks/TaskSequence.h"
 
 namespace Tutorials {
@@ -78,5 +78,3 @@ class TaskTutorialSequence : public TaskKind<TaskTutorialSequence> {
 };
 
 // The decoder entries of the tutorial task kinds, the city steps' too.
-void RegisterTutorialDecoders();
-void RegisterTutorialCityDecoders();

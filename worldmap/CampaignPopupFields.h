@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "data/events/EventListener.h"
+#include "foundation/events/EventListener.h"
 #include "data/models/SharedEnums.h"
 #include "presentation/gui/GuiFieldSlider.h"
 #include "presentation/gui/GuiList.h"

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "data/events/EventListener.h"
+#include "foundation/events/EventListener.h"
 #include "data/models/ServerModel.h"
 #include "foundation/core/BaseBehaviour.h"
 #include "platform/core/Template.h"

@@ -7,7 +7,7 @@
 #include "data/assets/SO_Debug.h"
 #include "data/models/WorldMapModel.h"
 #include "data/models/ids/WorldMapIds.h"
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 #include "foundation/core/The.h"
 #include "platform/render/Camera.h"
 #include "presentation/selection/SelectionButtons.h"

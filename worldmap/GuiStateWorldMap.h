@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "data/events/EventListener.h"
+#include "foundation/events/EventListener.h"
 #include "data/models/MapPosition.h"
 #include "platform/core/Object.h"
 #include "platform/math/Vector3.h"

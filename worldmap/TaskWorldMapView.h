@@ -8,7 +8,7 @@
 
 #include "data/models/MapPosition.h"
 #include "foundation/json/ITovValue.h"
-#include "server/tasks/Task.h"
+#include "foundation/tasks/Task.h"
 
 class WorldMapModel;
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "data/assets/WorldMapTile.h"
-#include "data/events/EventListener.h"
+#include "foundation/events/EventListener.h"
 #include "data/models/MapPosition.h"
 #include "foundation/core/BaseBehaviour.h"
 #include "platform/core/Object.h"

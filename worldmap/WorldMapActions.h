@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "data/core/Wire.h"
+#include "foundation/wire/Wire.h"
 #include "presentation/buttons/ButtonListener.h"
-#include "server/tasks/Task.h"
+#include "foundation/tasks/Task.h"
 
 class BaseSelectionButton;
 

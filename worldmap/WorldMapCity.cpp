@@ -6,7 +6,7 @@
 #include "data/assets/SO_Valley.h"
 #include "data/assets/ValleyComponents.h"
 #include "data/models/WorldMapModel.h"
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/math/Mathf.h"

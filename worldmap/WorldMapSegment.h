@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "data/assets/WorldMapTile.h"
-#include "data/events/EventListener.h"
+#include "foundation/events/EventListener.h"
 #include "foundation/core/BaseBehaviour.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector2.h"

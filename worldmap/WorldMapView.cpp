@@ -9,7 +9,6 @@
 #include "data/models/ModelEvent.h"
 #include "data/models/ModelManager.h"
 #include "data/models/WorldMapModel.h"
-#include "devtools/DebugServerInitializer.h"
 #include "foundation/core/Logger.h"
 #include "foundation/core/The.h"
 #include "platform/render/Camera.h"
@@ -107,7 +106,7 @@ void WorldMapView::Awake() {
 }
 
 void WorldMapView::Start() {
-  DebugServerInitializer::Init();
+  if (::View::InitDebugServer) ::View::InitDebugServer();
   SetGuiState(std::make_shared<GuiStateWorldMapDefault>());
   InitializeMap();
   The::modelManager().ForEachCopy<CampaignModel>(

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "data/events/EventListener.h"
+#include "foundation/events/EventListener.h"
 #include "data/models/MapPosition.h"
 #include "platform/core/Object.h"
 #include "platform/core/Template.h"
@@ -22,7 +22,7 @@
 #include "presentation/views/IngameTemplates.h"
 #include "presentation/views/ViewAccessor.h"
 #include "worldmap/CampaignRenderer.h"
-#include "worldmap/WorldMapStandIns.h"
+#include "worldmap/WorldMapParts.h"
 
 namespace platform {
 class RectTransform;

@@ -1,7 +1,7 @@
 #include "data/assets/SO_Audio.h"
 
 #include "data/assets/AssetTables.h"
-#include "foundation/audio/Audio.h"
+#include "data/audio/Audio.h"
 #include "foundation/audio/AudioMixers.h"
 #include "platform/Random.h"
 

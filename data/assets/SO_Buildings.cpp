@@ -2,13 +2,12 @@
 
 #include <charconv>
 
-#include "city/CityComponents.h"
 #include "data/assets/AssetTables.h"
 #include "data/assets/SO_Audio.h"
 #include "data/assets/SO_Database.h"
 #include "data/config/BuildingConfig.h"
+#include "data/core/AppService.h"
 #include "data/models/MapPosition.h"
-#include "foundation/core/AppService.h"
 #include "foundation/core/Logger.h"
 #include "foundation/utils/Format.h"
 
@@ -40,11 +39,6 @@ platform::GameObject* Copy(const platform::Template& tmpl) {
 }  // namespace
 
 // ---- SO_Environment_Building ----
-
-CityObjectBuilding* SO_Environment_Building::GetBuildingInstance(std::int32_t, std::int32_t) const {
-  SO_Buildings* table = BuildingTable();
-  return table != nullptr ? table->GetBuildingInstance() : nullptr;
-}
 
 platform::GameObject* SO_Environment_Building::GetBuildingRendererInstance(std::int32_t level,
                                                                            const Wire::Text& style) const {
@@ -91,10 +85,6 @@ void SO_Buildings::LoadTemplates() {
   }
   Engine::Logger::d(Engine::Format("SO_Buildings.LoadTemplates: {0} of {1} building templates taken", taken,
                                    static_cast<int>(records.size())));
-}
-
-CityObjectBuilding* SO_Buildings::GetBuildingInstance() const {
-  return platform::Instantiate<CityObjectBuilding>(_templateBuilding);
 }
 
 bool SO_Buildings::GetBuildingRendererInstance(const Wire::Text& type, std::int32_t level,
@@ -169,27 +159,6 @@ std::shared_ptr<SO_Environment_Building> SO_Buildings::GetBuildingSO(const Wire:
 bool SO_Buildings::GetBuildingSO(const Wire::Text& type, std::shared_ptr<SO_Environment_Building>& so) {
   so = GetBuildingSO(type);
   return so != nullptr;
-}
-
-CityBuildingConstructionRenderer* SO_Buildings::GetBuildingConstructionInstance(
-    const std::shared_ptr<MapPosition>& size) const {
-  if (!size) return nullptr;
-  const platform::Template* tmpl = nullptr;
-  switch (size->x) {
-    case 1:
-      tmpl = &_templateConstruction1x1;
-      break;
-    case 2:
-      tmpl = &_templateConstruction2x2;
-      break;
-    case 3:
-      tmpl = &_templateConstruction3x3;
-      break;
-    default:
-      return nullptr;
-  }
-  platform::GameObject* copy = Copy(*tmpl);
-  return copy != nullptr ? copy->AddComponent<CityBuildingConstructionRenderer>() : nullptr;
 }
 
 void SO_Buildings::ReadFields(AssetReader& reader) {

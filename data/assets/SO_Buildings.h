@@ -6,6 +6,9 @@
 // Looks are indexed once at start-up from the template indexes under _resourcesPath, named
 // "<prefix>_<kind>_<level>[_<style>]" with the kind in lower case; each template loads the first time a
 // building of that kind, level and style is drawn.
+//
+// The copies that give a city component (the building object, the construction renderer) are defined in
+// the city layer, which has their classes.
 
 #include <cstdint>
 #include <functional>
@@ -18,7 +21,7 @@
 
 #include "data/assets/SO_Base.h"
 #include "data/assets/SO_Environments.h"
-#include "data/core/Wire.h"
+#include "foundation/wire/Wire.h"
 #include "data/models/JobButtonDetails.h"
 #include "platform/core/Template.h"
 

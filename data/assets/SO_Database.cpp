@@ -1,8 +1,5 @@
 #include "data/assets/SO_Database.h"
 
-#include "army/ArmyComponents.h"
-#include "army/CombatEntity.h"
-#include "city/CityComponents.h"
 #include "data/assets/AssetTables.h"
 #include "data/assets/SO_Environments.h"
 #include "data/models/CityCellModel.h"
@@ -10,7 +7,6 @@
 #include "foundation/utils/Format.h"
 #include "platform/Random.h"
 #include "platform/core/Application.h"
-#include "platform/math/Quaternion.h"
 #include "platform/render/Sprite.h"
 
 namespace {
@@ -42,12 +38,6 @@ SpritePtr FindOr(const AtlasPtr& atlas, std::string_view name, std::string_view 
 
 platform::GameObject* Copy(const platform::Template& tmpl) {
   return tmpl.name().empty() ? nullptr : platform::Object::Instantiate(tmpl);
-}
-
-template <class T>
-T* CopyOf(const platform::Template& tmpl) {
-  platform::GameObject* copy = Copy(tmpl);
-  return copy != nullptr ? copy->GetComponent<T>() : nullptr;
 }
 
 }  // namespace
@@ -94,14 +84,6 @@ SpritePtr SO_Database::GetCellSprite(const CityCellModel& cell) const {
 
 // ---- Templates ----
 
-CityCell* SO_Database::GetCityCellInstance() const {
-  return CopyOf<CityCell>(_templateCityCell);
-}
-
-LevelUpRenderer* SO_Database::GetLevelUpRenderer() const {
-  return CopyOf<LevelUpRenderer>(_templateLevelUp);
-}
-
 platform::Transform* SO_Database::GetBuildingConstructionHammerRenderer() const {
   platform::GameObject* copy = Copy(_templateBuildingConstructionHammer);
   return copy != nullptr ? copy->transform() : nullptr;
@@ -112,35 +94,8 @@ platform::Transform* SO_Database::GetCollectResourcesRenderer() const {
   return copy != nullptr ? copy->transform() : nullptr;
 }
 
-ArrowRenderer* SO_Database::GetArrowInstance() const {
-  return CopyOf<ArrowRenderer>(_templateArrow);
-}
-
 platform::GameObject* SO_Database::GetSelectionButtonInstance() const {
   return Copy(_templateSelectionButton);
-}
-
-ArmyRenderer* SO_Database::GetArmyInstance(const CombatEntity* model) {
-  if (model != nullptr) {
-    if (!_unitTemplatesMap) {
-      _unitTemplatesMap = std::make_unique<std::unordered_map<std::string, platform::Template>>();
-      for (const auto& entry : _unitTemplates) (*_unitTemplatesMap)[entry.armyIcon] = entry.template_;
-    }
-    if (auto icon = model->GetIcon()) {
-      if (auto it = _unitTemplatesMap->find(*icon); it != _unitTemplatesMap->end())
-        return CopyOf<ArmyRenderer>(it->second);
-    }
-  }
-  return CopyOf<ArmyRenderer>(_templateDemoHero);
-}
-
-void SO_Database::CreateCollectResourceRenderer(const platform::Vector3& position, ResourceKind resource,
-                                                std::int32_t amount) const {
-  if (_templateCollectResourceRenderer.name().empty()) return;
-  platform::GameObject* copy = platform::Object::Instantiate(_templateCollectResourceRenderer, position,
-                                                             platform::Quaternion::identity);
-  if (copy == nullptr) return;
-  if (auto* renderer = copy->GetComponent<CollectResourceRenderer>()) renderer->SetResource(resource, amount);
 }
 
 // ---- Sprites by name ----

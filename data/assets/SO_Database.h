@@ -22,7 +22,7 @@
 #include "data/assets/SO_UI_Stylesheets.h"
 #include "data/assets/SO_Valley.h"
 #include "data/assets/SO_Values.h"
-#include "data/core/Wire.h"
+#include "foundation/wire/Wire.h"
 #include "data/models/JobButtonDetails.h"
 #include "data/models/ResourceKind.h"
 #include "data/models/SharedEnums.h"
@@ -92,6 +92,7 @@ class SO_Database : public SO_Base {
   SpritePtr GetCellSprite(const CityCellModel& cell) const;
 
   // ---- Templates: each makes a new copy and gives the named component of its root ----
+  // (Those giving a city component are defined in the city layer, which has their classes.)
 
   CityCell* GetCityCellInstance() const;
   LevelUpRenderer* GetLevelUpRenderer() const;

@@ -4,6 +4,8 @@
 //
 // Looks are indexed once at start-up from the template documents under _resourcesPath, named
 // "<prefix>_<kind>[_<style>]" with the kind the lower-case name of a city tile and the style a number.
+//
+// The copies that give the obstacle object are defined in the city layer, which has its class.
 
 #include <cstdint>
 #include <map>
@@ -13,7 +15,7 @@
 #include <vector>
 
 #include "data/assets/SO_Base.h"
-#include "data/core/Wire.h"
+#include "foundation/wire/Wire.h"
 #include "data/models/SharedEnums.h"
 #include "platform/core/Template.h"
 

@@ -36,26 +36,25 @@ std::vector<E> Names(const AssetReader& reader, std::string_view key) {
 
 }  // namespace
 
-SO_UI_Stylesheet::SpritePtr SO_UI_Stylesheet::StateSprites::GetSprite(GuiButtonStyled::State state) const {
+SO_UI_Stylesheet::SpritePtr SO_UI_Stylesheet::StateSprites::GetSprite(GuiButtonState state) const {
   const SpritePtr* sprite = At(_states, _values, state);
   return sprite != nullptr ? *sprite : nullptr;
 }
 
-SO_UI_Stylesheet::SpritePtr SO_UI_Stylesheet::GetSprite(GuiButtonStyled::Type type,
-                                                        GuiButtonStyled::State state) const {
+SO_UI_Stylesheet::SpritePtr SO_UI_Stylesheet::GetSprite(GuiButtonType type, GuiButtonState state) const {
   const StateSprites* sprites = At(_types, _values, type);
   return sprites != nullptr ? sprites->GetSprite(state) : nullptr;
 }
 
 void SO_UI_Stylesheet::ReadFields(AssetReader& reader) {
-  _types = Names<GuiButtonStyled::Type>(reader, "types");
+  _types = Names<GuiButtonType>(reader, "types");
   _values.clear();
   auto values = reader.Array("values");
   if (values == nullptr) return;
   for (int i = 0; i < values->Length(); ++i) {
     StateSprites sprites;
     if (auto e = reader.Element(*values, i, "values")) {
-      sprites._states = Names<GuiButtonStyled::State>(*e, "states");
+      sprites._states = Names<GuiButtonState>(*e, "states");
       if (auto list = e->Array("values")) {
         for (int j = 0; j < list->Length(); ++j) {
           const auto& v = (*list)[j];
@@ -67,15 +66,14 @@ void SO_UI_Stylesheet::ReadFields(AssetReader& reader) {
   }
 }
 
-SO_UI_Stylesheet::SpritePtr SO_UI_Stylesheets::GetSprite(GuiButtonStyled::Style style,
-                                                         GuiButtonStyled::Type type,
-                                                         GuiButtonStyled::State state) const {
+SO_UI_Stylesheet::SpritePtr SO_UI_Stylesheets::GetSprite(GuiButtonStyle style, GuiButtonType type,
+                                                         GuiButtonState state) const {
   const std::shared_ptr<SO_UI_Stylesheet>* sheet = At(_styles, _values, style);
   return sheet != nullptr && *sheet != nullptr ? (*sheet)->GetSprite(type, state) : nullptr;
 }
 
 void SO_UI_Stylesheets::ReadFields(AssetReader& reader) {
-  _styles = Names<GuiButtonStyled::Style>(reader, "styles");
+  _styles = Names<GuiButtonStyle>(reader, "styles");
   _values.clear();
   auto values = reader.Array("values");
   if (values == nullptr) return;

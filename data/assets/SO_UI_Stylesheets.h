@@ -19,17 +19,17 @@ class SO_UI_Stylesheet : public SO_Base {
   using SpritePtr = std::shared_ptr<const platform::Sprite>;
 
   struct StateSprites {
-    std::vector<GuiButtonStyled::State> _states;
+    std::vector<GuiButtonState> _states;
     std::vector<SpritePtr> _values;  // parallel to _states
 
-    SpritePtr GetSprite(GuiButtonStyled::State state) const;
+    SpritePtr GetSprite(GuiButtonState state) const;
   };
 
-  SpritePtr GetSprite(GuiButtonStyled::Type type, GuiButtonStyled::State state) const;
+  SpritePtr GetSprite(GuiButtonType type, GuiButtonState state) const;
 
   void ReadFields(AssetReader& reader) override;
 
-  std::vector<GuiButtonStyled::Type> _types;
+  std::vector<GuiButtonType> _types;
   std::vector<StateSprites> _values;  // parallel to _types
 };
 
@@ -38,11 +38,10 @@ class SO_UI_Stylesheets : public SO_Base {
   ENGINE_TYPE_NAME(SO_UI_Stylesheets)
 
   // The sprite of the style, type and state; none when any of them is not listed.
-  SO_UI_Stylesheet::SpritePtr GetSprite(GuiButtonStyled::Style style, GuiButtonStyled::Type type,
-                                        GuiButtonStyled::State state) const;
+  SO_UI_Stylesheet::SpritePtr GetSprite(GuiButtonStyle style, GuiButtonType type, GuiButtonState state) const;
 
   void ReadFields(AssetReader& reader) override;
 
-  std::vector<GuiButtonStyled::Style> _styles;
+  std::vector<GuiButtonStyle> _styles;
   std::vector<std::shared_ptr<SO_UI_Stylesheet>> _values;  // parallel to _styles
 };

@@ -3,7 +3,7 @@
 #include "data/assets/SO_Database.h"
 #include "data/assets/SO_Valley.h"
 #include "data/models/WorldMapModel.h"
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Graphic.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/core/Wire.h"
+#include "foundation/wire/Wire.h"
 
 namespace Engine {
 

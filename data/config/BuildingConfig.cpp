@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "city/CityJobButtons.h"
+#include "data/models/CityJobButtons.h"
 #include "foundation/core/The.h"
 #include "foundation/translations/TextPack.h"
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "data/core/Wire.h"
+#include "foundation/wire/Wire.h"
 #include "data/models/MapPosition.h"
 #include "data/models/ResRequirements.h"
 #include "data/models/SharedEnums.h"

@@ -3,7 +3,7 @@
 #include "data/assets/SO_Buildings.h"
 #include "data/assets/SO_Database.h"
 #include "data/assets/SO_Environments.h"
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 #include "foundation/core/Logger.h"
 #include "foundation/utils/Format.h"
 

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "data/config/BuildingConfig.h"
-#include "data/core/OrderedDictionary.h"
-#include "data/core/Wire.h"
+#include "foundation/wire/OrderedDictionary.h"
+#include "foundation/wire/Wire.h"
 
 class BuildingsSetup {
  public:

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "data/config/CampaignConfig.h"
-#include "data/core/OrderedDictionary.h"
+#include "foundation/wire/OrderedDictionary.h"
 #include "data/models/SharedEnums.h"
 
 class CampaignSetup {

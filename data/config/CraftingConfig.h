@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "data/core/Wire.h"
+#include "foundation/wire/Wire.h"
 #include "data/models/ResRequirements.h"
 
 class CraftingConfig {

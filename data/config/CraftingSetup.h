@@ -6,8 +6,8 @@
 #include <string>
 
 #include "data/config/CraftingConfig.h"
-#include "data/core/OrderedDictionary.h"
-#include "data/core/Wire.h"
+#include "foundation/wire/OrderedDictionary.h"
+#include "foundation/wire/Wire.h"
 
 class CraftingSetup {
  public:

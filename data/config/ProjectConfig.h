@@ -17,12 +17,12 @@
 #include <string>
 #include <string_view>
 
-#include "data/core/Wire.h"
+#include "foundation/wire/Wire.h"
 #include "foundation/utils/BuildTargetGroupTovrin.h"
 #include "foundation/utils/ValueTypes.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
-#include "presentation/quality/Quality.h"
+#include "data/config/Quality.h"
 
 namespace Engine {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "data/config/TroopConfig.h"
-#include "data/core/OrderedDictionary.h"
-#include "data/core/Wire.h"
+#include "foundation/wire/OrderedDictionary.h"
+#include "foundation/wire/Wire.h"
 
 class TroopsSetup {
  public:

@@ -13,7 +13,7 @@
 #include "data/models/WorldMapTerraformCellModel.h"
 #include "data/models/ids/WorldMapIds.h"
 #include "foundation/binary/AutoJsonDecoder.h"
-#include "foundation/binary/RegisterAllDecoders.h"
+#include "data/core/GameDataDecoders.h"
 
 void RegisterGameDataDecoders() {
   auto& models = Engine::AutoJsonDecoderModels::Registry();

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "data/events/EventListener.h"
+#include "foundation/events/EventListener.h"
 #include "data/models/ResourceKind.h"
 
 class AbstractRequest;

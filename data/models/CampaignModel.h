@@ -8,13 +8,13 @@
 #include <optional>
 #include <string>
 
-#include "data/core/Wire.h"
+#include "foundation/wire/Wire.h"
 #include "data/models/ModelEquality.h"
 #include "data/models/PathModel.h"
 #include "data/models/ServerModel.h"
 #include "data/models/SharedEnums.h"
 #include "data/models/ids/ModelIds.h"
-#include "foundation/core/Timers.h"
+#include "data/core/Timers.h"
 #include "foundation/utils/EnumNames.h"
 
 // The purpose of a march; sent by name.

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "data/core/Wire.h"
+#include "foundation/wire/Wire.h"
 #include "data/models/IChatMessage.h"
 #include "data/models/ModelEquality.h"
 #include "data/models/ServerModel.h"

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <limits>
 
-#include "city/TaskBuildingJobUpdate.h"
+#include "data/models/TaskBuildingJobUpdate.h"
 #include "data/assets/SO_Buildings.h"
 #include "data/assets/SO_Database.h"
 #include "data/assets/SO_Environments.h"
 #include "data/config/BuildingConfig.h"
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 #include "foundation/utils/Format.h"
 
 std::int32_t CraftOrderModel::GetTotalTimeLeft() const {

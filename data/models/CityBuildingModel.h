@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "data/core/Wire.h"
-#include "data/events/EventListener.h"
+#include "foundation/wire/Wire.h"
+#include "foundation/events/EventListener.h"
 #include "data/models/JobButtonDetails.h"
 #include "data/models/MapPosition.h"
 #include "data/models/ModelEquality.h"

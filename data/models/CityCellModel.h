@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "data/core/Wire.h"
+#include "foundation/wire/Wire.h"
 #include "data/models/MapPosition.h"
 #include "data/models/ModelEquality.h"
 #include "data/models/ServerModel.h"

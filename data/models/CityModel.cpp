@@ -1,9 +1,6 @@
 #include "data/models/CityModel.h"
 
-#include "city/ResourceManager.h"
 #include "data/models/ids/ModelIds.h"
-#include "foundation/core/The.h"
-#include "server/ServerManager.h"
 
 namespace {
 
@@ -19,6 +16,9 @@ void UnregisterPart(const std::shared_ptr<T>& part) {
 }
 
 }  // namespace
+
+std::function<void(const std::string& text)> CityModel::ReportMissingCell;
+std::function<void()> CityModel::ResetResources;
 
 std::string CityModel::ToString() const {
   return "CityModel[" + (modelId ? modelId->ToString() : std::string()) + "," +
@@ -46,7 +46,7 @@ bool CityModel::IsCellsValid(const MapPosition& cell, const MapPosition& rectSiz
 std::shared_ptr<CityCellModel> CityModel::GetCellModel(const std::shared_ptr<MapPosition>& cell) const {
   if (!cellsMap || !cell) return nullptr;
   if (const auto* found = cellsMap->Find(cell)) return *found;
-  The::serverManager().Error("CityModel", "No cell " + cell->ToString() + " in " + ToString());
+  if (ReportMissingCell) ReportMissingCell("No cell " + cell->ToString() + " in " + ToString());
   return nullptr;
 }
 
@@ -107,7 +107,7 @@ void CityModel::OnServerModelAppeared() {
   if (resources) {
     EventManager::ServerModelEvent<CityResourcesModel>::ModelAppeared(resources);
   } else {
-    The::resourceManager().ResetResources();
+    if (ResetResources) ResetResources();
   }
 }
 

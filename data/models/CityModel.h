@@ -9,14 +9,14 @@
 // decoded city is registered once.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
-#include "city/CityJobButtons.h"
-#include "data/core/Wire.h"
 #include "data/models/CityBuildingModel.h"
 #include "data/models/CityCellModel.h"
 #include "data/models/CityFogModel.h"
+#include "data/models/CityJobButtons.h"
 #include "data/models/CityResourcesModel.h"
 #include "data/models/CityTerraformsModel.h"
 #include "data/models/CombatModel.h"
@@ -26,7 +26,8 @@
 #include "data/models/ModelEquality.h"
 #include "data/models/ServerModel.h"
 #include "data/models/SharedEnums.h"
-#include "server/tasks/TaskContainerModel.h"
+#include "data/models/TaskContainerModel.h"
+#include "foundation/wire/Wire.h"
 
 // Id: a CityModelId {id}.
 class CityModel : public ServerModelOf<CityModel>, public IServerModelRoot {
@@ -110,4 +111,11 @@ class CityModel : public ServerModelOf<CityModel>, public IServerModelRoot {
   void OnServerModelAppeared() override;
   void OnServerModelChanged() override;
   void OnServerModelUnregistered() override;
+
+  // The server and the resource display are higher layers, which set these at start-up; until then a
+  // missing cell is not reported, and a city without resources leaves the display as it is.
+  // Reports the text of a missing cell to the server (context "CityModel").
+  static std::function<void(const std::string& text)> ReportMissingCell;
+  // Clears the resources shown when a city appears without any.
+  static std::function<void()> ResetResources;
 };

@@ -1,7 +1,7 @@
 // The decoders' entries for the city model and its buildings and the city's job buttons of free cells;
 // called from RegisterGameDataDecoders.
 
-#include "city/CityJobButtons.h"
+#include "data/models/CityJobButtons.h"
 #include "data/models/CityBuildingModel.h"
 #include "data/models/CityModel.h"
 #include "foundation/binary/AutoJsonDecoder.h"

@@ -7,12 +7,12 @@
 #include <memory>
 #include <optional>
 
-#include "data/core/Wire.h"
+#include "foundation/wire/Wire.h"
 #include "data/models/MapPosition.h"
 #include "data/models/ModelEquality.h"
 #include "data/models/ServerModel.h"
 #include "data/models/SharedEnums.h"
-#include "foundation/core/Timers.h"
+#include "data/core/Timers.h"
 
 // One process (no type key, no id).
 class CityTerraformCellModel {

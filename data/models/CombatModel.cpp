@@ -1,6 +1,6 @@
 #include "data/models/CombatModel.h"
 
-#include "data/core/DataErrors.h"
+#include "foundation/wire/DataErrors.h"
 #include "data/models/ids/ModelIds.h"
 #include "foundation/utils/Format.h"
 

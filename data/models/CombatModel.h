@@ -7,15 +7,15 @@
 #include <memory>
 #include <string>
 
-#include "army/ArmyUnitEntry.h"
-#include "army/CombatEntity.h"
-#include "data/core/Wire.h"
+#include "data/models/ArmyUnitEntry.h"
+#include "data/models/CombatEntity.h"
+#include "foundation/wire/Wire.h"
 #include "data/models/MapPosition.h"
 #include "data/models/ModelEquality.h"
 #include "data/models/PlayerModel.h"
 #include "data/models/ServerModel.h"
 #include "data/models/SharedEnums.h"
-#include "social/TroopsRecordModel.h"
+#include "data/models/TroopsRecordModel.h"
 
 // Id: a CombatModelId {cityId}.
 class CombatModel : public ServerModelOf<CombatModel> {

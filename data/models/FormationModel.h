@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/core/Wire.h"
+#include "foundation/wire/Wire.h"
 #include "data/models/ModelEquality.h"
 #include "data/models/ServerModel.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "data/core/Wire.h"
+#include "foundation/wire/Wire.h"
 
 class JobButtonDetails;
 class ModelId;

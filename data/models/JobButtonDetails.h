@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "data/core/Wire.h"
+#include "foundation/wire/Wire.h"
 #include "data/models/ResRequirements.h"
 #include "foundation/core/TypeName.h"
 #include "foundation/json/ITovValue.h"

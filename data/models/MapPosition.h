@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/core/Wire.h"
+#include "foundation/wire/Wire.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 

@@ -2,7 +2,7 @@
 // Value equality of server models that have it: the other model is of this class (or derives from it, so the
 // relation is asymmetric across a hierarchy) and every field of the table, the model id included, is equal.
 
-#include "data/core/Wire.h"
+#include "foundation/wire/Wire.h"
 #include "data/models/ServerModel.h"
 
 template <class Self>

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "data/events/EventListener.h"
+#include "foundation/events/EventListener.h"
 #include "data/models/ModelEvent.h"
 #include "data/models/ModelManager.h"
 #include "foundation/core/Logger.h"

@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "data/core/WireHash.h"
+#include "foundation/wire/WireHash.h"
 #include "data/events/EventManager.h"
 #include "data/models/ServerModel.h"
 #include "data/models/SharedEnums.h"

@@ -6,13 +6,13 @@
 
 #include <memory>
 
-#include "data/core/Wire.h"
+#include "foundation/wire/Wire.h"
 #include "data/models/CityResourcesModel.h"
 #include "data/models/PlayerModel.h"
 #include "data/models/ResRequirements.h"
 #include "data/models/WorldMapTerraformCellModel.h"
 #include "data/models/ids/ModelIds.h"
-#include "social/PlayerStatusInfo.h"
+#include "data/models/PlayerStatusInfo.h"
 
 class PlayerLocalModel : public ServerModelOf<PlayerLocalModel, PlayerModel> {
  public:

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "data/core/Wire.h"
+#include "foundation/wire/Wire.h"
 #include "data/models/ServerModel.h"
 
 // Id: a PlayerModelId {id}. A PlayerLocalModel qualifies as equal to a plain player of the same name and id

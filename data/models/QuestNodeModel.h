@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "data/core/Wire.h"
+#include "foundation/wire/Wire.h"
 #include "data/models/ModelEquality.h"
 #include "data/models/QuestRewardModel.h"
 #include "data/models/ServerModel.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "data/core/Wire.h"
+#include "foundation/wire/Wire.h"
 #include "data/models/ResRequirements.h"
 #include "foundation/binary/DecodeRouter.h"
 #include "foundation/core/TypeName.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/core/Wire.h"
+#include "foundation/wire/Wire.h"
 #include "data/models/ResourceKind.h"
 #include "foundation/binary/DecodeRouter.h"
 #include "foundation/binary/Deserializable.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "data/core/Wire.h"
-#include "data/events/EventListener.h"
+#include "foundation/wire/Wire.h"
+#include "foundation/events/EventListener.h"
 #include "data/events/EventManager.h"
 #include "data/models/SharedEnums.h"
 #include "data/models/ids/ModelId.h"

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "data/assets/WorldMapTile.h"
-#include "data/core/Wire.h"
+#include "foundation/wire/Wire.h"
 #include "data/models/IServerModelRoot.h"
 #include "data/models/JobButtonDetails.h"
 #include "data/models/MapPosition.h"

@@ -8,11 +8,11 @@
 #include <optional>
 #include <string>
 
-#include "data/core/Wire.h"
+#include "foundation/wire/Wire.h"
 #include "data/models/MapPosition.h"
 #include "data/models/ModelEquality.h"
 #include "data/models/ServerModel.h"
-#include "foundation/core/Timers.h"
+#include "data/core/Timers.h"
 
 class WorldMapTerraformCellModel : public ServerModelOf<WorldMapTerraformCellModel> {
  public:

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "data/core/Wire.h"
+#include "foundation/wire/Wire.h"
 #include "foundation/binary/TovSchema.h"
-#include "server/tasks/Task.h"
+#include "foundation/tasks/Task.h"
 
 class TaskUpdateSchemas final : public Task {
  public:

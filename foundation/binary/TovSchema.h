@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "data/core/Wire.h"
+#include "foundation/wire/Wire.h"
 #include "foundation/binary/DecodeRouter.h"
 #include "foundation/binary/Deserializable.h"
 #include "foundation/core/TypeName.h"

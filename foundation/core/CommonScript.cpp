@@ -1,6 +1,7 @@
 #include "foundation/core/CommonScript.h"
 
-#include "data/config/GlobalSetup.h"
+#include "foundation/core/DeviceUniqueIdentifier.h"
+#include "foundation/core/GlobalSetup.h"
 #include "foundation/core/Logger.h"
 #include "foundation/utils/Format.h"
 #include "foundation/utils/Utils.h"
@@ -8,7 +9,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/math/Mathf.h"
-#include "server/platform/DeviceUniqueIdentifier.h"
 
 namespace Engine {
 

@@ -2,13 +2,14 @@
 
 #include <exception>
 
-#include "data/config/ProjectConfig.h"
 #include "foundation/core/Logger.h"
-#include "foundation/core/The.h"
 #include "platform/storage/PlayerPrefs.h"
-#include "server/net/Encryption.h"
 
 namespace Engine {
+
+std::function<std::optional<std::string>()> Prefs::ConfigVersion;
+std::function<std::string(std::string_view plain)> Prefs::ProtectLocal;
+std::function<std::optional<std::string>(std::string_view stored)> Prefs::UnprotectLocal;
 
 float Prefs::GetFloat(PrefsKind kind, float defaultValue) {
   return platform::PlayerPrefs::GetFloat(GetKey(kind), defaultValue);
@@ -32,8 +33,12 @@ std::optional<std::string> Prefs::GetString(PrefsKind kind, std::string_view def
   if (!platform::PlayerPrefs::HasKey(key)) return std::string(defaultValue);
   std::string stored = platform::PlayerPrefs::GetString(key);
   if (!protect) return stored;
+  if (!UnprotectLocal) {
+    Logger::LogError("Prefs.GetString: " + key + ": no local protection");
+    return std::nullopt;
+  }
   try {
-    return Encryption::DecryptLocalAuto(stored);
+    return UnprotectLocal(stored);
   } catch (const std::exception& failure) {
     Logger::LogError("Prefs.GetString: " + key + ": " + failure.what());
     return std::nullopt;
@@ -43,7 +48,11 @@ std::optional<std::string> Prefs::GetString(PrefsKind kind, std::string_view def
 void Prefs::SetString(PrefsKind kind, std::string_view value, bool protect, bool byVersion) {
   const std::string key = GetKey(kind, byVersion);
   if (protect) {
-    platform::PlayerPrefs::SetString(key, Encryption::EncryptLocal(value));
+    if (!ProtectLocal) {
+      Logger::LogError("Prefs.SetString: " + key + ": no local protection");
+      return;
+    }
+    platform::PlayerPrefs::SetString(key, ProtectLocal(value));
   } else {
     platform::PlayerPrefs::SetString(key, value);
   }
@@ -51,9 +60,7 @@ void Prefs::SetString(PrefsKind kind, std::string_view value, bool protect, bool
 
 std::string Prefs::GetKey(PrefsKind kind, bool byVersion) {
   std::string key = EnumToString(kind);
-  if (byVersion) {
-    if (ProjectConfig* config = The::config()) key += config->Version.value_or(std::string());
-  }
+  if (byVersion && ConfigVersion) key += ConfigVersion().value_or(std::string());
   return key;
 }
 

@@ -4,6 +4,7 @@
 // Setting a value does not save it: writers call Save right after a change. Main thread only.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +34,16 @@ class Prefs {
   static void DeleteKey(PrefsKind kind);
   // Writes the store to the device now.
   static void Save();
+
+  // The project configuration and the device-bound cipher belong to higher layers, which set these at
+  // start-up. Until then version-scoped keys carry no version, and protected texts are neither stored nor
+  // read (an error is logged).
+  // The configuration's Version; none without a configuration.
+  static std::function<std::optional<std::string>()> ConfigVersion;
+  // The locally protected form of a text.
+  static std::function<std::string(std::string_view plain)> ProtectLocal;
+  // The text of a locally protected form; none for what it cannot read. May raise on a malformed form.
+  static std::function<std::optional<std::string>(std::string_view stored)> UnprotectLocal;
 };
 
 }  // namespace Engine

@@ -5,6 +5,9 @@
 // constructors rely on the effects of earlier ones); they live for the whole process and are never replaced.
 // The configuration, the setup and the scene loader follow on their own first use.
 //
+// The locator only declares: the managers belong to every layer, so what builds them (The::Services) is made
+// by the composition root at the top (ComposeClient(), which installs it before the first touch).
+//
 // The construction is thread-safe and happens once; afterwards the accessors only load one pointer. The web
 // socket's receive thread reaches taskManager() (to schedule tasks) and the value factory.
 
@@ -40,6 +43,41 @@ class Setup;
 class The {
  public:
   The() = delete;
+
+  // What the composition root builds. BuildManagers() fills the manager pointers in their fixed order; a
+  // constructor that touches The meanwhile sees those built so far. Destroying it drops them all.
+  class Services {
+   public:
+    virtual ~Services();
+    virtual void BuildManagers() = 0;
+    // The project configuration as config() gives it (null when there is none), and whether it was loaded.
+    virtual Engine::ProjectConfig* Config() = 0;
+    virtual bool ConfigLoaded() const = 0;
+    virtual Engine::Setup& SetupInit() = 0;
+
+    ServerManager* serverManager = nullptr;
+    ModelManager* modelManager = nullptr;
+    ModelHandlerManager* modelHandlerManager = nullptr;
+    TaskManager* taskManager = nullptr;
+    WebSocketManager* webSocketManager = nullptr;
+    ViewManager* viewManager = nullptr;
+    ResourceManager* resourceManager = nullptr;
+    GuiManager* guiManager = nullptr;
+    BuildingsSetup* buildingsSetup = nullptr;
+    CraftingSetup* craftingSetup = nullptr;
+    CampaignSetup* campaignSetup = nullptr;
+    TroopsSetup* troopsSetup = nullptr;
+    TextPack* localization = nullptr;
+    LayerManager* layerManager = nullptr;
+    FlagManager* flagManager = nullptr;
+    std::vector<std::string_view> buildOrder;
+    // Made by scenesLogic() on first use; a Services implementation drops it after the setup and before
+    // the managers.
+    std::unique_ptr<Engine::ScenesLogic> scenesLogic;
+  };
+  // Installed once by the composition root; the first touch of a manager without one is a fatal error.
+  using ServicesFactory = std::unique_ptr<Services> (*)();
+  static void SetServicesFactory(ServicesFactory factory);
 
   static ServerManager& serverManager();
   static ModelManager& modelManager();

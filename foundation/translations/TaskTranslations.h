@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "data/core/Wire.h"
+#include "foundation/wire/Wire.h"
 #include "foundation/json/ITovValue.h"
 #include "foundation/json/JsonValue.h"
 #include "foundation/translations/TextPack.h"
-#include "server/tasks/Task.h"
+#include "foundation/tasks/Task.h"
 
 class TaskTranslations : public Task {
  public:

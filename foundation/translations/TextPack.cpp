@@ -2,12 +2,13 @@
 
 #include <utility>
 
-#include "data/events/EventManager.h"
-#include "foundation/core/The.h"
-#include "server/ServerManager.h"
+std::function<void(const std::optional<std::string>& language)> TextPack::SelectLanguage;
+std::function<void(const std::string& key, const std::optional<std::string>& language)>
+    TextPack::InformUnknownTranslation;
 
 EventListener<std::optional<std::string>>& TextPack::OnLanguageChange() {
-  static EventListener<std::optional<std::string>> channel("OnLanguageChange", EventManager::logNone());
+  // No logger: the channel never logs.
+  static EventListener<std::optional<std::string>> channel("OnLanguageChange", nullptr);
   return channel;
 }
 
@@ -44,12 +45,12 @@ std::string TextPack::GetJobTitle(std::string_view serviceId) {
 }
 
 void TextPack::ChangeLanguage(const std::optional<std::string>& newLanguage) {
-  The::serverManager().SelectLanguage(newLanguage);
+  if (SelectLanguage) SelectLanguage(newLanguage);
   knownUnknownKeys.reset();
 }
 
 void TextPack::OnTranslationNotFound(const std::string& key) {
   if (!knownUnknownKeys) knownUnknownKeys = std::make_unique<std::unordered_set<std::string>>();
   if (!knownUnknownKeys->insert(key).second) return;
-  The::serverManager().InformUnknownTranslation(key, language);
+  if (InformUnknownTranslation) InformUnknownTranslation(key, language);
 }

@@ -4,6 +4,7 @@
 // The table arrives with TaskTranslations; until then every key answers itself and nothing is reported.
 // Main thread only.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,8 +12,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "data/core/Wire.h"
-#include "data/events/EventListener.h"
+#include "foundation/events/EventListener.h"
+#include "foundation/wire/Wire.h"
 
 class TextPack {
  public:
@@ -46,6 +47,14 @@ class TextPack {
   // Reports a missing key to the server unless it was reported since the last reset.
   void OnTranslationNotFound(const std::string& key);
   void cleanKnownUnknownKeysSet() { knownUnknownKeys.reset(); }
+
+  // The two requests above go through the server layer, which sets these at start-up; until then a
+  // language change and a missing key are not sent.
+  // Asks the server for the language's table.
+  static std::function<void(const std::optional<std::string>& language)> SelectLanguage;
+  // Tells the server that the key has no translation in the language.
+  static std::function<void(const std::string& key, const std::optional<std::string>& language)>
+      InformUnknownTranslation;
 
  private:
   std::optional<std::string> language;

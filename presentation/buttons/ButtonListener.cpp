@@ -1,7 +1,7 @@
 #include "presentation/buttons/ButtonListener.h"
 
 #include "data/events/EventManager.h"
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 #include "foundation/utils/Format.h"
 #include "presentation/widgets/UI_Group.h"
 

@@ -5,7 +5,7 @@
 #include "data/models/ids/ModelId.h"
 #include "foundation/core/The.h"
 #include "platform/Log.h"
-#include "presentation/gui/GuiContext.h"
+#include "data/models/GuiContext.h"
 #include "presentation/states/GuiState.h"
 #include "presentation/views/IViewWithServerModelRoot.h"
 #include "presentation/views/View.h"

@@ -7,7 +7,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/RectTransform.h"
-#include "server/startup/PreloadScreen.h"
+#include "presentation/startup/PreloadScreen.h"
 
 platform::Camera* GuiBase::GuiCamera() {
   if (guiCamera_.get() == nullptr) {

@@ -1,7 +1,7 @@
 #include "presentation/gui/GuiButtonStyled.h"
 
 #include "data/assets/SO_Database.h"
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 #include "foundation/utils/Utils.h"
 #include "platform/ui/Graphic.h"
 

@@ -5,7 +5,7 @@
 #include "data/assets/SO_Database.h"
 #include "data/assets/SO_Values.h"
 #include "data/events/EventManager.h"
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 #include "platform/Log.h"
 #include "platform/Text.h"
 #include "platform/render/Canvas.h"

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "data/assets/SO_Database.h"
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 #include "platform/Log.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "data/events/EventListener.h"
+#include "foundation/events/EventListener.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Slider.h"
 #include "platform/render/RectTransform.h"

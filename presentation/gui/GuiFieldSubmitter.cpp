@@ -1,6 +1,6 @@
 #include "presentation/gui/GuiFieldSubmitter.h"
 
-#include "foundation/utils/UIUtils.h"
+#include "presentation/ui/UIUtils.h"
 #include "platform/Log.h"
 
 void GuiFieldSubmitter::Awake() {

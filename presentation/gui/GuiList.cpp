@@ -3,7 +3,7 @@
 #include "foundation/core/The.h"
 #include "foundation/json/DataValue.h"
 #include "foundation/json/FormValue.h"
-#include "foundation/utils/UIUtils.h"
+#include "presentation/ui/UIUtils.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "data/events/EventListener.h"
+#include "foundation/events/EventListener.h"
 #include "platform/core/Template.h"
 #include "presentation/gui/GuiContainer.h"
 

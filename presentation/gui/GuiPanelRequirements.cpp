@@ -4,7 +4,7 @@
 #include "data/assets/SO_Values.h"
 #include "data/config/BuildingConfig.h"
 #include "data/config/BuildingsSetup.h"
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 #include "foundation/core/The.h"
 #include "foundation/translations/TextPack.h"
 #include "foundation/utils/Format.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 #include "platform/render/RectTransform.h"
 
 // ---- GuiPanelOptional ----

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "data/events/EventListener.h"
+#include "foundation/events/EventListener.h"
 #include "platform/core/Template.h"
 #include "platform/math/Vector3.h"
 #include "platform/render/RectTransform.h"

@@ -4,7 +4,7 @@
 
 #include "foundation/audio/Music.h"
 #include "foundation/audio/SoundSettings.h"
-#include "foundation/utils/UIUtils.h"
+#include "presentation/ui/UIUtils.h"
 #include "platform/core/Transform.h"
 #include "presentation/gui/GuiBase.h"
 #include "presentation/popups/PopupManager.h"

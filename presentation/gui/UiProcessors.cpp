@@ -1,6 +1,6 @@
 #include "presentation/gui/UiProcessors.h"
 
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 #include "foundation/json/FormValue.h"
 #include "presentation/popups/PopupManager.h"
 

@@ -1,6 +1,6 @@
 #include "presentation/input/InputController.h"
 
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 
 namespace {
 

@@ -1,8 +1,5 @@
 #include "presentation/layers/LayerManager.h"
 
-#include "army/AbstractCombatEntity.h"
-#include "city/CityCell.h"
-#include "city/CityComponents.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Renderer.h"
@@ -19,6 +16,9 @@ void ForEachInTree(platform::GameObject* root, const F& visit) {
 }
 
 }  // namespace
+
+std::function<void(platform::GameObject& object, LayerObjectChangeTransaction& transaction, int layer)>
+    LayerManager::MoveCellsAlong;
 
 void LayerObjectChangeTransaction::SetLayer(platform::GameObject* object, int layerNew) {
   if (object == nullptr || !layers.Remember(object, object->layer())) return;
@@ -81,12 +81,7 @@ std::shared_ptr<LayerObjectChangeTransaction> LayerManager::SetObjectLayerRecurs
                                                                                     int layer) {
   auto transaction = std::make_shared<LayerObjectChangeTransaction>();
   transaction->SetLayerRecursive(object, layer);
-  if (object == nullptr) return transaction;
-  // A lifted building or army takes the cells it stands on along, so they are lifted and clicked with it.
-  if (auto* building = object->GetComponent<CityObjectBuilding>())
-    for (CityCell* cell : building->cells()) cell->Highlight(*transaction, layer);
-  if (auto* entity = object->GetComponent<AbstractCombatEntity>())
-    if (CityCell* cell = entity->CurrentCell()) cell->Highlight(*transaction, layer);
+  if (object != nullptr && MoveCellsAlong) MoveCellsAlong(*object, *transaction, layer);
   return transaction;
 }
 

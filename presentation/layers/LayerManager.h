@@ -8,6 +8,7 @@
 // RollBack skips what was destroyed meanwhile and may be repeated.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -107,8 +108,12 @@ class LayerManager {
   std::vector<platform::RaycastHit> RaycastAll(const platform::Ray& ray, float maxDistance) const;
 
   // Moves the object's tree to the layer; a building takes the cells it occupies along, a combat entity the
-  // cell it stands on.
+  // cell it stands on (through MoveCellsAlong).
   std::shared_ptr<LayerObjectChangeTransaction> SetObjectLayerRecursive(platform::GameObject* object, int layer);
+  // Moves, in the same transaction, the cells a lifted object stands on. The cells belong to a higher layer,
+  // which sets this at start-up; until then only the object's own tree moves.
+  static std::function<void(platform::GameObject& object, LayerObjectChangeTransaction& transaction, int layer)>
+      MoveCellsAlong;
   std::shared_ptr<LayerRendererChangeTransaction> SetRendererLayerRecursive(platform::GameObject* object,
                                                                             std::string_view layerNameNew);
   std::shared_ptr<MaterialChangeTransaction> SetMaterialRecursive(

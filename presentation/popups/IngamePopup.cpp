@@ -1,6 +1,6 @@
 #include "presentation/popups/IngamePopup.h"
 
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 #include "foundation/core/Logger.h"
 #include "foundation/core/The.h"
 #include "foundation/utils/Utils.h"

@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "data/core/Wire.h"
-#include "data/events/EventListener.h"
+#include "foundation/wire/Wire.h"
+#include "foundation/events/EventListener.h"
 #include "foundation/core/BaseBehaviour.h"
 #include "foundation/json/ITovValue.h"
 #include "platform/render/Canvas.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 #include "platform/ui/Graphic.h"
 #include "presentation/gui/GuiSettings.h"
 #include "presentation/popups/IngamePopup.h"

@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "data/events/EventListener.h"
+#include "foundation/events/EventListener.h"
 #include "foundation/core/BaseBehaviour.h"
 
 #include "platform/ui/Graphic.h"

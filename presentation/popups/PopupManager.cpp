@@ -4,7 +4,7 @@
 
 #include "data/assets/AssetTables.h"
 #include "data/assets/SO_Debug.h"
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 #include "foundation/core/Logger.h"
 #include "foundation/core/The.h"
 #include "foundation/utils/Format.h"

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "data/assets/SO_Base.h"
-#include "data/core/Wire.h"
+#include "foundation/wire/Wire.h"
 #include "foundation/json/ITovValue.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"

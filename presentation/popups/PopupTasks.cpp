@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "data/events/EventManager.h"
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 #include "foundation/core/Logger.h"
 #include "foundation/core/The.h"
 #include "foundation/json/FormValue.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "server/tasks/Task.h"
+#include "foundation/tasks/Task.h"
 
 class GenericGuiPopup;
 class IngamePopupGeneral;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
-#include "presentation/quality/Quality.h"
+#include "data/config/Quality.h"
 
 // The range of levels at which something shows.
 struct QualityRange {

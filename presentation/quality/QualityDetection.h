@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "foundation/core/Timers.h"
+#include "data/core/Timers.h"
 #include "platform/core/Object.h"
 #include "platform/math/Color.h"
-#include "presentation/quality/Quality.h"
+#include "data/config/Quality.h"
 
 namespace platform {
 class Light;

@@ -2,7 +2,7 @@
 // The quality level in force: the platform's level, clamped to the range the project allows (every level in
 // the editor; up to the configuration's MaxQuality elsewhere, read once on first use).
 
-#include "presentation/quality/Quality.h"
+#include "data/config/Quality.h"
 
 class QualityLevel {
  public:

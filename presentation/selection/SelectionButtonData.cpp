@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "data/assets/SO_Database.h"
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 
 namespace {
 

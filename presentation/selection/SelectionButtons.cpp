@@ -4,15 +4,11 @@
 #include <cmath>
 #include <utility>
 
-#include "city/BuildingRenderers.h"
-#include "city/CityComponents.h"
-#include "city/CityView.h"
 #include "data/assets/SO_Database.h"
 #include "data/assets/SO_Debug.h"
 #include "data/events/EventManager.h"
 #include "data/models/CityBuildingModel.h"
-#include "data/models/ids/ModelId.h"
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 #include "foundation/core/Logger.h"
 #include "foundation/core/The.h"
 #include "foundation/translations/TextPack.h"
@@ -23,11 +19,9 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/RectTransform.h"
-#include "presentation/camera/MoveCamOverMap.h"
 #include "presentation/selection/SelectionMarker.h"
 #include "presentation/views/View.h"
 #include "presentation/views/ViewManager.h"
-#include "tutorials/FocusManager.h"
 
 using platform::Vector2;
 using platform::Vector3;
@@ -46,13 +40,17 @@ void SetAnchoredPosition3D(platform::RectTransform& rect, const Vector3& p) {
   if (local.z != p.z) rect.SetLocalPosition({local.x, local.y, p.z});
 }
 
-bool FocusAllowsClose() {
-  if (!Tutorials::FocusManager::Exists()) return true;
-  Tutorials::FocusManager* focus = Tutorials::FocusManager::Singleton();
-  return focus == nullptr || focus->AllowSelectionButtonsClose();
-}
+// Asks the tutorial's focus, when one is set.
+bool CloseAllowed() { return !SelectionButtons::FocusAllowsClose || SelectionButtons::FocusAllowsClose(); }
 
 }  // namespace
+
+std::function<bool()> SelectionButtons::FocusAllowsClose;
+std::function<void(SelectionButtons& menu, CityObjectBuilding& building)> SelectionButtons::OpenOnBuilding;
+std::function<bool(const SelectionButtons& menu, const std::shared_ptr<CityBuildingModel>& model)>
+    SelectionButtons::ShowsBuildingModel;
+std::function<void(const platform::Vector3& point, const platform::Vector3& screen)>
+    SelectionButtons::MoveCameraToShow;
 
 // ---- BaseSelectionButton ----
 
@@ -294,7 +292,7 @@ void SelectionButtonAutoSelector::Select(SelectionButton* target, bool resetTime
 }
 
 void SelectionButtonAutoSelector::AutoClick() {
-  if (SelectionButton* target = _target.get(); target != nullptr && FocusAllowsClose()) {
+  if (SelectionButton* target = _target.get(); target != nullptr && CloseAllowed()) {
     if (SelectionButtons* menu = SelectionButtons::Singleton()) menu->ClickButton(target);
     _target = nullptr;
   }
@@ -368,18 +366,11 @@ std::vector<SelectionButton*> SelectionButtons::Open(const Vector3& point,
 }
 
 void SelectionButtons::Open(CityObjectBuilding* building) {
-  if (building == nullptr) return;
-  currentBuilding = building;
-  std::vector<SelectionButtonDataPtr> jobs = building->GetJobButtons();
-  Open(building->rendererPosition(), nullptr, &jobs);
-  if (const std::shared_ptr<CityBuildingModel>& model = building->model()) {
-    iHasTitle = std::make_shared<BuildingTitle>(*model);
-    ToggleTitle(iHasTitle->selectionTitle());
-  }
+  if (building != nullptr && OpenOnBuilding) OpenOnBuilding(*this, *building);
 }
 
 void SelectionButtons::Close() {
-  if (!FocusAllowsClose()) {
+  if (!CloseAllowed()) {
     Engine::Logger::LogWarning(
         "SelectionButtons.Close: FocusManager denies closing buttons, since button is focused. Add validation "
         "(FocusManager.Singleton.AllowSelectionButtonsClose) in the call context.");
@@ -424,7 +415,7 @@ platform::RectTransform* SelectionButtons::Canvas() const {
 void SelectionButtons::SetPosition(const Vector3& point) {
   platform::RectTransform* canvas = Canvas();
   platform::Camera* camera = platform::Camera::main();
-  if (canvas != nullptr && camera != nullptr && CityView::IsCurrent()) {
+  if (canvas != nullptr && camera != nullptr && MoveCameraToShow) {
     Vector2 p = AppService::WorldToCanvasPosition(*canvas, *camera, point);
     platform::Rect rect = canvas->rect();
     Vector2 size{rect.width, rect.height};
@@ -436,10 +427,7 @@ void SelectionButtons::SetPosition(const Vector3& point) {
       float vy = size.y > 0.0f ? (allowed.y + size.y * pivot.y) / size.y : 0.5f;
       Vector3 screen{vx * static_cast<float>(camera->pixelWidth()), vy * static_cast<float>(camera->pixelHeight()),
                      0.0f};
-      CityView* view = CityView::View();
-      if (MoveCamOverMap* mover = view != nullptr ? view->uiMoveCamOverMap.get() : nullptr) {
-        mover->MoveToDeltaWorld(point - mover->GetWorldPos(screen));
-      }
+      MoveCameraToShow(point, screen);
     }
   }
   _targetPosition = point;
@@ -562,7 +550,5 @@ void SelectionButtons::OnLanguageChange(const std::optional<std::string>&) {
 }
 
 void SelectionButtons::OnBuildingUnregistered(const std::shared_ptr<CityBuildingModel>& model) {
-  CityObjectBuilding* building = currentBuilding.get();
-  if (building == nullptr || !model || !building->model()) return;
-  if (building->model() == model || Wire::NullSafeEquals(building->model()->modelId, model->modelId)) Close();
+  if (model && ShowsBuildingModel && ShowsBuildingModel(*this, model)) Close();
 }

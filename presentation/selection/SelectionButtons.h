@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "data/events/EventListener.h"
+#include "foundation/events/EventListener.h"
 #include "foundation/core/BaseBehaviour.h"
 #include "foundation/core/SingletonBehaviour.h"
 #include "platform/math/Vector3.h"
@@ -163,10 +163,12 @@ class SelectionButtons : public SingletonBehaviour<SelectionButtons> {
   // Run around every click; both start empty, and the input states add their own.
   platform::Signal<BaseSelectionButton*> onBeforeClick;
   platform::Signal<BaseSelectionButton*> onAfterClick;
+  // The building the menu was last opened on; only the city reads and sets it.
   platform::Ref<CityObjectBuilding> currentBuilding;
 
   std::vector<SelectionButton*> Open(const platform::Vector3& point, const std::vector<SelectionButtonDataPtr>* upper,
                                      const std::vector<SelectionButtonDataPtr>* lower);
+  // Opens on a city building, through OpenOnBuilding; none is ignored.
   void Open(CityObjectBuilding* building);
   void Close();
   void ClickButton(BaseSelectionButton* button);
@@ -192,6 +194,19 @@ class SelectionButtons : public SingletonBehaviour<SelectionButtons> {
   // The allowed area of a canvas of that size: its rectangle less one twelfth of the width off every side,
   // centred on the pivot; and the point of that area nearest to p.
   static platform::Vector2 ClampToAllowedArea(const platform::Vector2& p, const platform::Vector2& canvasSize);
+
+  // What the menu needs from the layers above it, set by them at start-up. Until then it opens on no
+  // building, closes whenever asked and moves no camera.
+  // Whether the tutorial's focus lets the menu close (not while it holds a button of the menu).
+  static std::function<bool()> FocusAllowsClose;
+  // Opens the menu on a city building: its jobs in the lower ring at the building, its title line.
+  static std::function<void(SelectionButtons& menu, CityObjectBuilding& building)> OpenOnBuilding;
+  // Whether the menu is open on the building that shows this model, so that its unregistering closes it.
+  static std::function<bool(const SelectionButtons& menu, const std::shared_ptr<CityBuildingModel>& model)>
+      ShowsBuildingModel;
+  // Moves the camera by what brings the world point to the screen position (the city's camera, while the
+  // city view is current); asked when a point would put the menu outside its allowed area.
+  static std::function<void(const platform::Vector3& point, const platform::Vector3& screen)> MoveCameraToShow;
 
  protected:
   void Awake() override;

@@ -5,7 +5,7 @@
 
 #include "data/assets/SO_Database.h"
 #include "data/assets/SO_Values.h"
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 #include "platform/core/Object.h"
 #include "platform/core/Time.h"
 #include "platform/math/Mathf.h"

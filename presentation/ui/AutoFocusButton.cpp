@@ -1,7 +1,7 @@
 #include "presentation/ui/AutoFocusButton.h"
 
 #include "foundation/core/Logger.h"
-#include "foundation/utils/UIUtils.h"
+#include "presentation/ui/UIUtils.h"
 #include "platform/ui/Selectable.h"
 #include "presentation/ui/TweenScale.h"
 

@@ -1,6 +1,6 @@
 #include "presentation/ui/GraphicFadeOut.h"
 
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 #include "platform/core/Time.h"
 #include "platform/math/Mathf.h"
 #include "platform/ui/Graphic.h"

@@ -1,7 +1,6 @@
 #include "presentation/ui/ScreenComponents.h"
 
 #include "data/assets/SO_Values.h"
-#include "data/events/EventManager.h"
 #include "data/models/ModelManager.h"
 #include "data/models/PlayerLocalModel.h"
 #include "foundation/core/The.h"
@@ -11,7 +10,6 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Graphic.h"
-#include "social/GuiFieldCoatOfArmsProvider.h"
 
 void UIChangeColor::SetIsColored(bool colored) {
   _isColored = colored;
@@ -71,25 +69,6 @@ void FrameRateSwitcher::Awake() {
   } else {
     platform::Application::SetTargetFrameRate(30);
   }
-}
-
-void AutoLocalPlayerBanner::Awake() {
-  using Events = EventManager::ServerModelEvent<PlayerLocalModel>;
-  auto show = [this](const std::shared_ptr<PlayerLocalModel>& model) { Show(model); };
-  appeared_ = Events::OnModelAppeared().Subscribe(this, show);
-  changed_ = Events::OnModelChanged().Subscribe(this, show);
-  if (auto first = The::modelManager().GetFirst<PlayerLocalModel>()) Show(first);
-}
-
-void AutoLocalPlayerBanner::OnDestroy() {
-  using Events = EventManager::ServerModelEvent<PlayerLocalModel>;
-  Events::OnModelAppeared().UnSubscribe(this, appeared_);
-  Events::OnModelChanged().UnSubscribe(this, changed_);
-}
-
-void AutoLocalPlayerBanner::Show(const std::shared_ptr<PlayerLocalModel>& model) {
-  if (GuiFieldCoatOfArmsProvider* target = _target.get(); target != nullptr && model != nullptr)
-    target->SetData(model->icon);
 }
 
 void AutoTextByPlayerName::Start() {

@@ -5,7 +5,6 @@
 #include <optional>
 #include <vector>
 
-#include "data/events/EventListener.h"
 #include "platform/core/GameObject.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector3.h"
@@ -16,8 +15,6 @@ class Material;
 class MeshRenderer;
 class Text;
 }  // namespace platform
-class GuiFieldCoatOfArmsProvider;
-class PlayerLocalModel;
 class SO_Color;
 
 // Colours its object's graphic with the colour asset while coloured, else with the graphic's own colour.
@@ -77,21 +74,6 @@ class FrameRateSwitcher : public platform::Component {
 
 // Marks the top panel so that other components can find its rectangle.
 class TopPanel : public platform::Component {};
-
-// Shows the local player's banner in the banner field on its object, following the player's model.
-class AutoLocalPlayerBanner : public platform::Component {
- public:
-  platform::Ref<GuiFieldCoatOfArmsProvider> _target;
-
- protected:
-  void Awake() override;
-  void OnDestroy() override;
-
- private:
-  void Show(const std::shared_ptr<PlayerLocalModel>& model);
-  Subscription appeared_;
-  Subscription changed_;
-};
 
 // At start, the current player's name in its label.
 class AutoTextByPlayerName : public platform::Component {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/events/EventListener.h"
+#include "foundation/events/EventListener.h"
 #include "foundation/core/BaseBehaviour.h"
 
 namespace Engine {

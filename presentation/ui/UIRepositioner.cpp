@@ -7,7 +7,7 @@
 #include "platform/render/Canvas.h"
 #include "platform/render/RectTransform.h"
 #include "platform/ui/Selectable.h"
-#include "social/ChatResizeButton.h"
+#include "presentation/ui/ChatResizeButton.h"
 #include "presentation/views/View.h"
 #include "presentation/views/ViewManager.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "data/events/EventListener.h"
+#include "foundation/events/EventListener.h"
 #include "foundation/core/BaseBehaviour.h"
 #include "foundation/core/SingletonBehaviour.h"
 #include "platform/math/Vector2.h"

@@ -2,7 +2,7 @@
 // The spinning icon shown while a request marked visible is on its way. There is no count of requests in
 // flight: the first visible request to finish hides the icon, even while another is still out.
 
-#include "data/events/EventListener.h"
+#include "foundation/events/EventListener.h"
 #include "foundation/core/BaseBehaviour.h"
 
 class AbstractRequest;

@@ -9,6 +9,8 @@
 #include "presentation/states/GuiState.h"
 #include "presentation/views/ViewManager.h"
 
+std::function<void()> View::InitDebugServer;
+
 void View::ShowError(const std::string& /*error*/) {}
 
 void View::SetGuiState(std::shared_ptr<::GuiState> state) {

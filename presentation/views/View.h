@@ -7,6 +7,7 @@
 // The state changes only through SetGuiState. The view holds it by shared_ptr and the getter hands out a
 // copy, so a state that replaces itself from inside one of its own calls lives until that call returns.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -42,6 +43,11 @@ class View : public BaseBehaviour {
   // EventManager::OnGuiStateChanged. Setting the same state again releases and initialises it again. Ignored
   // once the application is quitting, so nothing is released during shutdown.
   void SetGuiState(std::shared_ptr<::GuiState> state);
+
+  // The editor shortcut that brings up the server when the city or world map scene is opened on its own;
+  // both views call it as they open. It belongs to the developer tools, a higher layer, which set this at
+  // start-up; until then it does nothing.
+  static std::function<void()> InitDebugServer;
 
  protected:
   void Awake() override;

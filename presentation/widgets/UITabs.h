@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "data/assets/SO_Values.h"
-#include "data/events/EventListener.h"
+#include "foundation/events/EventListener.h"
 #include "foundation/core/BaseBehaviour.h"
 #include "platform/core/Template.h"
 #include "platform/ui/Graphic.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 #include "foundation/utils/Format.h"
 
 namespace {

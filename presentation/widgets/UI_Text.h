@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "data/events/EventListener.h"
+#include "foundation/events/EventListener.h"
 #include "foundation/core/BaseBehaviour.h"
 #include "platform/ui/Graphic.h"
 

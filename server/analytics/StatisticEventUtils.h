@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/core/Wire.h"
+#include "foundation/wire/Wire.h"
 #include "platform/services/Analytics.h"
 
 class EventParameter;

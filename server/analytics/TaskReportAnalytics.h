@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "server/analytics/CustomAnalyticsEvent.h"
-#include "server/tasks/Task.h"
+#include "foundation/tasks/Task.h"
 
 class TaskReportAnalytics : public TaskKind<TaskReportAnalytics> {
  public:

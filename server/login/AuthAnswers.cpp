@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 
-#include "city/TaskCityUpdate.h"
 #include "foundation/core/Logger.h"
 #include "foundation/core/The.h"
 #include "foundation/translations/TextPack.h"
@@ -14,6 +13,7 @@
 #include "server/net/WWWRequest.h"
 #include "server/net/WWWRequestEncoder.h"
 #include "server/requests/LoginRequests.h"
+#include "server/tasks/TaskCityUpdate.h"
 #include "server/tasks/TaskManager.h"
 #include "server/tasks/TaskSequence.h"
 

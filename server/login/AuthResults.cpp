@@ -1,7 +1,7 @@
 #include "server/login/AuthResults.h"
 
-#include "data/core/Wire.h"
-#include "server/tasks/Task.h"
+#include "foundation/wire/Wire.h"
+#include "foundation/tasks/Task.h"
 
 template <class Self, class Result>
 std::shared_ptr<Self> AuthResponse<Self, Result>::DeserializeJson(const Engine::ITovObjectPtr& source) {

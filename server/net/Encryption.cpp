@@ -6,7 +6,7 @@
 #include "foundation/core/Logger.h"
 #include "platform/crypto/Crypto.h"
 #include "server/net/TransportSettings.h"
-#include "server/platform/DeviceUniqueIdentifier.h"
+#include "foundation/core/DeviceUniqueIdentifier.h"
 
 namespace Engine {
 

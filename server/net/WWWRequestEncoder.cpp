@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "data/config/GlobalSetup.h"
+#include "foundation/core/GlobalSetup.h"
 #include "data/config/Setup.h"
 #include "foundation/binary/NetworkDebug.h"
 #include "foundation/binary/TovSerializer.h"

@@ -1,5 +1,6 @@
 #include "server/requests/ArmyRequests.h"
 
-#include "city/CityComponents.h"
+std::function<std::shared_ptr<MapPosition>(const CityCell& cell)> RequestArmyGroupInfo::PositionOfCell;
 
-RequestArmyGroupInfo::RequestArmyGroupInfo(const CityCell& cell) : pos(cell.position()) {}
+RequestArmyGroupInfo::RequestArmyGroupInfo(const CityCell& cell)
+    : pos(PositionOfCell ? PositionOfCell(cell) : nullptr) {}

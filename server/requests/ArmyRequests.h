@@ -2,11 +2,12 @@
 // The requests about armies: orders, aggression and range, formations, options and group details.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 
-#include "army/ArmiesGuiContext.h"
+#include "data/models/ArmiesGuiContext.h"
 #include "data/models/MapPosition.h"
 #include "data/models/ids/ModelId.h"
 #include "server/requests/PlayerRequest.h"
@@ -52,8 +53,11 @@ class RequestArmyGroupInfo : public PlayerRequest<RequestArmyGroupInfo> {
   WIRE_FIELDS(RequestArmyGroupInfo, pos)
 
   RequestArmyGroupInfo() = default;
-  // The cell's position.
+  // The cell's position, through PositionOfCell.
   explicit RequestArmyGroupInfo(const CityCell& cell);
+  // The position of a city cell. The cells belong to a higher layer, which sets this at start-up; until then
+  // a cell gives no position.
+  static std::function<std::shared_ptr<MapPosition>(const CityCell& cell)> PositionOfCell;
 
   std::string url() const override { return "rest/army/info"; }
   std::string GetStringDescription() const override { return "RequestArmyGroupInfo[" + RequestText::Of(pos) + "]"; }

@@ -7,7 +7,7 @@
 
 #include "data/models/ids/ModelId.h"
 #include "foundation/json/ITovValue.h"
-#include "presentation/gui/GuiContext.h"
+#include "data/models/GuiContext.h"
 #include "server/requests/PlayerRequest.h"
 
 // "rest/ui/buttonClick": a popup button without panel data.

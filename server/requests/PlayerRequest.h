@@ -19,7 +19,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/core/Wire.h"
+#include "foundation/wire/Wire.h"
 #include "foundation/json/JsonValue.h"
 #include "server/requests/RequestWithTaskResponse.h"
 #include "server/requests/ResponsiveRequest.h"

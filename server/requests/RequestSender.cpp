@@ -5,7 +5,7 @@
 
 #include "data/assets/SO_Debug.h"
 #include "data/events/EventManager.h"
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 #include "foundation/core/The.h"
 #include "foundation/utils/SecretText.h"
 #include "foundation/utils/Utf16.h"

@@ -8,7 +8,7 @@
 #include "platform/Log.h"
 #include "server/net/WWWRequestEncoder.h"
 #include "server/requests/TaskRequest.h"
-#include "server/tasks/Task.h"
+#include "foundation/tasks/Task.h"
 #include "server/tasks/TaskManager.h"
 
 ErrorContainer& ResponsiveRequest::errors() {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "server/tasks/TaskProcess.h"
+#include "foundation/tasks/TaskProcess.h"
 
 class ResponsiveRequest;
 

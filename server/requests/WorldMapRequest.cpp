@@ -3,9 +3,10 @@
 #include "foundation/core/Logger.h"
 #include "foundation/core/The.h"
 #include "server/net/WWWRequestEncoder.h"
-#include "server/tasks/Task.h"
+#include "foundation/tasks/Task.h"
 #include "server/tasks/TaskManager.h"
-#include "worldmap/TaskWorldMapView.h"
+
+std::function<bool(const Task& task)> WorldMapRequest::IsWorldMapView;
 
 WorldMapRequest::WorldMapRequest(std::int32_t minX, std::int32_t minY, std::int32_t maxX, std::int32_t maxY)
     : chunks(Wire::NewList<std::shared_ptr<WorldMapRequestChunk>>()) {
@@ -22,8 +23,9 @@ std::string WorldMapRequest::GetStringDescription() const {
 }
 
 void WorldMapRequest::ProcessResponse(const WWWRequest& exchange) {
-  std::shared_ptr<TaskWorldMapView> task =
-      std::dynamic_pointer_cast<TaskWorldMapView>(WWWRequestEncoder::DecodeResponse<Task>(exchange, Task::decodeRouter));
+  std::shared_ptr<Task> task = WWWRequestEncoder::DecodeResponse<Task>(exchange, Task::decodeRouter);
+  // Any other root goes at once, unrun.
+  if (task && !(IsWorldMapView && IsWorldMapView(*task))) task.reset();
   if (!task) {
     Error("Empty response for " + GetStringDescription());
     return;

@@ -4,6 +4,7 @@
 // without running and logged. The answer's errors are not collected.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -49,4 +50,8 @@ class WorldMapRequest : public PlayerRequest<WorldMapRequest, ResponsiveRequest>
   // "WorldMapRequest chunks [<count>]", or "NULL" without a list.
   std::string GetStringDescription() const override;
   void ProcessResponse(const WWWRequest& exchange) override;
+
+  // Whether an answer's root is a world-map view task. That kind belongs to a higher layer, which sets this
+  // at start-up; until then no answer is accepted.
+  static std::function<bool(const Task& task)> IsWorldMapView;
 };

@@ -11,7 +11,7 @@
 #include "data/config/CraftingConfig.h"
 #include "data/config/TroopConfig.h"
 #include "platform/Log.h"
-#include "server/tasks/Task.h"
+#include "foundation/tasks/Task.h"
 
 template <class T>
 class TaskConfigs : public Task {

@@ -1,16 +1,15 @@
 #include "server/tasks/TaskError.h"
 
-#include "foundation/core/The.h"
 #include "platform/Log.h"
-#include "presentation/views/View.h"
-#include "presentation/views/ViewManager.h"
 #include "server/requests/ErrorContainer.h"
 #include "server/requests/RequestSender.h"
+
+std::function<void(const std::string& text)> TaskError::ShowOnCurrentView;
 
 TaskResult TaskError::Update() {
   const std::string text = msg.value_or(std::string());
   platform::Log::Error("TaskError: " + text);
-  if (View* view = The::viewManager().currentView()) view->ShowError(text);
+  if (ShowOnCurrentView) ShowOnCurrentView(text);
   return TaskResult::Done;
 }
 

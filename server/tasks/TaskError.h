@@ -3,11 +3,12 @@
 // a feature the client lacks (TaskNotImplemented), sends an opaque command (TaskCommand) or hands the
 // client a session id (TaskSetSessionId). Each finishes in its first update.
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "foundation/utils/EnumNames.h"
-#include "server/tasks/Task.h"
+#include "foundation/tasks/Task.h"
 
 class TaskError : public TaskKind<TaskError> {
  public:
@@ -19,6 +20,9 @@ class TaskError : public TaskKind<TaskError> {
 
   // Logs "TaskError: " + msg and shows msg on the current view (none: only the log).
   TaskResult Update() override;
+  // What shows msg on the current view. The views belong to a higher layer, which sets this at start-up;
+  // until then it is empty and an error is only logged.
+  static std::function<void(const std::string& text)> ShowOnCurrentView;
   // "TaskError[msg]" without a type, else "TaskError[msg,type]" (an empty type included).
   std::string ToString() const override;
   // One record (msg, type).

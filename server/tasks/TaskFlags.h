@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "server/tasks/Task.h"
+#include "foundation/tasks/Task.h"
 
 class TaskFlagSet : public TaskKind<TaskFlagSet> {
  public:

@@ -23,7 +23,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "server/tasks/Task.h"
+#include "foundation/tasks/Task.h"
 
 class TaskSequence;
 

@@ -7,7 +7,7 @@
 
 #include "data/models/ServerModel.h"
 #include "data/models/ids/ModelId.h"
-#include "server/tasks/Task.h"
+#include "foundation/tasks/Task.h"
 
 class TaskModelUpdate : public TaskKind<TaskModelUpdate> {
  public:

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "server/tasks/Task.h"
+#include "foundation/tasks/Task.h"
 
 using TaskList = Wire::List<std::shared_ptr<Task>>;
 

@@ -18,7 +18,7 @@
 #include "platform/net/WebSocket.h"
 #include "server/DebugSwitches.h"
 #include "server/net/TransportSettings.h"
-#include "server/tasks/Task.h"
+#include "foundation/tasks/Task.h"
 #include "server/tasks/TaskManager.h"
 
 // What the socket's handlers share with the manager. Shared, so a handler call that began before the

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "army/ArmyPathRenderer.h"
+#include "city/combat/ArmyPathRenderer.h"
 #include "city/CityGuiStates.h"
 #include "city/GuiPanelSelectArmyById.h"
 #include "city/GuiStateCityDefault.h"
@@ -21,15 +21,15 @@
 #include "platform/render/RectTransform.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Toggle.h"
-#include "presentation/picking/RaycastHitResults.h"
-#include "presentation/popups/PopupMultiSelection.h"
+#include "city/RaycastHitResults.h"
+#include "city/PopupMultiSelection.h"
 #include "presentation/selection/SelectionButtonData.h"
 #include "presentation/selection/SelectionButtons.h"
 #include "server/FlagManager.h"
 #include "server/net/Server.h"
 #include "server/requests/RequestSender.h"
 #include "server/tasks/TaskManagerUpdater.h"
-#include "tests/army/CombatFixture.h"
+#include "tests/city/combat/CombatFixture.h"
 #include "tests/presentation/GuiFixture.h"
 #include "tests/support/FramePump.h"
 #include "tests/support/LocalServerFixture.h"

@@ -19,7 +19,7 @@
 #include "data/assets/SO_Values.h"
 #include "data/config/BuildingConfig.h"
 #include "data/models/CityBuildingModel.h"
-#include "foundation/audio/Audio.h"
+#include "data/audio/Audio.h"
 #include "foundation/core/The.h"
 #include "foundation/json/FormValue.h"
 #include "foundation/json/JsonValue.h"

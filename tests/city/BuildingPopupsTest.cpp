@@ -12,7 +12,7 @@
 #include "data/config/BuildingsSetup.h"
 #include "data/config/CraftingConfig.h"
 #include "data/config/CraftingSetup.h"
-#include "foundation/binary/RegisterAllDecoders.h"
+#include "content/RegisterAllDecoders.h"
 #include "foundation/json/FormValue.h"
 #include "foundation/json/JsonValue.h"
 #include "platform/core/Application.h"

@@ -10,7 +10,7 @@
 #include "city/CityView.h"
 #include "data/assets/SO_Database.h"
 #include "data/assets/SO_Materials.h"
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 #include "foundation/core/SingletonSlot.h"
 #include "platform/render/Material.h"
 #include "tests/support/FadingCity.h"

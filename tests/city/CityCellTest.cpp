@@ -10,7 +10,7 @@
 #include "data/assets/SO_Environments.h"
 #include "data/assets/SO_Materials.h"
 #include "data/assets/SO_Obstacles.h"
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Mesh.h"
 #include "tests/city/CityFixture.h"

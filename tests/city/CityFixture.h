@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "army/AbstractCombatEntity.h"
-#include "army/CityCombatEntities.h"
-#include "army/CombatEntity.h"
+#include "city/combat/AbstractCombatEntity.h"
+#include "city/combat/CityCombatEntities.h"
+#include "data/models/CombatEntity.h"
 #include "city/CityCell.h"
 #include "city/CityComponents.h"
 #include "city/CityGrid.h"
@@ -25,7 +25,7 @@
 #include "data/config/BuildingsSetup.h"
 #include "data/models/CityModel.h"
 #include "data/models/ids/ModelIds.h"
-#include "foundation/binary/RegisterAllDecoders.h"
+#include "content/RegisterAllDecoders.h"
 #include "foundation/core/The.h"
 #include "platform/Random.h"
 #include "platform/core/GameObject.h"

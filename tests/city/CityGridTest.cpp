@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "army/CombatUpdateModel.h"
+#include "city/combat/CombatUpdateModel.h"
 #include "data/events/EventManager.h"
 #include "tests/city/CityFixture.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "city/CityList.h"
+#include "worldmap/CityList.h"
 #include "content/WorldMap.h"
 #include "foundation/json/FormValue.h"
 #include "platform/render/Camera.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "army/CityCombatEntities.h"
+#include "city/combat/CityCombatEntities.h"
 #include "city/CityComponents.h"
 #include "city/CityView.h"
 #include "city/GuiStateCityDefault.h"
@@ -17,7 +17,7 @@
 #include "foundation/json/FormValue.h"
 #include "foundation/json/JsonValue.h"
 #include "platform/core/GameObject.h"
-#include "presentation/selection/DefaultSelectionButtons.h"
+#include "city/DefaultSelectionButtons.h"
 #include "presentation/selection/SelectionButtons.h"
 #include "social/UIActivityLog.h"
 #include "tests/city/BuildingFixture.h"

@@ -7,13 +7,13 @@
 
 #include "city/CityResourceWidgets.h"
 #include "data/assets/SO_Values.h"
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 #include "platform/core/Object.h"
 #include "platform/core/Template.h"
 #include "platform/render/RectTransform.h"
 #include "platform/render/ValueAnimation.h"
 #include "platform/ui/UiFactory.h"
-#include "presentation/ui/ResourceWidgets.h"
+#include "city/ResourceWidgets.h"
 #include "presentation/widgets/UI_Progress.h"
 #include "tests/city/CityScreenFixture.h"
 

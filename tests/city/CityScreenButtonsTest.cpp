@@ -13,7 +13,7 @@
 #include "data/models/MapPosition.h"
 #include "data/models/ids/ModelIds.h"
 #include "platform/ui/Selectable.h"
-#include "presentation/buttons/NavigationButtons.h"
+#include "city/NavigationButtons.h"
 #include "server/requests/WorldMapRequest.h"
 #include "tests/presentation/GuiServerFixture.h"
 #include "tests/support/LogCapture.h"

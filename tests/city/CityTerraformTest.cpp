@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "city/CityJobButtons.h"
-#include "city/CityList.h"
+#include "data/models/CityJobButtons.h"
+#include "worldmap/CityList.h"
 #include "city/CityTerraform.h"
 #include "city/GuiStateCityDefault.h"
 #include "data/events/EventManager.h"
 #include "data/models/ModelManager.h"
 #include "platform/ui/Selectable.h"
-#include "presentation/picking/RaycastHitResults.h"
+#include "city/RaycastHitResults.h"
 #include "presentation/selection/SelectionButtons.h"
 #include "tests/city/CityServerFixture.h"
 

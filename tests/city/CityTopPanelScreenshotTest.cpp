@@ -9,8 +9,8 @@
 
 #include "city/ResourceTasks.h"
 #include "content/CityScreen.h"
-#include "foundation/core/AppService.h"
-#include "foundation/binary/RegisterAllDecoders.h"
+#include "data/core/AppService.h"
+#include "content/RegisterAllDecoders.h"
 #include "foundation/json/FormValue.h"
 #include "foundation/json/JsonValue.h"
 #include "platform/input/InputScript.h"

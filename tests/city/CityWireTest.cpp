@@ -8,14 +8,14 @@
 #include <string_view>
 
 #include "city/BuildingTasks.h"
-#include "city/CityJobButtons.h"
-#include "city/TaskBuildingJobUpdate.h"
+#include "data/models/CityJobButtons.h"
+#include "data/models/TaskBuildingJobUpdate.h"
 #include "data/models/ModelManager.h"
 #include "data/models/ids/ModelIds.h"
-#include "foundation/binary/RegisterAllDecoders.h"
+#include "content/RegisterAllDecoders.h"
 #include "foundation/core/The.h"
 #include "server/requests/CityRequests.h"
-#include "server/tasks/Task.h"
+#include "foundation/tasks/Task.h"
 #include "tests/data/WireForms.h"
 #include "tests/server/RequestProbes.h"
 #include "tests/support/FramePump.h"

@@ -7,10 +7,10 @@
 #include <memory>
 #include <vector>
 
-#include "army/AbstractCombatEntity.h"
-#include "army/CityCombat.h"
-#include "army/CityCombatEntities.h"
-#include "army/CombatEntity.h"
+#include "city/combat/AbstractCombatEntity.h"
+#include "city/combat/CityCombat.h"
+#include "city/combat/CityCombatEntities.h"
+#include "data/models/CombatEntity.h"
 #include "city/CityGuiStates.h"
 #include "city/GuiStateCityDefault.h"
 #include "data/models/ids/ModelIds.h"

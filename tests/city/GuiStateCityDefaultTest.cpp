@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "army/AbstractCombatEntity.h"
-#include "army/ArmyCountInfoPanel.h"
-#include "army/CityCombatEntities.h"
-#include "army/CombatEntity.h"
+#include "city/combat/AbstractCombatEntity.h"
+#include "city/combat/ArmyCountInfoPanel.h"
+#include "city/combat/CityCombatEntities.h"
+#include "data/models/CombatEntity.h"
 #include "city/CityCell.h"
 #include "city/CityComponents.h"
 #include "city/CityGuiStates.h"
@@ -22,7 +22,7 @@
 #include "data/models/JobButtonDetails.h"
 #include "data/models/ids/ModelIds.h"
 #include "platform/render/ValueAnimation.h"
-#include "presentation/picking/RaycastHitResults.h"
+#include "city/RaycastHitResults.h"
 #include "social/UIActivityLog.h"
 #include "tutorials/FocusManager.h"
 #include "tests/support/FocusTargets.h"

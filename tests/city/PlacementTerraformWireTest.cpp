@@ -10,9 +10,9 @@
 
 #include "city/BuildingPlacement.h"
 #include "city/CityTerraform.h"
-#include "foundation/binary/RegisterAllDecoders.h"
+#include "content/RegisterAllDecoders.h"
 #include "foundation/core/The.h"
-#include "server/tasks/Task.h"
+#include "foundation/tasks/Task.h"
 #include "tests/data/WireForms.h"
 #include "tests/support/LogCapture.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "city/ResourceTasks.h"
-#include "foundation/binary/RegisterAllDecoders.h"
+#include "content/RegisterAllDecoders.h"
 #include "tests/city/CityScreenFixture.h"
 #include "tests/data/WireForms.h"
 #include "tests/support/LogCapture.h"

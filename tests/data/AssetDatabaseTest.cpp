@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "army/ArmyComponents.h"
-#include "army/CombatEntity.h"
+#include "city/combat/ArmyComponents.h"
+#include "data/models/CombatEntity.h"
 #include "city/CityComponents.h"
 #include "content/Templates.h"
 #include "data/assets/AssetTables.h"

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "data/assets/SO_Database.h"
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 #include "foundation/core/SingletonSlot.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"

@@ -7,15 +7,15 @@
 #include <memory>
 #include <string>
 
-#include "city/CityJobButtons.h"
+#include "data/models/CityJobButtons.h"
 #include "data/assets/SO_Buildings.h"
 #include "data/assets/SO_Environments.h"
 #include "data/config/BuildingConfig.h"
 #include "data/config/BuildingsSetup.h"
-#include "foundation/binary/RegisterAllDecoders.h"
+#include "content/RegisterAllDecoders.h"
 #include "foundation/core/The.h"
 #include "foundation/translations/TextPack.h"
-#include "server/tasks/Task.h"
+#include "foundation/tasks/Task.h"
 #include "tests/data/AssetHub.h"
 #include "tests/data/WireForms.h"
 #include "tests/support/FramePump.h"

@@ -12,7 +12,7 @@
 #include "data/models/CampaignModel.h"
 #include "data/models/ModelManager.h"
 #include "data/models/ids/ModelIds.h"
-#include "foundation/binary/RegisterAllDecoders.h"
+#include "content/RegisterAllDecoders.h"
 #include "foundation/core/The.h"
 #include "tests/data/WireForms.h"
 #include "tests/support/FramePump.h"

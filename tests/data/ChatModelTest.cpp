@@ -13,7 +13,7 @@
 #include "data/models/IChatMessage.h"
 #include "data/models/ModelManager.h"
 #include "data/models/ids/ModelIds.h"
-#include "foundation/binary/RegisterAllDecoders.h"
+#include "content/RegisterAllDecoders.h"
 #include "foundation/core/The.h"
 #include "tests/data/WireForms.h"
 #include "tests/support/LogCapture.h"

@@ -8,14 +8,14 @@
 #include <memory>
 #include <string>
 
-#include "city/TaskBuildingJobUpdate.h"
+#include "data/models/TaskBuildingJobUpdate.h"
 #include "data/assets/SO_Buildings.h"
 #include "data/assets/SO_Environments.h"
 #include "data/config/BuildingConfig.h"
 #include "data/models/CityBuildingModel.h"
 #include "data/models/ModelManager.h"
 #include "data/models/ids/ModelIds.h"
-#include "foundation/binary/RegisterAllDecoders.h"
+#include "content/RegisterAllDecoders.h"
 #include "foundation/core/The.h"
 #include "tests/data/AssetHub.h"
 #include "tests/data/ModelChannels.h"

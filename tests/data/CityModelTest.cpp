@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "army/CombatEntity.h"
-#include "city/TaskBuildingJobUpdate.h"
-#include "data/core/DataErrors.h"
+#include "data/models/CombatEntity.h"
+#include "data/models/TaskBuildingJobUpdate.h"
+#include "foundation/wire/DataErrors.h"
 #include "data/models/CityModel.h"
 #include "data/models/ModelEvent.h"
 #include "data/models/ModelManager.h"
 #include "data/models/ids/ModelIds.h"
-#include "foundation/binary/RegisterAllDecoders.h"
+#include "content/RegisterAllDecoders.h"
 #include "foundation/core/The.h"
 #include "server/requests/RequestSender.h"
 #include "tests/data/ModelChannels.h"

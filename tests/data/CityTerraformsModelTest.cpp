@@ -10,7 +10,7 @@
 #include "data/models/CityTerraformsModel.h"
 #include "data/models/ModelManager.h"
 #include "data/models/ids/ModelIds.h"
-#include "foundation/binary/RegisterAllDecoders.h"
+#include "content/RegisterAllDecoders.h"
 #include "foundation/core/The.h"
 #include "tests/data/ModelChannels.h"
 #include "tests/data/WireForms.h"

@@ -8,11 +8,11 @@
 #include <type_traits>
 #include <vector>
 
-#include "data/core/DataErrors.h"
+#include "foundation/wire/DataErrors.h"
 #include "data/models/CombatModel.h"
 #include "data/models/ModelManager.h"
 #include "data/models/ids/ModelIds.h"
-#include "foundation/binary/RegisterAllDecoders.h"
+#include "content/RegisterAllDecoders.h"
 #include "foundation/core/The.h"
 #include "tests/data/ModelChannels.h"
 #include "tests/data/ModelFormTest.h"

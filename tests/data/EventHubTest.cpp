@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "data/events/EventListener.h"
+#include "foundation/events/EventListener.h"
 #include "data/events/EventManager.h"
 #include "data/models/ModelEvent.h"
 #include "foundation/core/TypeName.h"

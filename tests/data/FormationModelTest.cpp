@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "data/core/DataErrors.h"
+#include "foundation/wire/DataErrors.h"
 #include "data/events/EventManager.h"
 #include "data/models/FormationModel.h"
 #include "data/models/ModelManager.h"
-#include "foundation/binary/RegisterAllDecoders.h"
+#include "content/RegisterAllDecoders.h"
 #include "foundation/core/The.h"
 #include "tests/data/WireForms.h"
 #include "tests/support/LogCapture.h"

@@ -8,7 +8,7 @@
 
 #include "data/models/JobButtonDetails.h"
 #include "foundation/binary/AutoJsonDecoder.h"
-#include "foundation/binary/RegisterAllDecoders.h"
+#include "content/RegisterAllDecoders.h"
 #include "foundation/core/The.h"
 #include "foundation/translations/TextPack.h"
 #include "tests/data/WireForms.h"

@@ -9,7 +9,7 @@
 
 #include "data/models/ModelManager.h"
 #include "data/models/ServerModel.h"
-#include "foundation/binary/RegisterAllDecoders.h"
+#include "content/RegisterAllDecoders.h"
 #include "foundation/core/The.h"
 #include "tests/data/WireForms.h"
 #include "tests/support/LogCapture.h"

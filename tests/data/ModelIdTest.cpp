@@ -10,12 +10,12 @@
 #include <typeindex>
 #include <vector>
 
-#include "data/core/OrderedDictionary.h"
+#include "foundation/wire/OrderedDictionary.h"
 #include "data/models/CampaignModel.h"
 #include "data/models/WorldMapTerraformCellModel.h"
 #include "data/models/ids/ModelIds.h"
 #include "data/models/ids/WorldMapIds.h"
-#include "foundation/binary/RegisterAllDecoders.h"
+#include "content/RegisterAllDecoders.h"
 #include "tests/data/WireForms.h"
 #include "tests/support/LogCapture.h"
 

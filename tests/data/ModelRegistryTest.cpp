@@ -17,7 +17,7 @@
 #include "data/models/WorldMapModel.h"
 #include "data/models/ids/ModelIds.h"
 #include "data/models/ids/WorldMapIds.h"
-#include "foundation/binary/RegisterAllDecoders.h"
+#include "content/RegisterAllDecoders.h"
 #include "foundation/core/The.h"
 #include "foundation/json/FormValue.h"
 #include "tests/data/ModelChannels.h"

@@ -13,7 +13,7 @@
 #include "data/models/ids/ModelIds.h"
 #include "data/models/ids/WorldMapIds.h"
 #include "foundation/binary/AutoJsonDecoder.h"
-#include "foundation/binary/RegisterAllDecoders.h"
+#include "content/RegisterAllDecoders.h"
 #include "foundation/core/The.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "tests/data/ModelChannels.h"

@@ -9,14 +9,14 @@
 #include <optional>
 #include <string>
 
-#include "data/config/GlobalSetup.h"
+#include "foundation/core/GlobalSetup.h"
 #include "data/config/ProjectConfig.h"
 #include "data/config/Setup.h"
 #include "foundation/core/The.h"
 #include "platform/core/GameObject.h"
 #include "platform/resources/Resources.h"
 #include "platform/storage/PlayerPrefs.h"
-#include "server/platform/DeviceUniqueIdentifier.h"
+#include "foundation/core/DeviceUniqueIdentifier.h"
 #include "tests/data/WireForms.h"
 #include "tests/support/FramePump.h"
 #include "tests/support/LogCapture.h"

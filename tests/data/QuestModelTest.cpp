@@ -8,7 +8,7 @@
 
 #include "data/models/QuestNodeModel.h"
 #include "data/models/QuestRewardModel.h"
-#include "foundation/binary/RegisterAllDecoders.h"
+#include "content/RegisterAllDecoders.h"
 #include "foundation/core/The.h"
 #include "tests/data/WireForms.h"
 #include "tests/support/LogCapture.h"

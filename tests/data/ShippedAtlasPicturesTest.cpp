@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "army/ArmyOrderType.h"
+#include "data/models/ArmyOrderType.h"
 #include "content/Templates.h"
 #include "data/assets/AssetTables.h"
 #include "data/assets/SO_Database.h"

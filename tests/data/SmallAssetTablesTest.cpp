@@ -12,6 +12,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/Sprite.h"
 #include "platform/resources/Resources.h"
+#include "presentation/gui/GuiButtonStyled.h"
 #include "tests/support/FramePump.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "foundation/binary/AutoJsonDecoder.h"
-#include "foundation/binary/RegisterAllDecoders.h"
+#include "content/RegisterAllDecoders.h"
 #include "foundation/json/FormValue.h"
 #include "tests/support/LogCapture.h"
 

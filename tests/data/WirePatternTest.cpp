@@ -9,11 +9,11 @@
 #include <memory>
 #include <string>
 
-#include "data/core/Wire.h"
+#include "foundation/wire/Wire.h"
 #include "data/models/MapPosition.h"
 #include "data/models/StepModel.h"
 #include "data/models/ids/ModelIds.h"
-#include "foundation/binary/RegisterAllDecoders.h"
+#include "content/RegisterAllDecoders.h"
 #include "tests/data/WireForms.h"
 #include "tests/support/LogCapture.h"
 

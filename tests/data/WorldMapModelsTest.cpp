@@ -8,12 +8,12 @@
 #include <string>
 
 #include "data/assets/WorldMapTile.h"
-#include "data/core/DataErrors.h"
+#include "foundation/wire/DataErrors.h"
 #include "data/models/WorldMapModel.h"
 #include "data/models/WorldMapTerraformCellModel.h"
 #include "data/models/ids/WorldMapIds.h"
 #include "foundation/binary/AutoJsonDecoder.h"
-#include "foundation/binary/RegisterAllDecoders.h"
+#include "content/RegisterAllDecoders.h"
 #include "foundation/core/The.h"
 #include "tests/data/ModelFormTest.h"
 #include "tests/data/WireForms.h"

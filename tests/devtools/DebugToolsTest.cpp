@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "army/CityCombatEntities.h"
+#include "city/CityView.h"
+#include "city/combat/CityCombatEntities.h"
 #include "data/assets/AssetTables.h"
 #include "data/assets/SO_Debug.h"
 #include "data/models/CityBuildingModel.h"
@@ -34,8 +35,9 @@
 #include "server/requests/RequestSender.h"
 #include "server/tasks/TaskManagerUpdater.h"
 #include "server/websocket/WebSocketManager.h"
-#include "tests/army/CombatFixture.h"
+#include "tests/city/combat/CombatFixture.h"
 #include "worldmap/WorldMapCity.h"
+#include "worldmap/WorldMapView.h"
 #include "tests/support/ClientReset.h"
 #include "tests/support/FramePump.h"
 #include "tests/platform/UiFixture.h"
@@ -430,6 +432,30 @@ TEST_F(EditorStartup, ASceneOpenedDirectlyMakesTheHostSetsUpLogsInByTheStoredNam
   EXPECT_EQ(login.QueryValue("uniqueId").value_or("absent"), "") << "no second argument: an empty value";
   ASSERT_TRUE(testing_support::LocalServerFixture::PumpUntil(
       pump, [] { return RequestSender::sessionId().has_value() && The::webSocketManager().sessionId() == RequestSender::sessionId(); }));
+}
+
+// The views are below the developer tools and reach the shortcut only through what these install at start-up.
+TEST_F(EditorStartup, ACityOrWorldMapViewOpenedOnItsOwnMakesTheHost) {
+  platform::Application::SetPlatform(platform::RuntimePlatform::LinuxEditor);
+  const struct {
+    const char* name;
+    void (*open)(platform::GameObject&);
+  } views[] = {
+      {"city", [](platform::GameObject& o) { o.AddComponent<CityView>(); }},
+      {"world map", [](platform::GameObject& o) { o.AddComponent<WorldMapView>(); }},
+  };
+  for (const auto& view : views) {
+    SCOPED_TRACE(view.name);
+    platform::GameObject* object = platform::GameObject::Create("View");
+    view.open(*object);
+    pump.Step(2);
+    Server* host = Server::instance();
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->gameObject()->name(), "Server");
+    platform::Object::DestroyImmediate(object);
+    platform::Object::DestroyImmediate(host->gameObject());
+    Server::SetInstance(nullptr);
+  }
 }
 
 }  // namespace

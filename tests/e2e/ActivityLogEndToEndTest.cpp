@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "data/models/CampaignModel.h"
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 #include "platform/backend/Backend.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/InputScript.h"

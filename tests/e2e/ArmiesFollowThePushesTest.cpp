@@ -12,11 +12,11 @@
 #include <string>
 #include <thread>
 
-#include "army/CityCombat.h"
-#include "army/CityCombatEntities.h"
+#include "city/combat/CityCombat.h"
+#include "city/combat/CityCombatEntities.h"
 #include "city/CityView.h"
 #include "content/Startup.h"
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 #include "presentation/popups/PopupManager.h"
 #include "data/config/ProjectConfig.h"
 #include "data/models/ModelManager.h"
@@ -32,7 +32,7 @@
 #include "platform/ui/UiGeometry.h"
 #include "presentation/widgets/UI_Text.h"
 #include "server/requests/RequestSender.h"
-#include "server/tasks/Task.h"
+#include "foundation/tasks/Task.h"
 #include "server/tasks/TaskManager.h"
 #include "tests/e2e/CityCombatEndToEnd.h"
 #include "tests/e2e/ClientScript.h"

@@ -20,7 +20,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
 #include "server/ServerManager.h"
-#include "server/tasks/Task.h"
+#include "foundation/tasks/Task.h"
 #include "server/tasks/TaskManager.h"
 #include "tests/e2e/CityInput.h"
 #include "tests/e2e/ClientScript.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 #include "platform/backend/Backend.h"
 #include "platform/input/InputScript.h"
 #include "platform/render/DrawList.h"

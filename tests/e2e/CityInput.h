@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "city/CityView.h"
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
 #include "platform/math/Vector2.h"

@@ -28,7 +28,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/input/InputScript.h"
 #include "platform/storage/PlayerPrefs.h"
-#include "presentation/ui/ResourceWidgets.h"
+#include "city/ResourceWidgets.h"
 #include "presentation/widgets/UI_Progress.h"
 #include "server/ServerManager.h"
 #include "server/requests/RequestSender.h"

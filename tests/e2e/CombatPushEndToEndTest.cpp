@@ -9,8 +9,8 @@
 #include <string>
 #include <thread>
 
-#include "army/CombatEntity.h"
-#include "army/CombatUpdateModel.h"
+#include "data/models/CombatEntity.h"
+#include "city/combat/CombatUpdateModel.h"
 #include "content/Startup.h"
 #include "data/config/ProjectConfig.h"
 #include "data/models/CityModel.h"

@@ -19,7 +19,7 @@
 #include "devtools/AdminPanel.h"
 #include "devtools/DebugDrawer.h"
 #include "devtools/DebugTools.h"
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 #include "platform/backend/Backend.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"

@@ -13,7 +13,7 @@
 #include "city/CityView.h"
 #include "content/Startup.h"
 #include "data/config/ProjectConfig.h"
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 #include "foundation/core/The.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/Input.h"

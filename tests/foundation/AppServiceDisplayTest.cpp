@@ -7,7 +7,7 @@
 
 #include "data/assets/SO_Database.h"
 #include "data/models/MapPosition.h"
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 #include "foundation/core/SingletonSlot.h"
 #include "foundation/core/The.h"
 #include "platform/backend/HeadlessBackend.h"

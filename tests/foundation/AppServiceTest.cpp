@@ -4,7 +4,7 @@
 
 #include "data/assets/SO_Database.h"
 #include "data/assets/SO_Debug.h"
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 #include "foundation/core/SingletonSlot.h"
 #include "foundation/core/The.h"
 #include "platform/core/Application.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/audio/Audio.h"
+#include "data/audio/Audio.h"
 #include "foundation/audio/GuiSettingsAudio.h"
 #include "foundation/audio/Music.h"
 #include "foundation/audio/SoundUtils.h"

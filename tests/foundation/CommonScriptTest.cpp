@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "data/config/GlobalSetup.h"
+#include "foundation/core/GlobalSetup.h"
 #include "foundation/core/CommonScript.h"
 #include "platform/Runtime.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/storage/PlayerPrefs.h"
-#include "server/platform/DeviceUniqueIdentifier.h"
+#include "foundation/core/DeviceUniqueIdentifier.h"
 #include "tests/support/FramePump.h"
 #include "tests/support/LogCapture.h"
 

@@ -5,11 +5,11 @@
 
 #include "foundation/binary/AutoJsonDecoder.h"
 #include "foundation/binary/DecodeRouter.h"
-#include "foundation/binary/RegisterAllDecoders.h"
+#include "content/RegisterAllDecoders.h"
 #include "foundation/core/TovFactoryHolder.h"
 #include "foundation/json/FormValue.h"
 #include "server/requests/ErrorException.h"
-#include "server/tasks/Task.h"
+#include "foundation/tasks/Task.h"
 #include "tests/support/LogCapture.h"
 
 using namespace Engine;

@@ -108,4 +108,27 @@ TEST_F(PrefsTest, ProtectedTextsAreStoredProtectedAndReadBackOnlyWhenTheProtecti
   EXPECT_TRUE(log.Contains("Prefs.GetString: Language"));
 }
 
+// The protection is set at start-up; should it be missing, a protected text must never reach the store in
+// the clear, nor a stored one be handed out unread.
+TEST_F(PrefsTest, WithoutTheLocalProtectionProtectedTextsAreNeitherStoredNorRead) {
+  struct Restore {
+    decltype(Prefs::ProtectLocal) protect = Prefs::ProtectLocal;
+    decltype(Prefs::UnprotectLocal) unprotect = Prefs::UnprotectLocal;
+    ~Restore() {
+      Prefs::ProtectLocal = protect;
+      Prefs::UnprotectLocal = unprotect;
+    }
+  } restore;
+  Prefs::ProtectLocal = nullptr;
+  Prefs::UnprotectLocal = nullptr;
+  testing_support::LogCapture log;
+
+  Prefs::SetString(PrefsKind::Language, "secret", true);
+  EXPECT_FALSE(platform::PlayerPrefs::HasKey("Language"));
+  platform::PlayerPrefs::SetString("Language", "/*json*/{}");
+  EXPECT_EQ(Prefs::GetString(PrefsKind::Language, "", true), std::nullopt);
+  EXPECT_TRUE(log.Contains("Prefs.SetString: Language"));
+  EXPECT_TRUE(log.Contains("Prefs.GetString: Language"));
+}
+
 }  // namespace

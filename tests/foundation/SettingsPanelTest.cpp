@@ -10,7 +10,7 @@
 
 #include "content/SettingsPanel.h"
 #include "foundation/audio/AudioMixers.h"
-#include "foundation/audio/UI_Panel_Settings.h"
+#include "presentation/audio/UI_Panel_Settings.h"
 #include "foundation/core/The.h"
 #include "foundation/translations/TextPack.h"
 #include "platform/audio/AudioMixer.h"

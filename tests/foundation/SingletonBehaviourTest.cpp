@@ -7,7 +7,7 @@
 
 #include "data/assets/SO_Base.h"
 #include "foundation/core/BaseBehaviour.h"
-#include "foundation/core/SO_Singleton.h"
+#include "data/assets/SO_Singleton.h"
 #include "foundation/core/SerializableDictionary.h"
 #include "foundation/core/SingletonBehaviour.h"
 #include "platform/core/Application.h"

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "data/core/OrderedDictionary.h"
+#include "foundation/wire/OrderedDictionary.h"
 #include "foundation/core/PrefsKind.h"
 #include "foundation/utils/MapExtensions.h"
 #include "foundation/utils/PingPongRunner.h"
-#include "foundation/utils/TweenDelegate.h"
+#include "presentation/ui/TweenDelegate.h"
 #include "foundation/utils/ValueTypes.h"
 #include "foundation/utils/WeightedChance.h"
 #include "platform/Random.h"

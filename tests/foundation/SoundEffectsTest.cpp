@@ -6,7 +6,7 @@
 
 #include "data/assets/AssetTables.h"
 #include "data/assets/SO_Audio.h"
-#include "foundation/audio/Audio.h"
+#include "data/audio/Audio.h"
 #include "foundation/audio/SoundUtils.h"
 #include "platform/core/SceneManager.h"
 #include "platform/storage/PlayerPrefs.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/config/GlobalSetup.h"
+#include "foundation/core/GlobalSetup.h"
 #include "data/config/ProjectConfig.h"
 #include "data/config/Setup.h"
 #include "data/events/EventManager.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/core/Timers.h"
+#include "data/core/Timers.h"
 #include "platform/core/Time.h"
 #include "tests/support/FramePump.h"
 

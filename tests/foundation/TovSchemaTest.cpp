@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "foundation/binary/RegisterAllDecoders.h"
+#include "content/RegisterAllDecoders.h"
 #include "foundation/binary/TaskUpdateSchemas.h"
 #include "foundation/binary/TovSerializer.h"
 #include "foundation/json/FormValue.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "foundation/binary/AutoJsonDecoder.h"
-#include "foundation/binary/RegisterAllDecoders.h"
+#include "content/RegisterAllDecoders.h"
 #include "foundation/core/CurrencyText.h"
 #include "foundation/core/The.h"
 #include "foundation/json/FormValue.h"

@@ -13,7 +13,7 @@
 #include "foundation/core/The.h"
 #include "foundation/json/FormValue.h"
 #include "foundation/translations/TaskTranslations.h"
-#include "foundation/utils/UIUtils.h"
+#include "presentation/ui/UIUtils.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/core/Application.h"
 #include "platform/core/SceneManager.h"

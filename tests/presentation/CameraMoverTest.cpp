@@ -22,7 +22,7 @@
 #include "platform/math/Quaternion.h"
 #include "platform/render/Camera.h"
 #include "presentation/camera/FollowWorldTarget.h"
-#include "presentation/camera/MoveCamOverMap.h"
+#include "city/MoveCamOverMap.h"
 #include "presentation/camera/PlayerCamera.h"
 #include "presentation/gui/GuiBase.h"
 #include "tests/support/FramePump.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "data/config/GlobalSetup.h"
+#include "foundation/core/GlobalSetup.h"
 #include "data/config/ProjectConfig.h"
-#include "foundation/binary/RegisterAllDecoders.h"
+#include "content/RegisterAllDecoders.h"
 #include "foundation/core/SingletonSlot.h"
 #include "platform/ui/Toggle.h"
 #include "presentation/gui/GuiButtonSubmit.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "city/CityGuiStates.h"
+#include "city/GuiStateChangeListenerArmySelected.h"
 #include "data/events/EventManager.h"
 #include "foundation/core/The.h"
 #include "platform/core/GameObject.h"

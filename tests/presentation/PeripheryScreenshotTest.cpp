@@ -15,7 +15,7 @@
 #include "data/assets/SO_Audio.h"
 #include "data/assets/SO_Database.h"
 #include "data/assets/SO_Singleton_Audio.h"
-#include "foundation/audio/UI_Panel_Settings.h"
+#include "presentation/audio/UI_Panel_Settings.h"
 #include "foundation/core/The.h"
 #include "foundation/translations/TextPack.h"
 #include "platform/backend/Backend.h"

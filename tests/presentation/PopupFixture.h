@@ -10,7 +10,7 @@
 
 #include "data/assets/SO_Debug.h"
 #include "data/events/EventManager.h"
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 #include "foundation/core/The.h"
 #include "platform/input/Input.h"
 #include "platform/render/Canvas.h"

@@ -15,7 +15,7 @@
 #include "data/models/ids/ModelIds.h"
 #include "platform/render/RectTransform.h"
 #include "presentation/gui/GuiPanelRequirements.h"
-#include "presentation/ui/ResourceWidgets.h"
+#include "city/ResourceWidgets.h"
 #include "tests/presentation/FieldKindsFixture.h"
 #include "tests/presentation/GuiFixture.h"
 #include "tests/support/LogCapture.h"

@@ -9,7 +9,7 @@
 #include "platform/render/RectTransform.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
-#include "presentation/selection/DefaultSelectionButtons.h"
+#include "city/DefaultSelectionButtons.h"
 #include "presentation/selection/SelectionButtons.h"
 
 namespace selection_test {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "army/ArmiesGuiContext.h"
+#include "data/models/ArmiesGuiContext.h"
 #include "data/models/IServerModelRoot.h"
 #include "data/models/JobButtonDetails.h"
 #include "data/models/ids/ModelIds.h"

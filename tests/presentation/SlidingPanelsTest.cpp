@@ -19,7 +19,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/RectTransform.h"
 #include "platform/ui/UiFactory.h"
-#include "social/ChatResizeButton.h"
+#include "presentation/ui/ChatResizeButton.h"
 #include "social/GuiFieldCoatOfArmsProvider.h"
 #include "presentation/ui/ScreenComponents.h"
 #include "presentation/ui/UIRepositioner.h"

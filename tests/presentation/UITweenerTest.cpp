@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/utils/TweenDelegate.h"
+#include "presentation/ui/TweenDelegate.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Time.h"
 #include "platform/math/Mathf.h"

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "foundation/binary/RegisterAllDecoders.h"
+#include "content/RegisterAllDecoders.h"
 #include "foundation/core/SingletonSlot.h"
 #include "platform/core/GameObject.h"
 #include "platform/services/Messaging.h"

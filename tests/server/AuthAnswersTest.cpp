@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "foundation/binary/RegisterAllDecoders.h"
+#include "content/RegisterAllDecoders.h"
 #include "foundation/core/The.h"
 #include "foundation/json/FormValue.h"
 #include "server/login/AuthResults.h"
-#include "server/tasks/Task.h"
+#include "foundation/tasks/Task.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TovWriter.h"
 

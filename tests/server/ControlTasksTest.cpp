@@ -10,7 +10,7 @@
 #include "data/models/ModelManager.h"
 #include "data/models/PlayerModel.h"
 #include "data/models/ids/ModelIds.h"
-#include "foundation/binary/RegisterAllDecoders.h"
+#include "content/RegisterAllDecoders.h"
 #include "foundation/core/The.h"
 #include "platform/core/GameObject.h"
 #include "presentation/views/View.h"

@@ -8,13 +8,13 @@
 #include <string>
 
 #include "data/models/CityBuildingModel.h"
-#include "foundation/binary/RegisterAllDecoders.h"
+#include "content/RegisterAllDecoders.h"
 #include "foundation/core/The.h"
 #include "foundation/json/FormValue.h"
 #include "foundation/json/JsonValue.h"
 #include "presentation/popups/PopupTasks.h"
 #include "city/ResourceTasks.h"
-#include "server/tasks/Task.h"
+#include "foundation/tasks/Task.h"
 #include "server/tasks/TaskError.h"
 #include "server/tasks/TaskModelUpdate.h"
 #include "server/tasks/TaskSequence.h"

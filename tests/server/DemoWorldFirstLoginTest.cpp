@@ -6,9 +6,9 @@
 #include <span>
 #include <string>
 
-#include "foundation/binary/RegisterAllDecoders.h"
+#include "content/RegisterAllDecoders.h"
 #include "foundation/core/The.h"
-#include "server/tasks/Task.h"
+#include "foundation/tasks/Task.h"
 #include "server/tasks/TaskManager.h"
 #include "tests/support/FramePump.h"
 #include "tests/support/LocalServerFixture.h"

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "foundation/binary/RegisterAllDecoders.h"
+#include "content/RegisterAllDecoders.h"
 #include "foundation/core/The.h"
 #include "platform/net/WebSocket.h"
-#include "server/tasks/Task.h"
+#include "foundation/tasks/Task.h"
 #include "server/tasks/TaskFlags.h"
 #include "tests/support/LocalServerFixture.h"
 #include "tests/support/LogCapture.h"

@@ -12,7 +12,7 @@
 #include "platform/core/Application.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/storage/SettingsStore.h"
-#include "server/platform/DeviceUniqueIdentifier.h"
+#include "foundation/core/DeviceUniqueIdentifier.h"
 #include "tests/support/FakePhoneServices.h"
 #include "tests/support/FramePump.h"
 #include "tests/support/LogCapture.h"

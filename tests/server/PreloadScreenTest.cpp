@@ -14,7 +14,7 @@
 #include "platform/core/Template.h"
 #include "platform/core/Time.h"
 #include "platform/render/Canvas.h"
-#include "server/startup/PreloadScreen.h"
+#include "presentation/startup/PreloadScreen.h"
 #include "tests/support/FramePump.h"
 #include "tests/support/LogCapture.h"
 

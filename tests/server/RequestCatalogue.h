@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "army/ArmiesGuiContext.h"
+#include "data/models/ArmiesGuiContext.h"
 #include "city/CityComponents.h"
 #include "data/models/MapPosition.h"
 #include "data/models/ids/ModelIds.h"
 #include "foundation/json/FormValue.h"
 #include "platform/core/GameObject.h"
-#include "presentation/gui/GuiContext.h"
+#include "data/models/GuiContext.h"
 #include "server/requests/ArmyRequests.h"
 #include "server/requests/CityRequests.h"
 #include "server/requests/CommanderRequests.h"

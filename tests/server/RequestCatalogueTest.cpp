@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "army/ArmiesGuiContext.h"
+#include "data/models/ArmiesGuiContext.h"
 #include "foundation/binary/AutoJsonDecoder.h"
-#include "foundation/binary/RegisterAllDecoders.h"
+#include "content/RegisterAllDecoders.h"
 #include "foundation/json/FormValue.h"
-#include "presentation/gui/GuiContext.h"
+#include "data/models/GuiContext.h"
 #include "tests/server/RequestCatalogue.h"
 #include "tests/support/FramePump.h"
 #include "tests/support/LogCapture.h"

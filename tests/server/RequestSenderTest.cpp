@@ -11,7 +11,7 @@
 
 #include "data/config/ProjectConfig.h"
 #include "data/events/EventManager.h"
-#include "foundation/binary/RegisterAllDecoders.h"
+#include "content/RegisterAllDecoders.h"
 #include "foundation/core/The.h"
 #include "foundation/utils/SecretText.h"
 #include "server/requests/RequestSender.h"

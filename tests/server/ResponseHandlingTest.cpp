@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "foundation/binary/RegisterAllDecoders.h"
+#include "content/RegisterAllDecoders.h"
 #include "foundation/core/The.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Selectable.h"
 #include "server/requests/RequestSender.h"
 #include "server/requests/TaskRequest.h"
-#include "server/tasks/Task.h"
+#include "foundation/tasks/Task.h"
 #include "server/tasks/TaskManager.h"
 #include "tests/server/RequestProbes.h"
 #include "tests/support/FramePump.h"

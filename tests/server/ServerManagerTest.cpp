@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "city/TaskCityUpdate.h"
+#include "server/tasks/TaskCityUpdate.h"
 #include "data/assets/SO_Debug.h"
-#include "data/config/GlobalSetup.h"
+#include "foundation/core/GlobalSetup.h"
 #include "data/config/ProjectConfig.h"
 #include "data/models/CityModel.h"
 #include "data/models/ModelManager.h"
 #include "data/models/PlayerModel.h"
-#include "foundation/binary/RegisterAllDecoders.h"
-#include "foundation/core/AppService.h"
+#include "content/RegisterAllDecoders.h"
+#include "data/core/AppService.h"
 #include "foundation/core/SingletonSlot.h"
 #include "foundation/core/The.h"
 #include "foundation/translations/TaskTranslations.h"

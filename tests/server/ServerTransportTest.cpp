@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "data/config/GlobalSetup.h"
+#include "foundation/core/GlobalSetup.h"
 #include "data/config/ProjectConfig.h"
 #include "data/events/EventManager.h"
 #include "foundation/core/The.h"

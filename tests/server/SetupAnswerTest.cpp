@@ -11,7 +11,7 @@
 #include "data/config/CampaignSetup.h"
 #include "data/config/CraftingSetup.h"
 #include "data/config/TroopsSetup.h"
-#include "foundation/binary/RegisterAllDecoders.h"
+#include "content/RegisterAllDecoders.h"
 #include "foundation/binary/TovSerializer.h"
 #include "foundation/core/The.h"
 #include "foundation/translations/TextPack.h"

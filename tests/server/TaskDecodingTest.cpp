@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "data/models/PlayerModel.h"
-#include "foundation/binary/RegisterAllDecoders.h"
+#include "content/RegisterAllDecoders.h"
 #include "foundation/json/FormValue.h"
 #include "server/tasks/TaskError.h"
 #include "server/tasks/TaskFlags.h"
 #include "server/tasks/TaskModelUpdate.h"
-#include "server/tasks/TaskProcess.h"
+#include "foundation/tasks/TaskProcess.h"
 #include "server/tasks/TaskSequence.h"
 #include "tests/data/WireForms.h"
 #include "tests/support/LogCapture.h"

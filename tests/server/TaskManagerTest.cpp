@@ -12,8 +12,8 @@
 
 #include "data/assets/AssetTables.h"
 #include "data/assets/SO_Debug.h"
-#include "foundation/binary/RegisterAllDecoders.h"
-#include "foundation/core/AppService.h"
+#include "content/RegisterAllDecoders.h"
+#include "data/core/AppService.h"
 #include "foundation/core/SingletonSlot.h"
 #include "foundation/core/The.h"
 #include "platform/core/GameObject.h"

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "server/tasks/Task.h"
+#include "foundation/tasks/Task.h"
 
 namespace task_test {
 

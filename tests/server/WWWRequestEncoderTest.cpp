@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "data/config/GlobalSetup.h"
-#include "foundation/binary/RegisterAllDecoders.h"
+#include "foundation/core/GlobalSetup.h"
+#include "content/RegisterAllDecoders.h"
 #include "foundation/binary/TovSerializer.h"
 #include "foundation/core/The.h"
 #include "foundation/json/JsonValue.h"
@@ -22,9 +22,9 @@
 #include "platform/storage/SettingsStore.h"
 #include "server/net/Encryption.h"
 #include "server/net/WWWRequestEncoder.h"
-#include "server/platform/DeviceUniqueIdentifier.h"
+#include "foundation/core/DeviceUniqueIdentifier.h"
 #include "server/requests/AbstractRequest.h"
-#include "server/tasks/Task.h"
+#include "foundation/tasks/Task.h"
 #include "tests/support/FramePump.h"
 #include "tests/support/LocalServerFixture.h"
 #include "tests/support/LogCapture.h"

@@ -15,9 +15,9 @@
 
 #include "data/config/ProjectConfig.h"
 #include "data/events/EventManager.h"
-#include "foundation/binary/RegisterAllDecoders.h"
+#include "content/RegisterAllDecoders.h"
 #include "foundation/binary/TovSerializer.h"
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 #include "foundation/core/SingletonSlot.h"
 #include "foundation/core/The.h"
 #include "foundation/json/JsonValue.h"

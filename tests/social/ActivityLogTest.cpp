@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "content/ActivityLog.h"
-#include "data/config/GlobalSetup.h"
+#include "foundation/core/GlobalSetup.h"
 #include "data/config/ProjectConfig.h"
 #include "data/models/CampaignModel.h"
 #include "data/models/CityBuildingModel.h"
 #include "data/models/CityTerraformsModel.h"
 #include "data/models/ModelManager.h"
 #include "data/models/WorldMapTerraformCellModel.h"
-#include "foundation/binary/RegisterAllDecoders.h"
+#include "content/RegisterAllDecoders.h"
 #include "foundation/core/SingletonSlot.h"
 #include "foundation/core/The.h"
 #include "foundation/json/FormValue.h"

@@ -11,7 +11,7 @@
 
 #include "data/events/EventManager.h"
 #include "data/models/ChatModel.h"
-#include "foundation/binary/RegisterAllDecoders.h"
+#include "content/RegisterAllDecoders.h"
 #include "foundation/core/The.h"
 #include "foundation/json/FormValue.h"
 #include "foundation/json/JsonValue.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "army/ArmyUnitEntry.h"
+#include "data/models/ArmyUnitEntry.h"
 #include "platform/Text.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/input/Input.h"
@@ -16,7 +16,7 @@
 #include "platform/ui/InputField.h"
 #include "presentation/ui/UIRepositioner.h"
 #include "presentation/views/View.h"
-#include "social/ChatResizeButton.h"
+#include "presentation/ui/ChatResizeButton.h"
 #include "tests/data/WireForms.h"
 #include "tests/social/ChatFixture.h"
 #include "tools/localserver/demo/DemoWorldChat.h"

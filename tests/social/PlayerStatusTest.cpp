@@ -17,7 +17,7 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiFactory.h"
 #include "social/PlayerStatus.h"
-#include "social/PlayerStatusInfo.h"
+#include "data/models/PlayerStatusInfo.h"
 #include "tests/presentation/GuiServerFixture.h"
 
 namespace {

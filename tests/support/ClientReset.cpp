@@ -1,6 +1,6 @@
 #include "tests/support/ClientReset.h"
 
-#include "data/config/GlobalSetup.h"
+#include "foundation/core/GlobalSetup.h"
 #include "data/config/ProjectConfig.h"
 #include "foundation/core/SingletonSlot.h"
 #include "foundation/core/The.h"

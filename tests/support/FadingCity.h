@@ -15,7 +15,7 @@
 #include "data/models/CityCellModel.h"
 #include "data/models/CityModel.h"
 #include "data/models/MapPosition.h"
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
 #include "platform/render/Material.h"

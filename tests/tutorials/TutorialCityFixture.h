@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "army/CityCombat.h"
-#include "army/CityCombatEntities.h"
-#include "army/CombatEntity.h"
+#include "city/combat/CityCombat.h"
+#include "city/combat/CityCombatEntities.h"
+#include "data/models/CombatEntity.h"
 #include "data/events/EventManager.h"
 #include "data/models/ModelManager.h"
 #include "server/FlagManager.h"

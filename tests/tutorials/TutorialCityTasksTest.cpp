@@ -7,12 +7,12 @@
 #include <memory>
 #include <string>
 
-#include "foundation/binary/RegisterAllDecoders.h"
+#include "content/RegisterAllDecoders.h"
 #include "server/tasks/TaskManager.h"
 #include "server/tasks/TaskSequence.h"
 #include "tests/data/WireForms.h"
 #include "tests/tutorials/TutorialCityFixture.h"
-#include "tutorials/TutorialCityTasks.h"
+#include "city/tutorial/TutorialCityTasks.h"
 #include "tutorials/TutorialTasks.h"
 
 namespace {

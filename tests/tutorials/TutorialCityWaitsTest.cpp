@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/core/Object.h"
-#include "presentation/camera/MoveCamOverMap.h"
+#include "city/MoveCamOverMap.h"
 #include "tests/tutorials/TutorialCityFixture.h"
 
 namespace {

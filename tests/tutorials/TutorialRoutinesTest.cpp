@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 
-#include "army/HeroPanels.h"
+#include "city/combat/HeroPanels.h"
 #include "city/BuildingPlacement.h"
 #include "city/BuildingPlacer.h"
 #include "city/BuildingPopups.h"
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 #include "presentation/gui/GuiFieldSlider.h"
 #include "presentation/popups/GenericGuiPopup.h"
 #include "presentation/popups/PopupManager.h"

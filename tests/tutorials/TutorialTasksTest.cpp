@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "foundation/binary/RegisterAllDecoders.h"
+#include "content/RegisterAllDecoders.h"
 #include "server/tasks/TaskManager.h"
 #include "tests/data/WireForms.h"
 #include "tests/tutorials/TutorialFixture.h"

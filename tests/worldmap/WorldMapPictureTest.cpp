@@ -8,9 +8,9 @@
 #include <string>
 
 #include "content/WorldMap.h"
-#include "data/config/GlobalSetup.h"
+#include "foundation/core/GlobalSetup.h"
 #include "data/config/ProjectConfig.h"
-#include "foundation/binary/RegisterAllDecoders.h"
+#include "content/RegisterAllDecoders.h"
 #include "foundation/core/SingletonSlot.h"
 #include "foundation/core/The.h"
 #include "platform/backend/Backend.h"

@@ -13,7 +13,7 @@
 #include "data/assets/SO_Valley.h"
 #include "data/assets/ValleyComponents.h"
 #include "data/models/WorldMapModel.h"
-#include "foundation/binary/RegisterAllDecoders.h"
+#include "content/RegisterAllDecoders.h"
 #include "foundation/core/The.h"
 #include "foundation/json/FormValue.h"
 #include "platform/core/GameObject.h"

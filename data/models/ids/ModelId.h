@@ -13,7 +13,7 @@
 #include <string_view>
 #include <typeindex>
 
-#include "data/core/Wire.h"
+#include "foundation/wire/Wire.h"
 #include "foundation/binary/DecodeRouter.h"
 #include "foundation/core/TypeName.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <typeindex>
 
-#include "data/core/Wire.h"
+#include "foundation/wire/Wire.h"
 #include "data/models/MapPosition.h"
 #include "data/models/SharedEnums.h"
 #include "data/models/ids/ModelId.h"

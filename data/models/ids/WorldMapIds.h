@@ -7,7 +7,7 @@
 #include <string>
 #include <typeindex>
 
-#include "data/core/Wire.h"
+#include "foundation/wire/Wire.h"
 #include "data/models/ids/ModelId.h"
 
 class WorldMapModelId : public ModelIdOf<WorldMapModelId> {

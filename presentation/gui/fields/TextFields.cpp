@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 #include "foundation/utils/Format.h"
 #include "foundation/utils/Utils.h"
 #include "platform/Log.h"

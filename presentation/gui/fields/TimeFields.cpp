@@ -1,6 +1,6 @@
 #include "presentation/gui/fields/TimeFields.h"
 
-#include "foundation/core/AppService.h"
+#include "data/core/AppService.h"
 #include "foundation/utils/Format.h"
 #include "foundation/utils/Utils.h"
 #include "platform/Runtime.h"

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "foundation/core/Timers.h"
+#include "data/core/Timers.h"
 #include "presentation/gui/fields/TextFields.h"
 
 class GuiFieldTime : public GuiFieldInt {

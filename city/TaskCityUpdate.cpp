@@ -1,9 +1,0 @@
-#include "city/TaskCityUpdate.h"
-
-#include "foundation/core/The.h"
-#include "server/ServerManager.h"
-
-TaskResult TaskCityUpdate::Update() {
-  The::serverManager().ViewCity(nullptr);
-  return TaskResult::Done;
-}
