@@ -9,6 +9,7 @@
 // in place (numbers, booleans, short texts) or as one block (a long text): a plain ASCII text without
 // escapes is taken from the document as it stands.
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -110,13 +111,35 @@ inline void FlushHigh(std::string& out, char16_t& pendingHigh) {
   }
 }
 
-// A valid decimal text that does not fit a double: infinity when its magnitude is large, else zero.
+// A valid decimal text that does not fit a double: infinity when its magnitude is large, else zero, with
+// the text's sign. The magnitude is the power of ten of its first significant digit: the digits before the
+// point (past leading zeros) or the zeros after it, moved by the exponent.
 double OutOfRange(std::string_view t) {
-  const bool negative = !t.empty() && t[0] == '-';
-  const std::size_t e = t.find_first_of("eE");
-  const bool hugeExponent = e != std::string_view::npos && e + 1 < t.size() && t[e + 1] != '-';
-  const bool big = hugeExponent || e == std::string_view::npos;
-  const double magnitude = big ? std::numeric_limits<double>::infinity() : 0.0;
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  const std::size_t n = t.size();
+  const bool negative = n > 0 && t[0] == '-';
+  std::size_t i = negative ? 1 : 0;
+  while (i < n && t[i] == '0') ++i;
+  const std::size_t whole = i;
+  while (i < n && digit(t[i])) ++i;
+  std::int64_t power = static_cast<std::int64_t>(i - whole) - 1;
+  if (i < n && t[i] == '.') {
+    const std::size_t fraction = ++i;
+    if (power < 0) {  // no significant digit before the point: the zeros after it place the first one
+      while (i < n && t[i] == '0') ++i;
+      power = -static_cast<std::int64_t>(i - fraction) - 1;
+    }
+    while (i < n && digit(t[i])) ++i;
+  }
+  if (i < n) {  // the exponent, held short of overflow: past 10^15 it decides alone
+    const bool minus = ++i < n && t[i] == '-';
+    if (i < n && (t[i] == '-' || t[i] == '+')) ++i;
+    constexpr std::int64_t kCap = 1'000'000'000'000'000;
+    std::int64_t exponent = 0;
+    for (; i < n; ++i) exponent = std::min(exponent * 10 + (t[i] - '0'), kCap);
+    power += minus ? -exponent : exponent;
+  }
+  const double magnitude = power >= 0 ? std::numeric_limits<double>::infinity() : 0.0;
   return negative ? -magnitude : magnitude;
 }
 
@@ -230,7 +253,10 @@ bool JsonParser::ReadEscapedString(std::size_t& pos, std::string& out) const {
       FlushHigh(out, pendingHigh);
       const std::size_t start = pos;
       const char32_t cp = Utf16::DecodeUtf8(text_, pos);
-      if (cp == Utf16::kReplacement && pos - start != 3) {
+      // U+FFFD comes back for an invalid subpart and for the character written out; only the bytes tell
+      // them apart (a 4-byte sequence cut after its third byte is three bytes long as well).
+      if (cp == Utf16::kReplacement &&
+          !(pos - start == 3 && std::memcmp(s_ + start, "\xEF\xBF\xBD", 3) == 0)) {
         AppendReplacement(out);
       } else {
         out.append(s_ + start, pos - start);

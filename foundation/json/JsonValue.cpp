@@ -413,6 +413,65 @@ void Release(Pending first) {
 void Destroy(JsonObject* object) { Release({object, nullptr}); }
 void Destroy(JsonArray* array) { Release({nullptr, array}); }
 
+// ---- Deep copies ----
+// Each container met becomes a new empty one in its place in the copy, and a frame that fills it; a
+// scalar is copied as it stands (a long text stays shared: it never changes).
+
+void CopyTree(JsonObject* toObject, JsonArray* toArray, const JsonObject* fromObject, const JsonArray* fromArray) {
+  struct Frame {
+    const JsonObject* fromObject;
+    const JsonArray* fromArray;
+    JsonObject* toObject;
+    JsonArray* toArray;
+    std::size_t next;
+  };
+  std::vector<Frame> stack;
+  const auto open = [&stack](const JsonObject* fromO, const JsonArray* fromA, JsonObject* toO, JsonArray* toA) {
+    if (fromO) {
+      toO->values_.reserve(fromO->values_.size());
+    } else {
+      toA->values.reserve(fromA->values.size());
+    }
+    stack.push_back({fromO, fromA, toO, toA, 0});
+  };
+  // The copy of one value; a container's contents follow through its frame.
+  const auto copy = [&open](const JsonValue& value) {
+    if (const JsonObject* o = value.ObjectPtr()) {
+      JsonObjectPtr made = JsonObject::Make();
+      open(o, nullptr, made.get(), nullptr);
+      return JsonValue(std::move(made));
+    }
+    if (const JsonArray* a = value.ArrayPtr()) {
+      JsonArrayPtr made = JsonArray::Make();
+      open(nullptr, a, nullptr, made.get());
+      return JsonValue(std::move(made));
+    }
+    return value;
+  };
+  open(fromObject, fromArray, toObject, toArray);
+  while (!stack.empty()) {
+    Frame& top = stack.back();
+    const std::size_t i = top.next++;
+    if (top.fromObject) {
+      if (i == top.fromObject->values_.size()) {
+        stack.pop_back();
+        continue;
+      }
+      JsonObject* to = top.toObject;
+      const auto& [key, value] = top.fromObject->values_.EntryAt(i);
+      to->values_.Set(key, copy(value));  // `copy` may push a frame: `top` is not used after it
+    } else {
+      if (i == top.fromArray->values.size()) {
+        stack.pop_back();
+        continue;
+      }
+      JsonArray* to = top.toArray;
+      const JsonValue& item = top.fromArray->values[i];
+      to->values.push_back(copy(item));
+    }
+  }
+}
+
 }  // namespace detail
 
 // ---- JsonObject ----
@@ -420,8 +479,7 @@ void Destroy(JsonArray* array) { Release({nullptr, array}); }
 JsonObject::JsonObject(detail::JsonArena* arena) : values_(Map::allocator_type(arena)) {}
 
 JsonObject::JsonObject(const JsonObject& other) : detail::JsonCounted() {
-  values_.reserve(other.values_.size());
-  for (const auto& [key, value] : other.values_) values_.Set(key, value.DeepCopy());
+  detail::CopyTree(this, nullptr, &other, nullptr);
 }
 
 JsonObject::JsonObject(const std::vector<std::pair<std::string, std::string>>& map) {
@@ -525,8 +583,7 @@ void JsonObject::AppendTo(std::string& out, int depth) const { PrintTree(out, nu
 JsonArray::JsonArray(detail::JsonArena* arena) : values(arena) {}
 
 JsonArray::JsonArray(const JsonArray& other) : detail::JsonCounted() {
-  values.reserve(other.values.size());
-  for (const auto& item : other.values) values.push_back(item.DeepCopy());
+  detail::CopyTree(nullptr, this, nullptr, &other);
 }
 
 void JsonArray::Remove(int index) {

@@ -83,6 +83,10 @@ class JsonCounted {
 void Destroy(JsonObject* object);
 void Destroy(JsonArray* array);
 
+// Fills an empty container (`toObject` or `toArray`, the kind of `fromObject` / `fromArray`) with a deep
+// copy of the other's values, in order, on an explicit stack: copying a deep tree costs no call stack.
+void CopyTree(JsonObject* toObject, JsonArray* toArray, const JsonObject* fromObject, const JsonArray* fromArray);
+
 }  // namespace detail
 
 // A counted reference to a container, used like std::shared_ptr.
@@ -441,6 +445,7 @@ class JsonObject : public detail::JsonCounted {
  private:
   friend class JsonParser;
   friend class detail::JsonArena;
+  friend void detail::CopyTree(JsonObject*, JsonArray*, const JsonObject*, const JsonArray*);
   // An empty object whose entries take their memory from the arena.
   explicit JsonObject(detail::JsonArena* arena);
   Map values_;

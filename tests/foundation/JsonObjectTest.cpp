@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "foundation/json/JsonValue.h"
 #include "tests/support/LogCapture.h"
@@ -94,6 +96,68 @@ TEST(JsonObject, SharingAndCopying) {
   ASSERT_EQ(sum->Length(), 2);
   EXPECT_NE((*sum)[0].ObjectPtr(), (*left)[0].ObjectPtr());   // left's items are copied
   EXPECT_EQ((*sum)[1].ObjectPtr(), (*right)[0].ObjectPtr());  // right's are shared
+}
+
+// True when `copy` holds the keys, items and values of `original` in their order, in containers of its own.
+// Walks with its own stack, for trees of any depth.
+bool IsSeparateCopy(const JsonValue& original, const JsonValue& copy) {
+  std::vector<std::pair<const JsonValue*, const JsonValue*>> stack{{&original, &copy}};
+  while (!stack.empty()) {
+    const auto [a, b] = stack.back();
+    stack.pop_back();
+    if (a->Type() != b->Type()) return false;
+    if (const JsonObject* o = a->ObjectPtr()) {
+      const JsonObject* p = b->ObjectPtr();
+      if (p == nullptr || p == o || p->Count() != o->Count()) return false;
+      for (std::size_t i = 0; i < o->Count(); ++i) {
+        if (o->values().EntryAt(i).first != p->values().EntryAt(i).first) return false;
+        stack.push_back({&o->values().EntryAt(i).second, &p->values().EntryAt(i).second});
+      }
+    } else if (const JsonArray* x = a->ArrayPtr()) {
+      const JsonArray* y = b->ArrayPtr();
+      if (y == nullptr || y == x || y->values.size() != x->values.size()) return false;
+      for (std::size_t i = 0; i < x->values.size(); ++i) stack.push_back({&x->values[i], &y->values[i]});
+    } else if (a->ToString() != b->ToString()) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Every deep copy (the copy constructors, CopyOf, DeepCopy, the sum of arrays) of a 100,000-level document
+// costs no call stack, holds containers of its own, and stands once the original is gone.
+TEST(JsonObject, DeepCopiesOfDeepTreesCostNoStack) {
+  constexpr int kDepth = 100000;
+  const std::string arrays = "{\"a\":" + std::string(kDepth, '[') + "1" + std::string(kDepth, ']') + "}";
+  std::string mixed;  // objects and arrays in turn
+  for (int i = 0; i < kDepth / 2; ++i) mixed += "{\"a\":[";
+  mixed += "\"a text longer than fourteen bytes\",{},[],null";
+  for (int i = 0; i < kDepth / 2; ++i) mixed += "]}";
+  for (const std::string& text : {arrays, mixed}) {
+    JsonValue whole(JsonObject::Parse(text));
+    ASSERT_NE(whole.ObjectPtr(), nullptr);
+    JsonValue a = *whole.ObjectPtr()->FindValue("a");
+    ASSERT_NE(a.ArrayPtr(), nullptr);
+    // Copies of the whole document, then of its array.
+    std::vector<JsonValue> copies;
+    copies.emplace_back(JsonObject::CopyOf(whole.Obj()));
+    copies.emplace_back(Engine::JsonObjectPtr::Adopt(new JsonObject(*whole.ObjectPtr())));
+    copies.push_back(whole.DeepCopy());
+    copies.emplace_back(Engine::JsonArrayPtr::Adopt(new JsonArray(*a.ArrayPtr())));
+    copies.push_back(a.DeepCopy());
+    copies.emplace_back(a.Array() + JsonArray::Make());
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+      EXPECT_TRUE(IsSeparateCopy(i < 3 ? whole : a, copies[i])) << i;
+    }
+
+    whole = JsonValue();  // the original goes; each copy stands on its own
+    a = JsonValue();
+    const JsonValue again(JsonObject::Parse(text));
+    const JsonValue againA = *again.ObjectPtr()->FindValue("a");
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+      EXPECT_TRUE(IsSeparateCopy(i < 3 ? again : againA, copies[i])) << i;
+    }
+  }
 }
 
 TEST(JsonObject, MapConstructorRemoveAndManyKeys) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/json/JsonValue.h"
+#include "foundation/utils/Utf16.h"
 #include "tests/support/LogCapture.h"
 
 using Engine::JsonArray;
@@ -168,6 +169,129 @@ TEST(JsonParser, StringEscapes) {
   auto object = JsonObject::Parse(withNul);
   ASSERT_NE(object, nullptr);
   EXPECT_EQ(object->GetString("a"), std::string("x\0y", 3));
+}
+
+// Invalid UTF-8 in a string reads as U+FFFD, one per maximal invalid subpart, in a value and in a key,
+// wherever it stands in the string; so the texts and the printed document are valid UTF-8. A U+FFFD
+// written out is a character like any other and stays.
+TEST(JsonParser, InvalidUtf8InStringsReadsAsReplacement) {
+  const std::string r = "\xEF\xBF\xBD";
+  const std::string rr = r + r, rrr = rr + r, rrrr = rrr + r;
+  const std::string e = "\xC3\xA9", smiley = "\xF0\x9F\x98\x80";
+  struct Case {
+    std::string bytes;
+    std::string text;
+  };
+  const Case cases[] = {
+      // Truncated sequences.
+      {"\xC3", r},
+      {"\xE2", r},
+      {"\xE2\x82", r},
+      {"\xF0", r},
+      {"\xF0\x9F", r},
+      {"\xF0\x9F\x98", r},  // three bytes, as long as a U+FFFD written out
+      {"\xF4\x8F\xBF", r},
+      {"\xF0\x9F\x98" + smiley, r + smiley},
+      {"\xC3\xC3\xA9", r + e},
+      // Overlong forms.
+      {"\xC0\xAF", rr},
+      {"\xC1\xBF", rr},
+      {"\xE0\x80\xAF", rrr},
+      {"\xE0\x9F\xBF", rrr},
+      {"\xF0\x80\x80\xAF", rrrr},
+      {"\xF0\x8F\xBF\xBF", rrrr},
+      // Surrogates encoded in UTF-8.
+      {"\xED\xA0\x80", rrr},
+      {"\xED\xBF\xBF", rrr},
+      {"\xED\xA0\xBD\xED\xB8\x80", rrr + rrr},  // a pair, each half on its own
+      // Above U+10FFFF, and bytes that never occur in UTF-8.
+      {"\xF4\x90\x80\x80", rrrr},
+      {"\xF5\x80\x80\x80", rrrr},
+      {"\xF8\x88\x80\x80\x80", rrrr + r},
+      {"\xFE", r},
+      {"\xFF", r},
+      // Stray continuation bytes.
+      {"\x80", r},
+      {"\xBF\xBF", rr},
+      {e + "\xA9", e + r},
+      // U+FFFD written out, alone and beside an invalid sequence of the same length.
+      {r, r},
+      {r + "\xF0\x9F\x98" + r, rrr},
+  };
+  // Each sequence alone, before and after an ASCII character, before a multi-byte one, and after an escape.
+  struct Place {
+    std::string before, readBefore, printedBefore, after;
+  };
+  const Place places[] = {{"", "", "", ""},
+                          {"", "", "", "x"},
+                          {"x", "x", "x", ""},
+                          {"", "", "", e},
+                          {"\\n", "\n", "\\n", ""}};
+  for (const auto& c : cases) {
+    for (const auto& p : places) {
+      const std::string written = "k" + p.before + c.bytes + p.after;
+      const std::string read = "k" + p.readBefore + c.text + p.after;
+      const std::string document = "{\"" + written + "\":\"" + written + "\"}";
+      SCOPED_TRACE(testing::PrintToString(document));
+      auto object = JsonObject::Parse(document);
+      ASSERT_NE(object, nullptr);
+      EXPECT_EQ(object->GetKeys(), std::vector<std::string>{read});
+      EXPECT_EQ(object->GetString(read), read);
+      // Keys print as they are held, so what the key holds reaches the output.
+      const std::string printed = object->ToString();
+      EXPECT_TRUE(Utf16::IsValidUtf8(printed));
+      EXPECT_EQ(printed.substr(0, printed.find(':')), "{\n\t\"k" + p.printedBefore + c.text + p.after + "\"");
+    }
+  }
+}
+
+// A number beyond the double range is infinite when its magnitude is large and zero when it is small,
+// whichever part of the text makes it so: the digits before the point, the zeros after it, the exponent.
+// A minus sign gives -Infinity and -0.
+TEST(JsonParser, OutOfRangeNumbersReadByTheirMagnitude) {
+  const std::string zeros(400, '0');
+  const std::string hugeExponent = "99999999999999999999";
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  struct Case {
+    std::string token;
+    double value;
+  };
+  const Case cases[] = {
+      {"1e400", kInf},
+      {"1E+400", kInf},
+      {"1.8e308", kInf},
+      {"1e" + hugeExponent, kInf},
+      {"1" + zeros, kInf},
+      {"1" + zeros + ".5", kInf},
+      {"1" + zeros + ".", kInf},
+      {"1" + zeros + "e-10", kInf},  // about 1e390
+      {"1" + zeros + "e-50", kInf},
+      {zeros + "1e400", kInf},  // leading zeros add nothing
+      {"0." + zeros + "1e" + hugeExponent, kInf},
+      {"1e-400", 0},
+      {"2e-324", 0},
+      {"1e-" + hugeExponent, 0},
+      {"0." + zeros + "1", 0},
+      {"0." + zeros + "1e50", 0},  // about 1e-351
+      {"0." + zeros + "1e-10", 0},
+      {zeros + "." + zeros + "1", 0},
+      {"1" + zeros + "e-" + hugeExponent, 0},
+      // Long texts that land inside the range read exactly.
+      {"1" + zeros + "e-300", 1e100},
+      {"0." + zeros + "1e300", 1e-101},
+  };
+  for (const auto& c : cases) {
+    for (const bool negative : {false, true}) {
+      const std::string token = (negative ? "-" : "") + c.token;
+      const double expected = negative ? -c.value : c.value;
+      auto object = JsonObject::Parse("{\"a\":" + token + "}");
+      ASSERT_NE(object, nullptr) << token;
+      const Engine::JsonValue* value = object->FindValue("a");
+      EXPECT_EQ(value->Type(), JsonValueType::Number) << token;
+      EXPECT_EQ(value->Number(), expected) << token;
+      EXPECT_EQ(std::signbit(value->Number()), negative) << token;
+    }
+  }
 }
 
 TEST(JsonParser, DuplicateKeyKeepsFirstPlaceAndLastValue) {
