@@ -43,6 +43,9 @@ struct Transfer {
   std::uint64_t maxAnswerBytes = 0;
   // The body outgrew maxAnswerBytes: the transfer was stopped.
   bool tooLarge = false;
+  // The blank line that ends the last header block arrived. libcurl takes a connection closed inside the
+  // header block for the end of a whole answer; without the blank line nothing of it counts.
+  bool headerBlockEnded = false;
 
   ~Transfer() {
     if (headerList) curl_slist_free_all(headerList);
@@ -85,6 +88,9 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   // A new status line starts a new header block (an interim 100 answer): keep only the last block.
   if (line.starts_with("HTTP/")) {
     transfer->response.headers.clear();
+    transfer->headerBlockEnded = false;
+  } else if (line == "\r\n" || line == "\n") {
+    transfer->headerBlockEnded = true;
   } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
     transfer->response.headers.push_back(
         {std::string(Trim(line.substr(0, colon))), std::string(Trim(line.substr(colon + 1)))});
@@ -178,15 +184,16 @@ int HttpClient::Send(HttpRequestData request, Completion completion) {
     curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &OnProgress);
     curl_easy_setopt(easy, CURLOPT_XFERINFODATA, transfer.get());
+    // A connection of its own, closed after the exchange: on a fresh connection libcurl never sends the
+    // request a second time by itself, so the server receives it once per Send, and the caller's own retry
+    // rule alone decides how often it is tried.
+    curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
+    curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
     if (request.body) {
       transfer->upload = std::move(*request.body);
       curl_easy_setopt(easy, CURLOPT_POST, 1L);
       curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer->upload.size()));
       curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->upload.empty() ? "" : reinterpret_cast<const char*>(transfer->upload.data()));
-      // A connection of its own, closed after the exchange: on a fresh connection libcurl never sends the
-      // body a second time by itself, so the server receives this POST once per Send.
-      curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
-      curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
     } else {
       curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     }
@@ -279,6 +286,8 @@ void HttpClient::Poll() {
       std::string text = curl_easy_strerror(result);
       if (transfer->errorBuffer[0] != '\0') text += ": " + std::string(transfer->errorBuffer);
       Fail(*transfer, std::move(text));
+    } else if (!transfer->headerBlockEnded) {
+      Fail(*transfer, "the connection closed inside the answer's header block");
     }
     finished.push_back(std::move(transfer));
   }

@@ -5,13 +5,13 @@
 // host names are always verified; only http and https addresses are fetched.
 //
 // An exchange that got a whole HTTP answer, whatever its status, completes without an error text. Every
-// other exchange (no connection, DNS, TLS, reset, empty reply, an answer cut short or larger than the limit,
-// a time-out) carries one, and nothing else: no status, no headers, no body, so no part of a broken answer
-// is ever read.
+// other exchange (no connection, DNS, TLS, reset, empty reply, a header block that ends before its blank
+// line, an answer cut short or larger than the limit, a time-out) carries one, and nothing else: no status,
+// no headers, no body, so no part of a broken answer is ever read.
 //
-// A request with a body (a POST) goes over a connection of its own, closed after it: libcurl silently
-// sends a request again when a reused connection dies before the answer, and a POST must reach the server
-// no more often than the caller sends it. GETs reuse connections.
+// Every exchange goes over a connection of its own, closed after it: libcurl silently sends a request
+// again when a reused connection dies before the answer, and a request must reach the server exactly as
+// often as the caller sends it (a POST applies a player's action; each caller has its own retry rule).
 // Main thread only.
 
 #include <cstdint>

@@ -18,6 +18,14 @@ bool TapDown() {
   return The::flagManager().IsActiveFlag("TAP_DOWN");
 }
 
+// Whether the platform reports the finger in this frame (the frame it lifts included).
+bool Reported(int fingerId) {
+  for (const platform::Touch& touch : platform::Input::touches()) {
+    if (touch.fingerId == fingerId) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void TouchController::FingerTouch::Update() {
@@ -68,8 +76,13 @@ void TouchController::Update() {
   if (handler == nullptr) return;
   touch1->Update();
   touch2->Update();
-  const bool swap = (touch2->Is(Phase::Moved) || touch2->Is(Phase::Stationary)) &&
-                    (touch1->Is(Phase::Ended) || touch1->Is(Phase::Began));
+  // The second finger leads while the first is not down, also in the frame it lifts after the first had
+  // gone: the release is then its own, not at the first finger's old place.
+  const bool secondLiftsLast =
+      touch2->Is(Phase::Ended) && Reported(touch2->fingerId) && !Reported(touch1->fingerId);
+  const bool swap = ((touch2->Is(Phase::Moved) || touch2->Is(Phase::Stationary)) &&
+                     (touch1->Is(Phase::Ended) || touch1->Is(Phase::Began))) ||
+                    secondLiftsLast;
   if (swap) {
     Step(*touch2, *touch1);
   } else {
@@ -109,7 +122,7 @@ void TouchController::Step(FingerTouch& current, FingerTouch& other) {
 
     case InputState::SingleTouchDrag:
       if (current.Is(Phase::Ended)) {
-        handler->DragRelease(touch1->position);
+        handler->DragRelease(current.position);
         state = InputState::WaitingForRelease;
       } else if (!other.Is(Phase::Began)) {
         if (current.Is(Phase::Moved)) handler->Drag(current.position, current.deltaPosition);

@@ -1,6 +1,7 @@
 // The HTTP client against the scripted local server on loopback: what goes on the wire, what comes back,
 // when completions run, which outcomes count as failures (every exchange without a whole answer) and that a
-// failure carries nothing of a broken answer, the answer size limit, and which exchanges share a connection.
+// failure carries nothing of a broken answer, the answer size limit, and that every exchange has its own
+// connection.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "tests/support/FramePump.h"
 #include "tests/support/LocalServerFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/RawHttpServer.h"
 
 using localserver::ScriptedAnswer;
 using platform::HttpClient;
@@ -153,6 +155,67 @@ TEST_F(HttpClientTest, AFailedExchangeCarriesItsErrorAndNothingOfWhatArrived) {
   }
 }
 
+// Answers written byte for byte and ended by the server's close: a header block that never reaches its blank
+// line is no answer, wherever it was cut and whatever it declared, for a GET as for a POST; a block that
+// ends just before the close is a whole answer.
+TEST_F(HttpClientTest, AHeaderBlockCutBeforeItsBlankLineIsAFailedExchange) {
+  testing_support::RawHttpServer raw;
+  struct Case {
+    const char* name;
+    const char* bytes;
+  };
+  const Case cut[] = {
+      {"inside the status line", "HTTP/1.1 20"},
+      {"after the status line", "HTTP/1.1 200 OK\r\n"},
+      {"inside a header", "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nSet-Cookie: JSESSI"},
+      {"after a whole header line",
+       "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nSet-Cookie: JSESSIONID=cut-short\r\n"},
+      {"after a whole header line, with a length",
+       "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nSet-Cookie: JSESSIONID=cut-short\r\n"},
+      {"inside a header, with a length", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nSet-Cook"},
+      {"with a length of 0", "HTTP/1.1 200 OK\r\nContent-Length: 0\r\nSet-Cookie: JSESSIONID=cut-short\r\n"},
+      {"with bare line ends",
+       "HTTP/1.1 200 OK\nContent-Type: text/plain\nSet-Cookie: JSESSIONID=cut-short\n"},
+      {"after a whole interim answer",
+       "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nSet-Cookie: JSESSIONID=cut-short\r\n"},
+  };
+  const Case whole[] = {
+      {"no length, nothing after the blank line", "HTTP/1.1 200 OK\r\nSet-Cookie: JSESSIONID=whole\r\n\r\n"},
+      {"a length of 0", "HTTP/1.1 200 OK\r\nContent-Length: 0\r\nSet-Cookie: JSESSIONID=whole\r\n\r\n"},
+      {"after an interim answer",
+       "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nSet-Cookie: JSESSIONID=whole\r\n\r\n"},
+  };
+  for (bool post : {true, false}) {
+    auto send = [&] {
+      raw.ClearRequests();
+      HttpRequestData outgoing{raw.BaseUrl() + "rest/cut", std::nullopt, {}};
+      if (post) outgoing.body = std::vector<std::uint8_t>{'x'};
+      auto response = Exchange(outgoing);
+      EXPECT_EQ(raw.Requests().size(), 1u) << "sent once, never again by the client itself";
+      return response;
+    };
+    for (const Case& c : cut) {
+      SCOPED_TRACE(std::string(post ? "POST, cut " : "GET, cut ") + c.name);
+      raw.ScriptOnly(c.bytes);
+      auto response = send();
+      ASSERT_TRUE(response);
+      EXPECT_FALSE(response->error.value_or("").empty());
+      EXPECT_EQ(response->status, 0);
+      EXPECT_TRUE(response->headers.empty());
+      EXPECT_TRUE(response->body.empty());
+    }
+    for (const Case& c : whole) {
+      SCOPED_TRACE(std::string(post ? "POST, whole: " : "GET, whole: ") + c.name);
+      raw.ScriptOnly(c.bytes);
+      auto response = send();
+      ASSERT_TRUE(response);
+      EXPECT_FALSE(response->error);
+      EXPECT_EQ(response->status, 200);
+      EXPECT_EQ(response->Header("Set-Cookie"), "JSESSIONID=whole");
+    }
+  }
+}
+
 TEST_F(HttpClientTest, AnAnswerOverTheLimitIsLoggedWithoutTheQueryAndOneAtTheLimitArrivesWhole) {
   HttpLimits limits;
   limits.maxAnswerBytes = 1000;
@@ -178,7 +241,7 @@ TEST_F(HttpClientTest, AnAnswerOverTheLimitIsLoggedWithoutTheQueryAndOneAtTheLim
   }
 }
 
-TEST_F(HttpClientTest, GetsShareAKeptConnectionAndEveryPostHasItsOwn) {
+TEST_F(HttpClientTest, EveryExchangeHasAConnectionOfItsOwn) {
   fixture.server().Script("servers", ScriptedAnswer::Text("text/plain", "list"));
   fixture.server().Script("plain/post", ScriptedAnswer::Text("text/plain", "done"));
   for (int i = 0; i < 2; ++i) ASSERT_TRUE(Exchange({Url("servers"), std::nullopt, {}}));
@@ -187,27 +250,34 @@ TEST_F(HttpClientTest, GetsShareAKeptConnectionAndEveryPostHasItsOwn) {
 
   auto requests = fixture.server().Requests();
   ASSERT_EQ(requests.size(), 5u);
-  EXPECT_EQ(requests[0].connection, requests[1].connection);
-  EXPECT_EQ(requests[4].connection, requests[0].connection) << "a POST does not end the GETs' connection";
-  EXPECT_NE(requests[2].connection, requests[0].connection);
-  EXPECT_NE(requests[3].connection, requests[2].connection);
-  EXPECT_NE(requests[3].connection, requests[0].connection);
+  for (std::size_t i = 0; i < requests.size(); ++i) {
+    for (std::size_t j = i + 1; j < requests.size(); ++j) {
+      EXPECT_NE(requests[i].connection, requests[j].connection) << "exchanges " << i << " and " << j;
+    }
+  }
 }
 
-// A POST that the server drops after an earlier exchange reaches it once: the client never sends the body
-// again by itself (as libcurl does on a kept-alive connection that dies), which would apply a player's action
-// twice.
-TEST_F(HttpClientTest, APostTheServerDropsIsNotSentAgainByTheClient) {
-  fixture.server().Script("plain/post", ScriptedAnswer::Text("text/plain", "done"));
-  fixture.server().Script("plain/post", ScriptedAnswer::CloseWithoutAnswer());
-  fixture.server().Script("plain/post", ScriptedAnswer::Text("text/plain", "done"));
-  ASSERT_TRUE(Exchange({Url("plain/post"), std::vector<std::uint8_t>{'1'}, {}}));
-  auto dropped = Exchange({Url("plain/post"), std::vector<std::uint8_t>{'2'}, {}});
-  ASSERT_TRUE(dropped);
-  EXPECT_TRUE(dropped->error);
-  auto posts = fixture.server().RequestsTo("plain/post");
-  ASSERT_EQ(posts.size(), 2u);
-  EXPECT_EQ(posts[1].BodyText(), "2");
+// An exchange that the server drops after an earlier one reaches it once: the client never sends it again
+// by itself (as libcurl does on a kept-alive connection that dies), which would apply a player's action
+// twice and give the server more tries than the caller's own retry rule makes.
+TEST_F(HttpClientTest, AnExchangeTheServerDropsIsNotSentAgainByTheClient) {
+  for (bool post : {true, false}) {
+    SCOPED_TRACE(post ? "POST" : "GET");
+    fixture.server().ClearRequests();
+    fixture.server().ScriptOnly("plain/any", ScriptedAnswer::Text("text/plain", "done"));
+    fixture.server().Script("plain/any", ScriptedAnswer::CloseWithoutAnswer());
+    fixture.server().Script("plain/any", ScriptedAnswer::Text("text/plain", "done"));
+    auto body = [post](char c) {
+      return post ? std::optional(std::vector<std::uint8_t>{static_cast<std::uint8_t>(c)}) : std::nullopt;
+    };
+    ASSERT_TRUE(Exchange({Url("plain/any?n=1"), body('1'), {}}));
+    auto dropped = Exchange({Url("plain/any?n=2"), body('2'), {}});
+    ASSERT_TRUE(dropped);
+    EXPECT_TRUE(dropped->error);
+    auto requests = fixture.server().RequestsTo("plain/any");
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1].target, "/plain/any?n=2");
+  }
 }
 
 TEST_F(HttpClientTest, AStalledAnswerTimesOut) {

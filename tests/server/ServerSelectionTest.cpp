@@ -117,6 +117,26 @@ TEST_F(ServerSelectionTest, AnHttpErrorStatusGoesOnWithTheConfiguredAddresses) {
   EXPECT_EQ(The::config()->lobbyServerAddress, lobby);
 }
 
+// The server sees exactly the tries the retry rule makes: a try that the server drops after five error
+// answers is not sent again by the HTTP client behind the selector's back.
+TEST_F(ServerSelectionTest, FiveErrorStatusesThenADroppedConnectionMakeSixTriesAndNoConnection) {
+  for (int i = 0; i < 5; ++i) {
+    fixture.server().Script("/servers", ScriptedAnswer::Text("text/plain", "busy", 503));
+  }
+  fixture.server().Script("/servers", ScriptedAnswer::CloseWithoutAnswer());
+  OpenSelection();
+  auto* label = platform::Object::FindObjectOfType<Player::ServerSelector>()->errorLabel.get();
+  ASSERT_NE(label, nullptr);
+  ASSERT_TRUE(LocalServerFixture::PumpUntil(pump, [&] { return label->gameObject()->activeSelf(); }));
+  EXPECT_EQ(label->text, "no connection") << "the last try ended without an answer";
+  pump.StepSeconds(3.0);
+  EXPECT_EQ(Gets(), 6u);
+  EXPECT_EQ(SelectorLines(),
+            (std::vector<std::string>{"trying to connect", "retrying connection", "retrying connection",
+                                      "retrying connection", "retrying connection", "retrying connection",
+                                      "connection error"}));
+}
+
 TEST_F(ServerSelectionTest, EachServerGetsAButtonInOrderAndAClickTakesItsAddresses) {
   fixture.server().ScriptOnly("/servers", ScriptedAnswer::Json("{\n\t\"servers\": [\n\t\t{\"name\": \"North\tern\", "
                                                                "\"ip\": \"http://north/\", \"webSock\": \"ws://north\"},\n"
