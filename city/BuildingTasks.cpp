@@ -10,7 +10,14 @@
 
 TaskResult TaskCityBuildingCreate::Update() {
   if (!CityView::IsCurrent() || !model) return TaskResult::Done;
-  if (CityView* view = CityView::View()) view->Build(model);
+  CityView* view = CityView::View();
+  if (view == nullptr) return TaskResult::Done;
+  // Another city's building is not this city's to draw.
+  if (model->modelId != nullptr && !view->IsOfShownCity(model->modelId)) {
+    platform::Log::Warning(Engine::Format("{0}: building {1} is not of the shown city", kTypeName, model->modelId->ToString()));
+    return TaskResult::Done;
+  }
+  view->Build(model);
   return TaskResult::Done;
 }
 

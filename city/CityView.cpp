@@ -70,6 +70,17 @@ std::shared_ptr<ModelId> CityView::modelId() const { return _model ? _model->mod
 
 std::int64_t CityView::GetCityId() const { return _model ? _model->GetCityId() : 0; }
 
+bool CityView::IsOfShownCity(const std::shared_ptr<ModelId>& id) const {
+  if (auto building = std::dynamic_pointer_cast<BuildingModelId>(id)) return building->cityId == GetCityId();
+  if (auto combat = std::dynamic_pointer_cast<CombatModelId>(id)) return combat->cityId == GetCityId();
+  // A combat delta names its city by the city's name.
+  if (auto named = std::dynamic_pointer_cast<DefaultModelId>(id)) {
+    if (!named->id) return true;
+    return (_model && _model->name == named->id) || *named->id == std::to_string(GetCityId());
+  }
+  return true;
+}
+
 CityObjectBuilding* CityView::GetBuilding(const std::shared_ptr<ModelId>& key) const {
   if (key == nullptr) return nullptr;
   const platform::Ref<CityObject>* found = environments_.Find(key);
@@ -569,16 +580,17 @@ void CityView::OnCityFogModelChanged(const std::shared_ptr<CityFogModel>& model)
 }
 
 void CityView::OnCombatModelChanged(const std::shared_ptr<CombatModel>& model) {
+  if (model != nullptr && !IsOfShownCity(model->modelId)) return;
   if (Engine::Package::LogSync) Engine::Logger::d("CityView - OnModelChanged() combatModel");
   if (CityCombat* combat = uiCombat.get()) combat->OnModelUpdated(model);
 }
 
 void CityView::OnBuildingModelAppeared(const std::shared_ptr<CityBuildingModel>& model) {
-  if (model != nullptr && model->modelId != nullptr) Build(model);
+  if (model != nullptr && model->modelId != nullptr && IsOfShownCity(model->modelId)) Build(model);
 }
 
 void CityView::OnBuildingModelChanged(const std::shared_ptr<CityBuildingModel>& model) {
-  if (model == nullptr || model->modelId == nullptr) return;
+  if (model == nullptr || model->modelId == nullptr || !IsOfShownCity(model->modelId)) return;
   if (CityObjectBuilding* building = GetBuilding(model->modelId)) {
     building->SetOrUpdateModel(model);
   } else {
@@ -587,7 +599,7 @@ void CityView::OnBuildingModelChanged(const std::shared_ptr<CityBuildingModel>& 
 }
 
 void CityView::OnBuildingModelUnregistered(const std::shared_ptr<CityBuildingModel>& model) {
-  if (model == nullptr || model->modelId == nullptr) return;
+  if (model == nullptr || model->modelId == nullptr || !IsOfShownCity(model->modelId)) return;
   const platform::Ref<CityObject>* found = environments_.Find(model->modelId);
   if (found == nullptr) return;
   if (CityObject* object = found->get()) platform::Object::Destroy(object->gameObject());

@@ -95,6 +95,10 @@ class CityView : public ViewAccessor<CityView, CityTemplates, CityGuiLogic, GuiS
   CityGrid* cityGrid() const { return _cityGrid.get(); }
   // 0 without a model.
   std::int64_t GetCityId() const;
+  // Whether a model id names the shown city, for the ids that carry their city (buildings, the combat
+  // model, the combat deltas); an id that carries no city counts as the shown city's. Models of another
+  // city stay registered but are not drawn here.
+  bool IsOfShownCity(const std::shared_ptr<ModelId>& id) const;
   std::shared_ptr<IServerModelRoot> GetModel() override { return _model; }
   ViewKind GetViewKind() const override { return ViewKind::City; }
   const Environments& environments() const { return environments_; }

@@ -66,7 +66,11 @@ void ServerManager::OnSetupReceived(std::function<void()> setupReceivedCallback)
 }
 
 void ServerManager::StartPing() {
-  if (Server* host = Host("the ping")) host->StartCoroutine(PingLoop());
+  // One loop per session: the new login's loop takes the place of the running one.
+  if (Server* running = pingHost_.get()) running->StopCoroutine(pingLoop_);
+  Server* host = Host("the ping");
+  pingHost_ = host;
+  pingLoop_ = host != nullptr ? host->StartCoroutine(PingLoop()) : platform::RoutineHandle{};
 }
 
 std::shared_ptr<LoginRequest> ServerManager::Login(Wire::Text authType, Wire::Text uniqueId) {

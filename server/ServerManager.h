@@ -6,8 +6,8 @@
 //
 // Beside them, the start-up machinery: the setup handshake with its gate (Setup, OnSetupReceived), which
 // opens at the first setup answer that is not a transport failure and stays open for the process, and the
-// keep-alive loop (StartPing). Both wait in routines of the request host (Server). One instance, owned by
-// The. Main thread.
+// keep-alive loop (StartPing), one per session. Both wait in routines of the request host (Server). One
+// instance, owned by The. Main thread.
 
 #include <cstdint>
 #include <functional>
@@ -16,6 +16,8 @@
 
 #include "foundation/wire/Wire.h"
 #include "foundation/json/ITovValue.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
 
 class ArmiesGuiContext;
 class BuildingBuyRequest;
@@ -44,6 +46,7 @@ class RequestArmyChangeRange;
 class RequestArmyOrder;
 class RequestSelectLanguage;
 class SaveNotificationTokenRequest;
+class Server;
 class SetupRequest;
 class UnknownTranslationRequest;
 class WorldMapRequest;
@@ -59,15 +62,17 @@ class ServerManager {
 
   // Start-up.
 
-  // Sends the setup request. Its answer handling retries a failed exchange every 1000 ms; the handler added
-  // here logs each failure and opens the gate at the first answer that is not one.
+  // Sends the setup request. Its answer handling sends it again after a failed exchange, 1 s after the first
+  // and up to 15 s apart while the failures go on; the handler added here logs each failure and opens the
+  // gate at the first answer that is not one.
   std::shared_ptr<SetupRequest> Setup();
   // Runs the callback inside this call when the gate is open; otherwise at the first check, every 0.1 s of
   // real time (whatever the time scale), after it opened. No time-out. Without a request host nothing can
   // open the gate: logged, and the callback never runs.
   void OnSetupReceived(std::function<void()> setupReceivedCallback);
-  // Starts one more keep-alive loop on the request host: a ping every PING_INTERVAL seconds of game time,
-  // for as long as the host lives.
+  // Starts the session's keep-alive loop on the request host: a ping every PING_INTERVAL seconds of game
+  // time, the first one PING_INTERVAL after this call, for as long as the host lives. A loop started before
+  // (the login before a return to the login screen) stops: one loop pings, however often the player logs in.
   void StartPing();
   bool SetupReceived() const { return *setupReceived_; }
   void SetupReceived(bool value) { *setupReceived_ = value; }
@@ -116,4 +121,7 @@ class ServerManager {
  private:
   // Shared with the setup handler and the gate's routines, which may outlive a test's manager.
   std::shared_ptr<bool> setupReceived_ = std::make_shared<bool>(false);
+  // The running keep-alive loop and the host it runs on.
+  platform::Ref<Server> pingHost_;
+  platform::RoutineHandle pingLoop_;
 };

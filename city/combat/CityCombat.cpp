@@ -173,6 +173,9 @@ void CityCombat::OnModelUpdated(const std::shared_ptr<CombatModel>& combatModel)
 
 void CityCombat::OnCombatModelChanged(const std::shared_ptr<CombatUpdateModel>& delta) {
   if (delta == nullptr) return;
+  // A delta pushed for another city registers nothing here and moves nothing.
+  CityView* view = CityView::IsCurrent() ? CityView::View() : nullptr;
+  if (view != nullptr && !view->IsOfShownCity(delta->modelId)) return;
   if (delta->armyMoved != nullptr) UpdateArmiesMoved(*delta->armyMoved);
   if (delta->newOrders != nullptr) UpdateArmiesOrders(*delta->newOrders);
   if (delta->changedCombatEntities != nullptr) UpdateChangedCombatEntities(*delta->changedCombatEntities);

@@ -123,6 +123,11 @@ std::string ProjectConfig::Serialize() const {
 
 void ProjectConfig::DeserializeJson(const ITovObjectPtr& source, ProjectConfig* result) {
   if (!source || result == nullptr) return;
+  // Filling a configuration assigns every text, an absent one as "" (the shared reader leaves it alone).
+  Wire::ForEachField<ProjectConfig>([&](const auto& field) {
+    using Member = std::remove_cvref_t<decltype(result->*field.member)>;
+    if constexpr (std::is_same_v<Member, Wire::Text>) result->*field.member = std::string();
+  });
   Wire::ReadFields(*result, *source);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The job timer of a building: it waits on the UTC clock until tillTime, then asks the server for the
-// building's jobs ("rest/building/updateJobs") once. It runs either as a task of its own or inside a
-// building model's job states, where the building's object in the city updates it every frame.
+// building's jobs ("rest/building/updateJobs"). It runs either as a task of its own or inside a building
+// model's job states, where the building's object in the city updates it every frame. One request per
+// expiry: a timer with the moment the building's last request was made for (the answer bringing back a
+// timer already past) asks nothing, so a timer already past asks once, not after every answer.
 
 #include <functional>
 #include <memory>
@@ -24,10 +26,12 @@ class TaskBuildingJobUpdate : public TaskKind<TaskBuildingJobUpdate, TaskProcess
     this->tillTime = tillTime;
   }
 
-  // Sends the job update request for buildingId.
+  // Sends the job update request for buildingId, unless its last one was for this same tillTime.
   void OnDone() override;
   // What sends that request. The requests belong to the server layer, which sets this at start-up; until
   // then a due timer sends nothing.
   static std::function<void(const std::shared_ptr<BuildingModelId>& buildingId)> SendJobUpdate;
   std::string ToString() const override { return std::string(kTypeName); }
+  // Tests: forget the expiries asked for.
+  static void ResetForTesting();
 };

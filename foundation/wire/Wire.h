@@ -27,8 +27,9 @@
 // DeserializeJson(std::string_view) and KeyText()) or other data objects (member name = the key's JSON
 // text).
 //
-// Readers take the value interfaces, so one reader serves the JSON form and the binary form. Writers leave
-// out 0, false, null and enumeration 0, and write empty texts and empty lists. Equality compares lists and
+// Readers take the value interfaces, so one reader serves the JSON form and the binary form. A text field
+// is present only when its key is (an absent or null key leaves it absent). Writers leave out 0, false,
+// null and enumeration 0, and write empty texts and empty lists. Equality compares lists and
 // maps by identity and data objects by value (null-safe). Nothing here keeps state: readers may run on the
 // web socket's receive thread.
 
@@ -313,7 +314,10 @@ void ReadMember(const Engine::ITovObject& source, std::string_view key, M& out) 
     const double number = source.GetNumber(key);
     if (!std::isnan(number)) out = detail::ToFloating<M>(number);
   } else if constexpr (std::is_same_v<M, Text>) {
-    out = source.GetString(key);
+    // GetString cannot tell a missing key from an empty text; a text the wire did not carry (or carried as
+    // null) stays absent, so it is not written back as "".
+    const Engine::ITovValuePtr value = source.Get(key);
+    if (value && value->Type() != Engine::TovValueType::Null) out = source.GetString(key);
   } else if constexpr (Engine::NamedEnum<M>) {
     out = ParseEnum<M>(source.GetString(key));
   } else if constexpr (detail::ListTraits<M>::value) {

@@ -40,10 +40,12 @@ void ResponsiveRequest::ProcessResponseTask(const WWWRequest& exchange) {
   The::taskManager().Add(std::move(task), false);
 }
 
-void ResponsiveRequest::CollectErrorMessages(const Task& task) {
+bool ResponsiveRequest::CollectErrorMessages(const Task& task) {
   auto container = std::make_shared<ErrorContainer>();
   task.CollectErrorMessages(*container);
-  if (container->HasError()) _errors = std::move(container);
+  if (!container->HasError()) return false;
+  _errors = std::move(container);
+  return true;
 }
 
 void ResponsiveRequest::ProcessResponceAfter(const WWWRequest& exchange) {

@@ -60,8 +60,8 @@ class ResponsiveRequest : public AbstractRequest, public std::enable_shared_from
   // The answer as a task tree: decoded (what the decoding throws reaches the caller), its errors collected,
   // and handed to the task manager, which runs its first update at once.
   void ProcessResponseTask(const WWWRequest& exchange);
-  // Takes the tree's errors when it has any; an answer without errors keeps the earlier ones.
-  void CollectErrorMessages(const Task& task);
+  // Takes the tree's errors when it has any (answers true); an answer without errors keeps the earlier ones.
+  bool CollectErrorMessages(const Task& task);
   // The anticipators, then the custom handlers. A handler that throws ends its own group (logged); the
   // other group still runs. Called by the sender only.
   void ProcessResponceAfter(const WWWRequest& exchange);

@@ -9,12 +9,15 @@
 #include "server/requests/PlayerRequest.h"
 
 // "rest/setup": asks for the configurations, schemas and translations (a task tree). An exchange that fails
-// in transport is sent again 1000 ms later, for as long as it keeps failing.
+// in transport is sent again, for as long as it keeps failing: 1 s after the first failure, the wait doubling
+// with each further one up to 15 s (the keep-alive's interval), so a server that is away is asked no more
+// often than the keep-alive asks and one that comes back is reached within that time.
 class SetupRequest : public PlayerRequest<SetupRequest> {
  public:
   ENGINE_TYPE_NAME(SetupRequest)
 
   static constexpr std::int64_t kRetryMillis = 1000;
+  static constexpr std::int64_t kRetryMaxMillis = 15000;
 
   std::int32_t schemaVersion = 0;
   static constexpr auto WireTable() {
@@ -37,6 +40,10 @@ class SetupRequest : public PlayerRequest<SetupRequest> {
   static std::shared_ptr<SetupRequest> DeserializeJson(const Engine::ITovObjectPtr& source) {
     return Wire::ReadNew<SetupRequest>(source);
   }
+
+ private:
+  // The wait before the next send after a failed exchange.
+  std::int64_t retryMillis_ = kRetryMillis;
 };
 
 // "rest/ping": keeps the session alive; shows no waiting indicator.

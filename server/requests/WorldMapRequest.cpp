@@ -14,6 +14,7 @@ WorldMapRequest::WorldMapRequest(std::int32_t minX, std::int32_t minY, std::int3
 }
 
 void WorldMapRequest::AddChunk(std::int32_t minX, std::int32_t minY, std::int32_t maxX, std::int32_t maxY) {
+  if (!chunks) chunks = Wire::NewList<std::shared_ptr<WorldMapRequestChunk>>();
   chunks->push_back(std::make_shared<WorldMapRequestChunk>(minX, minY, maxX, maxY));
 }
 
@@ -24,8 +25,10 @@ std::string WorldMapRequest::GetStringDescription() const {
 
 void WorldMapRequest::ProcessResponse(const WWWRequest& exchange) {
   std::shared_ptr<Task> task = WWWRequestEncoder::DecodeResponse<Task>(exchange, Task::decodeRouter);
-  // Any other root goes at once, unrun.
-  if (task && !(IsWorldMapView && IsWorldMapView(*task))) task.reset();
+  // A tree that carries errors runs as every answer's tree does, so its error tasks show their messages; any
+  // other root than the view task goes at once, unrun.
+  const bool carriesErrors = task && CollectErrorMessages(*task);
+  if (task && !carriesErrors && !(IsWorldMapView && IsWorldMapView(*task))) task.reset();
   if (!task) {
     Error("Empty response for " + GetStringDescription());
     return;

@@ -1,7 +1,8 @@
 #pragma once
-// "rest/map": asks for one or more rectangles of world-map cells. The one answer accepted is a world-map
-// view task (or a kind derived from it); any other root, a sequence or an error task included, is dropped
-// without running and logged. The answer's errors are not collected.
+// "rest/map": asks for one or more rectangles of world-map cells. The answer runs when its root is a
+// world-map view task (or a kind derived from it), or when its tree carries errors: those are collected into
+// the request's errors, as for every answer, and its error tasks show them to the player. Any other root, a
+// sequence holding the view task included, is dropped without running and logged.
 
 #include <cstdint>
 #include <functional>
@@ -43,7 +44,7 @@ class WorldMapRequest : public PlayerRequest<WorldMapRequest, ResponsiveRequest>
   // A new list holding this one rectangle.
   WorldMapRequest(std::int32_t minX, std::int32_t minY, std::int32_t maxX, std::int32_t maxY);
 
-  // Appends a rectangle; the list must exist.
+  // Appends a rectangle, starting the list when there is none.
   void AddChunk(std::int32_t minX, std::int32_t minY, std::int32_t maxX, std::int32_t maxY);
 
   std::string url() const override { return "rest/map"; }

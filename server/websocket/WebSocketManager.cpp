@@ -170,19 +170,17 @@ platform::Routine WebSocketManager::ReconnectRoutine(std::weak_ptr<Core> weak, s
 void WebSocketManager::OnOpen(const std::shared_ptr<Core>& core, std::uint64_t generation) {
   if (core->state.load() != State::Opened) Engine::Logger::Log("WebSocket_OnOpen");
   core->reloginCount.store(0);
-  core->state.store(State::Opened);
   platform::MainThread::Post([weak = std::weak_ptr<Core>(core), generation] {
     std::shared_ptr<Core> alive = weak.lock();
     if (!alive || alive->owner == nullptr || alive->generation.load() != generation) return;
     Engine::CommonScript::StartRoutine(LoginRoutine(weak, generation));
   });
+  // Last: a main-thread reader that sees Opened finds the count reset and the login wait queued.
+  core->state.store(State::Opened);
 }
 
 void WebSocketManager::OnClose(const std::shared_ptr<Core>& core, std::uint64_t generation) {
-  if (core->state.load() != State::Closed) {
-    Engine::Logger::Log("WebSocket_OnClose");
-    core->state.store(State::Closed);
-  }
+  if (core->state.load() != State::Closed) Engine::Logger::Log("WebSocket_OnClose");
   const std::int32_t count = core->reloginCount.fetch_add(1) + 1;
   EventManager::OnWebSocketClosed().Trigger(count);
   platform::MainThread::Post([weak = std::weak_ptr<Core>(core), generation] {
@@ -190,6 +188,9 @@ void WebSocketManager::OnClose(const std::shared_ptr<Core>& core, std::uint64_t 
     if (!alive || alive->owner == nullptr || alive->generation.load() != generation) return;
     Engine::CommonScript::StartRoutine(ReconnectRoutine(weak, generation));
   });
+  // Last: a main-thread reader that sees Closed finds the count raised, the closed event raised and the
+  // reconnect queued, so frames it runs from then on carry the reconnect's wait.
+  core->state.store(State::Closed);
 }
 
 void WebSocketManager::OnError(const std::shared_ptr<Core>& core, const std::string& message) {

@@ -8,6 +8,8 @@
 // the shared core (atomics), the logger, the event hub, the binary reader and TaskManager::Schedule, and
 // move everything else to the main thread. Each socket is tagged with a generation: work a replaced socket
 // still had under way is dropped. The destructor waits for a handler call under way, so none outlives it.
+// The open and close handlers change the state last: once GetState reads Opened or Closed, that handler's
+// relogin count, closed event and queued login wait or reconnect are already in place.
 
 #include <cstdint>
 #include <memory>

@@ -51,7 +51,9 @@ TEST_P(PlacementTerraformWire, APlacementReadsIdsAndPositionsOnlyAsObjectsAndWri
       {"an id and a position that are no objects",
        R"({"_t":"TaskCityPlaceNewBuilding","cityId":5,"buildingType":"wall","prefferedPos":"3:4"})",
        R"({"_t":"TaskCityPlaceNewBuilding","buildingType":"wall"})"},
-      {"nothing but the type key: the kind reads as the empty text", R"({"_t":"TaskCityPlaceNewBuilding"})",
+      {"nothing but the type key: the kind stays absent", R"({"_t":"TaskCityPlaceNewBuilding"})",
+       R"({"_t":"TaskCityPlaceNewBuilding"})"},
+      {"an empty kind stays empty", R"({"_t":"TaskCityPlaceNewBuilding","buildingType":""})",
        R"({"_t":"TaskCityPlaceNewBuilding","buildingType":""})"},
   };
   for (const Case& c : cases) {
@@ -60,7 +62,7 @@ TEST_P(PlacementTerraformWire, APlacementReadsIdsAndPositionsOnlyAsObjectsAndWri
     EXPECT_EQ(task->Serialize(), Printed(c.written)) << c.name;
   }
   auto bare = Decode<TaskCityPlaceNewBuilding>(R"({"_t":"TaskCityPlaceNewBuilding"})");
-  EXPECT_EQ(bare->buildingType.value_or("absent"), "");
+  EXPECT_EQ(bare->buildingType.value_or("absent"), "absent");
   EXPECT_EQ(bare->buildingLevel, 0);
   EXPECT_EQ(bare->prefferedPos, nullptr);
 }

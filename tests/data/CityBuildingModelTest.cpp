@@ -139,7 +139,7 @@ TEST(CraftOrderModelTest, TimeLeftStaysWithinTheOrdersTimeInWholeSeconds) {
   auto partial = CraftOrderModel::DeserializeJson(wire_test::JsonForm(R"({"amount":3,"timeCur":2.5})"));
   EXPECT_EQ(partial->timeMax, 0.0f) << "an absent time stays 0";
   EXPECT_EQ(partial->GetTotalTimeLeft(), 0);
-  EXPECT_EQ(partial->Serialize(), wire_test::Printed(R"({"amount":3,"recipe":"","timeCur":2.5})"));
+  EXPECT_EQ(partial->Serialize(), wire_test::Printed(R"({"amount":3,"timeCur":2.5})"));
 
   int finished = 0;
   partial->OnFinished().Subscribe(nullptr, [&] { ++finished; });

@@ -52,8 +52,8 @@ TEST_P(Combat, EntitiesKeepTheirClassesAndWhatIsNoEntityStaysAnEmptyElement) {
   EXPECT_EQ(combat->ToString(), "CombatModel[42]");
   EXPECT_EQ(combat->Serialize(),
             Printed(R"({"_t":"CombatModel","entities":[)"
-                    R"({"_t":"CombatEntityArmy","aggression":"","range":"","_orders":{},)"
-                    R"("modelId":{"_t":"CombatEntityArmyId","armyId":5},"formationId":""},null,)"
+                    R"({"_t":"CombatEntityArmy","_orders":{},)"
+                    R"("modelId":{"_t":"CombatEntityArmyId","armyId":5}},null,)"
                     R"({"_t":"CombatEntityGroup","_orders":{},"modelId":{"_t":"CombatEntityGroupId","attitude":"Enemy",)"
                     R"("pos":{"x":4,"y":7}}}],"orders":{"5":["move","attack"],"6":[]},)"
                     R"("modelId":{"_t":"CombatModelId","cityId":42}})"));
@@ -173,11 +173,10 @@ TEST_P(Combat, KillRecordsReadTheAttitudeByExactNameAndSumTheirLosses) {
   EXPECT_EQ(UnitsKilledModel::DeserializeJson(Read(R"({"att":"Owner"})"))->TotalLostUnits(), 0);
 }
 
-TEST_P(Combat, AnArmyRecordReadFromNothingWritesItsTextsBackEmpty) {
+TEST_P(Combat, AnArmyRecordReadFromNothingWritesNothingBack) {
   auto record = ArmyRecordModel::DeserializeJson(Read("{}"));
   ASSERT_TRUE(record);
-  EXPECT_EQ(record->Serialize(), Printed(R"({"icon":"","name":"","aggression":"","attackRange":"","formation":"",)"
-                                         R"("orderType":""})"));
+  EXPECT_EQ(record->Serialize(), "{}");
 
   const char* json =
       R"({"icon":"army_knights","name":"First","owner":{"_t":"PlayerModel","name":"Ann"},)"

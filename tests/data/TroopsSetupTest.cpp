@@ -61,7 +61,7 @@ TEST_P(TroopsSetupTest, TagsAreASetInTheirFirstOrderAndBonusesTakeTheLastValue) 
   EXPECT_EQ(*config->attackBonus->Find("x"), 3);
   EXPECT_EQ(*config->attackBonus->Find("y"), 2);  // low 32 bits
   EXPECT_EQ(Printed(config->SerializeJson()),
-            Printed(R"({"type": "", "morale": "", "types": ["A", "HERO", "B"], "attackBonus": {"x": 3, "y": 2}})"));
+            Printed(R"({"types": ["A", "HERO", "B"], "attackBonus": {"x": 3, "y": 2}})"));
 }
 
 TEST_P(TroopsSetupTest, AHeroIsATroopTaggedExactlyHero) {

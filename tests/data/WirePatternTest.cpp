@@ -145,13 +145,35 @@ TEST_P(WirePattern, DefaultsAreLeftOutButEmptyTextsAndListsAreWritten) {
                         "name": "", "steps": [], "byText": {}})");
   EXPECT_EQ(Printed(zeros->SerializeJson()), Printed(R"({"_t": "Probe", "name": "", "steps": [], "byText": {}})"));
 
-  // Absent members keep their defaults, except the text: an absent key reads as the empty text.
+  // Absent members keep their defaults, the text too: an absent key is no empty text.
   auto empty = Read("{}");
   EXPECT_EQ(empty->steps, nullptr);
   EXPECT_EQ(empty->byPosition, nullptr);
   EXPECT_EQ(empty->step, nullptr);
-  EXPECT_EQ(empty->name, "");
-  EXPECT_EQ(Printed(empty->SerializeJson()), Printed(R"({"_t": "Probe", "name": ""})"));
+  EXPECT_EQ(empty->name, std::nullopt);
+  EXPECT_EQ(Printed(empty->SerializeJson()), Printed(R"({"_t": "Probe"})"));
+}
+
+TEST_P(WirePattern, ATextIsPresentExactlyWhenItsKeyCarriesAValue) {
+  struct Case {
+    const char* json;
+    Wire::Text name;
+    const char* writtenBack;
+  };
+  const Case cases[] = {
+      {"{}", std::nullopt, R"({"_t": "Probe"})"},
+      {R"({"name": null})", std::nullopt, R"({"_t": "Probe"})"},
+      {R"({"name": ""})", "", R"({"_t": "Probe", "name": ""})"},
+      {R"({"name": "Ann"})", "Ann", R"({"_t": "Probe", "name": "Ann"})"},
+      {R"({"other": "Ann"})", std::nullopt, R"({"_t": "Probe"})"},
+  };
+  for (const Case& c : cases) {
+    auto probe = Read(c.json);
+    EXPECT_EQ(probe->name, c.name) << c.json;
+    EXPECT_EQ(Printed(probe->SerializeJson()), Printed(c.writtenBack)) << c.json;
+    // And the written form reads back the same way.
+    EXPECT_EQ(Read(Printed(probe->SerializeJson()))->name, c.name) << c.json;
+  }
 }
 
 TEST_P(WirePattern, AbsentAndEmptyListsStayApartThroughARoundTrip) {

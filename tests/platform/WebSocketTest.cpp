@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/net/WebSocket.h"
+#include "tests/platform/WebSocketRefusingPort.h"
 #include "tests/support/LogCapture.h"
 #include "tools/localserver/WebSocketEndpoint.h"
 
@@ -126,8 +127,7 @@ TEST_F(WebSocketTest, TextAndBinaryFramesTravelBothWays) {
 
 TEST_F(WebSocketTest, AFailedAttemptIsAnErrorThenAClose) {
   server.SetDeclineHandshakes(true);
-  localserver::WebSocketEndpoint refusing;
-  refusing.StopListening();
+  testing_support::RefusingPort refusing;
   struct Case {
     std::string name;
     std::string url;

@@ -116,12 +116,12 @@ TEST_P(AnalyticsWireTest, TheTaskReadsItsEventsWithTheirParametersAndWritesWhatI
   const auto& captured = *task->events->at(0);
   EXPECT_EQ(captured.eventName, "CityCaptured");
   ASSERT_EQ(captured.parameters->size(), 2u);
-  EXPECT_EQ(captured.parameters->at(1)->value, "") << "a missing text reads as the empty text";
+  EXPECT_EQ(captured.parameters->at(1)->value, std::nullopt) << "a missing text stays absent";
   EXPECT_EQ(task->events->at(1)->parameters, nullptr);
 
   EXPECT_EQ(wire_test::Printed(captured.SerializeJson()),
             wire_test::Printed(R"({"eventName":"CityCaptured","parameters":[
-              {"name":"armyType","value":"HeavyInfantry"},{"name":"count","value":""}]})"));
+              {"name":"armyType","value":"HeavyInfantry"},{"name":"count"}]})"));
   EXPECT_EQ(task->Serialize(), wire_test::Printed(task->SerializeJson()));
   EXPECT_EQ(task->ToString(), "TaskReportAnalytics");
 }

@@ -384,7 +384,8 @@ TEST(LoginFlow, TheStatusLineNamesTheLocalPlayerAndAReturnToTheLoginOnTheDesktop
   ASSERT_TRUE(world.Until([&] { return status->gameObject()->activeSelf(); }));
   EXPECT_EQ(status->text, "Logged in as Edith");
 
-  // Back to the login, as the city does after failed requests: the same scene, a second keep-alive loop.
+  // Back to the login, as the city does after failed requests: the same scene; the second login's keep-alive
+  // loop takes the place of the first.
   ASSERT_TRUE(The::viewManager().GotoView(ViewKind::Login));
   platform::Ref<View> first(view);
   ASSERT_TRUE(world.Until([first] { return !first && The::viewManager().currentView() != nullptr; }));
@@ -397,7 +398,9 @@ TEST(LoginFlow, TheStatusLineNamesTheLocalPlayerAndAReturnToTheLoginOnTheDesktop
   ASSERT_TRUE(world.Sent("/rest/authorize", 2));
   world.fixture.server().ClearRequests();
   world.pump.StepSeconds(15.5);
-  ASSERT_TRUE(world.Sent("/rest/ping", 2)) << "one keep-alive loop per login";
+  ASSERT_TRUE(world.Sent("/rest/ping"));
+  world.Settle();
+  EXPECT_EQ(world.Count("/rest/ping"), 1u) << "one keep-alive loop for the session";
 }
 
 }  // namespace

@@ -197,6 +197,12 @@ TEST_F(RequestCatalogueTest, WorldMapBodiesAndDescriptions) {
   WorldMapRequest none;
   EXPECT_EQ(none.Serialize(), "{}");
   EXPECT_EQ(none.GetStringDescription(), "NULL");
+  // A rectangle added to a request without a list starts one.
+  WorldMapRequest started;
+  started.AddChunk(1, 2, 3, 4);
+  ASSERT_NE(started.chunks, nullptr);
+  EXPECT_EQ(started.Serialize(), Printed(R"({"chunks":[{"minX":1,"minY":2,"maxX":3,"maxY":4}]})"));
+  EXPECT_EQ(started.GetStringDescription(), "WorldMapRequest chunks [1]");
 
   auto list = Wire::NewList<std::shared_ptr<WorldMapRequestChunk>>();
   WorldMapRequest gathered(list);

@@ -30,6 +30,7 @@
 #include "server/ServerManager.h"
 #include "server/net/Server.h"
 #include "server/requests/RequestSender.h"
+#include "server/tasks/TaskError.h"
 #include "server/tasks/TaskManagerUpdater.h"
 #include "tests/data/ModelChannels.h"
 #include "tests/server/RequestCatalogue.h"
@@ -260,20 +261,29 @@ struct CountingAnticipant : IAnticipant {
   int finished = 0;
 };
 
-TEST_F(ServerManagerRoadTest, AWorldMapAnswerRunsOnlyWhenItsRootIsTheWorldMapViewTask) {
+// A world-map answer runs when its root is the world-map view task, or when its tree carries errors: those
+// reach the request's errors and the player, as in every other answer. Any other root is dropped unrun.
+TEST_F(ServerManagerRoadTest, AWorldMapAnswerRunsForTheViewTaskOrForTheErrorsItCarries) {
   struct Case {
     const char* answer;
-    bool runs;
+    bool opensTheMap;
+    std::optional<std::string> error;  // collected on the request and shown on the current view
   };
   const std::vector<Case> cases = {
-      {R"({"_t":"TaskWorldMapView","worldMapModel":{"_t":"WorldMapModel"}})", true},
-      {R"({"_t":"TaskSequence","tasks":[{"_t":"TaskWorldMapView"}]})", false},
-      {R"({"_t":"TaskError","msg":"map is closed","type":"ERROR"})", false},
-      {R"({"_t":"TaskOk"})", false},
+      {R"({"_t":"TaskWorldMapView","worldMapModel":{"_t":"WorldMapModel"}})", true, std::nullopt},
+      {R"({"_t":"TaskSequence","tasks":[{"_t":"TaskWorldMapView"}]})", false, std::nullopt},
+      {R"({"_t":"TaskError","msg":"map is closed","type":"ERROR"})", false, "map is closed"},
+      {R"({"_t":"TaskSequence","tasks":[{"_t":"TaskOk"},{"_t":"TaskError","msg":"no map here"}]})", false,
+       "no map here"},
+      {R"({"_t":"TaskOk"})", false, std::nullopt},
   };
+  std::vector<std::string> shown;
+  auto showBefore = TaskError::ShowOnCurrentView;
+  TaskError::ShowOnCurrentView = [&shown](const std::string& text) { shown.push_back(text); };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.answer);
     log.Clear();
+    shown.clear();
     fixture.server().ScriptOnly("rest/map", ScriptedAnswer::Json(c.answer));
     auto anticipant = std::make_shared<CountingAnticipant>();
     auto request = manager().ViewValley(-10, -10, 10, 10);
@@ -281,13 +291,23 @@ TEST_F(ServerManagerRoadTest, AWorldMapAnswerRunsOnlyWhenItsRootIsTheWorldMapVie
     const int before = answered;
     Counted(request);
     WaitForAnswers(before + 1);
-    EXPECT_EQ(log.Contains("Loading scene (WorldMap)"), c.runs) << "the task opens the world map";
-    EXPECT_EQ(log.Contains("<color=blue>WorldMapRequest</color>.ProcessResponse: TaskWorldMapView"), c.runs);
+    pump.Step(3);  // a sequence advances one child a frame
+    const bool runs = c.opensTheMap || c.error.has_value();
+    EXPECT_EQ(log.Contains("Loading scene (WorldMap)"), c.opensTheMap) << "the task opens the world map";
+    EXPECT_EQ(log.Contains("<color=blue>WorldMapRequest</color>.ProcessResponse: TaskWorldMapView"), c.opensTheMap);
     EXPECT_EQ(log.Contains("<color=red>WorldMapRequest</color>.ProcessResponse: Empty response for WorldMapRequest chunks [1]"),
-              !c.runs);
-    EXPECT_FALSE(request->HasError()) << "the map request collects no errors";
+              !runs);
+    EXPECT_EQ(request->HasError(), c.error.has_value());
+    if (c.error) {
+      EXPECT_EQ(request->errors().GetAll(), *c.error + "\n");
+      EXPECT_EQ(shown, std::vector<std::string>{*c.error}) << "the error task ran";
+      EXPECT_TRUE(log.Contains("TaskError: " + *c.error));
+    } else {
+      EXPECT_TRUE(shown.empty());
+    }
     EXPECT_EQ(anticipant->finished, 1) << "the anticipators run whatever the answer";
   }
+  TaskError::ShowOnCurrentView = showBefore;
 }
 
 TEST_F(ServerManagerRoadTest, TheDebugLinesShowALoginsPathWithoutItsQueryAndTheUniqueIdMasked) {
@@ -400,26 +420,36 @@ TEST_F(ServerManagerGateTest, AWaitingCallbackRunsAtTheFirstRealTimeCheckAfterTh
   EXPECT_EQ(second, 1);
 }
 
-TEST_F(ServerManagerGateTest, AFailingSetupIsLoggedAndSentAgainASecondLaterWhileTheGateStaysShut) {
+// While the server is away the setup is asked for again after each failed exchange, the wait doubling from
+// one second up to the keep-alive's fifteen; the gate stays shut until an answer comes.
+TEST_F(ServerManagerGateTest, AFailingSetupIsAskedForAgainAfterAWaitThatDoublesUpToFifteenSeconds) {
   auto setup = manager().Setup();
   int calls = 0;
   manager().OnSetupReceived([&] { ++calls; });
-  for (std::size_t attempt = 0; attempt < 3; ++attempt) {
+  const double waits[] = {1, 2, 4, 8, 15, 15, 15};
+  for (std::size_t attempt = 0; attempt < std::size(waits); ++attempt) {
     SCOPED_TRACE(attempt);
     ASSERT_EQ(transport.sendings.size(), attempt + 1);
     EXPECT_EQ(transport.sendings[attempt].request, setup) << "the same request object, handlers kept";
     transport.Answer(attempt, request_test::FailedExchange());
     EXPECT_EQ(ErrorLines("ServerManager: setup not received: Couldn't connect to server"), attempt + 1);
-    pump.StepSeconds(0.9);
-    EXPECT_EQ(transport.sendings.size(), attempt + 1) << "not before 1000 ms";
+    pump.StepSeconds(waits[attempt] - 0.1);
+    EXPECT_EQ(transport.sendings.size(), attempt + 1) << "not before " << waits[attempt] << " s";
     pump.StepSeconds(0.2);
   }
-  EXPECT_EQ(ErrorLines("<color=red>SetupRequest</color>.ProcessResponse: retry"), 3u);
+  EXPECT_EQ(ErrorLines("<color=red>SetupRequest</color>.ProcessResponse: retry"), std::size(waits));
   EXPECT_EQ(calls, 0);
   EXPECT_FALSE(manager().SetupReceived());
+
+  transport.Answer(std::size(waits), request_test::EmptyAnswer());
+  EXPECT_TRUE(manager().SetupReceived());
+  pump.StepSeconds(0.2);
+  EXPECT_EQ(calls, 1);
+  pump.StepSeconds(30.0);
+  EXPECT_EQ(transport.sendings.size(), std::size(waits) + 1) << "an answer ends the asking";
 }
 
-TEST_F(ServerManagerGateTest, EachStartPingAddsALoopThatPingsEveryFifteenSecondsOfGameTime) {
+TEST_F(ServerManagerGateTest, OneLoopPingsEveryFifteenSecondsOfGameTimeAndANewStartReplacesIt) {
   NetworkDebuggingOn();
   manager().StartPing();
   pump.StepSeconds(14.9);
@@ -432,20 +462,27 @@ TEST_F(ServerManagerGateTest, EachStartPingAddsALoopThatPingsEveryFifteenSeconds
   ASSERT_TRUE(sent && sent->onResponseCustomHandler);
   EXPECT_EQ(sent->onResponseCustomHandler->size(), 1u);
 
-  // A second successful login: a second loop beside the first.
+  // A second successful login, 5 s into the loop's wait: its loop takes the place of the running one.
+  pump.StepSeconds(5.0);
   manager().StartPing();
-  pump.StepSeconds(15.05);
-  EXPECT_EQ(Pings(), 3u);
+  pump.StepSeconds(14.9);
+  EXPECT_EQ(Pings(), 1u) << "the replaced loop's ping, 10 s after the new start, never leaves";
+  pump.StepSeconds(0.2);
+  EXPECT_EQ(Pings(), 2u);
   pump.StepSeconds(15.0);
-  EXPECT_EQ(Pings(), 5u);
+  EXPECT_EQ(Pings(), 3u) << "one ping every 15 s";
+  manager().StartPing();
+  manager().StartPing();
+  pump.StepSeconds(15.1);
+  EXPECT_EQ(Pings(), 4u);
 
-  // Game time stands still at time scale 0, and so do the loops.
+  // Game time stands still at time scale 0, and so does the loop.
   platform::Time::SetTimeScale(0.0f);
   pump.StepSeconds(40.0);
-  EXPECT_EQ(Pings(), 5u);
+  EXPECT_EQ(Pings(), 4u);
   platform::Time::SetTimeScale(1.0f);
   pump.StepSeconds(15.2);
-  EXPECT_EQ(Pings(), 7u);
+  EXPECT_EQ(Pings(), 5u);
 
   EXPECT_FALSE(log.Contains("Network (send)")) << "pings stay out of the send log";
   manager().Setup();

@@ -71,7 +71,7 @@ TEST_P(TaskWireTest, ATreeOfEveryGenericKindDecodesAndWritesBackAsItCame) {
   EXPECT_EQ(log.Count(), 0u);
 }
 
-TEST_P(TaskWireTest, AbsentAndEmptyDifferAndMissingTextsReadAsEmpty) {
+TEST_P(TaskWireTest, AbsentAndEmptyDifferAndMissingTextsStayAbsent) {
   struct Case {
     const char* in;
     const char* out;
@@ -81,12 +81,14 @@ TEST_P(TaskWireTest, AbsentAndEmptyDifferAndMissingTextsReadAsEmpty) {
       {R"({"_t":"TaskSequence"})", R"({"_t":"TaskSequence"})", "TaskSequence"},
       {R"({"_t":"TaskSequence","tasks":[]})", R"({"_t":"TaskSequence","tasks":[]})", "TaskSequence"},
       {R"({"_t":"TaskParallel","tasks":[]})", R"({"_t":"TaskParallel","tasks":[]})", "TaskParallel"},
-      {R"({"_t":"TaskError","msg":"m"})", R"({"_t":"TaskError","msg":"m","type":""})", "TaskError[m,]"},
-      {R"({"_t":"TaskError"})", R"({"_t":"TaskError","msg":"","type":""})", "TaskError[,]"},
+      {R"({"_t":"TaskError","msg":"m"})", R"({"_t":"TaskError","msg":"m"})", "TaskError[m]"},
+      {R"({"_t":"TaskError","msg":"m","type":""})", R"({"_t":"TaskError","msg":"m","type":""})", "TaskError[m,]"},
+      {R"({"_t":"TaskError"})", R"({"_t":"TaskError"})", "TaskError[]"},
       {R"({"_t":"TaskWait"})", R"({"_t":"TaskWait"})", "TaskWait[0]"},
       {R"({"_t":"TaskProcess"})", R"({"_t":"TaskProcess"})", "TaskProcess[0]"},
-      {R"({"_t":"TaskFlagSet"})", R"({"_t":"TaskFlagSet","flag":""})", "TaskFlagSet"},
-      {R"({"_t":"TaskSetSessionId"})", R"({"_t":"TaskSetSessionId","sessionId":""})", "TaskSetSessionId"},
+      {R"({"_t":"TaskFlagSet"})", R"({"_t":"TaskFlagSet"})", "TaskFlagSet"},
+      {R"({"_t":"TaskFlagSet","flag":""})", R"({"_t":"TaskFlagSet","flag":""})", "TaskFlagSet"},
+      {R"({"_t":"TaskSetSessionId"})", R"({"_t":"TaskSetSessionId"})", "TaskSetSessionId"},
       {R"({"_t":"TaskModelsUpdate"})", R"({"_t":"TaskModelsUpdate"})", "TaskModelsUpdate[]"},
   };
   for (const Case& c : cases) {

@@ -29,6 +29,7 @@
 #include "server/net/TransportSettings.h"
 #include "server/tasks/TaskManager.h"
 #include "server/websocket/WebSocketManager.h"
+#include "tests/platform/WebSocketRefusingPort.h"
 #include "tests/support/FramePump.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestConfig.h"
@@ -145,16 +146,20 @@ TEST_F(WebSocketManagerTest, AServerCloseReconnectsOneSecondLaterAndLogsInAgain)
     SCOPED_TRACE(c.name);
     const int accepted = server.AcceptedCount();
     const std::size_t texts = server.Texts().size();
+    const std::size_t closedBefore = ClosedCounts().size();
     OpenWith("s-1", accepted);
     pump.StepSeconds(5.1);
     ASSERT_TRUE(server.WaitForTexts(texts + 1));
 
     if (c.clearId) link().ClearSessionId();
     ASSERT_TRUE(server.CloseNewest());
+    // Closed is read only once the close is handled: the count, the event and the queued reconnect.
     ASSERT_TRUE(PumpUntil(pump, [&] { return link().GetState() == State::Closed; }));
     EXPECT_TRUE(log.Contains("WebSocket_OnClose"));
     EXPECT_EQ(link().reloginCount(), 1);
-    EXPECT_EQ(ClosedCounts().back(), 1);
+    const std::vector<int> closed = ClosedCounts();
+    ASSERT_EQ(closed.size(), closedBefore + 1);
+    EXPECT_EQ(closed.back(), 1);
     pump.StepSeconds(0.9);
     Settle();
     EXPECT_EQ(server.AcceptedCount(), accepted + 1);
@@ -245,7 +250,8 @@ TEST_F(WebSocketManagerTest, AMessageOverTheSizeLimitClosesTheSocketWhichThenRec
 }
 
 TEST_F(WebSocketManagerTest, AnUnreachableServerIsRetriedEverySecondAndOnlyTheFirstErrorsAreLogged) {
-  server.StopListening();
+  testing_support::RefusingPort refusing;
+  testing_support::RequireConfig().lobbyServerAddressWebSocket = refusing.Url();
   link().Login("s-1");
   ASSERT_TRUE(PumpUntil(pump, [&] { return ClosedCounts().size() >= 4; }, std::chrono::milliseconds(10000)));
   EXPECT_EQ(ClosedCounts(), (std::vector<int>{1, 2, 3, 4}));
@@ -289,7 +295,7 @@ TEST_F(WebSocketManagerTest, QuittingClosesTheSocket) {
   OpenWith("s-1");
   platform::Application::Quit();
   ASSERT_TRUE(server.WaitForOpen(0));
-  // The state reads Closed before the worker thread has raised the closed event: wait for both.
-  ASSERT_TRUE(PumpUntil(pump, [&] { return link().GetState() == State::Closed && !ClosedCounts().empty(); }));
+  // The closed event is raised before the state reads Closed.
+  ASSERT_TRUE(PumpUntil(pump, [&] { return link().GetState() == State::Closed; }));
   EXPECT_EQ(ClosedCounts(), std::vector<int>{1});
 }

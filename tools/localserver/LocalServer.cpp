@@ -184,14 +184,19 @@ LocalServer::~LocalServer() { Stop(); }
 void LocalServer::Start() {
   Impl& impl = *impl_;
   if (impl.started) return;
+  // Started again after Stop: the same port, so clients that knew the server reach it again.
+  const std::uint16_t port = impl.options.port != 0 ? impl.options.port : impl.port;
+  impl.stopping = false;
   boost::system::error_code error;
-  tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), impl.options.port);
+  tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), port);
   impl.acceptor.open(endpoint.protocol(), error);
   if (!error) impl.acceptor.set_option(asio::socket_base::reuse_address(true), error);
   if (!error) impl.acceptor.bind(endpoint, error);
   if (!error) impl.acceptor.listen(asio::socket_base::max_listen_connections, error);
   if (error) {
-    throw std::runtime_error("LocalServer: cannot listen on 127.0.0.1:" + std::to_string(impl.options.port) + ": " +
+    boost::system::error_code ignored;
+    impl.acceptor.close(ignored);
+    throw std::runtime_error("LocalServer: cannot listen on 127.0.0.1:" + std::to_string(port) + ": " +
                              error.message());
   }
   impl.port = impl.acceptor.local_endpoint().port();

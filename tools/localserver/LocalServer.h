@@ -114,9 +114,12 @@ class LocalServer {
   LocalServer(const LocalServer&) = delete;
   LocalServer& operator=(const LocalServer&) = delete;
 
-  // Binds 127.0.0.1 and starts serving; throws std::runtime_error when the port cannot be bound.
+  // Binds 127.0.0.1 and starts serving; throws std::runtime_error when the port cannot be bound. Started
+  // again after Stop, it listens on the port it had, with its scripts, records and session id: a server
+  // that went away and came back.
   void Start();
-  // Closes every connection and joins the threads. Idempotent; the destructor calls it.
+  // Closes every connection and joins the threads; connections are refused until the next Start.
+  // Idempotent; the destructor calls it.
   void Stop();
 
   std::uint16_t port() const;

@@ -6,6 +6,7 @@
 #include <thread>
 #include <utility>
 
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
@@ -60,6 +61,36 @@ class WebSocketEndpoint::Impl {
     changed_.wait_for(lock, std::chrono::seconds(5), [this] { return stopped_; });
   }
 
+  // Listens again on the port it had.
+  void ResumeListening() {
+    net::post(io_, [this] {
+      if (!acceptor_.is_open()) {
+        const tcp::endpoint where(net::ip::make_address("127.0.0.1"), port_);
+        beast::error_code error;
+        acceptor_.open(where.protocol(), error);
+        if (!error) acceptor_.set_option(net::socket_base::reuse_address(true), error);
+        if (!error) acceptor_.bind(where, error);
+        if (!error) acceptor_.listen(net::socket_base::max_listen_connections, error);
+        if (error) {
+          beast::error_code ignored;
+          acceptor_.close(ignored);
+        } else {
+          Accept();
+        }
+      }
+      {
+        std::lock_guard lock(mutex_);
+        stopped_ = !acceptor_.is_open();
+        resumed_ = true;
+      }
+      changed_.notify_all();
+    });
+    // Once this returns, a connect must be accepted: wait for the listening socket to be back.
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, std::chrono::seconds(5), [this] { return resumed_; });
+    resumed_ = false;
+  }
+
   std::shared_ptr<Connection> Newest() {
     std::lock_guard lock(mutex_);
     for (auto it = open_.rbegin(); it != open_.rend(); ++it)
@@ -74,6 +105,9 @@ class WebSocketEndpoint::Impl {
   }
 
   net::io_context io_;
+  // Keeps the thread running while nothing listens and no connection is open, so the endpoint can listen
+  // again.
+  net::executor_work_guard<net::io_context::executor_type> work_{io_.get_executor()};
   tcp::acceptor acceptor_;
   std::uint16_t port_ = 0;
   std::thread thread_;
@@ -82,6 +116,7 @@ class WebSocketEndpoint::Impl {
   mutable std::condition_variable changed_;
   bool decline_ = false;
   bool stopped_ = false;
+  bool resumed_ = false;
   int accepted_ = 0;
   int declined_ = 0;
   std::vector<std::string> targets_;
@@ -248,6 +283,10 @@ void WebSocketEndpoint::SetDeclineHandshakes(bool on) {
 
 void WebSocketEndpoint::StopListening() {
   impl_->StopListening();
+}
+
+void WebSocketEndpoint::ResumeListening() {
+  impl_->ResumeListening();
 }
 
 int WebSocketEndpoint::AcceptedCount() const {

@@ -34,6 +34,8 @@ class WebSocketEndpoint {
   void SetDeclineHandshakes(bool on);
   // Closes the listening socket: later connection attempts are refused. The open connections stay.
   void StopListening();
+  // After StopListening: listens again on the same port, so clients that knew the endpoint reach it again.
+  void ResumeListening();
 
   // Connections whose handshake completed, ever; those open now.
   int AcceptedCount() const;

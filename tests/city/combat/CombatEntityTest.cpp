@@ -185,8 +185,7 @@ TEST_P(CombatEntities, ZeroNoneAndAbsentTextsAreLeftOut) {
   const Case cases[] = {
       {R"({"_t":"CombatEntityArmy","attitude":"","maxAttackDistance":0,"presentation":{}})", AttitudeKind::None,
        false,
-       R"({"_t":"CombatEntityArmy","aggression":"","range":"","presentation":{"name":"","icon":""},"_orders":{},)"
-       R"("formationId":""})"},
+       R"({"_t":"CombatEntityArmy","presentation":{},"_orders":{}})"},
       {R"({"_t":"CombatEntityArmy","attitude":"enemy","aggression":"A","range":"B","formationId":"C"})",
        AttitudeKind::None, true,
        R"({"_t":"CombatEntityArmy","aggression":"A","range":"B","_orders":{},"formationId":"C"})"},

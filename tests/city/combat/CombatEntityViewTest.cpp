@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "city/combat/ArmyComponents.h"
+#include "city/combat/ArmyPathRenderer.h"
+#include "social/UIActivityLog.h"
 #include "city/CityGuiLogic.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
@@ -190,10 +192,12 @@ TEST_F(CombatEntityView, ThePositionOutsideTheGridRemovesTheViewAndItsEmblem) {
 
 TEST_F(CombatEntityView, TheModelsRemovalIsJoinedOnceAndEndsTheView) {
   Register(Army(1, 1, 1, AttitudeKind::Owner));
-  // The view listens, and so do its path arrows and the activity log's row when the scene has them.
+  // The shown city has the path arrows and the activity log: the view, its arrows and its log row listen,
+  // each once.
+  ASSERT_TRUE(ArmyPathRenderer::Exists());
+  ASSERT_TRUE(UIActivityLog::Exists());
   const std::size_t joined = The::modelManager().Get<CombatEntityArmy>(ArmyId(1))->modelRemoved()->Count();
-  EXPECT_GE(joined, 1u);
-  EXPECT_LE(joined, 3u);
+  EXPECT_EQ(joined, 3u);
   for (int i = 0; i < 4; ++i) Register(Army(1, 1 + i % 2, 1, AttitudeKind::Owner));
   auto stored = The::modelManager().Get<CombatEntityArmy>(ArmyId(1));
   ASSERT_NE(stored, nullptr);
