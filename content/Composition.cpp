@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <string_view>
-#include <type_traits>
 
 #include "city/CityHooks.h"
 #include "city/ResourceManager.h"
@@ -49,10 +48,11 @@ class ClientServices final : public The::Services {
     Build(serverManager_, serverManager, "ServerManager");  // switches request encryption off
     Build(modelManager_, modelManager, "ModelManager");
     // Subscribes to the model-event channel; the event hub makes its channels on its own first use.
-    Build<ModelHandlerManagerSkarde>(modelHandlerManager_, modelHandlerManager, "ModelHandlerManagerSkarde");
+    Build<ModelHandlerManager, ModelHandlerManagerSkarde>(modelHandlerManager_, modelHandlerManager,
+                                                          "ModelHandlerManagerSkarde");
     Build(taskManager_, taskManager, "TaskManager");
     Build(webSocketManager_, webSocketManager, "WebSocketManager");  // nothing connects yet
-    Build<ViewManagerSkarde>(viewManager_, viewManager, "ViewManagerSkarde");
+    Build<ViewManager, ViewManagerSkarde>(viewManager_, viewManager, "ViewManagerSkarde");
     Build(resourceManager_, resourceManager, "ResourceManager");
     Build(guiManager_, guiManager, "GuiManager");
     Build(buildingsSetup_, buildingsSetup, "BuildingsSetup");
@@ -88,10 +88,9 @@ class ClientServices final : public The::Services {
 
  private:
   // Made as Made, kept as T; the locator's pointer is set as soon as it exists.
-  template <class Made = void, class T, class Pointer>
-  void Build(std::unique_ptr<T>& slot, Pointer*& pointer, std::string_view name) {
-    using Type = std::conditional_t<std::is_void_v<Made>, T, Made>;
-    slot = std::make_unique<Type>();
+  template <class T, class Made = T>
+  void Build(std::unique_ptr<T>& slot, T*& pointer, std::string_view name) {
+    slot = std::make_unique<Made>();
     pointer = slot.get();
     buildOrder.push_back(name);
   }

@@ -1,5 +1,6 @@
 #include "tests/support/ClientReset.h"
 
+#include "data/models/TaskBuildingJobUpdate.h"
 #include "foundation/core/GlobalSetup.h"
 #include "data/config/ProjectConfig.h"
 #include "foundation/core/SingletonSlot.h"
@@ -19,6 +20,8 @@ void ResetClientState() {
   The::ResetForTesting();
   Engine::GlobalSetup::encryptRequests = true;
   Engine::ResetSingletonSlots();
+  // The job timers remember which expiry each building asked about; a new client starts with none.
+  TaskBuildingJobUpdate::ResetForTesting();
 }
 
 }  // namespace testing_support
