@@ -51,7 +51,10 @@ constexpr std::string_view kUsage =
     "                      developerTools (admin panel, frame time, building labels), overlayEnvironment\n"
     "  --realtime          pace a headless run in wall time at the target frame rate, as a window does\n"
     "  --input-script FILE run the file's input lines in order (click, tap, type, key, wait, wait-for,\n"
-    "                      screenshot, quit); without --frames the run ends after the last line\n";
+    "                      screenshot, list-clickable, quit; docs/INPUT-SCRIPTS.md); without --frames the run\n"
+    "                      ends after the last line; a failing line saves the frame where it stopped as the\n"
+    "                      --screenshot FILE\n"
+    "Relative paths are taken from the current folder.\n";
 
 struct Options {
   bool help = false;
@@ -64,6 +67,7 @@ struct Options {
   std::optional<std::string> webSocket;
   bool realtime = false;
   std::optional<platform::InputScript> script;
+  std::string scriptFile;
   int width = 1280;
   int height = 720;
 };
@@ -184,6 +188,7 @@ bool Parse(int argc, char** argv, Options& options, std::string& error) {
     } else if (name == "--input-script") {
       if (!value(v)) return false;
       std::string why;
+      options.scriptFile = v;
       options.script = platform::InputScript::Load(std::string(v), why);
       if (!options.script) {
         error = "--input-script " + std::string(v) + ": " + why;
@@ -201,6 +206,18 @@ int Run(Options& options) {
   using Clock = std::chrono::steady_clock;
 
   if (!options.assets.empty()) platform::Resources::SetRoot(options.assets);
+  // Without its assets the client cannot even read its configuration: say so now, not as a lost connection.
+  {
+    const std::filesystem::path assets = platform::Resources::Root();
+    std::error_code ec;
+    const bool folder = std::filesystem::is_directory(assets, ec);
+    if (!folder || !std::filesystem::is_regular_file(assets / "ProjectConfig.json", ec)) {
+      platform::Log::Error("Client: assets folder " + assets.string() +
+                           (folder ? " holds no ProjectConfig.json" : " not found") +
+                           "; set it with --assets PATH or the CLIENT_ASSETS variable");
+      return 1;
+    }
+  }
   Engine::ProjectConfig::OverrideServerAddresses(options.server, options.webSocket);
   std::filesystem::path settingsPath = options.settings.empty() ? platform::FileSettingsStore::DefaultPath()
                                                                 : std::filesystem::path(options.settings);
@@ -269,8 +286,16 @@ int Run(Options& options) {
     if (script && !scriptEnded) {
       auto state = script->Advance();
       if (state == platform::InputScript::State::Failed) {
-        platform::Log::Error("Client: input script: " + script->failure());
+        platform::Log::Error("Client: input script " + options.scriptFile + ": " + script->failure());
+        platform::Log::Info("Client: clickable now:\n" + platform::InputScript::DescribeClickables());
         code = 1;
+        // The frame where it stopped, as the picture asked for.
+        if (wantPicture) {
+          backend->RequestScreenshot(options.screenshot);
+          platform::Runtime::Step(frameTime().count());
+          if (backend->screenshotState() == platform::Backend::ScreenshotState::Saved)
+            platform::Log::Info("Client: saved the frame where the script stopped as " + options.screenshot);
+        }
         break;
       }
       // The script's end (or its quit line) makes this the last frame unless a frame count was asked.

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <utility>
@@ -13,6 +14,9 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/RectTransform.h"
+#include "platform/Log.h"
+#include "platform/ui/EventHandlers.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/UiGeometry.h"
 
 namespace platform {
@@ -180,6 +184,9 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
       parsed.action = Action::Screenshot;
       if (rest.empty()) return bad("needs a file name");
       parsed.argument = std::string(rest);
+    } else if (word == "list-clickable") {
+      parsed.action = Action::ListClickable;
+      if (!rest.empty()) return bad("takes nothing");
     } else if (word == "quit") {
       parsed.action = Action::Quit;
       if (!rest.empty()) return bad("takes nothing");
@@ -316,6 +323,9 @@ bool InputScript::Step(Line& line) {
       }
       screenshot(line.argument);
       return true;
+    case Action::ListClickable:
+      Log::Info("InputScript: line " + std::to_string(line.number) + ": clickable now:\n" + DescribeClickables());
+      return true;
     case Action::Quit:
       Application::Quit();
       return true;
@@ -340,6 +350,56 @@ GameObject* InputScript::FindActive(std::string_view name) {
     if (found != nullptr) return found;
   }
   return nullptr;
+}
+
+namespace {
+
+bool TakesClicks(const GameObject& object) {
+  bool handler = false;
+  for (const auto& component : object.components()) {
+    if (!component || !component->enabled()) continue;
+    if (auto* selectable = dynamic_cast<const Selectable*>(component.get()); selectable && !selectable->IsInteractable())
+      return false;
+    handler = handler || dynamic_cast<const IPointerClickHandler*>(component.get()) != nullptr ||
+              dynamic_cast<const IPointerDownHandler*>(component.get()) != nullptr;
+  }
+  return handler;
+}
+
+void Gather(const GameObject& object, std::vector<InputScript::Clickable>& out) {
+  if (!object.activeSelf() || detail::Lifecycle::IsDestroying(&object)) return;
+  if (TakesClicks(object)) {
+    if (auto centre = InputScript::ScreenCentre(object)) {
+      bool first = true;
+      for (const auto& earlier : out) first = first && earlier.name != object.name();
+      out.push_back({object.name(), *centre, first});
+    }
+  }
+  for (const auto& child : object.transform()->childObjects()) Gather(*child, out);
+}
+
+}  // namespace
+
+std::vector<InputScript::Clickable> InputScript::Clickables() {
+  std::vector<Clickable> found;
+  const std::vector<std::shared_ptr<GameObject>> roots = detail::Lifecycle::Roots();
+  for (const auto& root : roots) {
+    if (root) Gather(*root, found);
+  }
+  return found;
+}
+
+std::string InputScript::DescribeClickables() {
+  std::string text;
+  for (const auto& clickable : Clickables()) {
+    char at[64];
+    std::snprintf(at, sizeof at, " at %.0f %.0f", clickable.centre.x, clickable.centre.y);
+    text += "  " + clickable.name + at;
+    if (!clickable.firstOfName) text += " (an earlier object has this name: click it by its point)";
+    text += '\n';
+  }
+  if (text.empty()) text = "  nothing\n";
+  return text;
 }
 
 std::optional<Vector2> InputScript::ScreenCentre(const GameObject& object) {

@@ -12,7 +12,8 @@
 //                              frames (1 to 600), and up on the frame after
 //   wait SECONDS               game time
 //   wait-for NAME              until an active object of that name exists (fails after waitForLimit of real time)
-//   screenshot FILE            this frame saved as PNG
+//   screenshot FILE            this frame saved as PNG (a relative FILE is taken from the current folder)
+//   list-clickable             logs every object of this frame that takes a click, with its name and centre
 //   quit                       the application quits
 //
 // Points are screen pixels with the origin at the bottom left. A NAME means the centre of the first active
@@ -37,7 +38,7 @@ class GameObject;
 
 class InputScript {
  public:
-  enum class Action { Click, Tap, Type, Key, Wait, WaitFor, Screenshot, Quit, Scroll, Drag };
+  enum class Action { Click, Tap, Type, Key, Wait, WaitFor, Screenshot, Quit, Scroll, Drag, ListClickable };
   struct Line {
     int number = 0;  // 1-based, in the file
     std::string text;
@@ -73,6 +74,18 @@ class InputScript {
   static GameObject* FindActive(std::string_view name);
   // The object's centre on the screen; none when it cannot be placed (no canvas or camera sees it).
   static std::optional<Vector2> ScreenCentre(const GameObject& object);
+
+  // An object that takes a click now: active, with a pointer click or press handler (a Selectable among them
+  // interactable), and on the screen.
+  struct Clickable {
+    std::string name;
+    Vector2 centre;
+    bool firstOfName = true;  // a later one of the same name is reached by its point only
+  };
+  // Every such object, in hierarchy order.
+  static std::vector<Clickable> Clickables();
+  // One line per clickable object, as the list-clickable line logs them.
+  static std::string DescribeClickables();
 
  private:
   enum class Phase { Start, Release, Waiting };

@@ -127,3 +127,52 @@ TEST_F(ClientRunTest, ARealtimeHeadlessRunKeepsTheFrameRateInWallTime) {
   EXPECT_EQ(result.exitCode, 0) << result.output;
   EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(450));
 }
+
+TEST_F(ClientRunTest, AnAssetsFolderThatIsNotThereStopsTheStartNamingItAndTheWaysToSetIt) {
+  dir_.Write("empty/readme.txt", "no configuration here");
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {{"--assets", (dir_ / "nowhere").string()}, "assets folder " + (dir_ / "nowhere").string() + " not found"},
+      {{"--assets", (dir_ / "empty").string()}, "assets folder " + (dir_ / "empty").string() + " holds no ProjectConfig.json"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    std::vector<std::string> arguments = {"--headless", "--frames", "3"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    auto result = Run(arguments);
+    EXPECT_EQ(result.exitCode, 1) << result.output;
+    EXPECT_NE(result.output.find(c.shown), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("--assets PATH or the CLIENT_ASSETS variable"), std::string::npos) << result.output;
+    EXPECT_EQ(result.output.find("running on the"), std::string::npos) << "it stops before the window opens";
+  }
+}
+
+TEST_F(ClientRunTest, AFailingScriptSavesTheFrameWhereItStoppedAndNamesItsFileAndLine) {
+  auto png = dir_ / "stopped.png";
+  dir_.Write("missing.txt", "wait 0.1\n\nclick NoSuchObject\n");
+  auto failed = Run({"--headless", "--size", "320x200", "--input-script", (dir_ / "missing.txt").string(),
+                     "--screenshot", png.string()});
+  EXPECT_EQ(failed.exitCode, 1) << failed.output;
+  EXPECT_NE(failed.output.find("missing.txt: line 3: no active object named \"NoSuchObject\""), std::string::npos)
+      << failed.output;
+  EXPECT_NE(failed.output.find("clickable now:"), std::string::npos) << failed.output;
+  std::uint32_t width = 0, height = 0;
+  ASSERT_TRUE(PngSize(dir_.Read("stopped.png"), width, height)) << failed.output;
+  EXPECT_EQ(width, 320u);
+}
+
+TEST_F(ClientRunTest, RelativePathsAreTakenFromTheCurrentFolder) {
+  dir_.Write("work/shot.txt", "wait 0.1\nscreenshot inside.png\n");
+  auto result = testing_support::RunProcess(
+      ClientExecutable(),
+      {"--headless", "--size", "160x100", "--input-script", "shot.txt", "--screenshot", "last.png", "--settings",
+       (dir_ / "settings.json").string()},
+      dir_ / "work");
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  std::uint32_t width = 0, height = 0;
+  EXPECT_TRUE(PngSize(dir_.Read("work/inside.png"), width, height)) << "the script's picture: " << result.output;
+  EXPECT_TRUE(PngSize(dir_.Read("work/last.png"), width, height)) << "the last frame: " << result.output;
+}

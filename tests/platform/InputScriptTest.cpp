@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiFactory.h"
 #include "tests/support/FramePump.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/SourceTree.h"
 
 namespace {
 
@@ -46,9 +49,11 @@ TEST(InputScriptParse, EveryKindOfLineAndTheSkippedOnes) {
       "wait 0.5\n"
       "wait-for DebugLogin\n"
       "screenshot out/selection.png\n"
-      "quit");
+      "quit\n"
+      "list-clickable");
   const auto& lines = script.lines();
-  ASSERT_EQ(lines.size(), 10u);
+  ASSERT_EQ(lines.size(), 11u);
+  EXPECT_EQ(lines[10].action, InputScript::Action::ListClickable);
   EXPECT_EQ(lines[0].number, 3);
   ASSERT_TRUE(lines[0].point.has_value());
   EXPECT_FLOAT_EQ(lines[0].point->y, 20.5f);
@@ -65,6 +70,24 @@ TEST(InputScriptParse, EveryKindOfLineAndTheSkippedOnes) {
   EXPECT_EQ(lines[9].action, InputScript::Action::Quit);
 }
 
+// A shipped script runs from any folder, the checkout among them: a picture it saves by a relative name
+// would land there. Its pictures are the run's --screenshot, or an absolute path.
+TEST(InputScriptParse, TheShippedScriptsParseAndWriteNoPictureIntoTheCheckout) {
+  int scripts = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(testing_support::SourceRoot() / "tools" / "scripts")) {
+    if (entry.path().extension() != ".txt") continue;
+    ++scripts;
+    std::string error;
+    auto script = InputScript::Load(entry.path(), error);
+    ASSERT_TRUE(script) << entry.path() << ": " << error;
+    for (const auto& line : script->lines()) {
+      if (line.action != InputScript::Action::Screenshot) continue;
+      EXPECT_TRUE(std::filesystem::path(line.argument).is_absolute()) << entry.path() << " line " << line.number;
+    }
+  }
+  EXPECT_GT(scripts, 0);
+}
+
 TEST(InputScriptParse, MalformedLinesNameTheirNumber) {
   const std::pair<const char*, const char*> cases[] = {
       {"jump 1 2", "line 1: unknown action"},
@@ -79,6 +102,7 @@ TEST(InputScriptParse, MalformedLinesNameTheirNumber) {
       {"screenshot", "line 1: needs a file name"},
       {"type", "line 1: needs a text"},
       {"quit now", "line 1: takes nothing"},
+      {"list-clickable Go", "line 1: takes nothing"},
       {"scroll 1 2", "line 1: needs three numbers"},
       {"scroll", "line 1: needs a point and an amount"},
       {"drag 1 2 3 4", "line 1: needs five numbers"},
@@ -243,6 +267,38 @@ TEST_F(InputScriptRun, AClickFiresANamedButtonOnceAndTypedTextWithReturnEndsAnEd
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(field->text(), "Ann");
   EXPECT_EQ(ended, (std::vector<std::string>{"Ann"}));
+}
+
+TEST_F(InputScriptRun, ListClickableNamesWhatTakesAClickNowWithItsCentre) {
+  namespace ui = platform::ui;
+  ui::EnsureEventSystem();
+  platform::Canvas* canvas = ui::CreateCanvas("Canvas", {1280.0f, 720.0f});
+  platform::Button* go = ui::CreateButton("Go", canvas->transform(), {200.0f, 80.0f}, "Go", platform::Color::white);
+  static_cast<platform::RectTransform*>(go->transform())->SetAnchoredPosition({-300.0f, 0.0f});
+  // Not listed: a button that takes no click, one that is hidden, a plain image and a label.
+  ui::CreateButton("Off", canvas->transform(), {100.0f, 40.0f}, "Off", platform::Color::white)->SetInteractable(false);
+  ui::CreateButton("Hidden", canvas->transform(), {100.0f, 40.0f}, "Hidden", platform::Color::white)
+      ->gameObject()
+      ->SetActive(false);
+  ui::CreateImage("Picture", canvas->transform(), {50.0f, 50.0f});
+  // Two of one name: only the first is reached by its name.
+  ui::CreateButton("Twin", canvas->transform(), {100.0f, 40.0f}, "A", platform::Color::white);
+  ui::CreateButton("Twin", canvas->transform(), {100.0f, 40.0f}, "B", platform::Color::white);
+  pump.Step();
+
+  const auto found = InputScript::Clickables();
+  std::vector<std::string> names;
+  for (const auto& clickable : found) names.push_back(clickable.name + (clickable.firstOfName ? "" : " again"));
+  EXPECT_EQ(names, (std::vector<std::string>{"Go", "Twin", "Twin again"}));
+  ASSERT_FALSE(found.empty());
+  EXPECT_FLOAT_EQ(found[0].centre.x, 340.0f);
+  EXPECT_FLOAT_EQ(found[0].centre.y, 360.0f);
+
+  testing_support::LogCapture log;
+  auto script = ParseOk("list-clickable");
+  EXPECT_EQ(Run(script), InputScript::State::Done);
+  EXPECT_TRUE(log.Contains("line 1: clickable now:\n  Go at 340 360\n  Twin at 640 360\n  Twin at 640 360 (an earlier"))
+      << (log.Texts().empty() ? std::string() : log.Texts().back());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -43,4 +45,28 @@ TEST(Log, ManyThreadsLoseNoLine) {
     });
   for (auto& th : threads) th.join();
   EXPECT_EQ(capture.Count(), 1000u);
+}
+
+TEST(Log, StderrLinesCarryTheSecondsAndShowColourTagsOnlyOnATerminal) {
+  struct Case {
+    std::string_view message;
+    bool terminal;
+    std::string_view shown;
+  };
+  const Case cases[] = {
+      {"<color=red>LoginRequest</color>.ProcessResponse: no model", false, "LoginRequest.ProcessResponse: no model"},
+      {"<color=#FF0000FF>[TARGET]</color> a <color=blue>b</color>", false, "[TARGET] a b"},
+      {"<color=red>LoginRequest</color>.x", true, "\033[31mLoginRequest\033[0m.x"},
+      {"<color=#102030>c</color>", true, "\033[38;2;16;32;48mc\033[0m"},
+      // An unknown colour shows the word plainly; other markup and a lone "<" are text.
+      {"<color=teal>t</color> <b>bold</b> 1 < 2", true, "t <b>bold</b> 1 < 2"},
+      {"<color=red>cut", false, "cut"},
+      {"a <color=red", false, "a <color=red"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    EXPECT_EQ(platform::Log::EchoLine(LogType::Log, c.message, 12.3456, c.terminal),
+              "  12.346 [info] " + std::string(c.shown) + "\n");
+  }
+  EXPECT_EQ(platform::Log::EchoLine(LogType::Error, "x", 0.0, false), "   0.000 [error] x\n");
 }

@@ -9,7 +9,8 @@
 
 namespace testing_support {
 
-ProcessResult RunProcess(const std::filesystem::path& program, const std::vector<std::string>& arguments) {
+ProcessResult RunProcess(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                         const std::filesystem::path& folder) {
   ProcessResult result;
   char outputName[] = "/tmp/skarde-run-XXXXXX";
   int outputFd = ::mkstemp(outputName);
@@ -27,6 +28,7 @@ ProcessResult RunProcess(const std::filesystem::path& program, const std::vector
   if (pid == 0) {
     ::dup2(outputFd, STDOUT_FILENO);
     ::dup2(outputFd, STDERR_FILENO);
+    if (!folder.empty() && ::chdir(folder.c_str()) != 0) std::_Exit(126);
     ::execv(argv[0], argv.data());
     std::_Exit(127);
   }

@@ -13,7 +13,9 @@ struct ProcessResult {
   std::string output;  // stdout and stderr together
 };
 
-ProcessResult RunProcess(const std::filesystem::path& program, const std::vector<std::string>& arguments);
+// In the given folder when one is given, else in the test's own.
+ProcessResult RunProcess(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                         const std::filesystem::path& folder = {});
 
 // The client executable of the build the running test binary belongs to (build/<dir>/app/skarde_client).
 std::filesystem::path ClientExecutable();
