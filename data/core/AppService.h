@@ -20,6 +20,7 @@
 #include "platform/math/Rect.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
+#include "platform/render/Primitives.h"
 
 namespace platform {
 class Camera;
@@ -147,6 +148,15 @@ class AppService : public platform::Component {
   static void SetObjectLayerRecursively(platform::GameObject* object, int layer);
   // A new material of the unlit single-colour shader.
   static std::shared_ptr<platform::Material> GetMaterial(const platform::Color& color);
+  // A debugging marker: a built-in shape of the kind without its collider (so it never takes a pick), at the
+  // position with the scale, drawn in the colour by a material of its own (GetMaterial); the last form also
+  // names the object.
+  static platform::GameObject* CreatePrimitive(platform::PrimitiveType kind, const platform::Vector3& position,
+                                               float scale, const platform::Color& color);
+  static platform::GameObject* CreatePrimitive(platform::PrimitiveType kind, const platform::Vector3& position,
+                                               const platform::Vector3& scale, const platform::Color& color);
+  static platform::GameObject* CreatePrimitive(platform::PrimitiveType kind, const platform::Vector3& position,
+                                               float scale, const platform::Color& color, const std::string& name);
 
  protected:
   void Awake() override;

@@ -15,7 +15,9 @@
 #include "foundation/utils/Utils.h"
 #include "platform/core/Application.h"
 #include "platform/render/Camera.h"
+#include "platform/physics/Collider.h"
 #include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/RectTransform.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
@@ -243,4 +245,26 @@ std::shared_ptr<platform::Material> AppService::GetMaterial(const platform::Colo
   auto material = std::make_shared<platform::Material>("Unlit/Color");
   material->color = color;
   return material;
+}
+
+platform::GameObject* AppService::CreatePrimitive(platform::PrimitiveType kind, const platform::Vector3& position,
+                                                  const platform::Vector3& scale, const platform::Color& color) {
+  platform::GameObject* object = platform::CreatePrimitive(kind);
+  if (auto* collider = object->GetComponent<platform::Collider>()) platform::Object::DestroyImmediate(collider);
+  object->transform()->SetPosition(position);
+  object->transform()->SetLocalScale(scale);
+  object->GetComponent<platform::MeshRenderer>()->material = GetMaterial(color);
+  return object;
+}
+
+platform::GameObject* AppService::CreatePrimitive(platform::PrimitiveType kind, const platform::Vector3& position,
+                                                  float scale, const platform::Color& color) {
+  return CreatePrimitive(kind, position, platform::Vector3(scale, scale, scale), color);
+}
+
+platform::GameObject* AppService::CreatePrimitive(platform::PrimitiveType kind, const platform::Vector3& position,
+                                                  float scale, const platform::Color& color, const std::string& name) {
+  platform::GameObject* object = CreatePrimitive(kind, position, scale, color);
+  object->SetName(name);
+  return object;
 }

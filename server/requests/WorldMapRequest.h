@@ -30,6 +30,19 @@ class WorldMapRequestChunk {
   std::string Serialize() const { return Wire::Print(SerializeJson()); }
 };
 
+// The answer form of a world-map request: it has no fields, and no answer is read into it today (the answer
+// is a task tree); it reads from and writes to the wire like every data class.
+class WorldMapResponse {
+ public:
+  // Null for a null source; otherwise a new, empty answer whatever the source holds.
+  static std::shared_ptr<WorldMapResponse> DeserializeJson(const Engine::ITovObjectPtr& source) {
+    return source ? std::make_shared<WorldMapResponse>() : nullptr;
+  }
+  // The empty object.
+  Engine::JsonObjectPtr SerializeJson() const { return Engine::JsonObject::Make(); }
+  std::string Serialize() const { return Wire::Print(SerializeJson()); }
+};
+
 class WorldMapRequest : public PlayerRequest<WorldMapRequest, ResponsiveRequest> {
  public:
   ENGINE_TYPE_NAME(WorldMapRequest)
