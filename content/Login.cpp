@@ -103,6 +103,10 @@ V* BuildLoginScreen(bool debug) {
 
   platform::Text* error = Label("ErrorLabel", root, {900.0f, 50.0f}, "", 26, kError, {0.0f, -235.0f});
   error->raycastTarget = false;
+  // In the error's place: an attempt under way empties the error, and its answer hides this again.
+  platform::Text* attempt = Label("LoginAttemptLabel", root, {900.0f, 50.0f}, "", 26, kTitle, {0.0f, -235.0f});
+  attempt->raycastTarget = false;
+  attempt->gameObject()->SetActive(false);
 
   auto* view = platform::GameObject::Create(debug ? "DebugLoginView" : "LoginView")->AddComponent<V>();
   view->registerForm = static_cast<platform::RectTransform*>(inside);
@@ -110,6 +114,7 @@ V* BuildLoginScreen(bool debug) {
   view->uiButtonRegister = registration;
   view->uiLabelConnecting = connecting;
   view->uiLabelError = error;
+  view->uiLabelAttempt = attempt;
   view->uiRoot = canvas;
   if constexpr (std::is_same_v<V, Player::DebugLoginView>) view->uiButtonLogin = login;
   return view;

@@ -70,6 +70,8 @@ void ProjectConfig::OverrideServerAddresses(std::optional<std::string> lobbyServ
   Overrides().lobbyServerWebSocket = std::move(lobbyServerWebSocket);
 }
 
+std::optional<std::string> ProjectConfig::LobbyServerOverride() { return Overrides().lobbyServer; }
+
 bool ProjectConfig::OverrideValue(std::string_view key, std::string_view value) {
   JsonValuePtr json;
   Wire::ForEachField<ProjectConfig>([&](const auto& field) {

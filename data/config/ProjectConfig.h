@@ -101,6 +101,8 @@ class ProjectConfig : public platform::Component {
   // Addresses that replace the file's on every later load (the client's command line); none keeps the file's.
   static void OverrideServerAddresses(std::optional<std::string> lobbyServer,
                                       std::optional<std::string> lobbyServerWebSocket);
+  // The lobby server address the command line gave; none when it gave none.
+  static std::optional<std::string> LobbyServerOverride();
 
   // A value that replaces the file's on every later load, by the member's JSON key ("serverSelector"): a
   // text as it stands, a whole number, or a member name of the field's enumeration. False for an unknown

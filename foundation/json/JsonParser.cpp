@@ -40,6 +40,8 @@ class JsonParser {
   JsonParser& operator=(const JsonParser&) = delete;
 
   JsonObjectPtr Run();
+  // Keeps the failure's message here instead of logging it.
+  void ReportTo(std::string* failure) { failure_ = failure; }
   static std::size_t SkipWhitespace(const char* s, std::size_t n, std::size_t pos);
 
  private:
@@ -67,6 +69,7 @@ class JsonParser {
   std::size_t n_;
   std::string_view text_;
   detail::JsonArena* arena_;
+  std::string* failure_ = nullptr;
   JsonObjectPtr CloseObject(std::size_t start);
   JsonArrayPtr CloseArray(std::size_t start);
 
@@ -399,6 +402,11 @@ JsonArrayPtr JsonParser::CloseArray(std::size_t start) {
 }
 
 JsonObjectPtr JsonParser::UnexpectedEnd() const {
+  if (failure_ != nullptr) {
+    *failure_ = "unexpected end of the text at position " + std::to_string(Utf16::UnitIndexOfByte(text_, n_)) +
+                " (line " + std::to_string(1 + std::count(text_.begin(), text_.end(), '\n')) + ")";
+    return nullptr;
+  }
   platform::Log::Error("Unexpected end of string");
   return nullptr;
 }
@@ -410,6 +418,13 @@ JsonObjectPtr JsonParser::Fail(std::string_view expected, std::size_t pos, std::
   } else if (pos < n_) {
     std::size_t end = pos;
     Utf16::AppendUtf8(got, Utf16::DecodeUtf8(text_, end));
+  }
+  if (failure_ != nullptr) {
+    const auto line = 1 + std::count(text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(std::min(pos, n_)), '\n');
+    *failure_ = "expecting \"" + std::string(expected) + "\" at position " +
+                std::to_string(Utf16::UnitIndexOfByte(text_, pos)) + " (line " + std::to_string(line) + "), got \"" +
+                Utf16::Sanitize(got) + "\"";
+    return nullptr;
   }
   std::string message;
   message.reserve(text_.size() + expected.size() + 64);
@@ -567,6 +582,15 @@ JsonObjectPtr JsonObject::Parse(std::string_view text) {
   if (text.empty()) return JsonObject::Make();
   JsonParser parser(text);
   return parser.Run();
+}
+
+std::optional<std::string> JsonObject::ParseFailure(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  std::string failure;
+  JsonParser parser(text);
+  parser.ReportTo(&failure);
+  if (parser.Run()) return std::nullopt;
+  return failure;
 }
 
 bool JsonObject::IsArray(std::string_view text) {

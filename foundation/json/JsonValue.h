@@ -426,6 +426,10 @@ class JsonObject : public detail::JsonCounted {
   // gives an empty object; a null pointer gives null without a log.
   static JsonObjectPtr Parse(std::string_view text);
   static JsonObjectPtr Parse(const char* text) { return text ? Parse(std::string_view(text)) : nullptr; }
+  // Why Parse would refuse the text, without logging: "expecting \"}\" at position 12 (line 2), got \"]\""
+  // or "unexpected end of the text at position 40 (line 3)" (positions in UTF-16 units, as Parse's messages
+  // give them); none when it parses.
+  static std::optional<std::string> ParseFailure(std::string_view text);
   // True when the first character after white space and comments is "[".
   static bool IsArray(std::string_view text);
 

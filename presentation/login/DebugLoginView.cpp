@@ -49,8 +49,9 @@ void DebugLoginView::SetTestAuthData(const std::string& nickname) {
 
 void DebugLoginView::LoginRequest(const std::shared_ptr<IAnticipant>& counter, RequestHandler response) {
   platform::PlayerPrefs::SetString("PlayerLogin", playerLogin);
+  BeginAttempt(kLoggingIn);
   The::serverManager().OnSetupReceived(
-      [view = platform::Ref<DebugLoginView>(this), counter, response = std::move(response)] {
+      [view = platform::Ref<DebugLoginView>(this), counter, response = EndingAttempt(std::move(response))] {
         if (!view) return;
         auto request = The::serverManager().Login(view->AuthType, view->AuthId);
         if (!request) return;

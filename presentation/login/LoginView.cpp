@@ -16,14 +16,25 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Selectable.h"
 #include "presentation/views/ViewManager.h"
+#include "foundation/translations/TextPack.h"
 #include "server/ServerManager.h"
 #include "server/requests/LoginRequests.h"
+#include "server/requests/RequestSender.h"
 
 namespace Player {
 
 namespace {
 
 constexpr const char* kPlayerLoginKey = "PlayerLogin";
+
+// The player's texts go through the translations, as the login's refusals do.
+std::string Plain(const char* text) { return The::localization().GetPlain(text); }
+
+AuthExchange ExchangeOf(ResponsiveRequest& request) {
+  if (auto* login = dynamic_cast<::LoginRequest*>(&request)) return login->exchangeState;
+  if (auto* registration = dynamic_cast<::RegisterRequest*>(&request)) return registration->exchangeState;
+  return AuthExchange::Read;
+}
 
 // Chains the handler on the request: it runs after the request's own answer handling and its anticipators.
 void Chain(const std::shared_ptr<ResponsiveRequest>& request, LoginView::RequestHandler handler) {
@@ -73,8 +84,43 @@ void LoginView::Start() {
   }
   if (registerForm) registerForm->gameObject()->SetActive(false);
   if (uiLabelConnecting) uiLabelConnecting->gameObject()->SetActive(true);
+  ShowAttempt(kLoggingIn, false);
+  // Requests failing in a row when this screen opens: the game came back here because the server went away.
+  if (RequestSender::errorInRowCount() > 0) ShowError(Plain(kConnectionLost));
   LoadGameConfigs();
   Login();
+}
+
+void LoginView::ShowAttempt(const char* text, bool underWay) {
+  attemptUnderWay_ = underWay;
+  if (platform::Text* label = uiLabelAttempt.get()) {
+    label->text = Plain(text);
+    label->gameObject()->SetActive(underWay);
+  }
+}
+
+void LoginView::BeginAttempt(const char* text) {
+  ShowError(std::string());
+  ShowAttempt(text, true);
+}
+
+LoginView::RequestHandler LoginView::EndingAttempt(RequestHandler response) {
+  return [view = platform::Ref<LoginView>(this), response = std::move(response)](ResponsiveRequest& request) {
+    if (LoginView* shown = view.get()) shown->ShowAttempt(kLoggingIn, false);
+    if (response) response(request);
+    LoginView* shown = view.get();
+    if (shown == nullptr || shown->attemptUnderWay_) return;
+    switch (ExchangeOf(request)) {
+      case AuthExchange::NoAnswer:
+        shown->ShowError(Plain(kNoAnswer));
+        break;
+      case AuthExchange::Unreadable:
+        shown->ShowError(Plain(kUnreadable));
+        break;
+      default:
+        break;
+    }
+  };
 }
 
 void LoginView::LoadGameConfigs() {
@@ -143,7 +189,8 @@ void LoginView::LoginWithIos() {
 }
 
 void LoginView::LoginRequest(RequestHandler response) {
-  The::serverManager().OnSetupReceived([view = platform::Ref<LoginView>(this), response = std::move(response)] {
+  BeginAttempt(kLoggingIn);
+  The::serverManager().OnSetupReceived([view = platform::Ref<LoginView>(this), response = EndingAttempt(std::move(response))] {
     if (!view) return;
     Chain(The::serverManager().Login(view->AuthType, view->AuthId), response);
   });
@@ -171,8 +218,9 @@ void LoginView::RegisterResponseToLogin(ResponsiveRequest& request) {
 void LoginView::RegisterRequest(const std::string& playerLogin, const std::shared_ptr<IAnticipant>& counter,
                                 RequestHandler onConnected) {
   platform::PlayerPrefs::SetString(kPlayerLoginKey, playerLogin);
+  BeginAttempt(kRegistering);
   The::serverManager().OnSetupReceived(
-      [view = platform::Ref<LoginView>(this), playerLogin, counter, onConnected = std::move(onConnected)] {
+      [view = platform::Ref<LoginView>(this), playerLogin, counter, onConnected = EndingAttempt(std::move(onConnected))] {
         if (!view) return;
         auto request = The::serverManager().Register(playerLogin, view->Email, view->AuthType, view->AuthId);
         if (!request) return;

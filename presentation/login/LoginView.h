@@ -6,6 +6,10 @@
 // to the game server. A refused platform login shows the registration form; a registration that succeeds
 // is followed at once by a new login, whose errors are shown.
 //
+// What the player is told besides: a return to this screen after the server stopped answering says that the
+// connection was lost; while a login or a registration is out a label says so; an exchange that got no
+// answer, or an answer that could not be read, says that in the error label (the buttons stay usable).
+//
 // Callbacks that outlive the view (the setup gate, request handlers, sign-in results) hold it by
 // platform::Ref and do nothing once it is gone. Main thread.
 
@@ -33,6 +37,13 @@ class LoginView : public View {
 
   using RequestHandler = std::function<void(ResponsiveRequest& request)>;
 
+  // What the player is told on the way (through the translations).
+  static constexpr const char* kConnectionLost = "Connection to the server was lost.";
+  static constexpr const char* kLoggingIn = "Logging in...";
+  static constexpr const char* kRegistering = "Registering...";
+  static constexpr const char* kNoAnswer = "The server did not answer. Check that it runs, then try again.";
+  static constexpr const char* kUnreadable = "The server's answer could not be read. Please try again.";
+
   // Counts the registrations that are out; made on first use.
   std::shared_ptr<IAnticipant> anticipant;
   // "firebaseAndroid", "gameCenterIos" or "develop".
@@ -49,6 +60,8 @@ class LoginView : public View {
   // Shown from the start until the setup has arrived.
   platform::Ref<platform::Text> uiLabelConnecting;
   platform::Ref<platform::Text> uiLabelError;
+  // Shown while a login or a registration is out ("Logging in...").
+  platform::Ref<platform::Text> uiLabelAttempt;
 
   ViewKind GetViewKind() const override;
   // The text goes into uiLabelError (the server's error tasks show theirs here while this view is current).
@@ -83,6 +96,11 @@ class LoginView : public View {
   void Start() override;
   // Shows the registration form and adds the click handler to the button once (when the button is set).
   void ShowRegisterForm(std::function<void()> onRegisterClick);
+  // A login or a registration leaves: the error label empties, the attempt label shows the text.
+  void BeginAttempt(const char* text);
+  // The reaction to the attempt's answer, wrapped: the attempt label goes, the reaction runs, and then, unless
+  // it began another attempt, an exchange that got no answer or no readable one is told in the error label.
+  RequestHandler EndingAttempt(RequestHandler response);
   // A handler that calls the member on this view while it lives.
   template <class V>
   static RequestHandler Bound(V* view, void (V::*member)(ResponsiveRequest&)) {
@@ -92,7 +110,9 @@ class LoginView : public View {
   }
 
  private:
+  void ShowAttempt(const char* text, bool underWay);
   bool registerHandlerAdded_ = false;
+  bool attemptUnderWay_ = false;
 };
 
 }  // namespace Player

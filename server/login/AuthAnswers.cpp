@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "foundation/core/Logger.h"
@@ -10,6 +11,8 @@
 #include "server/ServerManager.h"
 #include "server/analytics/FirebaseManager.h"
 #include "server/login/AuthResults.h"
+#include "foundation/json/JsonValue.h"
+#include "server/net/HTTPRequest.h"
 #include "server/net/WWWRequest.h"
 #include "server/net/WWWRequestEncoder.h"
 #include "server/requests/LoginRequests.h"
@@ -50,14 +53,37 @@ std::optional<std::string> RefusalText(RegisterResult result) {
   }
 }
 
+std::string Address(const WWWRequest& exchange) {
+  return exchange.request ? HTTP::Request::WithoutQuery(exchange.request->uri) : std::string("(no address)");
+}
+
+// Before decoding: a failed exchange has no answer to decode, so it ends the handling here with the address
+// and the reason (the sender logs it and counts the failure, as for any handler that throws).
+void ThrowWhenUnanswered(const WWWRequest& exchange, AuthExchange& state) {
+  state = AuthExchange::Unreadable;  // until the answer has been read
+  if (!exchange.exception()) return;
+  state = AuthExchange::NoAnswer;
+  throw std::runtime_error("no answer from " + Address(exchange) + ": " + *exchange.exception());
+}
+
+// What the log says of an answer that gave no model: the address and where its text went wrong.
+std::string Unreadable(const WWWRequest& exchange) {
+  std::string text = exchange.ResponseText();
+  std::string why = text.empty() ? std::string("the answer is empty")
+                                 : Engine::JsonObject::ParseFailure(text).value_or("the answer is no JSON object");
+  return " from " + Address(exchange) + ": " + why;
+}
+
 }  // namespace
 
 void LoginRequest::ProcessResponse(const WWWRequest& exchange) {
+  ThrowWhenUnanswered(exchange, exchangeState);
   auto response = WWWRequestEncoder::DecodeResponse(exchange, LoginResponse::decodeRouter);
   if (!response) {
-    Error("no model for " + ToString());
+    Error("no model for " + ToString() + Unreadable(exchange));
     return;
   }
+  exchangeState = AuthExchange::Read;
   if (auto refusal = RefusalText(response->result)) {
     errors().Add(The::localization().GetPlain(*refusal), std::nullopt);
     return;
@@ -81,10 +107,12 @@ void LoginRequest::ProcessResponse(const WWWRequest& exchange) {
 
 void RegisterRequest::ProcessResponse(const WWWRequest& exchange) {
   // The answer's task is read with it but not run: a registration only tells whether it worked.
+  ThrowWhenUnanswered(exchange, exchangeState);
   auto response = WWWRequestEncoder::DecodeResponse(exchange, RegisterResponse::decodeRouter);
   if (!response) {
-    Error("no model for " + ToString());
+    Error("no model for " + ToString() + Unreadable(exchange));
     return;
   }
+  exchangeState = AuthExchange::Read;
   if (auto refusal = RefusalText(response->result)) errors().Add(The::localization().GetPlain(*refusal), std::nullopt);
 }

@@ -7,6 +7,10 @@
 
 #include "server/requests/PlayerRequest.h"
 
+// How the last exchange of a login or a registration ended, for what the player is told: no answer at all
+// (the transport failed), an answer that could not be read, or one that was read (refused or not).
+enum class AuthExchange { Pending, NoAnswer, Unreadable, Read };
+
 // "rest/authorize?authType=..&uniqueId=..".
 class LoginRequest : public PlayerRequest<LoginRequest, ResponsiveRequest> {
  public:
@@ -24,8 +28,12 @@ class LoginRequest : public PlayerRequest<LoginRequest, ResponsiveRequest> {
   // "LoginRequest[" + auth type + the masked unique id + "]".
   std::string GetStringDescription() const override;
   // A LoginResponse: a refusal records its message; any other result starts the keep-alive, hands the
-  // task tree and a city update to the task manager and sends the push token when one is held.
+  // task tree and a city update to the task manager and sends the push token when one is held. A failed
+  // exchange throws, naming the address (without its query) and why; an unreadable answer is logged with
+  // the address and where its text went wrong.
   void ProcessResponse(const WWWRequest& exchange) override;
+
+  AuthExchange exchangeState = AuthExchange::Pending;
 };
 
 // "rest/register?username=..&email=..&authType=..&uniqueId=..": the e-mail travels only in the query.
@@ -45,6 +53,9 @@ class RegisterRequest : public PlayerRequest<RegisterRequest, ResponsiveRequest>
 
   std::string url() const override;
   std::string GetStringDescription() const override { return "RegisterRequest[" + RequestText::Of(login) + "]"; }
-  // A RegisterResponse: a refusal records its message; the answer's task is decoded but not run.
+  // A RegisterResponse: a refusal records its message; the answer's task is decoded but not run. Failed
+  // exchanges and unreadable answers as for the login.
   void ProcessResponse(const WWWRequest& exchange) override;
+
+  AuthExchange exchangeState = AuthExchange::Pending;
 };

@@ -54,6 +54,13 @@ std::string WithoutNewLinesAndTabs(std::string text) {
 void ServerSelector::Start() { StartCoroutine(GetServerJson()); }
 
 platform::Routine ServerSelector::GetServerJson() {
+  // A server named on the command line is the server: there is nothing to choose.
+  if (std::optional<std::string> given = Engine::ProjectConfig::LobbyServerOverride()) {
+    Engine::Logger::Log("ServerSelector: going on with the server given on the command line, " +
+                        platform::HttpClient::WithoutQuery(*given));
+    NextScene();
+    co_return;
+  }
   Engine::Logger::Log("trying to connect");
   const Engine::ProjectConfig* config = The::config();
   const std::string address = config != nullptr ? config->serverSelector.value_or(std::string()) : std::string();

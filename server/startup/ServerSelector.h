@@ -3,7 +3,8 @@
 // configured server-selector address (retrying up to five times, 1 s of game time apart, after a network
 // error or an HTTP error status), shows one button per server and opens the login scene once the player
 // picks one. An HTTP error status on the last try goes on with the configured addresses; no connection at
-// all shows "no connection" and stays.
+// all shows "no connection" and stays. A lobby server given on the command line skips the list: the login
+// scene opens at once with the addresses as configured.
 //
 // The list: {"servers":[{"name":..., "ip":..., "webSock":...}, ...]}; every new line and tab is removed
 // from the whole text before it is parsed.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "foundation/json/JsonValue.h"
@@ -58,6 +59,28 @@ TEST(JsonParser, RejectsWithTheExactMessageAndPosition) {
     testing_support::LogCapture capture;
     EXPECT_EQ(JsonObject::Parse(c.text), nullptr) << c.text;
     EXPECT_EQ(capture.Texts(platform::LogType::Error), std::vector<std::string>{c.message}) << c.text;
+  }
+}
+
+TEST(JsonParser, ParseFailureTellsWhereWithoutLogging) {
+  struct Case {
+    std::string text;
+    std::optional<std::string> failure;
+  };
+  const Case cases[] = {
+      {"{\"a\":1}", std::nullopt},
+      {"", std::nullopt},
+      {"{\n \"a\": 1,\n \"b\" 2\n}", "expecting \":\" at position 16 (line 3), got \"2\""},
+      {"[1,2]", "expecting \"{\" at position 0 (line 1), got \"[\""},
+      {"{\"\xF0\x9F\x98\x80\":x}", "expecting \"beginning of value\" at position 6 (line 1), got \"x\""},
+      // A cut answer: the end of the text, wherever it fell.
+      {"{\"result\":\"Ok\",\n\"task\":{", "unexpected end of the text at position 24 (line 2)"},
+      {"{\"a\":\"x", "expecting \"string value\" at position 5 (line 1), got \"?\""},
+  };
+  for (const auto& c : cases) {
+    testing_support::LogCapture capture;
+    EXPECT_EQ(JsonObject::ParseFailure(c.text), c.failure) << c.text;
+    EXPECT_TRUE(capture.Texts().empty()) << c.text;
   }
 }
 

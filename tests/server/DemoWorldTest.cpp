@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <filesystem>
 #include <span>
 
@@ -22,6 +23,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/TovWriter.h"
 #include "tests/support/SourceTree.h"
+#include "tests/support/TempDir.h"
 #include "tools/localserver/demo/DemoWorld.h"
 
 namespace {
@@ -121,6 +123,49 @@ TEST_F(DemoWorldTest, TheLoginNamesThePlayerAfterItsNickname) {
   EXPECT_EQ(RegisterResponse::decodeRouter.Deserialize(Text())->result, RegisterResult::OK);
   Get("/rest/ping");
   EXPECT_NE(Task::decodeRouter.Deserialize(Text()), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Every answer file is checked as the world loads: a broken one stops the load naming the file and where it
+// went wrong, before any client asks for it. Placeholders count as the values a request fills in.
+TEST(DemoWorldLoad, ABrokenAnswerStopsTheLoadNamingTheFileAndWhere) {
+  struct Case {
+    const char* file;
+    const char* text;
+    const char* message;  // empty: it loads
+  };
+  const Case cases[] = {
+      {"rest/authorize.json", "{\"result\":\"Ok\",\n\"task\":{\"_t\":\"Task", "rest/authorize.json is not valid JSON: expecting \"string value\" at position 29 (line 2)"},
+      {"rest/setup.json", "{\"_t\":\"TaskOk\"}", ""},
+      {"rest/ui/panelSubmit.json", "{\"_t\":\"TaskOk\",\n\n\"x\" 1}", "rest/ui/panelSubmit.json is not valid JSON: expecting \":\" at position 21 (line 3)"},
+      {"push/3-news.json", "{\"_t\":\"TaskOk\"", "push/3-news.json is not valid JSON: unexpected end of the text"},
+      {"rest/city/view.bin.json", "[]", "rest/city/view.bin.json is not valid JSON: expecting \"{\" at position 0"},
+      // Placeholders read as what a request puts there.
+      {"rest/filled.json", "{\"name\":\"{query:username}\",\"v\":{body:value},\"t\":{{nowMs+5}},\"p\":{port}}", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    The::ResetForTesting();
+    testing_support::TempDir folder;
+    folder.Write(c.file, c.text);
+    testing_support::LocalServerFixture fixture;
+    localserver::DemoWorld world;
+    std::string message;
+    try {
+      world.Load(fixture.server(), folder.path());
+    } catch (const std::exception& failure) {
+      message = failure.what();
+    }
+    if (c.message[0] == '\0') {
+      EXPECT_EQ(message, "");
+    } else {
+      EXPECT_NE(message.find(c.message), std::string::npos) << message;
+    }
+  }
+  The::ResetForTesting();
 }
 
 }  // namespace

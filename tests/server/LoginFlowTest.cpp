@@ -138,6 +138,7 @@ TEST(LoginFlow, TheLoginAnswersOnTheAndroidRoad) {
     bool runsTask;                       // the task tree and the city update
     bool token;
     const char* logged = nullptr;
+    std::string shown = "";  // what the error label says
   };
   const Case cases[] = {
       {"Ok", Answer("Ok"), std::nullopt, true, true, true},
@@ -148,7 +149,9 @@ TEST(LoginFlow, TheLoginAnswersOnTheAndroidRoad) {
       {"ServerError", Answer("ServerError", false),
        "Server cannot process your request currently, please try again later.", false, false, false},
       {"no task", Answer("Ok", false), std::nullopt, true, false, false, "no task, result Ok"},
-      {"not an answer", "[1, 2]", std::nullopt, false, false, false, "no model for LoginRequest[firebaseAndroid"},
+      // An answer that cannot be read is no refusal, but the player is told that the login did not get through.
+      {"not an answer", "[1, 2]", std::nullopt, false, false, false, "no model for LoginRequest[firebaseAndroid",
+       Player::LoginView::kUnreadable},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -180,7 +183,7 @@ TEST(LoginFlow, TheLoginAnswersOnTheAndroidRoad) {
     }
     // The Android road shows the form after a refusal, and no message.
     EXPECT_EQ(view->registerForm->gameObject()->activeSelf(), c.refusal.has_value());
-    EXPECT_EQ(view->uiLabelError->text, "");
+    EXPECT_EQ(view->uiLabelError->text, c.shown);
     if (c.logged) {
       EXPECT_TRUE(world.log.Contains(c.logged)) << c.logged;
     }

@@ -117,6 +117,22 @@ TEST_F(ServerSelectionTest, AnHttpErrorStatusGoesOnWithTheConfiguredAddresses) {
   EXPECT_EQ(The::config()->lobbyServerAddress, lobby);
 }
 
+TEST_F(ServerSelectionTest, AServerGivenOnTheCommandLineIsTheServerAndTheListIsNotAsked) {
+  // As --server (or SKARDE_SERVER through scripts/run) sets it; the query is kept out of the log.
+  Engine::ProjectConfig::OverrideServerAddresses("http://game.example:9000/lobby/?token=abc", std::nullopt);
+  The::ResetForTesting();
+  RegisterServerSelectionScene();
+  for (const char* login : {"Login", "DebugLogin"})
+    platform::SceneManager::RegisterScene(login, [] { platform::GameObject::Create("login scene"); });
+  OpenSelection();
+  ASSERT_TRUE(SceneIs("DebugLogin"));
+  EXPECT_EQ(Gets(), 0u);
+  EXPECT_TRUE(log.Contains("ServerSelector: going on with the server given on the command line, "
+                           "http://game.example:9000/lobby/"));
+  EXPECT_FALSE(log.Contains("token=abc"));
+  EXPECT_EQ(The::config()->lobbyServerAddress, "http://game.example:9000/lobby/?token=abc");
+}
+
 // The server sees exactly the tries the retry rule makes: a try that the server drops after five error
 // answers is not sent again by the HTTP client behind the selector's back.
 TEST_F(ServerSelectionTest, FiveErrorStatusesThenADroppedConnectionMakeSixTriesAndNoConnection) {

@@ -123,6 +123,36 @@ bool PushDelay(const std::string& name, double& seconds) {
 
 }  // namespace
 
+namespace {
+
+// The tree of an answer file; a file that is no JSON object stops the load, naming the file and where.
+Engine::JsonObjectPtr ParseAnswer(const fs::path& relative, const std::string& text) {
+  if (auto failure = Engine::JsonObject::ParseFailure(text))
+    throw std::runtime_error("DemoWorld: " + relative.generic_string() + " is not valid JSON: " + *failure);
+  auto tree = Engine::JsonObject::Parse(text);
+  if (!tree) throw std::runtime_error("DemoWorld: " + relative.generic_string() + " is not a JSON object");
+  return tree;
+}
+
+// An answer served as text is filled in per request; it is checked at load with its placeholders filled
+// as a request could fill them (a query value is text inside quotes, a body value any JSON value).
+void CheckAnswer(const fs::path& relative, std::string text) {
+  text = DemoWorld::FillTimes(std::move(text), kTimeAtLoad);
+  ReplaceAll(text, "{port}", "8080");
+  ReplaceAll(text, "{socketPort}", "8081");
+  for (std::string_view open : {std::string_view("{query:"), std::string_view("{body:")}) {
+    const std::string_view sample = open == "{body:" ? "null" : "";
+    for (auto at = text.find(open); at != std::string::npos; at = text.find(open, at + sample.size())) {
+      auto close = text.find('}', at);
+      if (close == std::string::npos) break;
+      text.replace(at, close + 1 - at, sample);
+    }
+  }
+  ParseAnswer(relative, text);
+}
+
+}  // namespace
+
 std::string DemoWorld::FillTimes(std::string text, std::int64_t nowMs) {
   for (auto at = text.find(kNowOpen); at != std::string::npos; at = text.find(kNowOpen, at + 1)) {
     auto close = text.find("}}", at);
@@ -300,20 +330,18 @@ int DemoWorld::Load(LocalServer& server, const fs::path& folder) {
       // A push's times are those of the moment the world was loaded.
       std::string text = ReadText(file);
       if (HasTimes(text)) text = FillTimes(std::move(text), UtcNowMs());
-      auto tree = Engine::JsonObject::Parse(text);
-      if (!tree) throw std::runtime_error("DemoWorld: " + relative.string() + " is not a JSON object");
-      pushed[name] = {delay, std::move(tree)};
+      pushed[name] = {delay, ParseAnswer(relative, text)};
     } else if (name.ends_with(".bin.json")) {
       std::string text = ReadText(file);
       if (HasTimes(text)) {
         timedTrees[AnswerPath(relative, true)] = text;
         text = FillTimes(std::move(text), kTimeAtLoad);
       }
-      auto tree = Engine::JsonObject::Parse(text);
-      if (!tree) throw std::runtime_error("DemoWorld: " + relative.string() + " is not a JSON object");
-      trees[AnswerPath(relative, true)] = std::move(tree);
+      trees[AnswerPath(relative, true)] = ParseAnswer(relative, text);
     } else if (relative.extension() == ".json") {
-      texts[AnswerPath(relative, false)] = ReadText(file);
+      std::string text = ReadText(file);
+      CheckAnswer(relative, text);
+      texts[AnswerPath(relative, false)] = std::move(text);
     } else if (relative.extension() == ".png") {
       std::string bytes = ReadText(file);
       ScriptedAnswer image = ScriptedAnswer::Text("image/png", bytes);
