@@ -141,7 +141,7 @@ void BuildingPlacer::ColorTiles(const std::vector<bool>& flags, bool all) {
   SO_Database* database = AppService::Database();
   const std::shared_ptr<SO_Materials> materials = database != nullptr ? database->Materials() : nullptr;
   if (!materials) return;
-  // A footprint may list more cells than there are tiles (its axes run the other way for long buildings).
+  // Tile k stands on footprint entry k; a footprint without a grid has no entries.
   const std::size_t count = std::min(flags.size(), _gridCells.size());
   for (std::size_t k = 0; k < count; ++k) {
     platform::MeshRenderer* tile = _gridCells[k].get();

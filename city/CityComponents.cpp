@@ -1,5 +1,6 @@
 #include "city/CityComponents.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -42,6 +43,26 @@ void Attach(platform::Transform* root, platform::Transform* visual, const platfo
 // A quarter turn about the vertical axis, each of the four equally likely.
 platform::Vector3 RandomQuarterYaw() {
   return platform::Vector3(0.0f, 90.0f * static_cast<float>(platform::Random::Range(0, 4)), 0.0f);
+}
+
+// The first cell that is still there: the anchor of a placed object.
+CityCell* FirstCell(const std::vector<platform::Ref<CityCell>>& cells) {
+  for (const auto& cell : cells) {
+    if (CityCell* c = cell.get()) return c;
+  }
+  return nullptr;
+}
+
+// "Building 'CASTLE' at 4:4", for the placement logs.
+std::string Describe(const CityObject& object) {
+  const std::shared_ptr<MapPosition> at = object.position();
+  return Engine::Format("{0} '{1}' at {2}", Engine::EnumToString(object.environmentType()), object.type(),
+                        at ? at->ToString() : std::string("NULL"));
+}
+
+void LogOffGrid(const CityObject& object, const MapPosition& size, std::int64_t covered, std::int64_t wanted) {
+  Engine::Logger::w(Engine::Format("CityObject.Place: {0} of size {1} lies off the grid: it covers {2} of its {3} cells",
+                                   Describe(object), size.ToString(), covered, wanted));
 }
 
 }  // namespace
@@ -119,22 +140,37 @@ void CityObject::AutoPlaceByModelPosition() {
   const std::shared_ptr<MapPosition> footprint = size();
   if (grid == nullptr || at == nullptr || footprint == nullptr) return;
   CityCell* root = grid->GetCell(*at);
-  if (root == nullptr) {
-    Place({});
-    return;
-  }
   MapPosition dimension = *footprint;
-  Place(grid->GetCellMatrix(*root, dimension));
+  std::vector<CityCell*> footprintCells = root != nullptr ? grid->GetCellMatrix(*root, dimension) : std::vector<CityCell*>{};
+  const std::int64_t wanted = static_cast<std::int64_t>(std::max(0, footprint->x)) * std::max(0, footprint->y);
+  const auto there = static_cast<std::int64_t>(
+      std::count_if(footprintCells.begin(), footprintCells.end(), [](CityCell* cell) { return cell != nullptr; }));
+  if (there < wanted) LogOffGrid(*this, *footprint, there, wanted);
+  Place(footprintCells);
 }
 
 void CityObject::Place(const std::vector<CityCell*>& cells) {
+  ReleaseCells();
+  if (CityGrid* grid = Grid()) transform()->SetParent(grid->parentEnvironment(), true);
+  Occupy(cells);
+  CityCell* anchor = FirstCell(_cellMatrix);
+  if (anchor != nullptr && !Wire::NullSafeEquals(position(), anchor->position())) {
+    Engine::Logger::w("Building was placed in cell but cellModel position is different, cellModel not yet set?");
+  }
+  RefreshRendererLocalPosition();
+}
+
+void CityObject::Occupy(const std::vector<CityCell*>& cells) {
   _cellMatrix.clear();
   for (CityCell* cell : cells) _cellMatrix.emplace_back(cell);
-  if (CityGrid* grid = Grid()) transform()->SetParent(grid->parentEnvironment(), true);
-
+  std::vector<CityObject*> overlapped;
   CityCell* anchor = nullptr;
   for (CityCell* cell : cells) {
     if (cell == nullptr) continue;
+    CityObject* other = cell->Environment();
+    if (other != nullptr && other != this && std::find(overlapped.begin(), overlapped.end(), other) == overlapped.end()) {
+      overlapped.push_back(other);
+    }
     if (anchor == nullptr) {
       anchor = cell;
       anchor->SetEnvironment(this);
@@ -142,10 +178,46 @@ void CityObject::Place(const std::vector<CityCell*>& cells) {
       cell->SetRootCell(anchor);
     }
   }
-  if (anchor != nullptr && !Wire::NullSafeEquals(position(), anchor->position())) {
-    Engine::Logger::w("Building was placed in cell but cellModel position is different, cellModel not yet set?");
+  for (CityObject* other : overlapped) {
+    overlaps_ = true;
+    other->overlaps_ = true;
+    Engine::Logger::w(Engine::Format("CityObject.Place: {0} overlaps {1}", Describe(*this), Describe(*other)));
   }
-  RefreshRendererLocalPosition();
+}
+
+void CityObject::ReleaseCells() {
+  if (_cellMatrix.empty()) return;
+  CityCell* anchor = FirstCell(_cellMatrix);
+  const std::vector<CityCell*> released = cells();
+  _cellMatrix.clear();
+  for (CityCell* cell : released) {
+    if (cell == anchor) {
+      if (cell->IsBuildingMaster() && cell->Environment() == this) cell->SetEnvironment(nullptr);
+    } else if (cell->RootCell() == anchor) {
+      cell->SetRootCell(nullptr);
+    }
+  }
+  // Only an object that shared a cell can leave one that another object covers.
+  CityView* view = _city.get();
+  if (!overlaps_ || view == nullptr) return;
+  for (CityCell* cell : released) {
+    CityObject* master = nullptr;
+    CityCell* root = nullptr;
+    for (const auto& entry : view->environments()) {
+      CityObject* other = entry.second.get();
+      if (other == nullptr || other == this) continue;
+      CityCell* otherAnchor = FirstCell(other->_cellMatrix);
+      if (otherAnchor == nullptr) continue;
+      if (otherAnchor == cell) {
+        master = other;
+      } else if (std::any_of(other->_cellMatrix.begin(), other->_cellMatrix.end(),
+                             [cell](const platform::Ref<CityCell>& c) { return c.get() == cell; })) {
+        root = otherAnchor;
+      }
+    }
+    if (master != nullptr) cell->SetEnvironment(master);
+    if (root != nullptr) cell->SetRootCell(root);
+  }
 }
 
 void CityObject::RefreshRendererLocalPosition() {
@@ -263,18 +335,18 @@ void CityObjectObstacle::SetOrUpdateModel(const std::shared_ptr<CityObstacleMode
   CityGrid* grid = Grid();
   if (grid == nullptr) return;
   transform()->SetParent(grid->parentEnvironment(), true);
+  ReleaseCells();
   CityCell* cell = _model && _model->position ? grid->GetCell(*_model->position) : nullptr;
-  if (cell == nullptr) return;
+  if (cell == nullptr) {
+    if (_model && _model->position) LogOffGrid(*this, MapPosition(1, 1), 0, 1);
+    return;
+  }
   transform()->SetPosition(cell->worldPosition());
   transform()->SetLocalEulerAngles(RandomQuarterYaw());
-  cell->SetEnvironment(this);
+  Occupy({cell});
 }
 
-void CityObjectObstacle::RemoveModel() {
-  CityGrid* grid = Grid();
-  CityCell* cell = grid != nullptr && _model && _model->position ? grid->GetCell(*_model->position) : nullptr;
-  if (cell != nullptr) cell->SetEnvironment(nullptr);
-}
+void CityObjectObstacle::RemoveModel() { ReleaseCells(); }
 
 // ---- CollectResourceRenderer ----
 

@@ -90,10 +90,16 @@ class CityObject : public BaseBehaviour {
   void SetCity(CityView* city);
   void SetOwnerId(std::shared_ptr<PlayerModelId> ownerId) { _ownerId = std::move(ownerId); }
 
-  // Places the object on the footprint of its size rooted at the grid cell of its position.
+  // Places the object on the footprint of its size rooted at the grid cell of its position. A footprint
+  // that leaves the grid is logged: the object covers only the cells that are there, or none.
   void AutoPlaceByModelPosition();
-  // Anchors the object on the first cell and covers the others (null entries skipped).
+  // Anchors the object on the first cell and covers the others (null entries skipped), leaving the cells
+  // it covered before (ReleaseCells). Cells that another object already holds are logged and taken over.
   void Place(const std::vector<CityCell*>& cells);
+  // Takes the object off its cells: a cell it holds goes back to the other objects of the view that cover
+  // it, as placing them again in their order would leave it, or to none. So removing or moving one object
+  // never frees the cells of another.
+  void ReleaseCells();
   // Moves the object onto its anchor cell and centres the visuals over the footprint.
   void RefreshRendererLocalPosition();
   // Of the covered cells, the one nearest to the position (on equal distance the later); null when none.
@@ -106,10 +112,15 @@ class CityObject : public BaseBehaviour {
   // The grid of the object's view, or of the current city view.
   CityGrid* Grid() const;
 
+  // Links the cells (the first as anchor) and records them as covered, logging the objects it overlaps.
+  void Occupy(const std::vector<CityCell*>& cells);
+
   platform::Ref<CityView> _city;
   std::shared_ptr<PlayerModelId> _ownerId;
   std::vector<platform::Ref<CityCell>> _cellMatrix;
   bool _isInitialized = false;
+  // It shares a cell with another object: only then does releasing its cells look for other owners.
+  bool overlaps_ = false;
 };
 
 // One building of the city, made for each building model.
@@ -238,7 +249,7 @@ class CityObjectObstacle : public CityObject {
 
   // Stores the model and stands the obstacle on its cell, turned by a random quarter.
   void SetOrUpdateModel(const std::shared_ptr<CityObstacleModel>& model);
-  // Leaves its cell empty.
+  // Leaves its cell (to a building that covers it as well, if one does).
   void RemoveModel();
 
   std::shared_ptr<MapPosition> _size;  // not used

@@ -158,8 +158,10 @@ std::vector<CityCell*> CityGrid::GetCellMatrix(const CityCell& root, MapPosition
   const std::shared_ptr<MapPosition>& at = root.position();
   if (at == nullptr) return cells;
   cells.reserve(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y));
-  for (std::int32_t i = 0; i < size.x; ++i) {
-    for (std::int32_t j = 0; j < size.y; ++j) cells.push_back(GetCell(at->x - j, at->y - i));
+  // size.x along grid x and size.y along grid y, rows of y outer: entry r * size.x + c is the cell the
+  // placer's tile k = r * size.x + c stands on, and the renderers' offset centres over the same cells.
+  for (std::int32_t r = 0; r < size.y; ++r) {
+    for (std::int32_t c = 0; c < size.x; ++c) cells.push_back(GetCell(at->x - c, at->y - r));
   }
   return cells;
 }

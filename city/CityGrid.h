@@ -5,9 +5,10 @@
 // footprints for new buildings. The city view owns it and feeds it the model changes; while it is the shown
 // city's grid it answers the positions and path steps that look up their cell (ICityCellGrid).
 //
-// A footprint of size (w, h) rooted at (px, py) lists (px - j, py - i) for i < w, j < h, i-major: it grows
-// toward smaller x and y, the size's x counted along grid y. Cells are held as platform::Ref: a cell whose
-// object is gone reads as absent.
+// A footprint of size (w, h) rooted at (px, py) lists (px - c, py - r) for r < h, c < w, rows of y outer:
+// it grows toward smaller x and y, the size's x counted along grid x, as the placer's tiles and the
+// renderers' placement offset count it. Cells are held as platform::Ref: a cell whose object is gone reads
+// as absent.
 
 #include <cstdint>
 #include <functional>

@@ -332,10 +332,18 @@ void CityView::StoreEnvironment(const std::shared_ptr<ModelId>& id, CityObject* 
   if (id == nullptr) return;
   if (const platform::Ref<CityObject>* old = environments_.Find(id)) {
     if (CityObject* previous = old->get(); previous != nullptr && previous != object) {
+      previous->ReleaseCells();
       platform::Object::Destroy(previous->gameObject());
     }
   }
   environments_.Set(id, platform::Ref<CityObject>(object));
+}
+
+// The object stored under the id leaves its cells before its successor takes them, so the successor
+// overlaps nothing of its own.
+void CityView::ReleaseStored(const std::shared_ptr<ModelId>& id) {
+  const platform::Ref<CityObject>* old = id ? environments_.Find(id) : nullptr;
+  if (CityObject* previous = old != nullptr ? old->get() : nullptr) previous->ReleaseCells();
 }
 
 bool CityView::Build(const std::shared_ptr<CityBuildingModel>& model) {
@@ -357,6 +365,7 @@ bool CityView::Build(const std::shared_ptr<CityBuildingModel>& model) {
   if (building == nullptr) return false;
   building->SetCity(this);
   building->SetOrUpdateModel(model);
+  ReleaseStored(model->modelId);
   building->AutoPlaceByModelPosition();
   model->RegisterModel(ModelRegisterKind::AsPartOfABiggerModel);
   StoreEnvironment(model->modelId, building);
@@ -385,6 +394,7 @@ bool CityView::Build(const std::shared_ptr<CityObstacleModel>& model) {
     return true;
   }
   obstacle->SetCity(this);
+  ReleaseStored(model->modelId);
   obstacle->SetOrUpdateModel(model);
   model->RegisterModel(ModelRegisterKind::AsPartOfABiggerModel);
   StoreEnvironment(model->modelId, obstacle);
@@ -602,7 +612,11 @@ void CityView::OnBuildingModelUnregistered(const std::shared_ptr<CityBuildingMod
   if (model == nullptr || model->modelId == nullptr || !IsOfShownCity(model->modelId)) return;
   const platform::Ref<CityObject>* found = environments_.Find(model->modelId);
   if (found == nullptr) return;
-  if (CityObject* object = found->get()) platform::Object::Destroy(object->gameObject());
+  // Its cells are free (or another building's) at once, not only when the object goes at the frame's end.
+  if (CityObject* object = found->get()) {
+    object->ReleaseCells();
+    platform::Object::Destroy(object->gameObject());
+  }
   environments_.Remove(model->modelId);
 }
 

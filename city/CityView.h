@@ -150,6 +150,7 @@ class CityView : public ViewAccessor<CityView, CityTemplates, CityGuiLogic, GuiS
   void MoveCameraAtStart();
   void RemoveObstacle(const std::shared_ptr<ModelId>& id);
   void StoreEnvironment(const std::shared_ptr<ModelId>& id, CityObject* object);
+  void ReleaseStored(const std::shared_ptr<ModelId>& id);
 
   void OnCityModelChanged(const std::shared_ptr<CityModel>& model);
   void OnCityCellModelChanged(const std::shared_ptr<CityCellModel>& model);

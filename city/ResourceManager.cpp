@@ -1,6 +1,8 @@
 #include "city/ResourceManager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "data/events/EventManager.h"
 #include "data/models/CityResourcesModel.h"
@@ -32,6 +34,13 @@ void FireChanges(const std::shared_ptr<ResRequirements>& previous, const std::sh
     const std::int32_t old = previous ? previous->Get(kind, 0) : 0;
     fire(std::make_shared<ResourceEvent>(kind, old, amount));
   }
+}
+
+// Amounts are 32-bit: a sum or difference past either end stays at that end rather than wrapping, so a
+// gain never turns an amount negative and a loss never turns it positive.
+std::int32_t Saturate(std::int64_t amount) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(amount, std::numeric_limits<std::int32_t>::min(),
+                                                            std::numeric_limits<std::int32_t>::max()));
 }
 
 }  // namespace
@@ -141,7 +150,11 @@ void ResourceManager::UpdateResourceGathering(float dt) {
     const float sum = *accrued + hours * static_cast<float>(perHour);
     const float whole = std::trunc(sum);
     *accrued = sum - whole;
-    if (whole >= 1.0f) AddResource(kind, static_cast<std::int32_t>(whole));
+    // An accrual past the 32-bit range adds the most an amount can take.
+    if (whole >= 1.0f) {
+      AddResource(kind, whole >= 2147483648.0f ? std::numeric_limits<std::int32_t>::max()
+                                               : static_cast<std::int32_t>(whole));
+    }
   }
 }
 
@@ -149,8 +162,7 @@ void ResourceManager::AddResource(ResourceKind type, std::int32_t amount) {
   if (ResourceSetup::IsGlobal(type)) {
     const std::optional<std::int32_t> old = GetCurrent(type);
     const std::int32_t before = old.value_or(0);
-    FireCurrent(type, before, static_cast<std::int32_t>(static_cast<std::uint32_t>(before) +
-                                                        static_cast<std::uint32_t>(amount)));
+    FireCurrent(type, before, Saturate(static_cast<std::int64_t>(before) + amount));
     return;
   }
   const std::shared_ptr<ResRequirements> held = cityResources_->current;
@@ -158,9 +170,8 @@ void ResourceManager::AddResource(ResourceKind type, std::int32_t amount) {
   std::int32_t* stored = held->map->Find(type);
   if (stored == nullptr) return;
   const std::int32_t old = *stored;
-  std::int64_t next = static_cast<std::int64_t>(old) + amount;
-  if (const std::optional<std::int32_t> maximum = GetMax(type)) next = std::min<std::int64_t>(next, *maximum);
-  const auto value = static_cast<std::int32_t>(next);
+  std::int32_t value = Saturate(static_cast<std::int64_t>(old) + amount);
+  if (const std::optional<std::int32_t> maximum = GetMax(type)) value = std::min(value, *maximum);
   if (value == old) return;
   *stored = value;
   FireCurrent(type, old, value);
@@ -172,7 +183,7 @@ void ResourceManager::RemoveCityResource(ResourceKind type, std::int32_t amount)
   std::int32_t* stored = held->map->Find(type);
   if (stored == nullptr) return;
   const std::int32_t old = *stored;
-  const auto value = static_cast<std::int32_t>(static_cast<std::uint32_t>(old) - static_cast<std::uint32_t>(amount));
+  const std::int32_t value = Saturate(static_cast<std::int64_t>(old) - amount);
   *stored = value;
   FireCurrent(type, old, value);
 }

@@ -60,9 +60,11 @@ class ResourceManager {
   void UpdateResourceGathering(float dt);
   // A city kind: the held amount grows by amount, capped at the maximum when there is one; nothing when it
   // does not change, or when the held amounts lack the kind. A player-wide kind: nothing is stored (the
-  // player model is the server's), but the change from the player's amount is announced.
+  // player model is the server's), but the change from the player's amount is announced. Sums saturate at
+  // the ends of the 32-bit range.
   void AddResource(ResourceKind type, std::int32_t amount);
-  // Lowers a city kind the held amounts have, with no lower bound; other kinds change nothing.
+  // Lowers a city kind the held amounts have, with no lower bound but the 32-bit range's (the difference
+  // saturates); other kinds change nothing.
   void RemoveCityResource(ResourceKind type, std::int32_t amount);
 
   const std::shared_ptr<CityResourcesModel>& cityResources() const { return cityResources_; }

@@ -201,6 +201,56 @@ TEST_F(BuildingPlacementStateTest, TilesAndOffsetsFollowTheFootprintSize) {
   EXPECT_EQ(placer()->transform()->position(), placer()->initialPosition()) << "closing sends it home";
 }
 
+// A long building's tiles stand on the cells its footprint checks, and the ghost is drawn over their middle;
+// so a cell refused under one tile reddens that tile, whichever way the building is long.
+TEST_F(BuildingPlacementStateTest, ALongGhostsTilesStandOnTheCellsItsFootprintChecks) {
+  auto tall = std::make_shared<BuildingConfig>();
+  tall->buildingKind = "townhall";
+  auto level = std::make_shared<BuildingLevelConfig>();
+  level->size = MapPosition::Create(2, 3);
+  tall->levels = std::make_shared<std::vector<std::shared_ptr<BuildingLevelConfig>>>(1, level);
+  The::buildingsSetup().AddBuildingConfig(tall);
+  for (const char* kind : {"townhall", "barracks"}) {
+    The::buildingsSetup().GetBuildingConfig(std::string(kind))->allowedTerrains =
+        std::make_shared<std::vector<CityTile>>(std::vector<CityTile>{CityTile::GRASS});
+  }
+  ASSERT_NE(Open(), nullptr);
+  struct Case {
+    const char* kind;
+    int w, h;
+    int x, y;       // a root whose footprint holds the water cell (7, 2) only when size.x runs along grid x
+    int waterTile;  // the tile standing on (7, 2)
+  };
+  for (const Case& c : {Case{"barracks", 3, 2, 9, 2, 2}, Case{"townhall", 2, 3, 8, 4, 5}}) {
+    auto state = Start(c.x, c.y, c.kind);
+    ASSERT_NE(state, nullptr) << c.kind;
+    BuildingPlacer* p = placer();
+    const std::vector<CityCell*>& cells = p->ev->cells;
+    ASSERT_EQ(cells.size(), static_cast<std::size_t>(c.w * c.h)) << c.kind;
+    ASSERT_EQ(p->tileCount(), static_cast<int>(cells.size())) << c.kind;
+    Vector3 middle;
+    for (int k = 0; k < p->tileCount(); ++k) {
+      ASSERT_NE(cells[static_cast<std::size_t>(k)], nullptr) << c.kind << " tile " << k;
+      const Vector3 cell = cells[static_cast<std::size_t>(k)]->worldPosition();
+      const Vector3 tile = p->GetGridRenderer(k)->transform()->position();
+      EXPECT_NEAR(tile.x, cell.x, 1e-4f) << c.kind << " tile " << k;
+      EXPECT_NEAR(tile.z, cell.z, 1e-4f) << c.kind << " tile " << k;
+      middle = middle + cell;
+    }
+    middle = middle * (1.0f / static_cast<float>(cells.size()));
+    EXPECT_NEAR(p->_renderContent->position().x, middle.x, 1e-4f) << c.kind << ": the ghost is drawn over its cells";
+    EXPECT_NEAR(p->_renderContent->position().z, middle.z, 1e-4f) << c.kind;
+    EXPECT_EQ(*cells[static_cast<std::size_t>(c.waterTile)]->position(), MapPosition(7, 2)) << c.kind;
+    EXPECT_FALSE(p->canPlace()) << c.kind << ": the water cell is under the footprint";
+    placer()->gridColoring = GridColoringType::SeparateColor;
+    placer()->ev->SetRootCell(Cell(c.x - 1, c.y));
+    placer()->ev->SetRootCell(Cell(c.x, c.y));
+    for (int k = 0; k < p->tileCount(); ++k) EXPECT_EQ(TileRed(k), k == c.waterTile) << c.kind << " tile " << k;
+    placer()->gridColoring = GridColoringType::SameColor;
+    state->OnSelectionButtonNo(nullptr);
+  }
+}
+
 TEST_F(BuildingPlacementStateTest, DraggingOnThePlacerMovesTheGhostKeepingTheOffset) {
   ASSERT_NE(Open(), nullptr);
   auto state = Start(5, 5);  // covers (4..5, 4..5)

@@ -51,10 +51,15 @@ TEST_F(CityGridTest, CellLookupsAnswerInsideTheGridOnlyAndLogBeforeTheFirstBuild
   EXPECT_EQ(grid->GetCell(9, 7)->gameObject()->name(), "9,7");
 }
 
-TEST_F(CityGridTest, FootprintsGrowTowardSmallerCoordinatesIMajorAndRingsListTheBorderRowByRow) {
+TEST_F(CityGridTest, FootprintsGrowTowardSmallerCoordinatesRowByRowAndRingsListTheBorderRowByRow) {
   CityGrid* grid = MakeGrid(MakeCity(Rows(10, 10)));
+  // size.x along grid x, size.y along grid y, as the placer's tiles and the placement offset count them.
   MapPosition size(2, 3);
   EXPECT_EQ(PositionsOf(grid->GetCellMatrix(*grid->GetCell(5, 5), size)),
+            (Positions{MapPosition(5, 5), MapPosition(4, 5), MapPosition(5, 4), MapPosition(4, 4), MapPosition(5, 3),
+                       MapPosition(4, 3)}));
+  MapPosition wide(3, 2);
+  EXPECT_EQ(PositionsOf(grid->GetCellMatrix(*grid->GetCell(5, 5), wide)),
             (Positions{MapPosition(5, 5), MapPosition(4, 5), MapPosition(3, 5), MapPosition(5, 4), MapPosition(4, 4),
                        MapPosition(3, 4)}));
   MapPosition negative(-2, 1);

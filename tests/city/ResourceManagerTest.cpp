@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -133,6 +135,86 @@ TEST_F(ResourceManagerTest, PlayerWideKindsReadThePlayerAndHaveNoMaximum) {
   EXPECT_EQ(manager().GetMax(K::WOOD), 40);
   EXPECT_EQ(manager().GetMax(K::FOOD), std::nullopt);
   EXPECT_EQ(manager().GetCurrent(K::GOLD), 250);
+}
+
+// Every road that changes an amount, city kind and player-wide, at both ends of the 32-bit range: sums and
+// differences stay at the end they pass, so a gain never makes an amount negative nor a loss positive.
+TEST_F(ResourceManagerTest, AmountsHoldAtTheEndsOfTheThirtyTwoBitRangeOnEveryPath) {
+  constexpr int kMax = std::numeric_limits<std::int32_t>::max();
+  constexpr int kMin = std::numeric_limits<std::int32_t>::min();
+  enum class Op { Add, Remove, Accrue, TakeModel, TakePlayer };
+  struct Case {
+    const char* what;
+    Op op;
+    K kind;
+    int held;  // the city's amount, or the player's for a player-wide kind
+    std::optional<int> maximum;
+    int amount;  // added, removed, the hourly income, or the amount the server's model carries
+    std::optional<Fired> fired;
+    int after;
+  };
+  const Case cases[] = {
+      {"add past the top, no maximum", Op::Add, K::WOOD, 10, std::nullopt, kMax, Fired{"current", K::WOOD, 10, kMax},
+       kMax},
+      {"add at the top", Op::Add, K::WOOD, kMax, std::nullopt, 1, std::nullopt, kMax},
+      {"add past the top, maximum at the top", Op::Add, K::FOOD, kMax - 5, kMax, 100,
+       Fired{"current", K::FOOD, kMax - 5, kMax}, kMax},
+      {"add past the top, a lower maximum", Op::Add, K::STONE, 7, 1000, kMax, Fired{"current", K::STONE, 7, 1000},
+       1000},
+      {"add to a negative amount", Op::Add, K::IRON, -15, std::nullopt, kMax, Fired{"current", K::IRON, -15, kMax - 15},
+       kMax - 15},
+      {"add a loss past the bottom", Op::Add, K::PEOPLE, kMin + 5, std::nullopt, -10,
+       Fired{"current", K::PEOPLE, kMin + 5, kMin}, kMin},
+      {"add a loss past the bottom under a maximum", Op::Add, K::WOOD, kMin + 1, 100, kMin,
+       Fired{"current", K::WOOD, kMin + 1, kMin}, kMin},
+      {"player-wide gain past the top", Op::Add, K::GOLD, kMax - 1, std::nullopt, 5,
+       Fired{"current", K::GOLD, kMax - 1, kMax}, kMax - 1},
+      {"player-wide loss past the bottom", Op::Add, K::GLORY, kMin + 1, std::nullopt, -5,
+       Fired{"current", K::GLORY, kMin + 1, kMin}, kMin + 1},
+      {"remove past the bottom", Op::Remove, K::WOOD, kMin + 5, std::nullopt, 10,
+       Fired{"current", K::WOOD, kMin + 5, kMin}, kMin},
+      {"remove the whole top from a negative amount", Op::Remove, K::FOOD, -15, std::nullopt, kMax,
+       Fired{"current", K::FOOD, -15, kMin}, kMin},
+      {"remove the bottom: a gain past the top", Op::Remove, K::IRON, 10, std::nullopt, kMin,
+       Fired{"current", K::IRON, 10, kMax}, kMax},
+      {"accrue past the 32-bit range in one step", Op::Accrue, K::STONE, 10, std::nullopt, kMax,
+       Fired{"current", K::STONE, 10, kMax}, kMax},
+      {"a model at the top", Op::TakeModel, K::WOOD, 0, std::nullopt, kMax, Fired{"current", K::WOOD, 0, kMax}, kMax},
+      {"a model at the bottom", Op::TakeModel, K::FOOD, 0, std::nullopt, kMin, Fired{"current", K::FOOD, 0, kMin},
+       kMin},
+      {"a player at the top", Op::TakePlayer, K::GOLD, 0, std::nullopt, kMax, Fired{"current", K::GOLD, kMax, kMax},
+       kMax},
+      {"a player at the bottom", Op::TakePlayer, K::GLORY, 0, std::nullopt, kMin,
+       Fired{"current", K::GLORY, kMin, kMin}, kMin},
+  };
+  for (const Case& c : cases) {
+    manager().ResetResources();
+    const bool global = ResourceSetup::IsGlobal(c.kind);
+    Player(global && c.op != Op::TakePlayer ? Amounts({{c.kind, c.held}}) : Amounts({}))
+        ->RegisterModel(ModelRegisterKind::ReceivedFromServer);
+    if (!global) manager().current()->map->Set(c.kind, c.held);
+    if (c.maximum) manager().cityResources()->maximum->map->Set(c.kind, *c.maximum);
+    if (c.op == Op::Accrue) {
+      manager().cityResources()->income = Income({{c.kind, c.amount}});
+      manager().UpdateResourceGathering(1.0f);  // the kind's first step accrues nothing
+    }
+    ResourceRecorder recorder;
+    switch (c.op) {
+      case Op::Add: manager().AddResource(c.kind, c.amount); break;
+      case Op::Remove: manager().RemoveCityResource(c.kind, c.amount); break;
+      case Op::Accrue: manager().UpdateResourceGathering(36000.0f); break;  // ten hours of the top income
+      case Op::TakeModel:
+        Resources(1, Amounts({{c.kind, c.amount}}))->RegisterModel(ModelRegisterKind::ReceivedFromServer);
+        break;
+      case Op::TakePlayer:
+        Player(Amounts({{c.kind, c.amount}}))->RegisterModel(ModelRegisterKind::ReceivedFromServer);
+        break;
+    }
+    std::vector<Fired> expected;
+    if (c.fired) expected.push_back(*c.fired);
+    EXPECT_EQ(recorder.Take(), expected) << c.what;
+    EXPECT_EQ(manager().GetCurrent(c.kind), c.after) << c.what;
+  }
 }
 
 }  // namespace
