@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -93,34 +94,46 @@ void BM_ParseJsonText(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseJsonText)->Unit(benchmark::kMillisecond);
 
+// Keeps every repetition; the summary gives the median and the best of them.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   // Colours only on a terminal: a file of the output stays plain text.
   RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const auto& run : runs) {
-      if (!run.aggregate_name.empty() && run.aggregate_name != "median") continue;
+      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
       const std::string name = run.run_name.function_name;
       auto bytes = run.counters.find("bytes_per_second");
-      if (bytes != run.counters.end()) rate_[name] = bytes->second;
+      if (bytes != run.counters.end()) rate_[name].push_back(bytes->second);
       auto docs = run.counters.find("documents_per_second");
-      if (docs != run.counters.end()) docs_[name] = docs->second;
+      if (docs != run.counters.end()) docs_[name].push_back(docs->second);
     }
     ConsoleReporter::ReportRuns(runs);
   }
   void PrintRatios() const {
     std::printf("\nJSON text: %.2f MB, binary message: %.2f MB\n", static_cast<double>(bench::Document().size()) / 1e6,
                 static_cast<double>(Message().size()) / 1e6);
-    for (const auto& [name, rate] : rate_) std::printf("%-20s %8.1f MB/s of its input\n", name.c_str(), rate / 1e6);
-    auto binary = docs_.find("BM_DecodeBinary"), json = docs_.find("BM_ParseJsonText");
-    if (binary != docs_.end() && json != docs_.end())
-      std::printf("binary / JSON text, documents per second = %.2fx (goal: at least 2x)\n",
-                  binary->second / json->second);
+    for (const bool best : {false, true}) {
+      std::printf("%s of the repetitions:\n", best ? "Best" : "Median");
+      for (const auto& [name, rates] : rate_)
+        std::printf("  %-20s %8.1f MB/s of its input\n", name.c_str(), Pick(rates, best) / 1e6);
+      auto binary = docs_.find("BM_DecodeBinary"), json = docs_.find("BM_ParseJsonText");
+      if (binary != docs_.end() && json != docs_.end())
+        std::printf("  binary / JSON text, documents per second = %.2fx (goal: at least 2x)\n",
+                    Pick(binary->second, best) / Pick(json->second, best));
+    }
   }
 
  private:
-  std::map<std::string, double> rate_;
-  std::map<std::string, double> docs_;
+  static double Pick(std::vector<double> values, bool best) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    if (best) return values.back();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+  }
+
+  std::map<std::string, std::vector<double>> rate_;
+  std::map<std::string, std::vector<double>> docs_;
 };
 
 }  // namespace

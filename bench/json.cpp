@@ -4,9 +4,11 @@
 // setup answer of about 5 MB. Then the parse + free scaling of ours from a 0.5 MB to a 50 MB setup-like answer,
 // split into building the tree and freeing it. A table of rates and ratios is printed at the end.
 //
-// The table takes the best (highest rate) of the repetitions; the command line for it:
+// The tables give the median and the best (highest rate, lowest heap) of the repetitions; the command line:
 //   bench_json --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true
-// With no repetitions it shows the single run (quick look: bench_json --benchmark_min_time=0.1).
+// With no repetitions they show the single run (quick look: bench_json --benchmark_min_time=0.1). The
+// public documents' folder can be given as BENCH_JSON_DOCUMENTS; when any of them is missing the program
+// says so in capitals before the benchmarks and again under the tables.
 //
 // Parse rates include freeing the tree; print rates are of the input bytes for every library, so all three do
 // the same work per byte although their layouts differ a little (out_B_per_B gives each one's printed size).
@@ -95,13 +97,29 @@ std::vector<std::unique_ptr<Input>>& Inputs() {
   return inputs;
 }
 
+// The public documents that were not found, for the warning under the tables.
+std::string& MissingDocuments() {
+  static std::string missing;
+  return missing;
+}
+
+void WarnMissing(std::FILE* out) {
+  if (MissingDocuments().empty()) return;
+  std::fprintf(out,
+               "\n!!!!!!!! BENCHMARK DOCUMENTS NOT FOUND: %s\n"
+               "!!!!!!!! their rows are MISSING from the tables; give the folder as BENCH_JSON_DOCUMENTS\n\n",
+               MissingDocuments().c_str());
+}
+
 void LoadInputs() {
-  const std::string folder = std::string(CLIENT_SOURCE_ROOT) + "/../shared/data/json/";
+  const char* given = std::getenv("BENCH_JSON_DOCUMENTS");
+  std::string folder = given && *given ? std::string(given) : std::string(CLIENT_SOURCE_ROOT) + "/../shared/data/json";
+  if (folder.back() != '/') folder += '/';
   for (const char* name : {"twitter", "citm_catalog", "canada"}) {
     const std::string path = folder + name + ".json";
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-      std::fprintf(stderr, "bench_json: %s not found, its rows are skipped\n", path.c_str());
+      MissingDocuments() += (MissingDocuments().empty() ? "" : ", ") + path;
       continue;
     }
     std::ostringstream text;
@@ -109,6 +127,7 @@ void LoadInputs() {
     Inputs().push_back(std::make_unique<Input>(Input{name, std::move(text).str()}));
   }
   Inputs().push_back(std::make_unique<Input>(Input{"setup", bench::Document()}));
+  WarnMissing(stderr);
 }
 
 // The heap held at the peak of `run`, above what was held before it, per byte of `inputSize`.
@@ -329,7 +348,8 @@ void ScaleBuild(benchmark::State& state, int scale) {
 
 // ---- the table ----
 
-// Keeps the best of each benchmark's repetitions (highest rate, lowest heap and free time) for the table.
+// Keeps every repetition of each benchmark; the tables are printed twice, from the median and from the best
+// (highest rate, lowest heap and free time) of them.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   // Colours only on a terminal, so a saved run reads cleanly.
@@ -339,17 +359,45 @@ class RatioReporter : public benchmark::ConsoleReporter {
     for (const auto& run : runs) {
       if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
       const std::string& name = run.run_name.function_name;
-      Keep(run, "bytes_per_second", name, rate_, true);
-      Keep(run, kHeap, name, heap_, false);
-      Keep(run, kOutPerIn, name, out_, false);
-      Keep(run, kFreeNs, name, free_, false);
+      for (const char* counter : {"bytes_per_second", kHeap, kOutPerIn, kFreeNs}) {
+        auto it = run.counters.find(counter);
+        if (it != run.counters.end()) samples_[counter][name].push_back(it->second);
+      }
     }
     ConsoleReporter::ReportRuns(runs);
   }
 
-  void PrintRatios() const {
-    std::printf("\nBest of the repetitions. Rates are MB/s (10^6 bytes; the table above counts 2^20) of the input;\n"
-                "a ratio is ours / theirs. A row or section that was not run is left out, a missing cell is \"-\".\n");
+  void PrintRatios() {
+    for (const bool best : {false, true}) {
+      rate_ = Pick("bytes_per_second", best, true);
+      heap_ = Pick(kHeap, best, false);
+      out_ = Pick(kOutPerIn, best, false);
+      free_ = Pick(kFreeNs, best, false);
+      PrintTables(best ? "Best" : "Median");
+    }
+    WarnMissing(stdout);
+  }
+
+ private:
+  // Of each benchmark's repetitions: the median, or the best (highest or lowest).
+  std::map<std::string, double> Pick(const char* counter, bool best, bool highest) const {
+    std::map<std::string, double> picked;
+    auto it = samples_.find(counter);
+    if (it == samples_.end()) return picked;
+    for (auto [name, values] : it->second) {
+      std::sort(values.begin(), values.end());
+      const std::size_t n = values.size();
+      picked[name] = best ? (highest ? values.back() : values.front())
+                          : (n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
+    }
+    return picked;
+  }
+
+  void PrintTables(const char* which) const {
+    std::printf("\n==== %s of the repetitions ====\n"
+                "Rates are MB/s (10^6 bytes; the table above counts 2^20) of the input; a ratio is ours / theirs.\n"
+                "A row or section that was not run is left out, a missing cell is \"-\".\n",
+                which);
 
     Section(Columns("parse + free, MB/s", 18, {{"size MB", 10}, {"ours", 10}, {"nlohmann", 10}, {"rapidjson", 10},
                                                {"simdjson", 10}, {"ours/nlohmann", 16}, {"ours/rapidjson", 16},
@@ -428,7 +476,6 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
   }
 
- private:
   // A title left-aligned in its width, then each column's label right-aligned in its own.
   static std::string Columns(const char* title, int width, std::initializer_list<std::pair<const char*, int>> columns) {
     char cell[64];
@@ -455,14 +502,6 @@ class RatioReporter : public benchmark::ConsoleReporter {
       std::printf("\n");
     }
   }
-  static void Keep(const Run& run, const char* counter, const std::string& name, std::map<std::string, double>& best,
-                   bool highest) {
-    auto it = run.counters.find(counter);
-    if (it == run.counters.end()) return;
-    const double value = it->second;
-    auto [kept, added] = best.try_emplace(name, value);
-    if (!added && (highest ? value > kept->second : value < kept->second)) kept->second = value;
-  }
   static const double* Find(const std::map<std::string, double>& values, const std::string& name) {
     auto it = values.find(name);
     return it != values.end() ? &it->second : nullptr;
@@ -481,6 +520,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
       std::printf("%*s", width, "-");
   }
 
+  std::map<std::string, std::map<std::string, std::vector<double>>> samples_;  // counter -> benchmark -> runs
   std::map<std::string, double> rate_;
   std::map<std::string, double> heap_;
   std::map<std::string, double> out_;

@@ -56,6 +56,15 @@ std::string TovByteDecoder::GetString() {
   return Utf16::Sanitize(std::string_view(text, n));
 }
 
+std::string_view TovByteDecoder::GetStringView(std::string& scratch) {
+  const std::size_t n = GetCount(1);
+  const std::uint8_t* p = Take(n);
+  const auto* text = reinterpret_cast<const char*>(p);
+  if (WellFormed(p, n)) return {text, n};
+  scratch = Utf16::Sanitize(std::string_view(text, n));
+  return scratch;
+}
+
 std::size_t TovByteDecoder::GetCount(std::size_t minItemBytes) {
   const std::size_t at = index_;
   const std::int32_t count = GetInt();

@@ -43,6 +43,11 @@ class TovByteDecoder {
   char16_t GetChar() { return static_cast<char16_t>(Read<std::uint16_t>()); }
   // An int32 byte count, then that many bytes of UTF-8; malformed sequences read as U+FFFD.
   std::string GetString();
+  // The same text without a copy when it is well-formed UTF-8 (a view into the message), else decoded into
+  // `scratch`; valid while the message and `scratch` are.
+  std::string_view GetStringView(std::string& scratch);
+  // The next n bytes as they stand.
+  std::span<const std::uint8_t> GetBytes(std::size_t n) { return {Take(n), n}; }
 
   // An int32 count, then that many items of the single form.
   std::vector<std::int8_t> GetSByteArray();

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 
 #include "foundation/binary/NetworkDebug.h"
 #include "platform/Log.h"
@@ -26,105 +28,55 @@ std::string Where(std::string_view fieldName, const TovSchema& parent) {
   return text;
 }
 
-// The member name a map key value stands for.
-std::string KeyText(const ITovValuePtr& key, std::size_t offset) {
-  if (key) {
-    switch (key->Type()) {
-      case TovValueType::String:
-      case TovValueType::Long:
-      case TovValueType::Boolean:
-        if (auto text = key->Str()) return std::move(*text);
-        break;
-      default:
-        break;
-    }
-  }
-  TovByteDecoder::FailAt(std::string("TovSerializer: map key has no text (") +
-                             (key ? std::string(ToString(key->Type())) : std::string("no value")) + ")",
-                         offset);
-}
+using detail::DataSlot;
+using detail::SlotKind;
 
-// The nodes of one message come from one arena: a bump allocation each, no free each. The arena counts
-// its live nodes and goes, in a few large frees, with the last one, on whatever thread drops it. While the
-// message is read a large bias keeps the count from reaching 0 (a node dropped mid-read, such as a
-// replaced map entry, must not end the arena); the reader settles its allocations against the bias once at
-// the end, so allocating costs no atomic operation. A message's tree is read whole and dropped whole, so
-// the memory a kept part holds back is bounded by its message.
-class NodeArena {
- public:
-  static constexpr std::int64_t kReading = std::int64_t{1} << 62;
-
-  void* Allocate(std::size_t size, std::size_t align) {
-    std::size_t at = (used_ + align - 1) & ~(align - 1);
-    if (blocks_.empty() || at + size > capacity_) {
-      capacity_ = std::max(kBlock, size + align);
-      blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(capacity_));
-      at = 0;  // operator new[] aligns for every fundamental type
-    }
-    used_ = at + size;
-    ++allocated_;
-    return blocks_.back().get() + at;
-  }
-  // One node gone; the last one takes the arena with it.
-  static void Release(NodeArena* arena) {
-    if (arena->live_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete arena;
-  }
-  // The end of the read: from now on the count is the number of live nodes.
-  static void Settle(NodeArena* arena) {
-    const std::int64_t delta = arena->allocated_ - kReading;
-    if (arena->live_.fetch_add(delta, std::memory_order_acq_rel) + delta == 0) delete arena;
-  }
-
- private:
-  static constexpr std::size_t kBlock = 64 * 1024;
-  std::vector<std::unique_ptr<std::byte[]>> blocks_;
-  std::size_t capacity_ = 0;
-  std::size_t used_ = 0;
-  std::int64_t allocated_ = 0;
-  std::atomic<std::int64_t> live_{kReading};
-};
-
-template <class T>
-struct NodeAllocator {
-  using value_type = T;
-  explicit NodeAllocator(NodeArena* a) : arena(a) {}
-  template <class U>
-  NodeAllocator(const NodeAllocator<U>& other) : arena(other.arena) {}
-  T* allocate(std::size_t n) { return static_cast<T*>(arena->Allocate(n * sizeof(T), alignof(T))); }
-  void deallocate(T*, std::size_t) noexcept { NodeArena::Release(arena); }
-  template <class U>
-  bool operator==(const NodeAllocator<U>& other) const { return arena == other.arena; }
-  NodeArena* arena;
-};
-
+// Builds one message's tree in one arena (DataValue.h): values are written straight into their final
+// lists, whose sizes the message gives before their items; keys, schema names and enum names are views into
+// the schema set, which the arena keeps, and texts are copied into the arena once.
 class Reader {
  public:
   explicit Reader(TovByteDecoder& decoder)
-      : d_(decoder), schemas_(decoder.Schemas().get()), arena_(new NodeArena) {}
-  ~Reader() { NodeArena::Settle(arena_); }
-  Reader(const Reader&) = delete;
-  Reader& operator=(const Reader&) = delete;
+      : d_(decoder),
+        schemas_(decoder.Schemas().get()),
+        arena_(std::make_shared<detail::DataArena>(decoder.Remaining(), decoder.Schemas())) {}
 
-  DataObjectPtr Body(const TovSchemaObject& schema) {
+  // The body of `schema`; `inSet`: the schema is one of the set's (else its names are copied).
+  DataObjectPtr Root(const TovSchemaObject& schema) {
+    const bool inSet = schemas_ != nullptr && schema.type_id >= TovSerializer::SCHEMA_START_ID &&
+                       schemas_->FindSchema(schema.type_id) == &schema;
+    return arena_->Share(Body(schema, inSet));
+  }
+  ITovValuePtr RootValue(std::int32_t t, bool isArray, std::string_view fieldName, const TovSchema& parent) {
+    return DataValue::FromSlot(Value(t, isArray, fieldName, parent), arena_.get());
+  }
+
+ private:
+  DataObject* Body(const TovSchemaObject& schema, bool inSet) {
     if (!schema.fields) d_.Fail("TovSerializer: schema " + SchemaName(schema) + " has no field list");
     TovByteDecoder::DepthGuard guard(d_);
     const auto& fields = *schema.fields;
-    auto object = New<DataObject>(fields.size() + 1);
-    TovMap& map = object->Map();
+    DataObject* object = arena_->NewObject(fields.size() + 1);
     for (std::size_t i = 0; i < fields.size(); ++i) {
       if (d_.GetByte() == 0) continue;
       const TovSchemaField* field = fields[i].get();
       if (field == nullptr)
         d_.Fail("TovSerializer: field " + std::to_string(i) + " of schema " + SchemaName(schema) +
                 " is not a field record");
-      const std::string& name = field->name ? *field->name : kEmpty;
-      map.Set(name, Value(field->type_id, field->isArray, name, schema));
+      std::string_view name = field->name ? std::string_view(*field->name) : std::string_view();
+      const DataSlot value = Value(field->type_id, field->isArray, name, schema);
+      if (!inSet) name = arena_->Copy(name);
+      detail::DataBuilder::Put(*object, name, value);
     }
-    if (!map.Contains("_t")) map.Set("_t", Val(schema.name));
+    if (!detail::DataBuilder::Contains(*object, "_t")) {
+      std::string_view name = schema.name ? std::string_view(*schema.name) : std::string_view();
+      if (!inSet) name = arena_->Copy(name);
+      detail::DataBuilder::Put(*object, "_t", DataSlot::Text(name));
+    }
     return object;
   }
 
-  ITovValuePtr Value(std::int32_t t, bool isArray, std::string_view fieldName, const TovSchema& parent) {
+  DataSlot Value(std::int32_t t, bool isArray, std::string_view fieldName, const TovSchema& parent) {
     for (;;) {
       const std::size_t at = d_.Index();
       if (t >= TovSerializer::SCHEMA_START_ID) {
@@ -133,31 +85,42 @@ class Reader {
           TovByteDecoder::FailAt("No schema with id: " + std::to_string(t) + " field:" + std::string(fieldName) +
                                      " in schema:" + SchemaName(parent),
                                  at);
-        if (const TovSchemaObject* object = schema->AsObject())
-          return Val(ITovObjectPtr(Body(*object)));
+        if (const TovSchemaObject* object = schema->AsObject()) return DataSlot::Of(Body(*object, true));
         return EnumValue(*schema->AsEnum());
       }
       if (isArray) {
         switch (t) {
-          case DataType::BYTE: return Val(d_.GetSByteArray());
-          case DataType::BOOL: return Val(d_.GetBoolArray());
-          case DataType::STRING: return Val(d_.GetStringArray());
+          case DataType::BYTE: return ByteArray();
+          case DataType::BOOL: {
+            const std::size_t n = d_.GetCount(1);
+            DataArray* array = arena_->NewArray(n);
+            DataSlot* items = detail::DataBuilder::Items(*array);
+            for (std::size_t i = 0; i < n; ++i) items[i] = DataSlot::Boolean(d_.GetBool());
+            return DataSlot::Of(array);
+          }
+          case DataType::STRING: {
+            const std::size_t n = d_.GetCount(4);
+            DataArray* array = arena_->NewArray(n);
+            DataSlot* items = detail::DataBuilder::Items(*array);
+            for (std::size_t i = 0; i < n; ++i) items[i] = DataSlot::Text(Text());
+            return DataSlot::Of(array);
+          }
           case DataType::CLASS_ARRAY: return List(fieldName, parent);
           default:
             TovByteDecoder::FailAt("unknown array type_id<" + std::to_string(t) + ">" + Where(fieldName, parent), at);
         }
       }
       switch (t) {
-        case DataType::UNKNOWN: return nullptr;
-        case DataType::BYTE: return Val(static_cast<std::int32_t>(d_.GetSByte()));
-        case DataType::BOOL: return Val(d_.GetBool());
-        case DataType::SHORT: return Val(static_cast<std::int32_t>(d_.GetShort()));
-        case DataType::INT: return Val(d_.GetInt());
-        case DataType::FLOAT: return Val(static_cast<double>(d_.GetFloat()));
-        case DataType::LONG: return Val(d_.GetLong());
-        case DataType::DOUBLE: return Val(d_.GetDouble());
-        case DataType::CHAR: return Val(static_cast<std::int32_t>(d_.GetChar()));
-        case DataType::STRING: return Val(d_.GetString());
+        case DataType::UNKNOWN: return DataSlot::Missing();
+        case DataType::BYTE: return DataSlot::Integer(d_.GetSByte());
+        case DataType::BOOL: return DataSlot::Boolean(d_.GetBool());
+        case DataType::SHORT: return DataSlot::Integer(d_.GetShort());
+        case DataType::INT: return DataSlot::Integer(d_.GetInt());
+        case DataType::FLOAT: return DataSlot::Real(static_cast<double>(d_.GetFloat()));
+        case DataType::LONG: return DataSlot::Integer(d_.GetLong());
+        case DataType::DOUBLE: return DataSlot::Real(d_.GetDouble());
+        case DataType::CHAR: return DataSlot::Integer(static_cast<std::int32_t>(d_.GetChar()));
+        case DataType::STRING: return DataSlot::Text(Text());
         case DataType::CLASS:
           // The value carries its own type id; a chain of them costs a loop, not a stack frame each.
           t = d_.GetInt();
@@ -172,66 +135,88 @@ class Reader {
     }
   }
 
- private:
-  ITovValuePtr EnumValue(const TovSchemaEnum& schema) {
+  // A text of the message, copied into the arena.
+  std::string_view Text() { return arena_->Copy(d_.GetStringView(scratch_)); }
+
+  DataSlot ByteArray() {
+    const std::size_t n = d_.GetCount(1);
+    const auto bytes = d_.GetBytes(n);
+    auto* raw = static_cast<std::int8_t*>(arena_->Take(n, 1));
+    if (n > 0) std::memcpy(raw, bytes.data(), n);
+    DataArray* array = arena_->NewArray(n);
+    DataSlot* items = detail::DataBuilder::Items(*array);
+    for (std::size_t i = 0; i < n; ++i) items[i] = DataSlot::Integer(raw[i]);
+    detail::DataBuilder::SetBytes(*array, raw);
+    return DataSlot::Of(array);
+  }
+
+  DataSlot EnumValue(const TovSchemaEnum& schema) {
     const std::int32_t index = d_.GetInt();
-    if (index < 0) return Val(std::string());
+    if (index < 0) return DataSlot::Text({});
     if (schema.values && static_cast<std::size_t>(index) < schema.values->size())
-      return Val((*schema.values)[static_cast<std::size_t>(index)]);
+      return DataSlot::Text((*schema.values)[static_cast<std::size_t>(index)]);
     const std::string failure = schema.values ? "index out of range (" + std::to_string(schema.values->size()) +
                                                     " values)"
                                               : std::string("the enum has no values");
     platform::Log::Error("TovSerializer.ReadValueByTypeId: reading enum " + std::to_string(index) + " in " +
                          SchemaName(schema) + ". Error: " + failure);
-    return nullptr;
+    return DataSlot::Missing();
   }
 
-  ITovValuePtr List(std::string_view fieldName, const TovSchema& parent) {
+  DataSlot List(std::string_view fieldName, const TovSchema& parent) {
     TovByteDecoder::DepthGuard guard(d_);
     const std::size_t n = d_.GetCount(4);  // each element starts with its type id
-    std::vector<ITovValuePtr> items;
-    items.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) items.push_back(Value(d_.GetInt(), false, fieldName, parent));
-    return Val(ITovArrayPtr(New<DataArray>(std::move(items))));
+    DataArray* array = arena_->NewArray(n);
+    DataSlot* items = detail::DataBuilder::Items(*array);
+    for (std::size_t i = 0; i < n; ++i) items[i] = Value(d_.GetInt(), false, fieldName, parent);
+    return DataSlot::Of(array);
   }
 
-  ITovValuePtr Map(std::string_view fieldName, const TovSchema& parent) {
+  DataSlot Map(std::string_view fieldName, const TovSchema& parent) {
     TovByteDecoder::DepthGuard guard(d_);
     const std::size_t n = d_.GetCount(8);  // each entry holds two type ids
-    auto object = New<DataObject>(n);
-    TovMap& map = object->Map();
+    DataObject* object = arena_->NewObject(n);
     for (std::size_t i = 0; i < n; ++i) {
-      std::string keyText = Key(fieldName, parent);
-      map.Set(std::move(keyText), Value(d_.GetInt(), false, fieldName, parent));
+      const std::string_view key = Key(fieldName, parent);
+      detail::DataBuilder::Put(*object, key, Value(d_.GetInt(), false, fieldName, parent));
     }
-    return Val(ITovObjectPtr(std::move(object)));
+    return DataSlot::Of(object);
   }
 
-  // A map key's text. Text and integer keys, by far the most common, are read straight into it.
-  std::string Key(std::string_view fieldName, const TovSchema& parent) {
+  // A map key's text: a text unchanged, an enum value as its name, an integer in decimal digits, a boolean
+  // as "True" or "False"; any other key fails the message.
+  std::string_view Key(std::string_view fieldName, const TovSchema& parent) {
     const std::size_t at = d_.Index();
     const std::int32_t t = d_.GetInt();
     switch (t) {
-      case DataType::STRING: return d_.GetString();
-      case DataType::INT: return std::to_string(d_.GetInt());
-      case DataType::LONG: return std::to_string(d_.GetLong());
-      default: return KeyText(Value(t, false, fieldName, parent), at);
+      case DataType::STRING: return Text();
+      case DataType::INT: return Digits(d_.GetInt());
+      case DataType::LONG: return Digits(d_.GetLong());
+      default: break;
     }
+    const DataSlot key = Value(t, false, fieldName, parent);
+    switch (key.kind) {
+      case SlotKind::Text: return key.TextView();
+      case SlotKind::Integer: return Digits(key.integer);
+      case SlotKind::Boolean: return key.boolean ? std::string_view("True") : std::string_view("False");
+      default: break;
+    }
+    static constexpr const char* kKinds[] = {"no value", "Long", "Number", "Boolean", "String", "Object", "Array"};
+    TovByteDecoder::FailAt(std::string("TovSerializer: map key has no text (") +
+                               kKinds[static_cast<int>(key.kind)] + ")",
+                           at);
   }
 
-  template <class T, class... Args>
-  std::shared_ptr<T> New(Args&&... args) {
-    return std::allocate_shared<T>(NodeAllocator<T>(arena_), std::forward<Args>(args)...);
-  }
-  template <class... Args>
-  ITovValuePtr Val(Args&&... args) {
-    return New<DataValue>(std::forward<Args>(args)...);
+  std::string_view Digits(std::int64_t value) {
+    char buf[24];
+    const auto end = std::to_chars(buf, buf + sizeof buf, value).ptr;
+    return arena_->Copy(std::string_view(buf, static_cast<std::size_t>(end - buf)));
   }
 
-  static inline const std::string kEmpty;
   TovByteDecoder& d_;
   const TovSchemasResponse* schemas_;
-  NodeArena* arena_;
+  std::shared_ptr<detail::DataArena> arena_;
+  std::string scratch_;
 };
 
 void EnsureSchemas(TovByteDecoder& decoder) {
@@ -256,25 +241,25 @@ DataObjectPtr TovSerializer::DeserializeBinary(std::span<const std::uint8_t> byt
   const TovSchemaObject* object = schema->AsObject();
   if (object == nullptr)
     throw TovDecodeError("TovSerializer schema with id<" + std::to_string(id) + "> is not an object schema");
-  DataObjectPtr result = Reader(decoder).Body(*object);
+  DataObjectPtr result = Reader(decoder).Root(*object);
   if (NetworkDebug::Receive()) platform::Log::Info("Received: " + result->toJson());
   return result;
 }
 
 DataObjectPtr TovSerializer::DeserializeBinary(std::span<const std::uint8_t> bytes, const TovSchemaObject& schema) {
   TovByteDecoder decoder(bytes, Registry().load());
-  return Reader(decoder).Body(schema);
+  return Reader(decoder).Root(schema);
 }
 
 DataObjectPtr TovSerializer::DeserializeBinary(TovByteDecoder& decoder, const TovSchemaObject& schema) {
   EnsureSchemas(decoder);
-  return Reader(decoder).Body(schema);
+  return Reader(decoder).Root(schema);
 }
 
 ITovValuePtr TovSerializer::ReadValueByTypeId(TovByteDecoder& decoder, std::int32_t fieldTypeId, bool fieldIsArray,
                                               std::string_view fieldName, const TovSchema& parentSchema) {
   EnsureSchemas(decoder);
-  return Reader(decoder).Value(fieldTypeId, fieldIsArray, fieldName, parentSchema);
+  return Reader(decoder).RootValue(fieldTypeId, fieldIsArray, fieldName, parentSchema);
 }
 
 std::shared_ptr<TovSchemasResponse> TovSerializer::schemaResponse() { return Registry().load(); }

@@ -10,9 +10,20 @@
 // booleans print as the JSON texts "True" / "False". An object or array stores whatever value it is given,
 // also one of the JSON form. An entry may hold no value (null): the typed getters treat it as missing, and
 // ContainsKey still sees it.
+//
+// Layout of a decoded message: the reader builds every object, array, entry list, key and text of one
+// message in one arena of that message (detail::DataArena), with 16-byte values (detail::DataSlot) in their
+// containers and no node, control block or heap allocation per value. The typed getters read the slots in
+// place; Get / Item / enumeration give a new DataValue holding the slot's value (an object or array in it is
+// the message's own, shared). A kept part of a message (any object, array or value read from it) keeps the
+// whole arena, which goes at once, in a few large frees, with the last such reference: dropping a message
+// visits no value. A decoded container that is changed (Add, SetItem, Remove, GetMap, Values) turns into
+// the general form in place: its entries become DataValues on the heap, which go with the arena.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +39,126 @@ class DataObject;
 class DataArray;
 using DataObjectPtr = std::shared_ptr<DataObject>;
 using DataArrayPtr = std::shared_ptr<DataArray>;
+class TovSchemasResponse;
+
+namespace detail {
+
+// One value inside a decoded container: a number, a boolean, a text in the message's arena, an object or
+// array of the same message, or no value.
+enum class SlotKind : std::uint8_t { Missing, Integer, Real, Boolean, Text, Object, Array };
+struct DataSlot {
+  union {
+    std::int64_t integer;
+    double real;
+    bool boolean;
+    const char* text;
+    DataObject* object;
+    DataArray* array;
+  };
+  std::uint32_t size;  // of a text
+  SlotKind kind;
+
+  static DataSlot Missing() { return Make(SlotKind::Missing); }
+  static DataSlot Integer(std::int64_t v) {
+    DataSlot s = Make(SlotKind::Integer);
+    s.integer = v;
+    return s;
+  }
+  static DataSlot Real(double v) {
+    DataSlot s = Make(SlotKind::Real);
+    s.real = v;
+    return s;
+  }
+  static DataSlot Boolean(bool v) {
+    DataSlot s = Make(SlotKind::Boolean);
+    s.boolean = v;
+    return s;
+  }
+  static DataSlot Text(std::string_view v) {
+    DataSlot s = Make(SlotKind::Text);
+    s.text = v.data();
+    s.size = static_cast<std::uint32_t>(v.size());
+    return s;
+  }
+  static DataSlot Of(DataObject* o) {
+    DataSlot s = Make(SlotKind::Object);
+    s.object = o;
+    return s;
+  }
+  static DataSlot Of(DataArray* a) {
+    DataSlot s = Make(SlotKind::Array);
+    s.array = a;
+    return s;
+  }
+  std::string_view TextView() const { return {text, size}; }
+
+ private:
+  static DataSlot Make(SlotKind k) {
+    DataSlot s;
+    s.integer = 0;
+    s.size = 0;
+    s.kind = k;
+    return s;
+  }
+};
+static_assert(sizeof(DataSlot) == 16);
+
+struct DataEntry {
+  const char* key;
+  std::uint32_t keySize;
+  DataSlot value;
+  std::string_view Key() const { return {key, keySize}; }
+};
+
+// The memory of one decoded message: bump-allocated blocks sized from the message, the schema set it was
+// read against (keys and enum names are views into it), and the containers changed after the read, whose
+// heap parts go with the arena. Held by a shared_ptr: every object, array or value handed out of the
+// message shares that one count.
+class DataArena : public std::enable_shared_from_this<DataArena> {
+ public:
+  DataArena(std::size_t expected, std::shared_ptr<const TovSchemasResponse> schemas);
+  ~DataArena();
+  DataArena(const DataArena&) = delete;
+  DataArena& operator=(const DataArena&) = delete;
+
+  void* Take(std::size_t size, std::size_t align);
+  std::string_view Copy(std::string_view text);
+  // A new empty object with room for `capacity` entries (indexed from 12 on), or an array of `count`
+  // items that the reader fills in place.
+  DataObject* NewObject(std::size_t capacity);
+  DataArray* NewArray(std::size_t count);
+  template <class T>
+  std::shared_ptr<T> Share(T* p) {
+    return std::shared_ptr<T>(shared_from_this(), p);
+  }
+  // A container that turned into the general form: its destructor runs when the arena goes.
+  void Keep(DataObject* object);
+  void Keep(DataArray* array);
+
+ private:
+  struct Block {
+    std::byte* bytes;
+    std::size_t size;
+  };
+  std::vector<Block> blocks_;
+  std::size_t block_;
+  std::size_t used_ = 0;
+  std::shared_ptr<const TovSchemasResponse> schemas_;
+  std::mutex keptMutex_;
+  std::vector<DataObject*> keptObjects_;
+  std::vector<DataArray*> keptArrays_;
+};
+
+// The reader's access to a decoded object's entries.
+struct DataBuilder {
+  // Stores the value under the key; a present key keeps its place and takes the new value.
+  static void Put(DataObject& object, std::string_view key, const DataSlot& value);
+  static bool Contains(const DataObject& object, std::string_view key);
+  static DataSlot* Items(DataArray& array);
+  static void SetBytes(DataArray& array, const std::int8_t* bytes);
+};
+
+}  // namespace detail
 
 class DataValue final : public ITovValue {
  public:
@@ -54,8 +185,8 @@ class DataValue final : public ITovValue {
 
   bool Boolean() const override { return boolean_; }
   double Number() const override { return number_; }
-  ITovObjectPtr Obj() const override { return obj_; }
-  ITovArrayPtr Array() const override { return array_; }
+  ITovObjectPtr Obj() const override;
+  ITovArrayPtr Array() const override;
   std::optional<std::string> Str() const override;
   std::int64_t LongValue() const override { return long_; }
   TovBytes Bytes() const override { return bytes_; }
@@ -65,8 +196,14 @@ class DataValue final : public ITovValue {
   // The fields are plain data: each can be set on its own, without touching the others.
   void SetBoolean(bool value) { boolean_ = value; }
   void SetNumber(double value) { number_ = value; }
-  void SetObj(ITovObjectPtr object) { obj_ = std::move(object); }
-  void SetArray(ITovArrayPtr array) { array_ = std::move(array); }
+  void SetObj(ITovObjectPtr object) {
+    obj_ = std::move(object);
+    innerObj_ = false;
+  }
+  void SetArray(ITovArrayPtr array) {
+    array_ = std::move(array);
+    innerArray_ = false;
+  }
   void SetStr(std::optional<std::string> text) {
     str_ = std::move(text);
     digits_ = false;
@@ -78,7 +215,16 @@ class DataValue final : public ITovValue {
   // to even), limited to the int32 range; NaN gives 0.
   static std::int64_t RealToLong(double value);
 
+  // The value of a decoded container's slot; null for no value. `inner`: the value is kept inside a
+  // container of the same message, so it refers to that message's object or array without holding the
+  // message (which would then never go); read out, it holds it again.
+  static ITovValuePtr FromSlot(const detail::DataSlot& slot, detail::DataArena* arena, bool inner = false);
+  // True when the value's object or array belongs to the message of `arena`.
+  bool RefersInto(const detail::DataArena* arena) const;
+
  protected:
+  friend class DataObject;
+  friend class DataArray;
   // By Type: texts quoted and escaped plus a line break, reals in the invariant 15-digit form, integers in
   // digits, booleans as the JSON texts "True" / "False", objects and arrays by their own text form. A Type
   // outside the eight kinds throws std::out_of_range.
@@ -95,6 +241,13 @@ class DataValue final : public ITovValue {
   bool boolean_ = false;
   // An integer's Str is its digits, written out only when asked for: most integers are never read as text.
   bool digits_ = false;
+  // obj_ / array_ hold no count (see FromSlot); arena_ gives it back while the message lives.
+  bool innerObj_ = false;
+  bool innerArray_ = false;
+  std::weak_ptr<detail::DataArena> arena_;
+
+  // Turns the references into the message of `arena` into ones that hold no count.
+  void MakeInner(detail::DataArena* arena);
 };
 
 class DataObject final : public ITovObject, public std::enable_shared_from_this<DataObject> {
@@ -105,10 +258,10 @@ class DataObject final : public ITovObject, public std::enable_shared_from_this<
   // The value under the key; null when the key is missing or holds no value.
   ITovValuePtr Item(std::string_view key) const override { return Find(key); }
   // Stores the value (any form, or null for "no value") under the key; a present key keeps its place.
-  void SetItem(std::string key, const ITovValuePtr& value) override { map_.Set(std::move(key), value); }
+  void SetItem(std::string key, const ITovValuePtr& value) override { Store(std::move(key), value); }
   using ITovObject::Add;
   void Add(std::string key, float value);  // a real value
-  bool Remove(std::string_view key) override { return map_.Remove(key); }
+  bool Remove(std::string_view key) override { return Map().Remove(key); }
   ITovValuePtr Get(std::string_view key) const override { return Find(key); }
   std::string GetString(std::string_view key) const override;
   ITovArrayPtr GetArray(std::string_view key) const override;
@@ -117,22 +270,22 @@ class DataObject final : public ITovObject, public std::enable_shared_from_this<
   ITovObjectPtr GetObject(std::string_view key) const override;
   double GetNumber(std::string_view key) const override;
   bool GetBoolean(std::string_view key) const override;
-  bool ContainsKey(std::string_view key) const override { return map_.Contains(key); }
+  bool ContainsKey(std::string_view key) const override;
   // The live map itself: changes through it are changes of the object, and it keeps the object alive. (Of
   // an object not held by a shared_ptr, the map is only valid while the object lives.)
   std::shared_ptr<TovMap> GetMap() const override;
-  // The map without a reference count (the reader fills it in place).
-  TovMap& Map() { return map_; }
-  const TovMap& Map() const { return map_; }
-  // A new object value around this object; the object must be held by a shared_ptr.
+  // The map without a reference count.
+  TovMap& Map();
+  const TovMap& Map() const;
+  // A new object value around this object; the object must be held by a shared_ptr (or be decoded).
   ITovValuePtr ToValue() const override;
   ITovFactoryPtr GetFactory() const override;
   std::unique_ptr<ITovObjectEnumerator> GetEnumerator() const override;
 
-  std::size_t Count() const { return map_.size(); }
+  std::size_t Count() const { return compact_ ? count_ : map_.size(); }
 
  protected:
-  void DoAddValue(std::string key, const ITovValuePtr& value) override { map_.Set(std::move(key), value); }
+  void DoAddValue(std::string key, const ITovValuePtr& value) override { Store(std::move(key), value); }
   void DoAddBoolean(std::string key, bool value) override;
   // "{" and a line break, the entries as "key":value separated by ",", "}" and a line break. Keys are
   // escaped as the JSON printer escapes them; an entry without value writes null (and logs a warning), so
@@ -140,16 +293,33 @@ class DataObject final : public ITovObject, public std::enable_shared_from_this<
   void DoAppendJson(std::string& builder) const override;
 
  private:
+  friend class detail::DataArena;
+  friend struct detail::DataBuilder;
+  friend class DataCompactEnumerator;
+  friend class DataValue;
+  static constexpr std::size_t kIndexFrom = 12;
+
+  const detail::DataSlot* FindSlot(std::string_view key) const;
   const ITovValue* FindRaw(std::string_view key) const {
     const ITovValuePtr* value = map_.Find(key);
     return value ? value->get() : nullptr;
   }
-  ITovValuePtr Find(std::string_view key) const {
-    const ITovValuePtr* value = map_.Find(key);
-    return value ? *value : nullptr;
-  }
+  ITovValuePtr Find(std::string_view key) const;
+  void Store(std::string key, const ITovValuePtr& value);
+  // A decoded object turns into the general form (see the header).
+  void Materialize() const;
+  std::shared_ptr<const DataObject> Self() const;
 
-  TovMap map_;
+  mutable TovMap map_;
+  // A decoded object: its entries in its message's arena, and from kIndexFrom entries an open-addressing
+  // index of entry numbers + 1 (0 free).
+  detail::DataArena* arena_ = nullptr;
+  detail::DataEntry* entries_ = nullptr;
+  std::uint32_t* index_ = nullptr;
+  std::uint32_t count_ = 0;
+  std::uint32_t capacity_ = 0;
+  std::uint32_t indexMask_ = 0;
+  mutable bool compact_ = false;
 };
 
 class DataArray final : public ITovArray, public std::enable_shared_from_this<DataArray> {
@@ -158,17 +328,17 @@ class DataArray final : public ITovArray, public std::enable_shared_from_this<Da
   // Around the given list (moved in, not copied).
   explicit DataArray(std::vector<ITovValuePtr> values) : values_(std::move(values)) {}
 
-  int Length() const override { return static_cast<int>(values_.size()); }
+  int Length() const override { return static_cast<int>(compact_ ? count_ : values_.size()); }
   // Throws std::out_of_range outside 0..Length()-1; null for an element without value.
   ITovValuePtr Item(int index) const override;
-  void Add(const ITovValuePtr& value) override { values_.push_back(value); }
-  // A new array value around this array; the array must be held by a shared_ptr.
+  void Add(const ITovValuePtr& value) override;
+  // A new array value around this array; the array must be held by a shared_ptr (or be decoded).
   ITovValuePtr ToValue() const override;
   ITovFactoryPtr GetFactory() const override;
 
-  std::vector<ITovValuePtr>& Values() { return values_; }
-  const std::vector<ITovValuePtr>& Values() const { return values_; }
-  void SetValues(std::vector<ITovValuePtr> values) { values_ = std::move(values); }
+  std::vector<ITovValuePtr>& Values();
+  const std::vector<ITovValuePtr>& Values() const;
+  void SetValues(std::vector<ITovValuePtr> values);
 
   // "[" and a line break, the elements separated by "," (a missing one as null), "]" and a line break.
   void AppendJson(std::string& builder) const;
@@ -180,7 +350,19 @@ class DataArray final : public ITovArray, public std::enable_shared_from_this<Da
   }
 
  private:
-  std::vector<ITovValuePtr> values_;
+  friend class detail::DataArena;
+  friend struct detail::DataBuilder;
+  friend class DataValue;
+  void Materialize() const;
+  std::shared_ptr<const DataArray> Self() const;
+
+  mutable std::vector<ITovValuePtr> values_;
+  // A decoded array: its items in its message's arena; an array read from bytes keeps them beside.
+  detail::DataArena* arena_ = nullptr;
+  detail::DataSlot* items_ = nullptr;
+  const std::int8_t* bytes_ = nullptr;
+  std::uint32_t count_ = 0;
+  mutable bool compact_ = false;
 };
 
 // Enumerates a DataObject's live map by position; it keeps the map alive.
