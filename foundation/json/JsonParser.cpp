@@ -58,6 +58,7 @@ class JsonParser {
   bool ReadString(std::size_t& pos, std::string& scratch, std::string_view& text) const;
   bool ReadEscapedString(std::size_t& pos, std::string& out) const;
   bool ReadNumber(std::size_t start, std::size_t end, JsonValue& out) const;
+  bool ReadNumberInPlace(std::size_t start, std::size_t& end, JsonValue& out) const;
   void Store(JsonValue value);
   JsonObjectPtr Fail(std::string_view expected, std::size_t pos, std::string_view shown = {}) const;
   JsonObjectPtr UnexpectedEnd() const;
@@ -360,6 +361,42 @@ bool JsonParser::ReadNumber(std::size_t start, std::size_t end, JsonValue& out) 
   return true;
 }
 
+// The usual number, read while it is scanned: digits (after one minus) that a delimiter follows make an
+// integer, and a number with a fraction or an exponent goes through from_chars, which stops at its last
+// character. Either is taken only when a delimiter follows at once, so the token is exactly what was read
+// and ReadNumber would give the same value; anything else (blanks in the token, a value out of range, text
+// that is no number) is left to ReadNumber.
+bool JsonParser::ReadNumberInPlace(std::size_t start, std::size_t& end, JsonValue& out) const {
+  const char* first = s_ + start;
+  const char* last = s_ + n_;
+  const char* digits = first + (*first == '-' ? 1 : 0);
+  const char* p = digits;
+  while (p < last && static_cast<unsigned char>(*p - '0') < 10) ++p;
+  if (p == digits || p == last) return false;
+  const auto delimiter = [](char c) { return c == ',' || c == ']' || c == '}'; };
+  if (delimiter(*p)) {
+    if (p - digits > 19) return false;  // may not fit 64 bits
+    if (*first != '-') {
+      std::uint64_t u;
+      if (std::from_chars(first, p, u).ec != std::errc()) return false;
+      out = JsonValue(u);
+    } else {
+      std::int64_t l;
+      if (std::from_chars(first, p, l).ec != std::errc()) return false;
+      out = JsonValue(l);
+    }
+    end = static_cast<std::size_t>(p - s_);
+    return true;
+  }
+  if (*p != '.' && *p != 'e' && *p != 'E') return false;
+  double d;
+  const auto r = std::from_chars(first, last, d, std::chars_format::general);
+  if (r.ec != std::errc() || r.ptr == last || !delimiter(*r.ptr)) return false;
+  out = JsonValue(d);
+  end = static_cast<std::size_t>(r.ptr - s_);
+  return true;
+}
+
 void JsonParser::Store(JsonValue value) {
   if (stack_.back().isObject) {
     entries_.back().second = std::move(value);
@@ -515,12 +552,15 @@ JsonObjectPtr JsonParser::Run() {
       }
       case State::Number: {
         std::size_t end = pos;
-        while (end < n_ && s_[end] != ',' && s_[end] != ']' && s_[end] != '}') ++end;
         JsonValue value;
-        std::size_t lastChar = end - 1;
-        // The token's last character starts where its continuation bytes end.
-        while (lastChar > pos && (static_cast<unsigned char>(s_[lastChar]) & 0xC0) == 0x80) --lastChar;
-        if (!ReadNumber(pos, end, value)) return Fail("valid number", lastChar);
+        if (!ReadNumberInPlace(pos, end, value)) {
+          end = pos;
+          while (end < n_ && s_[end] != ',' && s_[end] != ']' && s_[end] != '}') ++end;
+          std::size_t lastChar = end - 1;
+          // The token's last character starts where its continuation bytes end.
+          while (lastChar > pos && (static_cast<unsigned char>(s_[lastChar]) & 0xC0) == 0x80) --lastChar;
+          if (!ReadNumber(pos, end, value)) return Fail("valid number", lastChar);
+        }
         Store(std::move(value));
         pos = end - 1;
         state = State::ValueSeparator;

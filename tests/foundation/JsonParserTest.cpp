@@ -142,16 +142,34 @@ TEST(JsonParser, NumberKindsAndExactIntegers) {
       {"-9223372036854775808", JsonValueType::Long, kMinL, 9223372036854775808ull, -9223372036854775808.0},
       {"18446744073709551616", JsonValueType::Number, 0, 0, 18446744073709551616.0},
       {"1e400", JsonValueType::Number, 0, 0, std::numeric_limits<double>::infinity()},
+      {"-9223372036854775809", JsonValueType::Number, 0, 0, -9223372036854775809.0},
+      {"99999999999999999999", JsonValueType::Number, 0, 0, 1e20},
+      {"-65.613616999999977", JsonValueType::Number, 0, 0, -65.613616999999977},
+      {"1E+2", JsonValueType::Number, 0, 0, 100.0},
+      {"-1e-400", JsonValueType::Number, 0, 0, -0.0},
   };
+  // Each token right before its delimiter (read while scanned), with a blank after it (the whole token read
+  // apart), and as an array item before "]" and ",": all must agree.
   for (const auto& c : cases) {
-    auto object = JsonObject::Parse(std::string("{\"a\":") + c.token + "}");
-    ASSERT_NE(object, nullptr) << c.token;
-    auto value = object->GetValue("a");
-    EXPECT_EQ(value->Type(), c.type) << c.token;
-    EXPECT_EQ(value->Long(), c.asLong) << c.token;
-    EXPECT_EQ(value->Ulong(), c.asUlong) << c.token;
-    EXPECT_EQ(value->Number(), c.asNumber) << c.token;
+    const std::string token = c.token;
+    for (const std::string& text : {"{\"a\":" + token + "}", "{\"a\":" + token + " }", "{\"a\":" + token + "\n,\"b\":0}",
+                                    "{\"x\":[" + token + "],\"a\":" + token + "}", "{\"x\":[" + token + ",1]}"}) {
+      SCOPED_TRACE(text);
+      auto object = JsonObject::Parse(text);
+      ASSERT_NE(object, nullptr);
+      const auto* array = object->FindValue("x") ? object->FindValue("x")->ArrayPtr() : nullptr;
+      const Engine::JsonValue* value = array ? &array->values[0] : object->FindValue("a");
+      ASSERT_NE(value, nullptr);
+      EXPECT_EQ(value->Type(), c.type);
+      EXPECT_EQ(value->Long(), c.asLong);
+      EXPECT_EQ(value->Ulong(), c.asUlong);
+      EXPECT_EQ(value->Number(), c.asNumber);
+    }
   }
+  // Text that only begins like a number is refused in every framing.
+  testing_support::LogCapture log;
+  for (const char* bad : {"{\"a\":1.5x}", "{\"a\":1e}", "{\"a\":-}", "{\"a\":[1e+,2]}", "{\"a\":12a}", "{\"a\":1.5.5}"})
+    EXPECT_EQ(JsonObject::Parse(bad), nullptr) << bad;
 }
 
 TEST(JsonParser, IntegersRoundTripExactly) {
