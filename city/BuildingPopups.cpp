@@ -19,6 +19,7 @@
 #include "foundation/utils/Format.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/RectTransform.h"
+#include "presentation/gui/GuiFieldValues.h"
 #include "presentation/widgets/UI_Progress.h"
 
 namespace {
@@ -226,7 +227,7 @@ namespace {
 
 std::shared_ptr<CraftingConfig> Recipe(const Engine::ITovValuePtr& value) {
   if (!value) return nullptr;
-  const std::optional<std::string> key = value->Str();
+  const std::optional<std::string> key = GuiValues::TextOf(value);
   return key ? The::craftingSetup().GetConfigByKey(*key) : nullptr;
 }
 
@@ -284,7 +285,7 @@ void GuiResourceByRecipe::SetValueToFieldImpl(const Engine::ITovValuePtr& value)
 
 int GuiResourceByRecipe::Validate(const Engine::ITovValuePtr& value, const std::string& prefix) {
   if (Recipe(value)) return 0;
-  const std::string key = value && value->Str() ? *value->Str() : std::string();
+  const std::string key = GuiValues::TextOf(value).value_or(std::string());
   Error("No such crafting recipe: " + key, this, prefix);
   return 1;
 }

@@ -24,6 +24,7 @@
 #include "foundation/core/The.h"
 #include "foundation/utils/EnumNames.h"
 #include "foundation/utils/Format.h"
+#include "foundation/utils/Utils.h"
 #include "platform/core/GameObject.h"
 #include "platform/math/Quaternion.h"
 #include "platform/core/Time.h"
@@ -189,7 +190,7 @@ ProgressRenderer* CityObjectBuilding::MakeProgressRenderer() {
 
 void CityObjectBuilding::OnProgressTimerChanged(UI_timer& timer) {
   if (!_model) return;
-  _model->seconds = timer.seconds();
+  _model->seconds = Engine::Utils::ClampToInt32(timer.seconds());
   if (timer.isRunning()) return;
   if (_model->state == BuildingState::DOWNGRADING) {
     AddToLevel(-1);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "foundation/utils/Utils.h"
 #include "platform/Text.h"
 #include "presentation/gui/GuiFieldValues.h"
 
@@ -89,7 +90,8 @@ void GuiDiplomacyResourceDeal::OnSliderChanged(float v) {
   if (placingSlider_ || _selectedResourceType.empty() || !_selectedPolicy) return;
   const Engine::ITovObjectPtr member = _selectedPolicy->GetObject(_selectedResourceType);
   if (!member) return;
-  const auto amount = static_cast<std::int32_t>(v);
+  // The slider runs up to the int32 limit, which a float rounds beyond the range: truncate with the edge kept.
+  const std::int32_t amount = Engine::Utils::TruncateToInt32(v);
   member->Add("current", member->GetFactory()->CreateValue(amount));
   if (GuiDiplomacyResource* item = _selectedRenderer.get()) item->SetAmount(amount);
 }

@@ -1,6 +1,7 @@
 #include "social/GuiPanelNewOffer.h"
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "data/assets/SO_Database.h"
@@ -9,6 +10,7 @@
 #include "foundation/translations/TextPack.h"
 #include "foundation/utils/EnumNames.h"
 #include "foundation/utils/Format.h"
+#include "foundation/utils/Utils.h"
 #include "platform/Text.h"
 #include "platform/math/Mathf.h"
 #include "presentation/gui/GuiFieldValues.h"
@@ -17,8 +19,8 @@ namespace {
 
 SO_Database* DatabaseIfAny() { return AppService::isInitialized() ? AppService::Database() : nullptr; }
 
-// The whole part of an amount, toward zero.
-int Whole(float amount) { return static_cast<int>(amount); }
+// The whole part of an amount, toward zero, kept within the int32 range.
+int Whole(float amount) { return Engine::Utils::TruncateToInt32(amount); }
 
 bool AboutZero(float amount) { return platform::Mathf::Approximately(amount, 0.0f); }
 
@@ -119,12 +121,15 @@ void GuiPanelNewOffer::SetValueToField(const Engine::ITovObjectPtr& obj) {
   const Engine::ITovObjectPtr storage = obj->GetObject("storageResources");
   availableResources.clear();
   for (ResourceKind kind : kResources)
-    availableResources[kind] = storage ? static_cast<int>(storage->GetLong(Engine::EnumToString(kind))) : 0;
+    availableResources[kind] = storage ? Engine::Utils::ClampToInt32(storage->GetLong(Engine::EnumToString(kind))) : 0;
   const Engine::ITovObjectPtr capacity = obj->GetObject("capacity");
-  const int max = capacity ? static_cast<int>(capacity->GetLong("max")) : 0;
-  const int current = capacity ? static_cast<int>(capacity->GetLong("current")) : 0;
-  maxMarketSpace = max;
-  availableMarketFreeSpace = max - current;
+  // The server's 64-bit numbers: the free space is their exact difference, then kept within the int32
+  // range, so no cast cuts a number to its low bits and no difference wraps.
+  const std::int64_t max = capacity ? capacity->GetLong("max") : 0;
+  const std::int64_t current = capacity ? capacity->GetLong("current") : 0;
+  const __int128 free = static_cast<__int128>(max) - current;
+  maxMarketSpace = Engine::Utils::ClampToInt32(max);
+  availableMarketFreeSpace = free > INT32_MAX ? INT32_MAX : (free < INT32_MIN ? INT32_MIN : static_cast<int>(free));
   // The free space of the selected resource follows the new capacity before anything reads it.
   RecalculateFreeSpace();
   if (selectedResource != ResourceKind::NONE) UpdateSelectedResource();
@@ -211,10 +216,10 @@ void GuiPanelNewOffer::ChangeResourceAmount(float v) {
 }
 
 void GuiPanelNewOffer::RecalculateFreeSpace() {
-  int free = availableMarketFreeSpace;
+  std::int64_t free = availableMarketFreeSpace;
   for (const auto& [kind, amount] : selectedAmounts)
     if (kind != selectedResource && amount < 0.0f) free += Whole(amount);
-  currentMarketFreeSpace = free;
+  currentMarketFreeSpace = Engine::Utils::ClampToInt32(free);
 }
 
 void GuiPanelNewOffer::UpdateSelectedResource() {

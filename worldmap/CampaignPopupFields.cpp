@@ -13,15 +13,17 @@
 #include "foundation/utils/Utils.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
+#include "presentation/gui/GuiFieldValues.h"
 #include "presentation/widgets/UITabs.h"
 #include "server/ServerManager.h"
 
 namespace {
 
+// Sums saturate at the int32 range: amounts come from outside, and a wrapped sum would show a negative army.
 void AddTo(GuiListCampaignUnits::Sums& sums, const std::string& type, int amount) {
   for (auto& [key, sum] : sums) {
     if (key == type) {
-      sum += amount;
+      sum = Engine::Utils::ClampToInt32(static_cast<std::int64_t>(sum) + amount);
       return;
     }
   }
@@ -38,7 +40,7 @@ void AddEntries(GuiListCampaignUnits::Sums& sums, const Engine::ITovArrayPtr& en
     const std::optional<std::string> name = type ? type->Str() : std::nullopt;
     if (!type || type->Type() != Engine::TovValueType::String || !name) continue;
     const double amount = obj->GetNumber("amount");
-    AddTo(sums, *name, static_cast<int>(std::trunc(amount)));
+    AddTo(sums, *name, Engine::Utils::TruncateToInt32(amount));
   }
 }
 
@@ -153,7 +155,7 @@ void GuiFieldCampaignSpeedSlider::Init(GuiContainer* parent) {
 }
 
 void GuiFieldCampaignSpeedSlider::SetValueToFieldImpl(const Engine::ITovValuePtr& value) {
-  const std::optional<std::string> name = value ? value->Str() : std::nullopt;
+  const std::optional<std::string> name = GuiValues::TextOf(value);
   _currentSpeed = Engine::Utils::ToEnum<CampaignSpeed>(name.value_or(""), CampaignSpeed::NORMAL);
   const int index = IndexOf(*The::campaignSetup().GetSortedSpeedList(), _currentSpeed);
   platform::Slider* control = slider();
@@ -198,7 +200,7 @@ void GuiFieldCampaignSpeedSlider::SetTextField(float /*value*/) {
 // ---- CampaignSpeedModifierGuiFieldLabel ----
 
 Engine::ITovValuePtr CampaignSpeedModifierGuiFieldLabel::TransformValue(const Engine::ITovValuePtr& value) {
-  const std::optional<std::string> name = value ? value->Str() : std::nullopt;
+  const std::optional<std::string> name = GuiValues::TextOf(value);
   if (!name) return value;
   const std::optional<CampaignSpeed> speed = Engine::EnumFromName<CampaignSpeed>(*name);
   if (!speed) return value;

@@ -1,5 +1,6 @@
 #include "worldmap/WorldMap.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -141,10 +142,20 @@ void WorldMap::UpdateMap(const std::shared_ptr<WorldMapModel>& model) {
   if (model->chunks) {
     for (const auto& chunk : *model->chunks) {
       if (!chunk || chunk->maxX < chunk->minX || chunk->maxY < chunk->minY) continue;
-      // Every segment the chunk overlaps, from the segment of its first tile to that of its last.
-      const std::int64_t lastY = GetChunkPosition(chunk->maxX, chunk->maxY).y;
-      const std::int64_t lastX = GetChunkPosition(chunk->maxX, chunk->maxY).x;
-      const MapPosition first = GetChunkPosition(chunk->minX, chunk->minY);
+      // Only the chunk's part inside the world makes segments: an answer's rectangle is outside data, and
+      // one reaching far beyond the world would otherwise make segments without limit.
+      const std::int32_t x0 = std::max(chunk->minX, minX), x1 = std::min(chunk->maxX, maxX);
+      const std::int32_t y0 = std::max(chunk->minY, minY), y1 = std::min(chunk->maxY, maxY);
+      if (x1 < x0 || y1 < y0) {
+        Engine::Logger::LogWarning(Engine::Format(
+            "WorldMap.UpdateMap: chunk {0}..{1} x {2}..{3} lies outside the world {4}..{5} x {6}..{7}; skipped",
+            chunk->minX, chunk->maxX, chunk->minY, chunk->maxY, minX, maxX, minY, maxY));
+        continue;
+      }
+      // Every segment the chunk's part overlaps, from the segment of its first tile to that of its last.
+      const std::int64_t lastY = GetChunkPosition(x1, y1).y;
+      const std::int64_t lastX = GetChunkPosition(x1, y1).x;
+      const MapPosition first = GetChunkPosition(x0, y0);
       for (std::int64_t y = first.y; y <= lastY; y += chunkHeight_) {
         for (std::int64_t x = first.x; x <= lastX; x += chunkWidth_) {
           WorldMapSegment* segment = GetValleyMapChunk(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));

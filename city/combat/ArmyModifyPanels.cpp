@@ -1,5 +1,6 @@
 #include "city/combat/ArmyModifyPanels.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -150,8 +151,10 @@ Engine::ITovValuePtr ArmyModifyPanel::TransformValue(const Engine::ITovValuePtr&
       if (!element || element->Type() != Engine::TovValueType::Object || !element->Obj()) continue;
       const Engine::ITovObjectPtr unit = element->Obj();
       const std::string name = unit->GetString("name");
-      const std::int32_t total = panel_values::IntAt(unit, "totalAmount");
-      const std::int32_t amount = panel_values::IntAt(unit, "amount");
+      // Counts are never negative and the destination never takes more than the kind has: the amount is
+      // kept within 0..total, so both lists and the submit show numbers of units that exist.
+      const std::int32_t total = std::max(0, panel_values::IntAt(unit, "totalAmount"));
+      const std::int32_t amount = std::clamp(panel_values::IntAt(unit, "amount"), 0, total);
       source->Add(BuildTroop(*factory, name, panel_values::Difference(total, amount))->ToValue());
       destination->Add(BuildTroop(*factory, name, amount)->ToValue());
       maxUnits->Set(name, total);
@@ -293,7 +296,9 @@ void GuiArmySlider::SetValueToFieldImpl(const Engine::ITovValuePtr& value) {
   control->SetMinValue(static_cast<float>(min));
   control->SetMaxValue(static_cast<float>(max));
   control->SetValue(static_cast<float>(current));
-  OnSliderChanged(static_cast<float>(current));
+  // The labels show what the slider holds, and what it will submit: a current outside min..max is kept
+  // within them by the slider.
+  OnSliderChanged(control->value());
 }
 
 void GuiArmySlider::OnSliderChanged(float value) {

@@ -1,6 +1,7 @@
 #include "city/combat/CityCombat.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <utility>
 
 #include "city/combat/ArmyComponents.h"
@@ -147,7 +148,7 @@ void CityCombat::OnModelUpdated(const std::shared_ptr<CombatModel>& combatModel)
   }
   if (combatModel->entities == nullptr) return;
   const bool hadEntries = !entities_.empty();
-  std::vector<AbstractCombatEntity*> cameBack;
+  std::unordered_set<const AbstractCombatEntity*> cameBack;
   const auto listed = *combatModel->entities;  // registering may reach this controller again
   for (const auto& entity : listed) {
     if (entity == nullptr || entity->modelId == nullptr || entity->modelId->IsUnknown()) {
@@ -155,12 +156,12 @@ void CityCombat::OnModelUpdated(const std::shared_ptr<CombatModel>& combatModel)
       continue;
     }
     AbstractCombatEntity* view = SpawnOrUpdateCombatEntity(entity);
-    if (hadEntries && view != nullptr) cameBack.push_back(view);
+    if (hadEntries && view != nullptr) cameBack.insert(view);
   }
   if (!hadEntries) return;
   std::vector<std::pair<std::shared_ptr<ModelId>, platform::Ref<AbstractCombatEntity>>> snapshot;
   for (const auto& [key, view] : entities_) {
-    if (std::find(cameBack.begin(), cameBack.end(), view.get()) == cameBack.end()) snapshot.emplace_back(key, view);
+    if (!cameBack.contains(view.get())) snapshot.emplace_back(key, view);
   }
   for (const auto& [key, view] : snapshot) {
     if (std::dynamic_pointer_cast<CombatEntityArmyId>(key) == nullptr) continue;  // group-id entries stay
@@ -324,8 +325,14 @@ void CityCombat::UpdateCombatModels(const std::vector<std::shared_ptr<MyUnitsCou
           Logger::LogWarning("No such unit in army: " + amount->unitId.value_or(""));
           continue;
         }
-        found->count = amount->count;
-        if (amount->count == 0) army->unitsContainer->Remove(*found);
+        // A unit count is never negative: a count of 0 or less takes the unit out of the army, and a
+        // negative one is a fault of the update, logged.
+        if (amount->count < 0) {
+          Logger::LogWarning("Negative unit count " + std::to_string(amount->count) + " for " +
+                             amount->unitId.value_or("") + " in " + IdText(entry->id) + "; the unit is removed");
+        }
+        found->count = std::max(0, amount->count);
+        if (found->count == 0) army->unitsContainer->Remove(*found);
       }
     }
     army->OnServerModelChanged();

@@ -308,7 +308,7 @@ void GuiPanelTroopByKey::SetValueToFieldImpl(const Engine::ITovValuePtr& value) 
   GuiFillScope fill;
   GuiPanel::SetValueToFieldImpl(value);
   if (!value) return;
-  const std::string key = value->Str().value_or(std::string());
+  const std::string key = GuiValues::TextOf(value).value_or(std::string());
   _troopConfig = The::troopsSetup().Get(Wire::Text(key));
   if (!_troopConfig) {
     Engine::Logger::w("Failed to get troop type config <" + key + ">");
@@ -323,7 +323,7 @@ void GuiPanelTroopByKey::SetValueToFieldImpl(const Engine::ITovValuePtr& value) 
 Engine::ITovValuePtr GuiFieldSelectedUnit::TransformValue(const Engine::ITovValuePtr& value) {
   if (!IsObject(value)) return nullptr;
   const Engine::ITovObjectPtr object = value->Obj();
-  const std::string key = object->GetString("key");
+  const std::string key = GuiValues::TextAt(object, "key");
   if (key.empty()) return nullptr;
   const std::shared_ptr<TroopConfig> config = The::troopsSetup().Get(Wire::Text(key));
   if (!config) {
@@ -335,8 +335,8 @@ Engine::ITovValuePtr GuiFieldSelectedUnit::TransformValue(const Engine::ITovValu
 }
 
 int GuiFieldSelectedUnit::Validate(const Engine::ITovValuePtr& value, const std::string& prefix) {
-  const bool empty = !value || (IsObject(value) ? value->Obj()->GetString("key").empty()
-                                                : value->Str().value_or(std::string()).empty());
+  const bool empty = !value || (IsObject(value) ? GuiValues::TextAt(value->Obj(), "key").empty()
+                                                : GuiValues::TextOf(value).value_or(std::string()).empty());
   if (!empty) return 0;
   Error("no troop key", this, prefix);
   return 1;

@@ -44,8 +44,8 @@ float Timer::Left() const {
   return std::max(0.0f, endTime - platform::Time::time());
 }
 
-int32_t Timer::LeftSeconds() const {
-  return static_cast<int32_t>(std::ceil(Left()));
+int64_t Timer::LeftSeconds() const {
+  return Utils::TruncateToInt64(std::ceil(static_cast<double>(Left())));
 }
 
 std::string Timer::LeftString() const {

@@ -28,8 +28,8 @@ class Timer {
   bool IsEnded() const;
   float GetCompletePercent() const;
   float Left() const;
-  // Left rounded up to a whole second.
-  int32_t LeftSeconds() const;
+  // Left rounded up to a whole second, kept within the int64 range.
+  int64_t LeftSeconds() const;
   // The readable time of LeftSeconds ("1h 5m").
   std::string LeftString() const;
   // Runs what is left `times` faster; duration shrinks by the time gained.

@@ -76,6 +76,12 @@ class Utils {
   static float RoundForUI(float value);
   // The nearest integer, an exact half to the even neighbour, limited to the int32 range; NaN gives 0.
   static int32_t RoundToEven(double value);
+  // Toward zero, limited to the int32 or int64 range; NaN gives 0. Amounts and durations from outside go
+  // through these, since a plain cast of a value beyond the range is undefined.
+  static int32_t TruncateToInt32(double value);
+  static int64_t TruncateToInt64(double value);
+  // Limited to the int32 range.
+  static int32_t ClampToInt32(int64_t value);
   // "+0.###" above Epsilon, "0.###" below -Epsilon, else "0".
   static std::string NormSigned(float value);
   // Bytes in megabytes: "0" from 10 on, else "0.#".

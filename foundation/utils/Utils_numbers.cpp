@@ -45,6 +45,27 @@ int32_t Utils::RoundToEven(double value) {
   return static_cast<int32_t>(rounded);
 }
 
+int32_t Utils::TruncateToInt32(double value) {
+  if (std::isnan(value)) return 0;
+  if (value <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+  if (value >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(value);
+}
+
+int64_t Utils::TruncateToInt64(double value) {
+  if (std::isnan(value)) return 0;
+  // 2^63 is the first double beyond the range; the largest int64 has no double of its own.
+  if (value <= -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
+  if (value >= 9223372036854775808.0) return std::numeric_limits<int64_t>::max();
+  return static_cast<int64_t>(value);
+}
+
+int32_t Utils::ClampToInt32(int64_t value) {
+  if (value < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+  if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(value);
+}
+
 std::string Utils::NormSigned(float value) {
   if (value > Epsilon) return FormatValue(value, "+0.###");
   if (value < -Epsilon) return FormatValue(value, "0.###");

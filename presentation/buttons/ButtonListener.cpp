@@ -3,6 +3,7 @@
 #include "data/events/EventManager.h"
 #include "data/core/AppService.h"
 #include "foundation/utils/Format.h"
+#include "presentation/gui/GuiFieldValues.h"
 #include "presentation/widgets/UI_Group.h"
 
 namespace {
@@ -163,7 +164,7 @@ void GuiReferenceSetter::SetValueToFieldImpl(const Engine::ITovValuePtr& value) 
   GuiReference* reference = uiGuiReference.get();
   if (reference == nullptr) return;
   std::string text;
-  if (value) text = value->Type() == Engine::TovValueType::String ? value->Str().value_or("") : value->toJson();
+  if (value) text = GuiValues::TextOf(value).value_or(value->toJson());
   reference->key = resultKeyPrefix + text;
 }
 

@@ -4,14 +4,15 @@
 #include "data/core/AppService.h"
 #include "foundation/utils/Utils.h"
 #include "platform/ui/Graphic.h"
+#include "presentation/gui/GuiFieldValues.h"
 
 void GuiButtonStyled::SetValueToFieldImpl(const Engine::ITovValuePtr& value) {
   GuiButtonSubmit::SetValueToFieldImpl(value);
   Style style = Style::RECTANGULAR;
   Type type = Type::INFO;
   if (Engine::ITovObjectPtr obj = value ? value->Obj() : nullptr) {
-    style = Engine::Utils::ToEnum(obj->GetString("style"), Style::RECTANGULAR);
-    type = Engine::Utils::ToEnum(obj->GetString("type"), Type::INFO);
+    style = Engine::Utils::ToEnum(GuiValues::TextAt(obj, "style"), Style::RECTANGULAR);
+    type = Engine::Utils::ToEnum(GuiValues::TextAt(obj, "type"), Type::INFO);
   }
   SetStyle(style, type);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/ui/Graphic.h"
+#include "presentation/gui/GuiFieldValues.h"
 #include "presentation/gui/GuiPanel.h"
 #include "server/requests/Anticipant.h"
 
@@ -27,7 +28,7 @@ void GuiButtonSubmit::OnDestroy() {
 
 void GuiButtonSubmit::SetValueToFieldImpl(const Engine::ITovValuePtr& value) {
   if (!value) return;
-  if (std::optional<std::string> text = value->Str(); text && !text->empty()) buttonId = *text;
+  if (std::optional<std::string> text = GuiValues::TextOf(value); text && !text->empty()) buttonId = *text;
 }
 
 int GuiButtonSubmit::Validate(const Engine::ITovValuePtr&, const std::string&) {

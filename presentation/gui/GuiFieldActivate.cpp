@@ -168,7 +168,7 @@ void GuiFieldActivateObjectsByName::BuildMap() {
 void GuiFieldActivateObjectsByName::SetValueToFieldImpl(const Engine::ITovValuePtr& value) {
   BuildMap();
   if (!value) return;
-  const std::string name = value->Str().value_or("");
+  const std::string name = GuiValues::TextOf(value).value_or("");
   for (const auto& [key, object] : *_map)
     if (platform::GameObject* shown = object.get()) shown->SetActive(key == name);
 }
@@ -246,7 +246,7 @@ void GuiFieldValueHolder::OnDestroy() {
 }
 
 void GuiFieldValueHolder::SetValueToFieldImpl(const Engine::ITovValuePtr& value) {
-  if (value) _value = value->Str().value_or("");
+  if (value) _value = GuiValues::TextOf(value).value_or("");
 }
 
 platform::RectTransform* GuiFieldValueHolder::FindReference(const std::string& key) {

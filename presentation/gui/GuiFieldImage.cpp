@@ -5,6 +5,7 @@
 #include "data/assets/SO_Database.h"
 #include "data/core/AppService.h"
 #include "platform/Log.h"
+#include "presentation/gui/GuiFieldValues.h"
 
 namespace {
 
@@ -54,13 +55,13 @@ void GuiFieldImage::SetValueToFieldImpl(const Engine::ITovValuePtr& value) {
   if (value) {
     if (const Engine::ITovObjectPtr obj = value->Obj()) {
       if (obj->ContainsKey("type")) {
-        const std::optional<Type> named = Engine::EnumFromName<Type>(obj->GetString("type"));
+        const std::optional<Type> named = Engine::EnumFromName<Type>(GuiValues::TextAt(obj, "type"));
         if (!named) return;
         _type = *named;
       }
-      if (obj->ContainsKey("image")) name = obj->GetString("image");
+      if (obj->ContainsKey("image")) name = GuiValues::TextAt(obj, "image");
     } else {
-      name = value->Str();
+      name = GuiValues::TextOf(value);
     }
   }
   platform::Image* image = _image ? _image.get() : GetComponent<platform::Image>();

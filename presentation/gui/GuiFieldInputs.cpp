@@ -133,7 +133,7 @@ void GuiFieldDropdownOptions::SetValueToFieldImpl(const Engine::ITovValuePtr& va
   texts.reserve(static_cast<std::size_t>(options->Length()));
   for (int i = 0; i < options->Length(); ++i) {
     const Engine::ITovValuePtr item = options->Item(i);
-    texts.push_back({item ? item->Str().value_or(item->toJson()) : std::string(), nullptr});
+    texts.push_back({item ? GuiValues::TextOf(item).value_or(item->toJson()) : std::string(), nullptr});
   }
   dropdown->SetOptions(std::move(texts));
   const auto index = static_cast<std::int32_t>(obj->GetLong("value"));
@@ -187,7 +187,7 @@ platform::InputField* GuiFieldInput::inputField() const {
 void GuiFieldInput::SetValueToFieldImpl(const Engine::ITovValuePtr& value) {
   _value = value;
   if (!value) return;
-  if (platform::InputField* field = inputField()) field->SetText(value->Str().value_or(""));
+  if (platform::InputField* field = inputField()) field->SetText(GuiValues::TextOf(value).value_or(""));
 }
 
 int GuiFieldInput::Validate(const Engine::ITovValuePtr& value, const std::string& prefix) {

@@ -1,8 +1,10 @@
 #include "presentation/gui/GuiFieldSlider.h"
 
 #include <charconv>
+#include <cmath>
 
 #include "foundation/utils/Format.h"
+#include "foundation/utils/Utils.h"
 #include "platform/Log.h"
 #include "platform/render/RectTransform.h"
 #include "platform/ui/Graphic.h"
@@ -71,9 +73,10 @@ void GuiFieldSlider::SetValueToFieldImpl(const Engine::ITovValuePtr& value) {
   const Engine::ITovObjectPtr obj = value->Obj();
   if (!obj || control == nullptr) return;
   GuiFillScope fill;
-  const auto min = static_cast<std::int32_t>(obj->GetLong("min"));
-  const auto max = static_cast<std::int32_t>(obj->GetLong("max"));
-  const auto current = static_cast<std::int32_t>(obj->GetLong("current"));
+  // Kept within the 32-bit range rather than cut to its low bits: 2^32 + 5 is a large maximum, not 5.
+  const std::int32_t min = Engine::Utils::ClampToInt32(obj->GetLong("min"));
+  const std::int32_t max = Engine::Utils::ClampToInt32(obj->GetLong("max"));
+  const std::int32_t current = Engine::Utils::ClampToInt32(obj->GetLong("current"));
   control->SetMinValue(static_cast<float>(min));
   control->SetMaxValue(static_cast<float>(max));
   _allowSendingEvent = false;
@@ -125,7 +128,10 @@ void GuiFieldSlider::OnInputEditFinish(const std::string& typed) {
   const std::string_view trimmed = platform::Trim(typed);
   float parsed = 0.0f;
   const auto [end, error] = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), parsed);
-  if (control == nullptr || trimmed.empty() || error != std::errc() || end != trimmed.data() + trimmed.size()) {
+  // "nan" and "inf" parse as floats, but the range cannot hold them (a NaN passes any clamp): only a
+  // finite number moves the slider.
+  if (control == nullptr || trimmed.empty() || error != std::errc() || end != trimmed.data() + trimmed.size() ||
+      !std::isfinite(parsed)) {
     _allowSendingEvent = true;
     return;
   }

@@ -6,8 +6,34 @@
 #include "foundation/json/FormValue.h"
 #include "platform/Text.h"
 #include "presentation/gui/GuiEntity.h"
+#include "presentation/gui/fields/FieldValues.h"
 
 namespace GuiValues {
+
+std::optional<std::string> TextOf(const Engine::ITovValuePtr& value) {
+  if (!value) return std::nullopt;
+  switch (value->Type()) {
+    case Engine::TovValueType::String:
+      return value->Str();
+    case Engine::TovValueType::Long:
+      return std::to_string(value->LongValue());
+    case Engine::TovValueType::Ulong:
+      return std::to_string(gui_fields::UlongOf(*value));
+    case Engine::TovValueType::Number:
+      return gui_fields::GeneralNumber(value->Number());
+    case Engine::TovValueType::Boolean:
+      return std::string(value->Boolean() ? "True" : "False");
+    case Engine::TovValueType::Object:
+    case Engine::TovValueType::Array:
+    case Engine::TovValueType::Null:
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+std::string TextAt(const Engine::ITovObjectPtr& object, std::string_view key) {
+  return object ? TextOf(object->Get(key)).value_or(std::string()) : std::string();
+}
 
 std::optional<std::int64_t> ParseInteger(std::string_view text) {
   std::string_view digits = platform::Trim(text);

@@ -14,6 +14,12 @@ class GuiEntity;
 
 namespace GuiValues {
 
+// A value where a text is expected, read alike in both wire forms: a text as it is, an integer in decimal
+// digits, a Number in its shortest round-trip form, "True" or "False"; none for no value, Null, objects
+// and arrays. (The JSON form has no text for a number, the binary form the digits of an integer only.)
+std::optional<std::string> TextOf(const Engine::ITovValuePtr& value);
+// TextOf the object's value under the key; empty when there is none.
+std::string TextAt(const Engine::ITovObjectPtr& object, std::string_view key);
 // A decimal integer with optional sign and surrounding blanks; none for anything else.
 std::optional<std::int64_t> ParseInteger(std::string_view text);
 // The sign of a - b without overflow.

@@ -2,6 +2,7 @@
 
 #include "foundation/core/The.h"
 #include "foundation/json/DataValue.h"
+#include "presentation/gui/GuiFieldValues.h"
 #include "server/ServerManager.h"
 #include "server/requests/Anticipant.h"
 #include "server/requests/PanelRequests.h"
@@ -29,8 +30,17 @@ GuiPanel::FieldMap* GuiPanel::GetFields() {
   if (!fields_) {
     fields_ = std::make_shared<FieldMap>();
     VisitChildren(gameObject());
+    // A map rebuilt after Init (content made at run time: an optional panel's copy, a template's instance)
+    // holds fields that were never given their container; give it to them now.
+    if (initialized_) InitFields(fields_);
   }
   return fields_.get();
+}
+
+void GuiPanel::InitFields(std::shared_ptr<FieldMap> map) {  // held: an Init may clear the map
+  for (const auto& [key, list] : *map)
+    for (const platform::Ref<GuiField>& field : list)
+      if (GuiField* alive = field.get()) alive->Init(this);
 }
 
 void GuiPanel::VisitChildren(platform::GameObject* object) {
@@ -67,11 +77,11 @@ void GuiPanel::Record(GuiField* field) {
 
 void GuiPanel::Init(GuiContainer* parent) {
   GuiContainer::Init(parent);
-  FieldMap* map = GetFields();
-  if (map == nullptr) return;
-  for (const auto& [key, list] : *map)
-    for (const platform::Ref<GuiField>& field : list)
-      if (GuiField* alive = field.get()) alive->Init(this);
+  initialized_ = true;
+  const bool built = fields_ != nullptr;
+  if (GetFields() == nullptr) return;
+  // A map built just now has given its fields their container already.
+  if (built) InitFields(fields_);
 }
 
 void GuiPanel::SetValueToFieldImpl(const Engine::ITovValuePtr& newValue) {
@@ -89,7 +99,7 @@ void GuiPanel::SetValueToFieldImpl(const Engine::ITovValuePtr& newValue) {
 void GuiPanel::SetValueToField(const Engine::ITovObjectPtr& obj) {
   if (!obj) return;
   GuiFillScope fill;
-  if (obj->ContainsKey("popupId")) serverId = obj->GetString("popupId");
+  if (obj->ContainsKey("popupId")) serverId = GuiValues::TextAt(obj, "popupId");
   if (GetFields() == nullptr) return;
   // A field's fill may clear the map (a panel that builds objects); the walk keeps the map it began with.
   const std::shared_ptr<FieldMap> walk = fields_;

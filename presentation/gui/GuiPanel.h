@@ -79,6 +79,9 @@ class GuiPanel : public GuiContainer, public GuiPopupMimicable {
  private:
   void VisitChildren(platform::GameObject* object);
   void Record(GuiField* field);
+  void InitFields(std::shared_ptr<FieldMap> map);
+
+  bool initialized_ = false;  // Init has run: every map built from now on initialises its fields
 
   std::shared_ptr<FieldMap> fields_;  // shared, so a walk keeps its map when a fill clears it
 };

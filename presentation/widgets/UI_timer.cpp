@@ -3,11 +3,12 @@
 #include <algorithm>
 
 #include "data/core/AppService.h"
+#include "foundation/utils/Utils.h"
 #include "platform/core/Time.h"
 
 void UI_timer::Update() {
-  if (!_autoRun || _timeCurrent <= 0.0f) return;
-  _timeCurrent = std::max(0.0f, _timeCurrent - platform::Time::deltaTime());
+  if (!_autoRun || _timeCurrent <= 0.0) return;
+  _timeCurrent = std::max(0.0, _timeCurrent - static_cast<double>(platform::Time::deltaTime()));
   onChanged.Invoke(*this);
   if (seconds() != _previousSeconds) {
     _previousSeconds = seconds();
@@ -15,7 +16,11 @@ void UI_timer::Update() {
   }
 }
 
-void UI_timer::SetTime(float current, float max) {
+int64_t UI_timer::seconds() const {
+  return Engine::Utils::TruncateToInt64(std::ceil(_timeCurrent));
+}
+
+void UI_timer::SetTime(double current, double max) {
   _timeCurrent = current;
   _timeMax = max;
   onChanged.Invoke(*this);

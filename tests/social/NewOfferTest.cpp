@@ -217,4 +217,30 @@ TEST_F(NewOfferTest, MissingStorageAndCapacityReadAsZeros) {
   EXPECT_FLOAT_EQ(panel->Amount(ResourceKind::STONE), 0.0f) << "no capacity, nothing to trade";
 }
 
+TEST_F(NewOfferTest, CapacitiesBeyondTheIntRangeAreHeldAtItsEdgesNeverCutToTheirLowBits) {
+  struct Case {
+    const char* max;
+    const char* current;
+    int maxSpace;
+    int freeSpace;
+  };
+  const Case cases[] = {
+      {"1000", "400", 1000, 600},
+      {"4294968296", "400", INT32_MAX, INT32_MAX},  // 2^32 + 1000: its low bits are 1000
+      {"1000", "-4294967296", 1000, INT32_MAX},     // -2^32: its low bits are 0
+      {"1000", "4294967296", 1000, INT32_MIN},
+      {"9223372036854775807", "-9223372036854775808", INT32_MAX, INT32_MAX},
+  };
+  for (const Case& c : cases) {
+    Fill(std::string(R"({"storageResources":{"STONE":4294967297},"capacity":{"max":)") + c.max + R"(,"current":)" +
+         c.current + "}}");
+    EXPECT_EQ(panel->maxMarketSpace, c.maxSpace) << c.max << " " << c.current;
+    EXPECT_EQ(panel->availableMarketFreeSpace, c.freeSpace) << c.max << " " << c.current;
+    EXPECT_EQ(panel->availableResources[ResourceKind::STONE], INT32_MAX);
+  }
+  Fill(R"({"capacity":{"max":4294968296,"current":0}})");
+  Slide(1.0f);  // asks the whole capacity, which a float rounds beyond the int range
+  EXPECT_EQ(Submitted(), R"({"newDeal":{"offer":{},"demand":{"STONE":2147483647}}})");
+}
+
 }  // namespace

@@ -164,6 +164,18 @@ TEST_P(CampaignPopupFieldsTest, TheLabelShowsTheUntruncatedPercentBesideTheSlide
   EXPECT_EQ(field->text->text, "133%") << "its texts stay";
 }
 
+TEST_P(CampaignPopupFieldsTest, AmountsAndSumsBeyondTheIntRangeAreHeldAtItsEdges) {
+  GuiListCampaignUnits* list = MakeList();
+  panel->Init(nullptr);
+  panel->SetValueToField(V(R"({"armies":[
+      {"isSelected":true,"units":[{"type":"A","amount":2147483647},{"type":"B","amount":1e30},
+                                  {"type":"C","amount":-2147483648},{"type":"D","amount":3e9}]},
+      {"isSelected":true,"units":[{"type":"A","amount":5},{"type":"B","amount":1},{"type":"C","amount":-1e30},
+                                  {"type":"D","amount":-1}]}]})"));
+  EXPECT_EQ(Shown(list), (std::vector<std::string>{"A 2147483647 unit", "B 2147483647 unit", "C -2147483648 unit",
+                                                   "D 2147483646 unit"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Forms, CampaignPopupFieldsTest, ::testing::ValuesIn(wire_test::WireForms()),
                          wire_test::FormName);
 

@@ -288,3 +288,41 @@ TEST_F(WorldMapScene, TheOpenWorldButtonAsksForTheCitysSurroundingsAndLocksUntil
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WorldMapScene, AnAnswerChunkMakesSegmentsOnlyInsideTheWorld) {
+  ASSERT_TRUE(Open(OneChunk(8, 8, 7, 8), [] { platform::Camera::main()->orthographicSize = 50.0f; }));
+  struct Case {
+    std::int64_t minX, maxX, minY, maxY;
+    bool outside;
+  };
+  const Case cases[] = {
+      {0, 16383, 0, 0, false},                                  // far beyond the east edge
+      {0, 2147483647, 0, 2147483647, false},                    // to the end of the range both ways
+      {-2147483648LL, 2147483647, -2147483648LL, 2147483647, false},  // the whole range
+      {100, 200, 0, 10, true},                                  // wholly east of the world
+      {-2147483648LL, -65, -2147483648LL, -65, true},           // wholly north-west of it
+  };
+  for (const Case& c : cases) {
+    const std::string rect = std::to_string(c.minX) + ".." + std::to_string(c.maxX) + " x " + std::to_string(c.minY) +
+                             ".." + std::to_string(c.maxY);
+    log.Clear();
+    map().UpdateMap(Model(R"({"worldMapMinX":-64,"worldMapMaxX":63,"worldMapMinY":-64,"worldMapMaxY":63,"chunks":[{"minX":)" +
+                          std::to_string(c.minX) + R"(,"maxX":)" + std::to_string(c.maxX) + R"(,"minY":)" +
+                          std::to_string(c.minY) + R"(,"maxY":)" + std::to_string(c.maxY) +
+                          R"(,"defaultTile":"Water1111"}],"modelId":{"_t":"WorldMapModelId","worldMapId":1}})"));
+    // The world -64..63 holds 8 x 8 segments of 16; none lies outside it.
+    EXPECT_LE(map().chunkMaps.size(), 64u) << rect;
+    for (const auto& [origin, segment] : map().chunkMaps) {
+      EXPECT_GE(origin.x, -64) << rect;
+      EXPECT_LE(origin.x, 63) << rect;
+      EXPECT_GE(origin.y, -64) << rect;
+      EXPECT_LE(origin.y, 63) << rect;
+    }
+    EXPECT_EQ(log.Contains("lies outside the world"), c.outside) << rect;
+  }
+  EXPECT_EQ(map().GetTileByPosition(MapPosition(63, 0)), WorldMapTile::Water1111) << "the part inside is drawn";
+}
+
+}  // namespace

@@ -148,11 +148,14 @@ int GuiFieldLabelInt::Validate(const Engine::ITovValuePtr& value, const std::str
 
 void GuiFieldLabelRoman::SetValueToFieldImpl(const Engine::ITovValuePtr& value) {
   if (!IsInteger(value)) return;
-  const uint64_t bits = value->Type() == TovValueType::Ulong ? gui_fields::UlongOf(*value)
-                                                             : static_cast<uint64_t>(value->LongValue());
+  // Held within the 32-bit range, not cut to its low bits (2^32 + 5 is out of reach, not V).
+  const int32_t number =
+      value->Type() == TovValueType::Ulong
+          ? static_cast<int32_t>(std::min<uint64_t>(gui_fields::UlongOf(*value), std::numeric_limits<int32_t>::max()))
+          : Engine::Utils::ClampToInt32(value->LongValue());
   std::string t;
   try {
-    t = Engine::Utils::ToRoman(static_cast<int32_t>(static_cast<uint32_t>(bits)));
+    t = Engine::Utils::ToRoman(number);
   } catch (const std::exception& e) {
     platform::Log::Error(e.what());
     return;
@@ -330,11 +333,14 @@ std::optional<std::string> GuiFieldText_TranslateFormatAndValues::ConvertValuesF
 // ---- numbers ----
 
 void GuiFieldInt::SetValueToFieldImpl(const Engine::ITovValuePtr& value) {
-  int number = 0;
+  // The whole integer, not its low 32 bits (2^32 + 60 seconds is not one minute); an unsigned one beyond
+  // the int64 range is kept at its largest.
+  int64_t number = 0;
   if (value && value->Type() == TovValueType::Long) {
-    number = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value->LongValue())));
+    number = value->LongValue();
   } else if (value && value->Type() == TovValueType::Ulong) {
-    number = static_cast<int32_t>(static_cast<uint32_t>(gui_fields::UlongOf(*value)));
+    number = static_cast<int64_t>(std::min<uint64_t>(gui_fields::UlongOf(*value),
+                                                     static_cast<uint64_t>(std::numeric_limits<int64_t>::max())));
   }
   SetValue(number);
 }

@@ -201,7 +201,8 @@ class GuiFieldInt : public GuiField {
  public:
   void SetValueToFieldImpl(const Engine::ITovValuePtr& value) override;
   int Validate(const Engine::ITovValuePtr& value, const std::string& prefix) override;
-  virtual void SetValue(int value) = 0;
+  // Durations and counts of seconds: 64-bit, so a long one is never cut to its low bits.
+  virtual void SetValue(int64_t value) = 0;
 };
 
 class GuiFieldLong : public GuiField {

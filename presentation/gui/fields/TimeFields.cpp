@@ -1,5 +1,9 @@
 #include "presentation/gui/fields/TimeFields.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "data/core/AppService.h"
 #include "foundation/utils/Format.h"
 #include "foundation/utils/Utils.h"
@@ -15,7 +19,7 @@ void GuiFieldTime::Awake() {
   _label = GetComponent<platform::Text>();
 }
 
-void GuiFieldTime::SetValue(int seconds) {
+void GuiFieldTime::SetValue(int64_t seconds) {
   if (_label.get() == nullptr) _label = GetComponent<platform::Text>();
   platform::Text* label = _label.get();
   if (label == nullptr) return;
@@ -45,15 +49,17 @@ void GuiFieldAbsoluteTime::OnDisable() {
   GuiFieldInt::OnDisable();
 }
 
-void GuiFieldAbsoluteTime::SetValue(int seconds) {
+void GuiFieldAbsoluteTime::SetValue(int64_t seconds) {
   totalSecondsFromNow = seconds;
 }
 
 void GuiFieldAbsoluteTime::Refresh() {
   platform::Text* label = _label.get();
   if (label == nullptr) return;
-  const int64_t at = platform::Time::LocalNowMilliseconds() + totalSecondsFromNow * 1000;
-  std::string shown = Engine::FormatDate(Engine::Utils::FromUnixTimeMillis(at), "HH:mm");
+  // The date arithmetic saturates at its range, so no count of seconds overflows.
+  const Engine::DateTime at = Engine::Utils::FromUnixTimeMillis(platform::Time::LocalNowMilliseconds())
+                                  .Plus(totalSecondsFromNow, Engine::DateTime::kTicksPerSecond);
+  std::string shown = Engine::FormatDate(at, "HH:mm");
   // Fifty steps a second mostly find the minute unchanged: leave the label's layout alone then.
   if (label->text != shown) label->text = std::move(shown);
 }
@@ -62,13 +68,17 @@ void GuiFieldAbsoluteTime::Refresh() {
 
 void GuiFieldTimeOld::SetValueToFieldImpl(const Engine::ITovValuePtr& value) {
   if (!value) return;
-  _timer.emplace(static_cast<float>(value->Number()));
+  // The timer counts in floats: a duration beyond their range (or NaN) is held at its edge (or 0) rather
+  // than converted undefined.
+  const double duration = value->Number();
+  constexpr double kLargest = std::numeric_limits<float>::max();
+  _timer.emplace(std::isnan(duration) ? 0.0f : static_cast<float>(std::clamp(duration, -kLargest, kLargest)));
   UpdateGraphics();
 }
 
 void GuiFieldTimeOld::UpdateGraphics() {
   if (!_timer) return;
-  const int32_t left = _timer->LeftSeconds();
+  const int64_t left = _timer->LeftSeconds();
   const std::string text = _timer->LeftString();
   if (platform::Text* label = _text.get()) label->text = text;
   if (UI_Text* setter = _textB.get()) setter->SetText(text);

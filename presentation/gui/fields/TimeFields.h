@@ -18,7 +18,7 @@ class GuiFieldTime : public GuiFieldInt {
   bool showApproximationSign = false;
 
   // "~ " or one space, then the readable time.
-  void SetValue(int seconds) override;
+  void SetValue(int64_t seconds) override;
 
  protected:
   void Awake() override;
@@ -32,7 +32,7 @@ class GuiFieldAbsoluteTime : public GuiFieldInt {
   platform::Ref<platform::Text> _label;
   int64_t totalSecondsFromNow = 0;
 
-  void SetValue(int seconds) override;
+  void SetValue(int64_t seconds) override;
   void Refresh();
 
  protected:
