@@ -1,4 +1,5 @@
 #include "city/CityBinders.h"
+#include "platform/Text.h"
 
 #include <algorithm>
 #include <string>
@@ -35,8 +36,9 @@ template class CityBinder<AutoSetAbstrByCity>;
 
 namespace {
 
+// A city's and its owner's names are players' texts.
 void ShowText(platform::Text* text, const std::shared_ptr<CityModel>& model, Wire::Text CityModel::*field) {
-  if (text != nullptr) text->text = model ? ((*model).*field).value_or(std::string()) : std::string();
+  if (text != nullptr) text->text = platform::PlayerText(model ? ((*model).*field).value_or("") : std::string());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "city/combat/AbstractCombatEntity.h"
+#include "platform/Text.h"
 #include "data/models/ArmiesGuiContext.h"
 #include "data/models/ArmyOrderType.h"
 #include "city/combat/CityCombat.h"
@@ -315,7 +316,7 @@ void GuiStateCityArmySelected::TapOn(const std::shared_ptr<RaycastHitResults>& p
         if (IsSelected(army)) continue;
         const std::shared_ptr<CombatEntity>& model = army->model();
         std::optional<std::string> title;
-        if (model && model->presentation) title = model->presentation->GetShortName();
+        if (model && model->presentation) title = platform::PlayerText(model->presentation->GetShortName());
         SelectionButtonData::SpritePtr icon = database != nullptr && model ? database->GetArmyIcon(model->GetIcon()) : nullptr;
         platform::Ref<AbstractCombatEntity> only(army);
         upper.push_back(std::make_shared<SelectionButtonData>(

@@ -1,4 +1,5 @@
 #include "city/GuiStateCityDefault.h"
+#include "platform/Text.h"
 
 #include <utility>
 
@@ -238,7 +239,7 @@ void GuiStateCityDefault::OpenArmyMenu(const std::shared_ptr<RaycastHitResults>&
       for (AbstractCombatEntity* army : owned) {
         const std::shared_ptr<CombatEntity>& model = army->model();
         std::optional<std::string> title;
-        if (model && model->presentation) title = model->presentation->GetShortName();
+        if (model && model->presentation) title = platform::PlayerText(model->presentation->GetShortName());
         SelectionButtonData::SpritePtr icon =
             database != nullptr && model ? database->GetArmyIcon(model->GetIcon()) : nullptr;
         platform::Ref<AbstractCombatEntity> only(army);

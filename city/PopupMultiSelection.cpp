@@ -1,4 +1,5 @@
 #include "city/PopupMultiSelection.h"
+#include "platform/Text.h"
 
 #include "city/combat/AbstractCombatEntity.h"
 #include "city/CityGuiStates.h"
@@ -35,7 +36,7 @@ void PopupMultiSelection::SetData(const std::vector<AbstractCombatEntity*>& sele
     if (option == nullptr) continue;
     auto* toggle = option->GetComponentInChildren<platform::Toggle>(true);
     if (toggle == nullptr) continue;
-    if (auto* label = toggle->gameObject()->GetComponentInChildren<platform::Text>(true)) label->text = army->PresentationName();
+    if (auto* label = toggle->gameObject()->GetComponentInChildren<platform::Text>(true)) label->text = platform::PlayerText(army->PresentationName());
     toggleArmyDict.emplace_back(toggle, army);
   }
 }

@@ -1,4 +1,5 @@
 #include "content/Login.h"
+#include "platform/Text.h"
 
 #include "content/Layout.h"
 #include "content/Popups.h"
@@ -154,7 +155,7 @@ void LoginStatusLine::OnDestroy() {
 void LoginStatusLine::OnPlayer(std::shared_ptr<PlayerLocalModel> player) {
   platform::Text* shown = label.get();
   if (shown == nullptr || !player) return;
-  shown->text = "Logged in as " + player->name.value_or(std::string());
+  shown->text = "Logged in as " + platform::PlayerText(player->name.value_or(std::string()));
   shown->gameObject()->SetActive(true);
 }
 

@@ -1,4 +1,5 @@
 #include "content/Popups.h"
+#include "platform/Text.h"
 
 #include <string>
 
@@ -324,6 +325,7 @@ platform::GameObject* BuildCityItem() {
   field->entityId = "name";
   field->label = name;
   return name->gameObject();
+  field->playerText = true;
 }
 
 platform::Toggle* ListToggle(platform::Transform* parent, const std::string& name, const std::string& text, Vector2 at) {
@@ -411,7 +413,8 @@ platform::GameObject* BuildMultiSelectionOption() {
 void ContentTextField::SetValueToFieldImpl(const Engine::ITovValuePtr& value) {
   platform::Text* shown = label.get();
   if (shown == nullptr || !value || value->Type() != Engine::TovValueType::String) return;
-  shown->text = value->Str().value_or(std::string());
+  const std::string text = value->Str().value_or(std::string());
+  shown->text = playerText ? platform::PlayerText(text) : text;
 }
 
 void RegisterPopupTemplates() {

@@ -16,6 +16,8 @@ class ContentTextField : public GuiField {
   ENGINE_TYPE_NAME(ContentTextField)
 
   platform::Ref<platform::Text> label;
+  // The value is a player's text (a city's name): shown as typed. Otherwise a server text, markup kept.
+  bool playerText = false;
 
   void SetValueToFieldImpl(const Engine::ITovValuePtr& value) override;
 };

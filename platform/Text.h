@@ -33,4 +33,10 @@ struct RichText {
   }
 };
 
+// A text that a player chose — a player's, city's or army's name, a chat line, a chat's title — on its way
+// into a label, alone or inside a server text. Every such text takes this one road: it comes out escaped, so
+// it shows as typed whether the label reads markup or not, while the server text around it (a translation)
+// keeps its own. Only what is shown goes this way; requests, logs and comparisons keep the typed text.
+inline std::string PlayerText(std::string_view typed) { return RichText::Escape(typed); }
+
 }  // namespace platform

@@ -1,4 +1,5 @@
 #include "social/ActivityContainers.h"
+#include "platform/Text.h"
 
 #include <algorithm>
 #include <string>
@@ -279,12 +280,12 @@ void ActivityCampaignRendererCombat::ModelChanged(const std::shared_ptr<ServerMo
   switch (campaign->state) {
     case CampaignState::MOVE_TO:
     case CampaignState::PROCESS:
-      if (_textSource) _textSource->text = campaign->sourceName.value_or("");
-      if (_textTarget) _textTarget->text = campaign->targetName.value_or("");
+      if (_textSource) _textSource->text = platform::PlayerText(campaign->sourceName.value_or(""));
+      if (_textTarget) _textTarget->text = platform::PlayerText(campaign->targetName.value_or(""));
       break;
     case CampaignState::MOVE_FROM:
-      if (_textSource) _textSource->text = campaign->targetName.value_or("");
-      if (_textTarget) _textTarget->text = campaign->sourceName.value_or("");
+      if (_textSource) _textSource->text = platform::PlayerText(campaign->targetName.value_or(""));
+      if (_textTarget) _textTarget->text = platform::PlayerText(campaign->sourceName.value_or(""));
       break;
     default:
       break;

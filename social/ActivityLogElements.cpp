@@ -1,4 +1,5 @@
 #include "social/ActivityLogElements.h"
+#include "platform/Text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -318,7 +319,7 @@ void UIActivityLogElementCombatArmy::SetData(AbstractCombatEntity* entity) {
   UIActivityLogElementCombatBase::SetData(entity);
   if (entity == nullptr) return;
   name_ = entity->onArmyNameChanged.Subscribe(
-      this, [this](AbstractCombatEntity*, const std::string& name) { SetText(_textArmyName, name); });
+      this, [this](AbstractCombatEntity*, const std::string& name) { SetText(_textArmyName, platform::PlayerText(name)); });
   icon_ = entity->onArmyIconChanged.Subscribe(this, [this](AbstractCombatEntity*, const std::string& icon) {
     if (platform::Image* image = _imageArmyIcon.get()) {
       SO_Database* database = AppService::Database();
@@ -330,7 +331,7 @@ void UIActivityLogElementCombatArmy::SetData(AbstractCombatEntity* entity) {
   order_ = entity->onArmyOrderChanged.Subscribe(this, [this](AbstractCombatEntity*) { OnOrderChanged(); });
   selection_ = entity->onSelectionChanged.Subscribe(
       this, [this](AbstractCombatEntity*, bool selected) { SetIsSelected(selected); });
-  SetText(_textArmyName, entity->PresentationName());
+  SetText(_textArmyName, platform::PlayerText(entity->PresentationName()));
   if (platform::Image* image = _imageArmyIcon.get()) {
     SO_Database* database = AppService::Database();
     image->sprite = database != nullptr && entity->model() ? database->GetArmyIcon(entity->model()->GetIcon()) : nullptr;
@@ -371,7 +372,7 @@ void UIActivityLogElementCombatArmy::OnOrderChanged() {
     SetIcon(_iconArmyState.get(), CanvasSprite("icon_army_attack"));
     SetActive(_timeLeft, false);
     std::shared_ptr<WarTargetModel> target = order != nullptr ? order->warTarget : nullptr;
-    SetText(_textTargetName, target != nullptr ? target->name.value_or("") : std::string());
+    SetText(_textTargetName, platform::PlayerText(target != nullptr ? target->name.value_or("") : std::string()));
     if (target != nullptr && target->icon.has_value()) {
       if (platform::Image* image = _imageTargetIcon.get()) {
         SO_Database* database = AppService::Database();
@@ -404,7 +405,9 @@ void UIActivityLogElementCombatArmy::ArmyMovementEnded() {
   if (UI_Progress* bar = _progress.get()) bar->gameObject()->SetActive(false);
 }
 
-void UIActivityLogElementCombatArmy::SetTargetName(const std::string& name) { SetText(_textTargetName, name); }
+void UIActivityLogElementCombatArmy::SetTargetName(const std::string& name) {
+  SetText(_textTargetName, platform::PlayerText(name));
+}
 
 void UIActivityLogElementCombatArmy::Unsubscribe() {
   if (AbstractCombatEntity* entity = _army.get()) {

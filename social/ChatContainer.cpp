@@ -154,7 +154,8 @@ void ChatContainer::OnChatModelAppeared(const ChatModelPtr& model) {
   const std::int64_t chatId = model->GetChatId();
   if (tabs->GetButton([chatId](const ChatModelPtr& context) { return context && context->GetChatId() == chatId; }))
     return;
-  std::string title = model->title.value_or(std::string());
+  // A chat's own title is players' text (a group's name); the fallback is a translation with its markup.
+  std::string title = platform::PlayerText(model->title.value_or(std::string()));
   if (title.empty()) title = The::localization().Get("chat." + model->settingsId.value_or(std::string()));
   platform::Ref<ChatContainer> self(this);
   UIDynamicTabsButtonForChat* button =

@@ -109,14 +109,14 @@ std::string GetDate(std::int64_t millis) {
 std::string GetCommanderName(const PlayerModel* player) {
   // An empty name would leave an empty colour tag: no text either.
   if (player == nullptr || !player->name || player->name->empty()) return std::string();
-  return AppService::ColorString(platform::RichText::Escape(*player->name), platform::Color32(32, 128, 32, 255));
+  return AppService::ColorString(platform::PlayerText(*player->name), platform::Color32(32, 128, 32, 255));
 }
 
 std::string TextMessage(const TaskChatMessage& message) {
   std::string pattern = Translate("chat.msg." + message.type.value_or(std::string()));
   if (pattern.empty()) pattern = Translate("chat.msg.DEFAULT");
   std::optional<std::string> typed;
-  if (message.msg && !message.msg->empty()) typed = platform::RichText::Escape(*message.msg);
+  if (message.msg && !message.msg->empty()) typed = platform::PlayerText(*message.msg);
   return Substitute(pattern, {{"[TEXT]", std::move(typed)},
                               {"[TARGET]", GetCommanderName(message.target.get())},
                               {"[AUTHOR]", GetCommanderName(message.author.get())},
@@ -125,8 +125,10 @@ std::string TextMessage(const TaskChatMessage& message) {
 
 std::string BattleReport(const TaskChatBattleReport& report) {
   std::string pattern = Translate("chat.report." + report.type.value_or(std::string()));
-  return DatedLine(report.date, Substitute(pattern, {{"[TEXT]", report.text.value_or(std::string())},
-                                                     {"[COMMANDER]", GetCommanderName(report.commander.get())}}));
+  // The report's text names what a player named (a city, an army): shown as typed.
+  return DatedLine(report.date,
+                   Substitute(pattern, {{"[TEXT]", platform::PlayerText(report.text.value_or(std::string()))},
+                                        {"[COMMANDER]", GetCommanderName(report.commander.get())}}));
 }
 
 std::string DemolishReport(const TaskChatDemolishBuildingReport& report) {

@@ -1,4 +1,5 @@
 #include "social/ChatViews.h"
+#include "platform/Text.h"
 
 #include <string>
 
@@ -89,8 +90,8 @@ void UI_Chat_CombatReport::SetMessage(const std::shared_ptr<IChatMessage>& messa
   SetText(uiTextDate, GetDate(report->date));
   SetText(uiTextAttack, The::localization().Get("chat.report.ATTACK"));
   // Army names are players' texts; their labels draw them as typed.
-  SetText(uiArmyNameAttacker, report->attacker ? report->attacker->name.value_or(std::string()) : std::string());
-  SetText(uiArmyNameDefender, report->defender ? report->defender->name.value_or(std::string()) : std::string());
+  SetText(uiArmyNameAttacker, platform::PlayerText(report->attacker ? report->attacker->name.value_or("") : ""));
+  SetText(uiArmyNameDefender, platform::PlayerText(report->defender ? report->defender->name.value_or("") : ""));
   SetText(uiTextCount, std::to_string(report->count));
 
   auto tiles = [this](const std::shared_ptr<ArmyRecordModel>& army, platform::RectTransform* row, bool attacker) {

@@ -1,4 +1,5 @@
 #include "social/CombatPanel.h"
+#include "platform/Text.h"
 
 #include <string>
 
@@ -102,7 +103,7 @@ void CombatPanelCommanderStats::Initialize(const std::shared_ptr<CombatStatsComm
   model = figures;
   if (platform::Text* title = uiTitle.get()) {
     // A player's name, shown as typed by a label without rich text.
-    title->text = model->player ? model->player->name.value_or(std::string()) : std::string();
+    title->text = platform::PlayerText(model->player ? model->player->name.value_or(std::string()) : std::string());
   }
   if (initial) {
     if (platform::Button* title = uiButtonTitle.get(); title != nullptr && titleListener_ == 0) {

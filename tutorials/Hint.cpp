@@ -1,4 +1,5 @@
 #include "tutorials/Hint.h"
+#include "platform/Text.h"
 
 #include "data/events/EventManager.h"
 #include "data/models/ModelManager.h"
@@ -46,7 +47,8 @@ std::string HintManager::PreprocessText(const std::string& text) {
   static constexpr std::string_view kCommander = "%COMMANDER%";
   if (result.find(kCommander) == std::string::npos) return result;
   std::string name;
-  if (const auto& player = The::modelManager().currentPlayer(); player && player->name) name = *player->name;
+  // The translation keeps its markup; the name shows as the player typed it.
+  if (const auto& player = The::modelManager().currentPlayer(); player && player->name) name = platform::PlayerText(*player->name);
   for (auto at = result.find(kCommander); at != std::string::npos; at = result.find(kCommander, at + name.size()))
     result.replace(at, kCommander.size(), name);
   return result;

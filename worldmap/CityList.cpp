@@ -1,4 +1,5 @@
 #include "worldmap/CityList.h"
+#include "platform/Text.h"
 
 #include <vector>
 
@@ -82,7 +83,7 @@ void CityList::UpdateData(const std::shared_ptr<PlayerLocalModel>& player) {
       if (selected == platform::Dropdown::kNothing && player->lastSelectedCity && city->id == player->lastSelectedCity->id) {
         selected = static_cast<int>(items.size());
       }
-      items.push_back({city->name.value_or(std::string()), nullptr});
+      items.push_back({platform::PlayerText(city->name.value_or(std::string())), nullptr});
     }
   }
   dropdown->SetOptions(std::move(items));

@@ -1,4 +1,5 @@
 #include "worldmap/SelectedTilePanel.h"
+#include "platform/Text.h"
 
 #include <cmath>
 
@@ -81,7 +82,7 @@ void SelectedTilePanel::UpdateInfo() {
     if (name != nullptr) {
       // Another player's text: shown as typed.
       name->supportRichText = false;
-      name->text = model->name.value_or(std::string());
+      name->text = platform::PlayerText(model->name.value_or(std::string()));
     }
     if (image != nullptr)
       image->sprite = database != nullptr ? database->GetSpriteWorldMap(SO_Database::GetSpriteNameForCity(model->image))

@@ -1,4 +1,5 @@
 #include "city/combat/CityCombatEntities.h"
+#include "platform/Text.h"
 
 #include <algorithm>
 #include <utility>
@@ -238,8 +239,9 @@ void CityCombatEntityArmy::SetUnits(const std::shared_ptr<CombatEntityUnitContai
 
 void CityCombatEntityArmy::RefreshArmyName() {
   if (platform::Text* label = _textArmyName.get()) {
-    label->text = _data != nullptr && _data->presentation != nullptr ? _data->presentation->GetLessShortName()
-                                                                     : std::string();
+    label->text = platform::PlayerText(_data != nullptr && _data->presentation != nullptr
+                                           ? _data->presentation->GetLessShortName()
+                                           : std::string());
   }
 }
 
@@ -371,8 +373,9 @@ bool CityCombatEntityGroup::ContainsOtherArmies(const CombatEntityArmyId& id) co
 
 void CityCombatEntityGroup::RefreshArmyName() {
   if (platform::Text* label = _textArmyName.get()) {
-    label->text = _data != nullptr && _data->presentation != nullptr ? _data->presentation->GetLessShortName()
-                                                                     : std::string();
+    label->text = platform::PlayerText(_data != nullptr && _data->presentation != nullptr
+                                           ? _data->presentation->GetLessShortName()
+                                           : std::string());
   }
 }
 

@@ -1,4 +1,5 @@
 #include "data/assets/ValleyComponents.h"
+#include "platform/Text.h"
 
 #include "data/assets/SO_Database.h"
 #include "data/assets/SO_Valley.h"
@@ -37,11 +38,11 @@ void ValleyCityInfo::Refresh() {
   SetBackground(_model);
   if (platform::Text* name = _textCityName.get()) {
     name->supportRichText = false;
-    name->text = _model ? _model->name.value_or(std::string()) : std::string();
+    name->text = platform::PlayerText(_model ? _model->name.value_or(std::string()) : std::string());
   }
   if (platform::Text* owner = _textCityOwnerName.get()) {
     owner->supportRichText = false;
-    owner->text = _model ? _model->ownerName.value_or(std::string()) : std::string();
+    owner->text = platform::PlayerText(_model ? _model->ownerName.value_or(std::string()) : std::string());
   }
   if (platform::Image* banner = _iconBanner.get()) {
     const SO_Database* database = AppService::Database();

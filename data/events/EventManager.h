@@ -4,7 +4,9 @@
 // the rest of the process. The resource maps and the creation of channels belong to the main thread; the
 // channels themselves may be subscribed to from any thread (see EventListener.h).
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -33,9 +35,11 @@ class EventManager {
     CityResourceEvent(ResourceKind type, std::int32_t oldAmount, std::int32_t newAmount)
         : type(type), oldAmount(oldAmount), newAmount(newAmount) {}
 
-    // newAmount - oldAmount, wrapping like the 32-bit amounts do.
+    // newAmount - oldAmount, held at the ends of the 32-bit range: a gain never reads as a loss.
     std::int32_t deltaAmount() const {
-      return static_cast<std::int32_t>(static_cast<std::uint32_t>(newAmount) - static_cast<std::uint32_t>(oldAmount));
+      const std::int64_t delta = static_cast<std::int64_t>(newAmount) - oldAmount;
+      return static_cast<std::int32_t>(std::clamp<std::int64_t>(delta, std::numeric_limits<std::int32_t>::min(),
+                                                                std::numeric_limits<std::int32_t>::max()));
     }
 
     ResourceKind type;

@@ -1,4 +1,5 @@
 #include "presentation/ui/ScreenComponents.h"
+#include "platform/Text.h"
 
 #include "data/assets/SO_Values.h"
 #include "data/models/ModelManager.h"
@@ -75,7 +76,7 @@ void AutoTextByPlayerName::Start() {
   platform::Text* text = _text.get();
   const auto& player = The::modelManager().currentPlayer();
   if (text == nullptr || player == nullptr) return;
-  text->text = player->name.value_or("");
+  text->text = platform::PlayerText(player->name.value_or(""));
 }
 
 void SplinePlacer::CollectPoints() {

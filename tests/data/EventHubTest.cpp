@@ -432,9 +432,16 @@ TEST_F(EventHub, ResourceMapsAreSeparate) {
   EXPECT_EQ(EventManager::eventCityResourceIncomeChanged().at(ResourceKind::WOOD)->eventName, "WOODresourceEvent");
 }
 
-TEST_F(EventHub, ResourceDeltaWrapsLikeThirtyTwoBitAmounts) {
-  EXPECT_EQ(EventManager::CityResourceEvent(ResourceKind::FOOD, 100, 40).deltaAmount(), -60);
-  EXPECT_EQ(EventManager::CityResourceEvent(ResourceKind::FOOD, -2, INT32_MAX).deltaAmount(), INT32_MIN + 1);
+TEST_F(EventHub, ResourceDeltaHoldsAtTheEndsOfTheThirtyTwoBitRange) {
+  struct Case {
+    std::int32_t from, to, delta;
+  };
+  for (const Case& c : {Case{100, 40, -60}, Case{-2, INT32_MAX, INT32_MAX}, Case{INT32_MIN, INT32_MAX, INT32_MAX},
+                        Case{INT32_MAX, INT32_MIN, INT32_MIN}, Case{1, INT32_MIN, INT32_MIN},
+                        Case{INT32_MIN, -1, INT32_MAX}, Case{INT32_MIN + 1, INT32_MIN, -1}}) {
+    EXPECT_EQ(EventManager::CityResourceEvent(ResourceKind::FOOD, c.from, c.to).deltaAmount(), c.delta)
+        << c.from << " -> " << c.to;
+  }
 }
 
 // ---- per-model-class channels ----

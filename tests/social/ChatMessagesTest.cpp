@@ -227,9 +227,10 @@ TEST_P(ChatMessages, TheLinesAPlayerReads) {
        "<color=#FF0000FF><" + esc + "color=#00FF00FF>[TARGET] [AUTHOR]</color>"},
       {R"({"_t":"TaskChatMessage","type":"SAY","msg":"yo","author":)" + eve + "}",
        Coloured("<" + esc + "size=80>Eve[AUTHOR]") + " to : yo"},
-      // Reports: the dated line; a null text removes its placeholder; a missing translation shows its key.
+      // Reports: the dated line, its text as typed; a null text removes its placeholder; a missing
+      // translation shows its key.
       {R"({"_t":"TaskChatBattleReport","type":"LEAVE","text":"<b>","date":47109000,"commander":)" + ann + "}",
-       "[1:05:09] " + Coloured("Ann") + " left: <b>"},
+       "[1:05:09] " + Coloured("Ann") + " left: <" + esc + "b>"},
       {R"({"_t":"TaskChatBattleReport","type":"LEAVE","commander":)" + eve + "}",
        "[12:00:00] " + Coloured("<" + esc + "size=80>Eve[AUTHOR]") + " left: "},
       {R"({"_t":"TaskChatBattleReport","type":"ODD"})", "[12:00:00] chat.report.ODD"},

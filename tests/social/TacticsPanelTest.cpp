@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/Text.h"
+
 #include <memory>
 #include <string>
 
@@ -64,7 +66,7 @@ TEST_F(TacticsPanel, TheBlockFlashesWhatRose) {
     EXPECT_EQ(block->uiTextLostCount->text, std::to_string(c.lost));
   }
   CombatPanelCommanderStats* block = Block(12);
-  EXPECT_EQ(block->uiTitle->text, "<b>Ann");
+  EXPECT_EQ(block->uiTitle->text, platform::PlayerText("<b>Ann")) << "a player's name, as typed";
   EXPECT_FALSE(block->uiTitle->supportRichText);
   EXPECT_EQ(block->uiTextKilled->text, "Killed:");
   EXPECT_EQ(block->uiTextLost->text, "Lost:");
