@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Text.h"
 #include "data/assets/ValleyComponents.h"
 #include "data/models/WorldMapModel.h"
 #include "platform/render/Canvas.h"
@@ -168,7 +169,7 @@ TEST_F(WorldMapCities, NamesAreDrawnAsTyped) {
   view().SelectTile(MapPosition(2, 2));
   auto panels = platform::Object::FindObjectsOfType<SelectedTilePanel>(true);
   ASSERT_EQ(panels.size(), 1u);
-  EXPECT_EQ(panels[0]->_cityNameLabel->text, "<b>Aldham</b>");
+  EXPECT_EQ(panels[0]->_cityNameLabel->text, platform::PlayerText("<b>Aldham</b>")) << "held escaped, drawn as typed";
   EXPECT_FALSE(panels[0]->_cityNameLabel->supportRichText);
 }
 
