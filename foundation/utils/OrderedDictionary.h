@@ -5,8 +5,17 @@
 // linearly; from kIndexFrom entries on, an open-addressing index of entry numbers is kept beside the entries.
 // The entries take their memory from the allocator (the JSON tree's parsed objects use their document's);
 // the index, which few maps have, always from the heap, so the map carries one allocator, not two.
+//
+// Removing from an indexed map moves no entry and rebuilds nothing: the entry is emptied where it lies, its
+// index slot becomes a tombstone, and the list of live entry numbers (kept only while there are such holes,
+// in entry order) loses the number, found by binary search. When the holes outnumber the live entries, the
+// entries are packed and the index built again once, so a run of removals costs O(1) each, amortised, plus
+// the shift of 4-byte numbers. Positions (EntryAt, ValueAt, iterators) always count live entries only.
 
+#include <algorithm>
+#include <compare>
 #include <cstddef>
+#include <iterator>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -36,7 +45,7 @@ class OrderedDictionary {
                                            std::is_invocable_v<const Hash&, std::string_view> &&
                                            std::is_invocable_v<const Equal&, const K&, std::string_view>,
                                        std::string_view, const K&>;
-  using const_iterator = typename std::vector<Entry, Alloc>::const_iterator;
+  class const_iterator;
 
   OrderedDictionary() = default;
   explicit OrderedDictionary(const Alloc& alloc) : entries_(alloc) {}
@@ -45,12 +54,13 @@ class OrderedDictionary {
   static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
   allocator_type get_allocator() const { return entries_.get_allocator(); }
-  std::size_t size() const { return entries_.size(); }
-  bool empty() const { return entries_.empty(); }
-  const_iterator begin() const { return entries_.begin(); }
-  const_iterator end() const { return entries_.end(); }
-  const Entry& EntryAt(std::size_t i) const { return entries_[i]; }
-  V& ValueAt(std::size_t i) { return entries_[i].second; }
+  std::size_t size() const { return entries_.size() - holes_; }
+  bool empty() const { return size() == 0; }
+  const_iterator begin() const { return const_iterator(this, 0); }
+  const_iterator end() const { return const_iterator(this, size()); }
+  // The i-th live entry, in entry order.
+  const Entry& EntryAt(std::size_t i) const { return entries_[Physical(i)]; }
+  V& ValueAt(std::size_t i) { return entries_[Physical(i)].second; }
   // Room for n entries; from kIndexFrom on the index is sized for them too, so filling a reserved map
   // never rebuilds it.
   void reserve(std::size_t n) {
@@ -58,7 +68,156 @@ class OrderedDictionary {
     if (n >= kIndexFrom && index_.size() < CapacityFor(n)) Rebuild(n);
   }
 
+  // The position of the key's entry among the live entries; npos when absent.
   std::size_t IndexOf(LookupKey key) const {
+    const std::size_t e = EntryOf(key);
+    return e == npos ? npos : Position(e);
+  }
+
+  const V* Find(LookupKey key) const {
+    const std::size_t e = EntryOf(key);
+    return e == npos ? nullptr : &entries_[e].second;
+  }
+  V* Find(LookupKey key) {
+    const std::size_t e = EntryOf(key);
+    return e == npos ? nullptr : &entries_[e].second;
+  }
+  bool Contains(LookupKey key) const { return EntryOf(key) != npos; }
+
+  // Stores the value under the key; a present (equal) key keeps its place and its first key object.
+  // True when the key was new.
+  bool Set(K key, V value) {
+    if (index_.empty()) {
+      const std::size_t i = EntryOf(key);
+      if (i != npos) {
+        entries_[i].second = std::move(value);
+        return false;
+      }
+      entries_.emplace_back(std::move(key), std::move(value));
+      if (entries_.size() >= kIndexFrom) Rebuild(entries_.size());
+      return true;
+    }
+    if (CapacityFor(entries_.size() + 1) > index_.size()) {
+      // A present key needs no room; for a new one the index is built again, the holes packed away.
+      if (const std::size_t e = EntryOf(key); e != npos) {
+        entries_[e].second = std::move(value);
+        return false;
+      }
+      Rebuild(size() + 1);
+    }
+    // One probe finds the key or the free slot the new entry takes; tombstones are passed over.
+    const std::size_t mask = index_.size() - 1;
+    for (std::size_t slot = Slot(key) & mask;; slot = (slot + 1) & mask) {
+      const std::uint32_t e = index_[slot];
+      if (e == 0) {
+        entries_.emplace_back(std::move(key), std::move(value));
+        index_[slot] = static_cast<std::uint32_t>(entries_.size());
+        if (holes_ > 0) live_.push_back(static_cast<std::uint32_t>(entries_.size() - 1));
+        return true;
+      }
+      if (e != kTombstone && equal_(entries_[e - 1].first, key)) {
+        entries_[e - 1].second = std::move(value);
+        return false;
+      }
+    }
+  }
+
+  bool Remove(LookupKey key) {
+    if (index_.empty()) {
+      const std::size_t i = EntryOf(key);
+      if (i == npos) return false;
+      entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
+      return true;
+    }
+    const std::size_t mask = index_.size() - 1;
+    std::size_t slot = Slot(key) & mask;
+    for (;; slot = (slot + 1) & mask) {
+      const std::uint32_t e = index_[slot];
+      if (e == 0) return false;
+      if (e != kTombstone && equal_(entries_[e - 1].first, key)) break;
+    }
+    const std::size_t entry = index_[slot] - 1;
+    index_[slot] = kTombstone;
+    if (holes_ == 0) {
+      live_.resize(entries_.size());
+      for (std::size_t i = 0; i < live_.size(); ++i) live_[i] = static_cast<std::uint32_t>(i);
+    }
+    live_.erase(live_.begin() + static_cast<std::ptrdiff_t>(Position(entry)));
+    ++holes_;
+    // The emptied entry lets go of what it held now, as an erased one did.
+    entries_[entry] = Entry();
+    if (size() < kIndexFrom) {
+      Pack();
+      index_.clear();
+      index_.shrink_to_fit();
+    } else if (holes_ > size()) {
+      Rebuild(size());
+    }
+    return true;
+  }
+
+  void clear() {
+    entries_.clear();
+    index_.clear();
+    live_.clear();
+    holes_ = 0;
+  }
+
+  // Walks the live entries in entry order; invalidated, as a vector's, by any change of the map.
+  class const_iterator {
+   public:
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = Entry;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const Entry*;
+    using reference = const Entry&;
+
+    const_iterator() = default;
+    reference operator*() const { return map_->EntryAt(i_); }
+    pointer operator->() const { return &map_->EntryAt(i_); }
+    reference operator[](difference_type n) const { return map_->EntryAt(i_ + static_cast<std::size_t>(n)); }
+    const_iterator& operator++() { ++i_; return *this; }
+    const_iterator operator++(int) { const_iterator was = *this; ++i_; return was; }
+    const_iterator& operator--() { --i_; return *this; }
+    const_iterator operator--(int) { const_iterator was = *this; --i_; return was; }
+    const_iterator& operator+=(difference_type n) { i_ += static_cast<std::size_t>(n); return *this; }
+    const_iterator& operator-=(difference_type n) { i_ -= static_cast<std::size_t>(n); return *this; }
+    friend const_iterator operator+(const_iterator it, difference_type n) { return it += n; }
+    friend const_iterator operator+(difference_type n, const_iterator it) { return it += n; }
+    friend const_iterator operator-(const_iterator it, difference_type n) { return it -= n; }
+    friend difference_type operator-(const const_iterator& a, const const_iterator& b) {
+      return static_cast<difference_type>(a.i_) - static_cast<difference_type>(b.i_);
+    }
+    friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.i_ == b.i_; }
+    friend auto operator<=>(const const_iterator& a, const const_iterator& b) { return a.i_ <=> b.i_; }
+
+   private:
+    friend class OrderedDictionary;
+    const_iterator(const OrderedDictionary* map, std::size_t i) : map_(map), i_(i) {}
+    const OrderedDictionary* map_ = nullptr;
+    std::size_t i_ = 0;
+  };
+
+ private:
+  // Spreads weak hashes (a position's is y ^ 397x) over the slots.
+  template <class Q>
+  std::size_t Slot(const Q& key) const {
+    return static_cast<std::size_t>((static_cast<std::uint64_t>(hash_(key)) * 0x9E3779B97F4A7C15ull) >> 32);
+  }
+
+  static constexpr std::uint32_t kTombstone = static_cast<std::uint32_t>(-1);
+
+  // The entry number of the i-th live entry.
+  std::size_t Physical(std::size_t i) const { return holes_ == 0 ? i : live_[i]; }
+  // The live position of an entry number; the numbers of live entries are kept ascending.
+  std::size_t Position(std::size_t entry) const {
+    if (holes_ == 0) return entry;
+    return static_cast<std::size_t>(std::lower_bound(live_.begin(), live_.end(), static_cast<std::uint32_t>(entry)) -
+                                    live_.begin());
+  }
+
+  // The entry number of the key; npos when absent.
+  std::size_t EntryOf(LookupKey key) const {
     if (index_.empty()) {
       for (std::size_t i = 0; i < entries_.size(); ++i)
         if (equal_(entries_[i].first, key)) return i;
@@ -68,72 +227,22 @@ class OrderedDictionary {
     for (std::size_t slot = Slot(key) & mask;; slot = (slot + 1) & mask) {
       const std::uint32_t e = index_[slot];
       if (e == 0) return npos;
-      if (equal_(entries_[e - 1].first, key)) return e - 1;
+      if (e != kTombstone && equal_(entries_[e - 1].first, key)) return e - 1;
     }
   }
 
-  const V* Find(LookupKey key) const {
-    const std::size_t i = IndexOf(key);
-    return i == npos ? nullptr : &entries_[i].second;
-  }
-  V* Find(LookupKey key) {
-    const std::size_t i = IndexOf(key);
-    return i == npos ? nullptr : &entries_[i].second;
-  }
-  bool Contains(LookupKey key) const { return IndexOf(key) != npos; }
-
-  // Stores the value under the key; a present (equal) key keeps its place and its first key object.
-  // True when the key was new.
-  bool Set(K key, V value) {
-    if (index_.empty()) {
-      const std::size_t i = IndexOf(key);
-      if (i != npos) {
-        entries_[i].second = std::move(value);
-        return false;
-      }
-      entries_.emplace_back(std::move(key), std::move(value));
-      if (entries_.size() >= kIndexFrom) Rebuild(entries_.size());
-      return true;
+  // Moves the live entries together, in order; the index must be built again after it.
+  void Pack() {
+    if (holes_ == 0) return;
+    std::size_t out = 0;
+    for (const std::uint32_t e : live_) {
+      if (e != out) entries_[out] = std::move(entries_[e]);
+      ++out;
     }
-    if (CapacityFor(entries_.size() + 1) > index_.size()) Rebuild(entries_.size() + 1);
-    // One probe finds the key or the free slot the new entry takes.
-    const std::size_t mask = index_.size() - 1;
-    for (std::size_t slot = Slot(key) & mask;; slot = (slot + 1) & mask) {
-      const std::uint32_t e = index_[slot];
-      if (e == 0) {
-        entries_.emplace_back(std::move(key), std::move(value));
-        index_[slot] = static_cast<std::uint32_t>(entries_.size());
-        return true;
-      }
-      if (equal_(entries_[e - 1].first, key)) {
-        entries_[e - 1].second = std::move(value);
-        return false;
-      }
-    }
-  }
-
-  bool Remove(LookupKey key) {
-    const std::size_t i = IndexOf(key);
-    if (i == npos) return false;
-    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
-    if (entries_.size() < kIndexFrom) {
-      index_.clear();
-    } else {
-      Rebuild(entries_.size());
-    }
-    return true;
-  }
-
-  void clear() {
-    entries_.clear();
-    index_.clear();
-  }
-
- private:
-  // Spreads weak hashes (a position's is y ^ 397x) over the slots.
-  template <class Q>
-  std::size_t Slot(const Q& key) const {
-    return static_cast<std::size_t>((static_cast<std::uint64_t>(hash_(key)) * 0x9E3779B97F4A7C15ull) >> 32);
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(out), entries_.end());
+    live_.clear();
+    live_.shrink_to_fit();
+    holes_ = 0;
   }
 
   void Insert(std::size_t entry) {
@@ -150,14 +259,17 @@ class OrderedDictionary {
     return capacity;
   }
 
-  // Sizes the index for `entries` entries (at least the present ones) and fills it.
+  // Sizes the index for `entries` entries (at least the present ones) and fills it; the entries are packed.
   void Rebuild(std::size_t entries) {
+    Pack();
     index_.assign(CapacityFor(entries < entries_.size() ? entries_.size() : entries), 0);
     for (std::size_t i = 0; i < entries_.size(); ++i) Insert(i);
   }
 
-  std::vector<Entry, Alloc> entries_;
-  std::vector<std::uint32_t> index_;  // 0 = free slot, otherwise entry number + 1
+  std::vector<Entry, Alloc> entries_;     // live entries and, after removals, emptied ones (holes)
+  std::vector<std::uint32_t> index_;      // 0 = free slot, kTombstone = removed, else entry number + 1
+  std::vector<std::uint32_t> live_;       // while there are holes: the live entry numbers, ascending
+  std::size_t holes_ = 0;
   [[no_unique_address]] Hash hash_;
   [[no_unique_address]] Equal equal_;
 };
