@@ -4,6 +4,7 @@
 
 #include "city/combat/ArmyModifyPanels.h"
 #include "city/combat/HeroPanels.h"
+#include "city/combat/UIArmyFormation.h"
 #include "content/Layout.h"
 #include "content/PopupParts.h"
 #include "content/Popups.h"
@@ -12,6 +13,7 @@
 #include "platform/render/Canvas.h"
 #include "platform/render/RectTransform.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Slider.h"
@@ -29,6 +31,7 @@ namespace ui = platform::ui;
 using content_layout::Button;
 using content_layout::kUiLayer;
 using content_layout::Label;
+using content_layout::Line;
 using content_layout::Place;
 using content_popups::LabelField;
 using platform::Color;
@@ -102,6 +105,30 @@ GuiList* UnitList(Transform* parent, const std::string& key, const std::string& 
   return list;
 }
 
+// One line of a plain list: a name and, when given, a number beside it.
+GameObject* BuildLine() {
+  platform::Image* strip = ui::CreateImage("Line", nullptr, {300.0f, 34.0f}, kStrip);
+  strip->gameObject()->SetLayer(kUiLayer);
+  strip->raycastTarget = false;
+  strip->gameObject()->AddComponent<GuiPanel>();
+  LabelField("name", strip->transform(), {210.0f, 32.0f}, 22, kBody, {-40.0f, 0.0f})->_label->supportRichText = false;
+  LabelField<GuiFieldLabelInt>("amount", strip->transform(), {80.0f, 32.0f}, 22, kTitle, {105.0f, 0.0f});
+  return strip->gameObject();
+}
+
+platform::RectTransform* LineList(Transform* parent, const std::string& key, Vector2 at) {
+  platform::RectTransform* rect = ui::CreateRect(key, parent, {300.0f, 180.0f});
+  Place(rect, at);
+  auto* layout = rect->gameObject()->AddComponent<platform::VerticalLayoutGroup>();
+  layout->spacing = 4.0f;
+  layout->childForceExpandHeight = false;
+  layout->childForceExpandWidth = false;
+  auto* list = rect->gameObject()->AddComponent<GuiList>();
+  list->entityId = key;
+  list->templateItemSource = platform::Template("PopupArmyModifyLine");
+  return rect;
+}
+
 // The army modify popup: three pages (choose, divide, confirm) under tab buttons, the source and destination
 // unit lists on the divide page, the amount slider below them, and the page buttons.
 GameObject* BuildArmyModify() {
@@ -125,7 +152,19 @@ GameObject* BuildArmyModify() {
   panel->_tabs = tabs;
 
   platform::RectTransform* choose = ui::CreateRect("PageChoose", contents, {700.0f, 300.0f});
-  LabelField("description", choose, {640.0f, 200.0f}, 28, kBody, {0.0f, 20.0f});
+  LabelField("description", choose, {640.0f, 70.0f}, 26, kBody, {0.0f, 110.0f});
+  // What the army holds, its heroes or its troops, one view at a time. Built inactive: the container
+  // hooks its two buttons when it wakes, after they are wired below.
+  platform::RectTransform* armyRect = ui::CreateRect("army", choose, {640.0f, 200.0f});
+  Place(armyRect, {0.0f, -40.0f});
+  armyRect->gameObject()->SetActive(false);
+  auto* army = armyRect->gameObject()->AddComponent<UI_Template_ModifyArmy>();
+  army->entityId = "army";
+  army->_buttonToA = Button("ShowHeroes", armyRect, {150.0f, 44.0f}, "Heroes", kClose, {-240.0f, 60.0f});
+  army->_buttonToB = Button("ShowTroops", armyRect, {150.0f, 44.0f}, "Troops", kClose, {-240.0f, 0.0f});
+  army->_heroesView = LineList(armyRect, "heroes", {80.0f, 0.0f})->gameObject();
+  army->_unitsView = LineList(armyRect, "troops", {80.0f, 0.0f})->gameObject();
+  armyRect->gameObject()->SetActive(true);
   platform::RectTransform* divide = ui::CreateRect("PageDivide", contents, {700.0f, 300.0f});
   GuiList* source = UnitList(divide, "sourceUnits", "In the army", {-170.0f, -10.0f});
   GuiList* destination = UnitList(divide, "destUnits", "Taken", {170.0f, -10.0f});
@@ -134,7 +173,39 @@ GameObject* BuildArmyModify() {
   panel->_sourceUnitsIndexer = sourceIndexer;
   panel->_destUnitsIndexer = destIndexer;
   platform::RectTransform* confirm = ui::CreateRect("PageConfirm", contents, {700.0f, 300.0f});
-  Label("ConfirmText", confirm, {640.0f, 120.0f}, "Send the taken units on their way?", 28, kBody, {0.0f, 20.0f});
+  Label("ConfirmText", confirm, {640.0f, 40.0f}, "Send the taken units to:", 26, kBody, {0.0f, 130.0f});
+  // The city they leave for, filtered by the typed name; and the food they carry.
+  platform::Image* filterBox = ui::CreateImage("CityFilter", confirm, {300.0f, 40.0f}, kBar);
+  Place(filterBox, {-150.0f, 85.0f});
+  platform::Text* typed = Line("CityFilter Text", filterBox->transform(), {284.0f, 36.0f}, 22, kBody);
+  typed->supportRichText = false;
+  platform::Text* hint = Line("CityFilter Placeholder", filterBox->transform(), {284.0f, 36.0f}, 22, kStrip);
+  hint->text = "Filter by name";
+  auto* filter = filterBox->gameObject()->AddComponent<platform::InputField>();
+  filter->textComponent = typed;
+  filter->placeholder = hint;
+  filter->characterLimit = 40;
+  platform::RectTransform* citiesRect = ui::CreateRect("exitCities", confirm, {300.0f, 120.0f});
+  Place(citiesRect, {-150.0f, 0.0f});
+  citiesRect->gameObject()->SetActive(false);  // wakes with its filter set
+  auto* citiesLayout = citiesRect->gameObject()->AddComponent<platform::VerticalLayoutGroup>();
+  citiesLayout->spacing = 4.0f;
+  citiesLayout->childForceExpandHeight = false;
+  auto* cities = citiesRect->gameObject()->AddComponent<GuiListExitCityFilter>();
+  cities->entityId = "exitCities";
+  cities->templateItemSource = platform::Template("PopupArmyModifyLine");
+  cities->filter = filter;
+  citiesRect->gameObject()->SetActive(true);
+
+  Label("SuppliesTitle", confirm, {300.0f, 34.0f}, "Food carried", 24, kTitle, {180.0f, 85.0f});
+  platform::Slider* suppliesSlider = ui::CreateSlider("SuppliesSlider", confirm, {280.0f, 32.0f}, kBar, kBarAdded);
+  Place(suppliesSlider, {180.0f, 35.0f});
+  suppliesSlider->SetWholeNumbers(true);
+  auto* supplies = suppliesSlider->gameObject()->AddComponent<GuiArmySlider>();
+  supplies->entityId = "supplies";
+  supplies->_slider = suppliesSlider;
+  supplies->textTaken = Label("SuppliesTaken", confirm, {140.0f, 32.0f}, "", 24, kBarAdded, {110.0f, -5.0f});
+  supplies->textLeft = Label("SuppliesLeft", confirm, {140.0f, 32.0f}, "", 24, kBody, {250.0f, -5.0f});
 
   platform::Slider* slider = ui::CreateSlider("UnitsSlider", body, {420.0f, 36.0f}, kBar, kBarAdded);
   Place(slider, {40.0f, -165.0f});
@@ -153,6 +224,16 @@ GameObject* BuildArmyModify() {
   panel->_cancelSelectionButton = cancel;
   PopupOf(panel)->CloseButton = cancel;
   return panel->gameObject();
+}
+
+// The formation row under the key "row": "Row" and its numeral, hidden while the unit stands in none.
+void UnitRowField(Transform* parent, Vector2 at) {
+  platform::RectTransform* rect = ui::CreateRect("row", parent, {110.0f, 40.0f});
+  Place(rect, at);
+  auto* field = rect->gameObject()->AddComponent<GuiFieldUnitRow>();
+  field->entityId = "row";
+  Label("RowCaption", rect, {60.0f, 40.0f}, "Row", 20, kBody, {-25.0f, 0.0f});
+  field->row = Label("RowNumeral", rect, {50.0f, 40.0f}, "", 24, kHighlight, {30.0f, 0.0f});
 }
 
 // ---- Hero details ----
@@ -205,7 +286,52 @@ GameObject* BuildHeroDetails() {
   colour->_thresholds = {0.0f, 10.0f, 20.0f};
   colour->_colors = {Color(0.6f, 0.6f, 0.6f, 1.0f), Color(0.3f, 0.6f, 0.9f, 1.0f), Color(0.8f, 0.5f, 0.9f, 1.0f)};
   colour->_defaultColor = Color(0.3f, 0.3f, 0.3f, 1.0f);
+  // The troop kind the hero leads, from its configuration, and the formation row it stands in.
+  platform::RectTransform* unitRect = ui::CreateRect("unit", body, {420.0f, 60.0f});
+  Place(unitRect, {70.0f, -130.0f});
+  unitRect->gameObject()->AddComponent<GuiFieldSelectedUnit>()->entityId = "unit";
+  platform::RectTransform* config = ui::CreateRect("config", unitRect, {420.0f, 60.0f});
+  config->gameObject()->AddComponent<GuiPanel>()->entityId = "config";
+  platform::RectTransform* typeRect = ui::CreateRect("type", config, {200.0f, 40.0f});
+  Place(typeRect, {-110.0f, 0.0f});
+  auto* byKey = typeRect->gameObject()->AddComponent<GuiPanelTroopByKey>();
+  byKey->entityId = "type";
+  byKey->_troopTitle = Label("LedTroop", typeRect, {200.0f, 40.0f}, "", 26, kTitle, {0.0f, 0.0f});
+  LabelField<GuiFieldLabelInt>("baseAttack", config, {120.0f, 40.0f}, 22, kBody, {50.0f, 0.0f})->_format =
+      "Attack {0}";
+  UnitRowField(unitRect, {170.0f, 0.0f});
   platform::Button* close = Button("CloseButton", body, {200.0f, 60.0f}, "Close", kClose, {0.0f, -190.0f});
+  PopupOf(panel)->CloseButton = close;
+  return panel->gameObject();
+}
+
+// ---- Army options ----
+
+// One unit line of the army: its title, its count and the formation row it stands in.
+GameObject* BuildArmyOptionsUnit() {
+  platform::Image* strip = ui::CreateImage("ArmyUnit", nullptr, {480.0f, 44.0f}, kStrip);
+  strip->gameObject()->SetLayer(kUiLayer);
+  strip->raycastTarget = false;
+  strip->gameObject()->AddComponent<GuiPanel>();
+  LabelField("title", strip->transform(), {220.0f, 40.0f}, 24, kBody, {-110.0f, 0.0f});
+  LabelField<GuiFieldLabelInt>("amount", strip->transform(), {90.0f, 40.0f}, 24, kTitle, {45.0f, 0.0f});
+  UnitRowField(strip->transform(), {170.0f, 0.0f});
+  return strip->gameObject();
+}
+
+GameObject* BuildArmyOptions() {
+  auto* panel = Frame<GuiPanel>("POPUP_ARMY_OPTIONS", "Army", {600.0f, 440.0f});
+  Transform* body = panel->transform();
+  LabelField("name", body, {480.0f, 44.0f}, 30, kTitle, {0.0f, 120.0f})->_label->supportRichText = false;
+  platform::RectTransform* list = ui::CreateRect("units", body, {480.0f, 180.0f});
+  Place(list, {0.0f, 0.0f});
+  auto* layout = list->gameObject()->AddComponent<platform::VerticalLayoutGroup>();
+  layout->spacing = 4.0f;
+  layout->childForceExpandHeight = false;
+  auto* units = list->gameObject()->AddComponent<GuiList>();
+  units->entityId = "units";
+  units->templateItemSource = platform::Template("PopupArmyOptionsUnit");
+  platform::Button* close = Button("CloseButton", body, {200.0f, 60.0f}, "Close", kClose, {0.0f, -170.0f});
   PopupOf(panel)->CloseButton = close;
   return panel->gameObject();
 }
@@ -393,6 +519,9 @@ GameObject* BuildReviveHero() {
 void RegisterArmyPopupTemplates() {
   platform::Template::Register("PopupArmyModify", BuildArmyModify);
   platform::Template::Register("PopupArmyModifyUnit", BuildUnitElement);
+  platform::Template::Register("PopupArmyModifyLine", BuildLine);
+  platform::Template::Register("PopupArmyOptions", BuildArmyOptions);
+  platform::Template::Register("PopupArmyOptionsUnit", BuildArmyOptionsUnit);
   platform::Template::Register("PopupHeroDetails", BuildHeroDetails);
   platform::Template::Register("PopupHeroSkill", BuildHeroSkill);
   platform::Template::Register("PopupStatUpgrade", BuildStatUpgrade);

@@ -182,6 +182,18 @@ platform::GameObject* AddCityTopPanel(platform::Transform* canvas) {
   const ResourceKind kinds[] = {ResourceKind::FOOD,  ResourceKind::WOOD,   ResourceKind::IRON,
                                 ResourceKind::STONE, ResourceKind::PEOPLE, ResourceKind::GOLD};
   for (int i = 0; i < 6; ++i) AddCounter(bar->transform(), kinds[i], {-295.0f + 118.0f * i, -45.0f});
+  // The city's food income an hour, hanging below the bar on its right.
+  {
+    platform::detail::BuildScope build;
+    platform::Text* income =
+        Label("CityIncome", bar->transform(), {300.0f, 30.0f}, "", 20, kIncome, {210.0f, -115.0f});
+    income->raycastTarget = false;
+    auto* label = income->gameObject()->AddComponent<UICityResourceIncome>();
+    label->_type = ResourceKind::FOOD;
+    label->_text = income;
+    label->_format = std::make_shared<SO_String>();
+    label->_format->SetValue("Food +{0} an hour");
+  }
   // The local player's banner, statuses and mailbox.
   AddCitySocialWidgets(bar->transform());
   return bar->gameObject();

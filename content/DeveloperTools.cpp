@@ -12,6 +12,7 @@
 #include "devtools/DebugTools.h"
 #include "data/core/AppService.h"
 #include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/RectTransform.h"
 #include "platform/ui/Dropdown.h"
@@ -20,6 +21,8 @@
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiFactory.h"
+#include "presentation/gui/GuiPanel.h"
+#include "presentation/gui/fields/TextFields.h"
 
 namespace {
 
@@ -202,6 +205,52 @@ void BuildAdminPanel(Transform* canvas) {
   panelObject->SetActive(true);
 }
 
+// The harness beside the admin panel: a troop-type list filled from the setup, a small data-bound panel that
+// the keys A (check), S (fill from an empty form) and D (read back) exercise, and a switch that lets a mouse
+// drag pan the city camera.
+void BuildHarness(Transform* canvas) {
+  platform::Image* back = ui::CreateImage("DeveloperHarness", canvas, {kPanelWidth, 120.0f}, kPanel);
+  Place(back, {20.0f, -240.0f});
+  Transform* panel = back->transform();
+  content_layout::Label("HarnessTitle", panel, {kPanelWidth - 24.0f, 18.0f}, "Harness (keys A, S, D)", kFont, kText,
+                        {0.0f, 45.0f})
+      ->alignment = platform::TextAnchor::MiddleLeft;
+  Ref<platform::Dropdown> troops = Drop(panel, "HarnessTroopsType", 160.0f, {-120.0f, 15.0f});
+  troops->gameObject()->AddComponent<GuiTroopsType>();
+
+  platform::Image* formImage = ui::CreateImage("HarnessPanel", panel, {220.0f, kRow - 2.0f}, kSection);
+  Place(formImage, {90.0f, 15.0f});
+  auto* form = formImage->gameObject()->AddComponent<GuiPanel>();
+  platform::Text* note = ui::CreateLabel("HarnessNote", formImage->transform(), {210.0f, kRow - 4.0f}, "empty", kFont);
+  note->color = kText;
+  auto* noteField = note->gameObject()->AddComponent<GuiFieldLabel>();
+  noteField->entityId = "note";
+  noteField->_label = note;
+  back->gameObject()->AddComponent<GuiPanelTest>()->panel = form;
+
+  // The camera drag stays off until asked for: it would pan the camera beside the city's own drag.
+  DebugMoveCamera* mover = nullptr;
+  for (platform::Camera* camera : platform::Object::FindObjectsOfType<platform::Camera>(true)) {
+    if (!camera->gameObject()->CompareTag("MainCamera")) continue;
+    mover = camera->gameObject()->AddComponent<DebugMoveCamera>();
+    mover->SetEnabled(false);
+    break;
+  }
+  Ref<platform::Button> drag = Btn(panel, "HarnessCameraDrag", "Camera drag", 140.0f, {-120.0f, -25.0f});
+  platform::Text* state =
+      content_layout::Label("HarnessCameraDragState", panel, {120.0f, 20.0f}, "off", kFont, kText, {20.0f, -25.0f});
+  if (platform::Button* button = drag.get()) {
+    Ref<DebugMoveCamera> target(mover);
+    Ref<platform::Text> shown(state);
+    button->onClick.AddListener([target, shown] {
+      DebugMoveCamera* m = target.get();
+      if (m == nullptr) return;
+      m->SetEnabled(!m->enabled());
+      if (platform::Text* t = shown.get()) t->text = m->enabled() ? "on" : "off";
+    });
+  }
+}
+
 }  // namespace
 
 void AddDebugInspector() { platform::GameObject::Create("DebugDrawer")->AddComponent<DebugDrawer>(); }
@@ -215,6 +264,7 @@ void AddCityDeveloperTools(Transform* canvas) {
   Place(fps, {-520.0f, 345.0f});
   fps->gameObject()->AddComponent<FPSDisplay>()->label = fps;
   BuildAdminPanel(canvas);
+  BuildHarness(canvas);
 }
 
 void AddBuildingDebugLabel(platform::GameObject* building) {

@@ -6,6 +6,7 @@
 #include "content/Layout.h"
 #include "content/PopupParts.h"
 #include "content/Popups.h"
+#include "city/GuiPanelSelectArmyById.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
 #include "platform/render/Canvas.h"
@@ -16,7 +17,9 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiFactory.h"
+#include "presentation/buttons/ServerJobButton.h"
 #include "presentation/gui/GuiButtonSubmit.h"
+#include "presentation/gui/GuiFieldActivate.h"
 #include "presentation/gui/GuiFieldImage.h"
 #include "presentation/gui/GuiFieldSlider.h"
 #include "presentation/gui/GuiList.h"
@@ -267,6 +270,194 @@ platform::GameObject* BuildBanner(const std::string& name, Color color) {
   return cloth->gameObject();
 }
 
+// ---- The banner editor ----
+
+// A banner the player edits: large, its four slots taking clicks, a marker around the selected one. The
+// foreground follows the colour chosen in the palette and takes no click.
+platform::GameObject* BuildEditableBanner(const std::string& name, Color color) {
+  platform::Image* cloth = ui::CreateImage(name, nullptr, {150.0f, 180.0f}, color);
+  cloth->raycastTarget = false;
+  auto* banner = cloth->gameObject()->AddComponent<GuiFieldCoatOfArmsEditable>();
+  banner->bgSprite = cloth;
+  auto slot = [&](const std::string& key, Vector2 size, Vector2 at, bool selectable) {
+    platform::Image* marker = nullptr;
+    if (selectable) {
+      marker = ui::CreateImage(key + " Selected", cloth->transform(), {size.x + 8.0f, size.y + 8.0f}, kFill);
+      Place(marker, at);
+      marker->raycastTarget = false;
+    }
+    if (selectable) {
+      // The socket shows where an empty slot is.
+      platform::Image* socket = ui::CreateImage(key + " Socket", cloth->transform(), size, kSlot);
+      Place(socket, at);
+      socket->raycastTarget = false;
+    }
+    // The editor's own names: the banner of the top panel has slots of the same keys.
+    platform::Image* image = ui::CreateImage(selectable ? "EditorSlot" + key.substr(4) : key, cloth->transform(), size);
+    Place(image, at);
+    image->raycastTarget = false;
+    if (selectable) {
+      // An empty slot's image is switched off; its clear hit area still takes the click for the slot.
+      platform::Image* hit = ui::CreateImage("HitArea", image->transform(), size, Color(0.0f, 0.0f, 0.0f, 0.0f));
+      hit->raycastTarget = true;
+    }
+    auto* element = image->gameObject()->AddComponent<GuiFieldCoatOfArmsElement>();
+    element->entityId = key;
+    element->_type = GuiFieldImage::Type::CoatOfArms;
+    element->_image = image;
+    if (marker != nullptr) {
+      element->_selection = marker->gameObject();
+      banner->slots.emplace_back(element);
+    }
+  };
+  slot("foreground", {100.0f, 100.0f}, {0.0f, 25.0f}, false);
+  for (int i = 0; i < 4; ++i)
+    slot("slot" + std::to_string(i + 1), {30.0f, 30.0f}, {-54.0f + 36.0f * i, -62.0f}, true);
+  return cloth->gameObject();
+}
+
+// A palette item: its sprite on a dark square; a click hands it to the banner.
+template <class Selector>
+void PaletteItem(platform::Transform* parent, const std::string& key, Vector2 at, GuiFieldCoatOfArmsProvider* banner) {
+  platform::Image* square = ui::CreateImage(key, parent, {64.0f, 64.0f}, kSlot);
+  Place(square, at);
+  auto* selector = square->gameObject()->AddComponent<Selector>();
+  selector->entityId = key;
+  selector->_target = banner;
+  platform::Image* picture = ui::CreateImage("Picture", square->transform(), {52.0f, 52.0f});
+  picture->raycastTarget = false;
+  auto* shown = picture->gameObject()->AddComponent<GuiFieldImage>();
+  shown->_type = GuiFieldImage::Type::CoatOfArms;
+  shown->_image = picture;
+}
+
+platform::GameObject* BuildBannerEditor() {
+  GenericGuiPopup* popup = Frame<GuiPanel>("POPUP_BANNER_EDITOR", "Your banner", {600.0f, 700.0f});
+  platform::Transform* panel = popup->transform();
+  platform::RectTransform* holder = ui::CreateRect("banner", panel, {150.0f, 180.0f});
+  Place(holder, {0.0f, 130.0f});
+  auto* banner = holder->gameObject()->AddComponent<GuiFieldCoatOfArmsProvider>();
+  banner->entityId = "banner";
+  banner->_keys = {"banner_red", "banner_blue"};
+  banner->_values = {platform::Template("BannerRedEditable"), platform::Template("BannerBlueEditable")};
+
+  Label("SymbolsTitle", panel, {500.0f, 30.0f}, "Symbols: pick a slot, then a symbol", 22, kTitle, {0.0f, 0.0f});
+  for (int i = 0; i < 3; ++i)
+    PaletteItem<GuiFieldCoatOfArmsElementSelector>(panel, "symbol" + std::to_string(i + 1),
+                                                   {-80.0f + 80.0f * i, -60.0f}, banner);
+  Label("ColoursTitle", panel, {500.0f, 30.0f}, "Colours", 22, kTitle, {0.0f, -120.0f});
+  for (int i = 0; i < 2; ++i)
+    PaletteItem<GuiFieldCoatOfArmsForegroundSelector>(panel, "colour" + std::to_string(i + 1),
+                                                      {-40.0f + 80.0f * i, -175.0f}, banner);
+  SubmitButton(panel, "buttonSave", "Save", {-110.0f, -290.0f});
+  popup->CloseButton = Button("CloseButton", panel, {200.0f, 64.0f}, "Close", kClose, {110.0f, -290.0f});
+  return popup->gameObject();
+}
+
+// ---- The auction ----
+
+// A lot of resources: the kind's icon, the amount and the price.
+platform::GameObject* BuildAuctionResourceLot() {
+  platform::Image* card = ui::CreateImage("AuctionResourceLot", nullptr, {520.0f, 64.0f}, kRequest);
+  platform::Image* icon = ui::CreateImage("resource", card->transform(), {44.0f, 44.0f});
+  Place(icon, {-220.0f, 0.0f});
+  icon->raycastTarget = false;
+  auto* kind = icon->gameObject()->AddComponent<GuiFieldImage>();
+  kind->entityId = "resource";
+  kind->_type = GuiFieldImage::Type::ResourceIcon;
+  kind->_image = icon;
+  LabelField<GuiFieldLabelInt>("amount", card->transform(), {180.0f, 44.0f}, 26, kBody, {-80.0f, 0.0f});
+  LabelField<GuiFieldLabelInt>("price", card->transform(), {200.0f, 44.0f}, 24, kFill, {140.0f, 0.0f})->_format =
+      "{0} gold";
+  return card->gameObject();
+}
+
+// A lot of troops: the kind's title and the number, and the price.
+platform::GameObject* BuildAuctionTroopLot() {
+  platform::Image* card = ui::CreateImage("AuctionTroopLot", nullptr, {520.0f, 64.0f}, kOffer);
+  LabelField("unit", card->transform(), {200.0f, 44.0f}, 26, kTitle, {-150.0f, 0.0f});
+  LabelField<GuiFieldLabelInt>("amount", card->transform(), {100.0f, 44.0f}, 26, kBody, {-10.0f, 0.0f});
+  LabelField<GuiFieldLabelInt>("price", card->transform(), {200.0f, 44.0f}, 24, kFill, {140.0f, 0.0f})->_format =
+      "{0} gold";
+  return card->gameObject();
+}
+
+platform::GameObject* BuildAuctionLot() {
+  platform::RectTransform* item = ui::CreateRect("AuctionLot", nullptr, {520.0f, 64.0f});
+  auto* provider = item->gameObject()->AddComponent<GuiFieldAuctionItemTemplateProvider>();
+  provider->entityId = "lot";
+  provider->_keys = {"RESOURCE", "TROOP"};
+  provider->_values = {platform::Template("AuctionResourceLot"), platform::Template("AuctionTroopLot")};
+  return item->gameObject();
+}
+
+platform::GameObject* BuildAuction() {
+  GenericGuiPopup* popup = Frame<GuiPanel>("POPUP_AUCTION", "Auction", {600.0f, 700.0f});
+  platform::Transform* panel = popup->transform();
+  LabelField("description", panel, {520.0f, 40.0f}, 22, kBody, {0.0f, 250.0f});
+  platform::RectTransform* rows = ui::CreateRect("Lots", panel, {520.0f, 420.0f});
+  Place(rows, {0.0f, 0.0f});
+  auto* layout = rows->gameObject()->AddComponent<platform::VerticalLayoutGroup>();
+  layout->spacing = 8.0f;
+  layout->childAlignment = platform::TextAnchor::UpperCenter;
+  auto* list = rows->gameObject()->AddComponent<GuiList>();
+  list->entityId = "lots";
+  list->templateItemSource = platform::Template("AuctionLot");
+  popup->CloseButton = Button("CloseButton", panel, {200.0f, 64.0f}, "Close", kClose, {0.0f, -290.0f});
+  return popup->gameObject();
+}
+
+// ---- The commander's profile ----
+
+// A city of the profile: its name.
+platform::GameObject* BuildProfileCity() {
+  platform::Image* strip = ui::CreateImage("ProfileCity", nullptr, {440.0f, 48.0f}, kSlot);
+  strip->gameObject()->AddComponent<GuiPanel>();
+  LabelField("name", strip->transform(), {420.0f, 44.0f}, 24, kBody, {0.0f, 0.0f})->_label->supportRichText = false;
+  return strip->gameObject();
+}
+
+// An army of the profile: its name; the army marked selected is selected when the profile closes.
+platform::GameObject* BuildProfileArmy() {
+  platform::Image* strip = ui::CreateImage("ProfileArmy", nullptr, {440.0f, 48.0f}, kRequest);
+  strip->gameObject()->AddComponent<GuiPanelSelectArmyById>();
+  LabelField("name", strip->transform(), {340.0f, 44.0f}, 24, kBody, {-40.0f, 0.0f})->_label->supportRichText = false;
+  platform::RectTransform* mark = ui::CreateRect("isSelected", strip->transform(), {90.0f, 44.0f});
+  Place(mark, {170.0f, 0.0f});
+  mark->gameObject()->AddComponent<GuiFieldVisible>()->entityId = "isSelected";
+  Label("Chosen", mark, {90.0f, 44.0f}, "chosen", 20, kFill, {0.0f, 0.0f});
+  return strip->gameObject();
+}
+
+platform::RectTransform* ProfileList(platform::Transform* parent, const std::string& key, const std::string& item) {
+  platform::RectTransform* rows = ui::CreateRect(key, parent, {460.0f, 300.0f});
+  Place(rows, {0.0f, -20.0f});
+  auto* layout = rows->gameObject()->AddComponent<platform::VerticalLayoutGroup>();
+  layout->spacing = 6.0f;
+  layout->childAlignment = platform::TextAnchor::UpperCenter;
+  auto* list = rows->gameObject()->AddComponent<GuiList>();
+  list->entityId = key;
+  list->templateItemSource = platform::Template(item);
+  return rows;
+}
+
+platform::GameObject* BuildProfile() {
+  GenericGuiPopup* popup = Frame<GuiPanel>("POPUP_PROFILE", "Commander", {600.0f, 700.0f});
+  platform::Transform* panel = popup->transform();
+  LabelField("name", panel, {520.0f, 44.0f}, 30, kTitle, {0.0f, 240.0f})->_label->supportRichText = false;
+  platform::RectTransform* cities = ProfileList(panel, "cities", "ProfileCity");
+  platform::RectTransform* armies = ProfileList(panel, "armies", "ProfileArmy");
+  armies->gameObject()->SetActive(false);
+  // One button flips the two lists: the cities first, the armies after a click.
+  platform::Button* flip = Button("ButtonCitiesArmies", panel, {240.0f, 56.0f}, "Cities / Armies", kClose,
+                                  {0.0f, 180.0f});
+  auto* switcher = flip->gameObject()->AddComponent<CityArmiesListSwitcher>();
+  switcher->citiesContainer = cities->gameObject();
+  switcher->armiesContainer = armies->gameObject();
+  popup->CloseButton = Button("CloseButton", panel, {200.0f, 64.0f}, "Close", kClose, {0.0f, -290.0f});
+  return popup->gameObject();
+}
+
 // ---- The player's statuses ----
 
 platform::GameObject* BuildPlayerStatus() {
@@ -297,6 +488,16 @@ void RegisterSocialTemplates() {
   platform::Template::Register("BannerRed", [] { return BuildBanner("BannerRed", kRed); });
   platform::Template::Register("BannerBlue", [] { return BuildBanner("BannerBlue", kBlue); });
   platform::Template::Register("PlayerStatusItem", BuildPlayerStatus);
+  platform::Template::Register("PopupBannerEditor", BuildBannerEditor);
+  platform::Template::Register("BannerRedEditable", [] { return BuildEditableBanner("BannerRedEditable", kRed); });
+  platform::Template::Register("BannerBlueEditable", [] { return BuildEditableBanner("BannerBlueEditable", kBlue); });
+  platform::Template::Register("PopupAuction", BuildAuction);
+  platform::Template::Register("AuctionLot", BuildAuctionLot);
+  platform::Template::Register("AuctionResourceLot", BuildAuctionResourceLot);
+  platform::Template::Register("AuctionTroopLot", BuildAuctionTroopLot);
+  platform::Template::Register("PopupProfile", BuildProfile);
+  platform::Template::Register("ProfileCity", BuildProfileCity);
+  platform::Template::Register("ProfileArmy", BuildProfileArmy);
 }
 
 void AddCitySocialWidgets(platform::Transform* bar) {
@@ -310,6 +511,10 @@ void AddCitySocialWidgets(platform::Transform* bar) {
   provider->_keys = {"banner_red", "banner_blue"};
   provider->_values = {platform::Template("BannerRed"), platform::Template("BannerBlue")};
   holder->gameObject()->AddComponent<AutoLocalPlayerBanner>()->_target = provider;
+  // A click on the banner asks the city's job for the banner editor; without that job it takes no click.
+  platform::Image* edit = ui::CreateImage("BannerEdit", holder, {60.0f, 72.0f}, Color(0.0f, 0.0f, 0.0f, 0.0f));
+  edit->gameObject()->AddComponent<platform::Button>()->targetGraphic = edit;
+  edit->gameObject()->AddComponent<ServerJobButton>()->_jobId = "BANNER_EDIT";
 
   // The statuses and the mailbox, hanging just below the bar on its left.
   platform::RectTransform* strip = ui::CreateRect("PlayerStatusList", bar, {200.0f, 48.0f});
