@@ -372,19 +372,22 @@ void CityCell::CleanCombatEntities() {
 }
 
 void CityCell::BatchOwnedArmies() {
-  std::vector<AbstractCombatEntity*> owned = GetCombatEntities(AttitudeKind::Owner);
-  std::vector<AbstractCombatEntity*> still;
+  // Walking armies show on their own with a count of 1; the still ones are one figure, the first one's,
+  // whose banner and theirs count them all. Each view is switched straight to where it ends, so only the
+  // figures and banners whose visibility changes are activated or deactivated.
+  const std::vector<AbstractCombatEntity*> owned = GetCombatEntities(AttitudeKind::Owner);
+  AbstractCombatEntity* leader = nullptr;
+  std::int32_t count = 0;
   for (AbstractCombatEntity* entity : owned) {
-    entity->ToggleRenderer(true);
-    entity->SetBannerArmyCount(1);
-    if (!entity->IsRendererMoving()) still.push_back(entity);
+    if (entity->IsRendererMoving()) continue;
+    if (leader == nullptr) leader = entity;
+    ++count;
   }
-  if (still.empty()) return;
-  AbstractCombatEntity* leader = still.front();
-  leader->ToggleRenderer(true);
-  for (std::size_t i = 1; i < still.size(); ++i) still[i]->ToggleRenderer(false);
-  const auto count = static_cast<std::int32_t>(still.size());
-  for (AbstractCombatEntity* entity : still) entity->SetBannerArmyCount(count);
+  for (AbstractCombatEntity* entity : owned) {
+    const bool walking = entity->IsRendererMoving();
+    entity->ToggleRenderer(walking || entity == leader);
+    entity->SetBannerArmyCount(walking ? 1 : count);
+  }
   if (count > 1) leader->RendererStateRefresh();
 }
 

@@ -282,6 +282,12 @@ void AbstractCombatEntity::SetPosition(CityCell* cell, bool instant) {
 
 void AbstractCombatEntity::SetRendererPosition(const platform::Vector3& position, bool instant) {
   const platform::Vector3 flat(position.x, 0.0f, position.z);
+  // Every view on a cell is placed again whenever the cell's views change; one that already stands there
+  // with its renderer at rest would only write its nodes back as they are.
+  if (_rendererTransform->localPosition() == platform::Vector3() && transform()->position() == flat) {
+    RendererStateRefresh();
+    return;
+  }
   if (instant) {
     transform()->SetPosition(flat);
     _rendererTransform->SetLocalPosition(platform::Vector3());

@@ -44,6 +44,12 @@ void ArmyRenderer::SetCombatEntity(AbstractCombatEntity* entity) {
 void ArmyRenderer::SetState(State state) {
   if (state == State::Attack) {
     if (AbstractCombatEntity* entity = Entity()) SetTargets(entity->CollectTargets());
+    // An attack turns the figures to their targets.
+    facingDefault_ = false;
+    figuresInState_ = false;
+  } else if (figuresInState_ && state == _state) {
+    // The view asks again each time its cell's views change; the figures idle or walk already.
+    return;
   }
   _state = state;
   for (const auto& figure : _heroRenderers) {
@@ -55,18 +61,23 @@ void ArmyRenderer::SetState(State state) {
       case State::Attack: hero->PlayAnimation_Attack(); break;
     }
   }
+  figuresInState_ = state != State::Attack;
 }
 
 void ArmyRenderer::LookAt(const platform::Vector3& position) {
+  facingDefault_ = false;
   for (const auto& figure : _heroRenderers) {
     if (HeroRenderer* hero = figure.get()) hero->LookAt(position);
   }
 }
 
 void ArmyRenderer::ResetRenderersRotation() {
+  // The figures are turned only through this visual, so once reset they stay so until it turns them.
+  if (facingDefault_) return;
   for (const auto& figure : _heroRenderers) {
     if (HeroRenderer* hero = figure.get()) hero->LookAtDefault();
   }
+  facingDefault_ = true;
 }
 
 void ArmyRenderer::SetTargets(std::vector<std::shared_ptr<WarTargetModel>> targets) {

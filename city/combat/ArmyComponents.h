@@ -65,6 +65,10 @@ class ArmyRenderer : public BaseBehaviour {
   platform::Ref<BaseBehaviour> _entityRef;
   AbstractCombatEntity* _entity = nullptr;
   State _state = State::Idle;
+  // What the figures show now, so asking for it again costs nothing: every figure plays _state (idle or
+  // walking), and every figure faces the default way.
+  bool figuresInState_ = false;
+  bool facingDefault_ = false;
 };
 
 // Shows how many armies one figure stands for.

@@ -48,11 +48,15 @@ void HeroRenderer::Init(AbstractCombatEntity* entity) {
 }
 
 void HeroRenderer::SetAnimatorState(AnimationState state) {
+  // The army's view asks for its state again each time its cell's views change; the state's objects are
+  // switched only by this figure, so a state already shown needs nothing more.
+  if (stateShown_ && _state == state) return;
   _state = state;
   RefreshStateRenderers();
 }
 
 void HeroRenderer::RefreshStateRenderers() {
+  stateShown_ = true;
   for (const StateRenderer& entry : _stateRenderers) {
     platform::GameObject* target = entry.target.get();
     if (target == nullptr) continue;
@@ -91,7 +95,15 @@ void HeroRenderer::LookAt(const platform::Vector3& position) {
 
 void HeroRenderer::LookAtAligned(const platform::Vector3& position) { LookAt(position + transform()->localPosition()); }
 
-void HeroRenderer::LookAtDefault() { transform()->SetLocalEulerAngles(platform::Vector3(0.0f, 90.0f, 0.0f)); }
+void HeroRenderer::LookAtDefault() {
+  const platform::Vector3 angles(0.0f, 90.0f, 0.0f);
+  // The rotation as the node keeps it; a figure already turned exactly so is left as it is.
+  static const platform::Quaternion facing = platform::Quaternion::Euler(angles).normalized();
+  platform::Transform* node = transform();
+  const platform::Quaternion& now = node->localRotation();
+  if (now.x == facing.x && now.y == facing.y && now.z == facing.z && now.w == facing.w) return;
+  node->SetLocalEulerAngles(angles);
+}
 
 void HeroRenderer::RefreshAttackTimer() { _timerCurAttack = AttackDelay(); }
 

@@ -78,6 +78,9 @@ class HeroRenderer : public BaseBehaviour {
  private:
   float AttackDelay() const { return _attackDelayTime != nullptr ? _attackDelayTime->value() : 0.0f; }
   void RefreshStateRenderers();
+
+  // The state's objects have been shown for _state at least once.
+  bool stateShown_ = false;
   AbstractCombatEntity* Entity() const;
 
   AnimationState _state = AnimationState::Idle;

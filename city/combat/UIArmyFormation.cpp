@@ -211,9 +211,18 @@ void UIArmyFormation::RegisterArmy(CityCombatEntityArmy* army) {
 }
 
 void UIArmyFormation::Register(CityCombatEntityArmy* army) {
-  std::erase_if(registered_, [](const Registered& r) { return r.army.get() == nullptr; });
-  if (std::any_of(registered_.begin(), registered_.end(), [army](const Registered& r) { return r.army.get() == army; }))
-    return;
+  if (army == nullptr) return;
+  // Entries of armies that are gone are dropped once they could make up half the list, so a city's
+  // armies register in O(1) each.
+  if (registered_.size() >= sweepAt_) {
+    std::erase_if(registered_, [](const Registered& r) { return r.army.get() == nullptr; });
+    byArmy_.clear();
+    for (std::size_t i = 0; i < registered_.size(); ++i) byArmy_[registered_[i].army.get()] = i;
+    sweepAt_ = std::max<std::size_t>(kFirstSweep, registered_.size() * 2);
+  }
+  // A known address may be a new army where a destroyed one stood: then it takes that entry's place.
+  auto known = byArmy_.find(army);
+  if (known != byArmy_.end() && registered_[known->second].army.get() == army) return;
   Registered entry;
   entry.army = army;
   entry.selection = army->onSelectionChanged.Subscribe(
@@ -222,6 +231,11 @@ void UIArmyFormation::Register(CityCombatEntityArmy* army) {
       this, {this, [this](AbstractCombatEntity* const&, const std::string&) { UpdateInfoData(); }});
   entry.units = army->onUnitsChanged.Subscribe(
       this, {this, [this](AbstractCombatEntity* const&, const AbstractCombatEntity::UnitList&) { UpdateInfoData(); }});
+  if (known != byArmy_.end()) {
+    registered_[known->second] = std::move(entry);
+    return;
+  }
+  byArmy_.emplace(army, registered_.size());
   registered_.push_back(std::move(entry));
 }
 
@@ -270,6 +284,7 @@ void UIArmyFormation::OnDestroy() {
     army->onUnitsChanged.UnSubscribe(this, entry.units);
   }
   registered_.clear();
+  byArmy_.clear();
   SingletonBehaviour<UIArmyFormation>::OnDestroy();
 }
 

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -131,6 +132,10 @@ class UIArmyFormation : public SingletonBehaviour<UIArmyFormation> {
     Subscription units;
   };
   std::vector<Registered> registered_;
+  // Where each army's entry is; an address whose entry reads absent was a destroyed army's.
+  std::unordered_map<const CityCombatEntityArmy*, std::size_t> byArmy_;
+  static constexpr std::size_t kFirstSweep = 64;
+  std::size_t sweepAt_ = kFirstSweep;
 };
 
 // A row number as a Roman numeral: an integer or null value is one row (-1 shows "?"), an array of flags

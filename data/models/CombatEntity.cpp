@@ -89,8 +89,11 @@ Wire::List<std::shared_ptr<WarTargetModel>> CombatEntity::GetWarTargets() const 
 }
 
 bool CombatEntity::IsAttacking() const {
-  auto targets = GetWarTargets();
-  return targets && !targets->empty();
+  // GetWarTargets() not empty, without building the list: the views ask on every refresh.
+  if (_orders)
+    for (const auto& [id, order] : *_orders)
+      if (order && order->IsAttacking()) return true;
+  return false;
 }
 
 bool CombatEntity::ContainsOrder() const {

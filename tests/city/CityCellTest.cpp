@@ -197,5 +197,69 @@ TEST_F(CityCellTest, ThePlayersStillArmiesOnACellShowAsOneFigureCountingThemAll)
   EXPECT_EQ(armies[1]->rendererStateRefreshes, refreshes + 1) << "the new leader of a stack is refreshed";
 }
 
+// Counts how often the figure under a view's renderer node is switched on and off.
+class SwitchProbe : public platform::Component {
+ public:
+  void OnEnable() override { ++enabled; }
+  void OnDisable() override { ++disabled; }
+  int switches() const { return enabled + disabled; }
+  int enabled = 0;
+  int disabled = 0;
+};
+
+TEST_F(CityCellTest, BatchingSwitchesOnlyTheFiguresAndBannersWhoseVisibilityChanges) {
+  CityGrid* grid = MakeGrid(MakeCity({"."}));
+  CityCell* cell = grid->GetCell(0, 0);
+  std::vector<TestArmyView*> armies;
+  std::vector<SwitchProbe*> figures;
+  std::vector<SwitchProbe*> banners;
+  auto add = [&](std::int64_t id) {
+    TestArmyView* army = MakeEntity(id, AttitudeKind::Owner);
+    figures.push_back(army->_rendererTransform->gameObject()->AddComponent<SwitchProbe>());
+    platform::GameObject* flag = platform::GameObject::Create("Flag");
+    flag->transform()->SetParent(army->_banner->transform(), false);
+    army->_banner->_renderer = flag;
+    banners.push_back(flag->AddComponent<SwitchProbe>());
+    armies.push_back(army);
+    cell->AddCombatEntity(army);
+  };
+  auto switches = [](const std::vector<SwitchProbe*>& probes) {
+    std::vector<int> counts;
+    for (const SwitchProbe* probe : probes) counts.push_back(probe->switches());
+    return counts;
+  };
+  for (std::int64_t id = 1; id <= 4; ++id) add(id);
+  ASSERT_TRUE(armies[0]->IsRendered());
+  for (std::size_t i = 1; i < armies.size(); ++i) ASSERT_FALSE(armies[i]->IsRendered());
+
+  // A fifth still army joins: only its own figure goes; the others, hidden or shown, are left alone.
+  std::vector<int> figuresBefore = switches(figures);
+  std::vector<int> bannersBefore = switches(banners);
+  add(5);
+  EXPECT_FALSE(armies[4]->IsRendered());
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(figures[i]->switches(), figuresBefore[i]) << "army " << i + 1;
+    EXPECT_EQ(banners[i]->switches(), bannersBefore[i]) << "army " << i + 1 << ": its banner showed a count already";
+  }
+  for (TestArmyView* army : armies) EXPECT_EQ(army->bannerArmyCount(), 5);
+
+  // The leader leaves: the next one shows, and nobody else is switched.
+  figuresBefore = switches(figures);
+  bannersBefore = switches(banners);
+  const int enabledBefore = figures[1]->enabled;
+  cell->RemoveCombatEntity(armies[0]);
+  EXPECT_TRUE(armies[1]->IsRendered());
+  EXPECT_EQ(figures[1]->enabled, enabledBefore + 1) << "shown once";
+  EXPECT_EQ(figures[1]->switches(), figuresBefore[1] + 1) << "and not hidden on the way";
+  for (std::size_t i = 2; i < armies.size(); ++i) {
+    EXPECT_FALSE(armies[i]->IsRendered());
+    EXPECT_EQ(figures[i]->switches(), figuresBefore[i]) << "army " << i + 1;
+  }
+  for (std::size_t i = 1; i < armies.size(); ++i) {
+    EXPECT_EQ(banners[i]->switches(), bannersBefore[i]) << "army " << i + 1;
+    EXPECT_EQ(armies[i]->bannerArmyCount(), 4);
+  }
+}
+
 }  // namespace
 }  // namespace city_test

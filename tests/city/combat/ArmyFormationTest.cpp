@@ -185,6 +185,28 @@ TEST_F(ArmyFormationTest, RowSummaryAddsTheSelectedArmiesUnitsPerRow) {
   EXPECT_EQ(panel->CollectUnitsByRow(0), (FormationUnitCounts{{"knight", 5}}));
 }
 
+TEST_F(ArmyFormationTest, ThePanelFollowsEveryLiveArmyOnceThroughManyArmiesComingAndGoing) {
+  Formation("line", {{"knight"}});
+  for (int id = 1; id <= 100; ++id) Register(OwnArmy(id, "line", {{"knight", 1}}));
+  // Most go; their places are dropped and their addresses may be taken by the armies that come next.
+  for (int id = 1; id <= 80; ++id) platform::Object::DestroyImmediate(View(id)->gameObject());
+  for (int id = 101; id <= 200; ++id) Register(OwnArmy(id, "line", {{"knight", 1}}));
+  for (int id = 81; id <= 200; ++id) {
+    ASSERT_NE(View(id), nullptr) << id;
+    UIArmyFormation::RegisterArmy(View(id)->GetEntityObject());  // a second offer changes nothing
+    GuiStateCityArmySelected::SelectArmy(View(id));
+  }
+  EXPECT_EQ(panel->_amountText->text, "120");
+  EXPECT_EQ(panel->CollectUnitsByRow(0), (FormationUnitCounts{{"knight", 120}}));
+  // A unit change of a newcomer reaches the panel.
+  auto* newcomer = View(150)->GetEntityObject();
+  ASSERT_NE(newcomer, nullptr);
+  newcomer->armyModel()->unitsContainer->units->Set("knight", std::make_shared<ArmyUnitEntry>("knight", 31));
+  newcomer->onUnitsChanged.Trigger(newcomer, {});
+  EXPECT_EQ(panel->CollectUnitsByRow(0), (FormationUnitCounts{{"knight", 150}}));
+  EXPECT_EQ(Row(0)->_textAmount->text, "150");
+}
+
 TEST_F(ArmyFormationTest, UnitChoiceListsNonHeroKindsWithTheirRowsAndReusesItsElements) {
   Formation("line", {{"knight"}, {"archer"}});
   Formation("wedge", {{"archer"}, {}, {"knight"}});
