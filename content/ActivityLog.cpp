@@ -49,7 +49,7 @@ const Color kTarget(0.55f, 0.2f, 0.15f, 1.0f);
 const Color kHandle(0.45f, 0.3f, 0.26f, 1.0f);
 
 constexpr float kWidth = 270.0f;
-constexpr float kHeight = 430.0f;
+constexpr float kHeight = 280.0f;
 constexpr float kRowWidth = 254.0f;
 constexpr float kRowHeight = 46.0f;
 constexpr float kTabsHeight = 46.0f;
@@ -292,6 +292,10 @@ UIActivityLog* AddActivityLog(platform::Transform* canvas, Vector2 at, bool open
   // click on it opens or closes the panel.
   platform::Button* handle = ui::CreateButton("ActivityLogHandle", panel, {28.0f, 80.0f}, "", kHandle);
   Place(handle, {-kWidth / 2 - 14.0f, kHeight / 2 - 60.0f});
+  // Named, so the closed log's handle at the edge reads as what it opens.
+  content_layout::Label("ActivityLogHandleLabel", handle->transform(), {28.0f, 80.0f}, "L\nO\nG", 16, kText,
+                        {0.0f, 0.0f})
+      ->raycastTarget = false;
   slider->_buttonResize = handle;
 
   RectTransform* buttons = ui::CreateRect("ActivityTabs", panel, {kWidth - 12.0f, kTabsHeight});

@@ -82,8 +82,8 @@ void FillSelectUnitForSlotPopup(PopupSelectUnitForSlot* popup) {
 void AddArmyFormationPanel(Transform* canvas) {
   constexpr float kWidth = 300.0f;
   constexpr float kHeight = 360.0f;
-  // Opened, the panel stands inside the right edge of the 720-unit-wide canvas.
-  const Vector2 at{200.0f, 40.0f};
+  // Opened, the panel stands below the header and the player's widgets, above the bottom row of buttons.
+  const Vector2 at{200.0f, -85.0f};
   // The parts are wired before any of them wakes.
   platform::detail::BuildScope build;
 
@@ -127,7 +127,8 @@ void AddArmyFormationPanel(Transform* canvas) {
       ->AddComponent<ButtonArmyOptions>();
 
   platform::Button* open =
-      Button("ArmyFormationButton", canvas, {160.0f, 44.0f}, "Formation", kButton, {530.0f, 72.0f});
+      Button("ArmyFormationButton", canvas, {130.0f, 48.0f}, "Formation", kButton, {0.0f, 0.0f});
+  content_layout::Anchor(open, {0.5f, 0.0f}, {-95.0f, 18.0f});
 
   mover->repositionerId = "ArmyFormation";
   mover->_group = static_cast<platform::RectTransform*>(panel);

@@ -27,7 +27,8 @@ using platform::RectTransform;
 using platform::Text;
 using platform::Vector2;
 
-const Color kPanel(0.12f, 0.1f, 0.08f, 0.86f);
+// Opaque: what lies under the open chat never shows through its lines.
+const Color kPanel(0.12f, 0.1f, 0.08f, 1.0f);
 const Color kTab(0.32f, 0.25f, 0.2f, 1.0f);
 const Color kMarker(0.85f, 0.68f, 0.3f, 1.0f);
 const Color kField(0.95f, 0.93f, 0.88f, 1.0f);
@@ -39,7 +40,7 @@ const Color kHandle(0.45f, 0.3f, 0.26f, 1.0f);
 const Color kBlock(0.2f, 0.16f, 0.12f, 1.0f);
 
 constexpr float kWidth = 620.0f;
-constexpr float kHeight = 420.0f;
+constexpr float kHeight = 360.0f;
 constexpr float kStatsWidth = 220.0f;
 constexpr float kLineHeight = 26.0f;
 
@@ -210,11 +211,14 @@ ChatContainer* AddChatPanel(platform::Transform* canvas, Vector2 at) {
   // The sliding part: it starts closed, past the left edge, with the handle on its right edge in sight to
   // bring it out, so the city under it stays free until the player opens the chat.
   platform::Image* group = ui::CreateImage("ChatPanel", canvas, {kWidth, kHeight}, kPanel);
-  Place(group, at);
+  content_layout::Anchor(group, {0.0f, 0.5f}, at);
   RectTransform* panel = group->rectTransform();
 
   platform::Image* handleLook = ui::CreateImage("ChatResizeHandle", panel, {28.0f, 120.0f}, kHandle);
   Place(handleLook, {kWidth / 2 + 14.0f, kHeight / 2 - 80.0f});
+  // Named, so the closed chat's handle at the edge reads as what it opens.
+  content_layout::Label("ChatHandleLabel", handleLook->transform(), {28.0f, 120.0f}, "C\nH\nA\nT", 16, kText, {0.0f, 0.0f})
+      ->raycastTarget = false;
   auto* handle = handleLook->gameObject()->AddComponent<ChatResizeButton>();
   handle->targetGraphic = handleLook;
 

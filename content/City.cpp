@@ -11,6 +11,7 @@
 #include "city/CityGrid.h"
 #include "city/CityGuiLogic.h"
 #include "city/CityView.h"
+#include "content/Layout.h"
 #include "content/ActivityLog.h"
 #include "content/ArmyFormation.h"
 #include "content/BuildingPreview.h"
@@ -274,7 +275,7 @@ void BuildCity() {
   rig->_positionOffset = Child(rigObject->transform(), "PositionOffset");
   AddBuildingPreviewCamera(rig->_positionOffset.get());
 
-  platform::Canvas* canvas = ui::CreateCanvas("City Canvas", {1280.0f, 720.0f});
+  platform::Canvas* canvas = content_layout::ScreenCanvas("City Canvas");
   Transform* root = canvas->transform();
   auto layer = [root](const char* name) {
     platform::RectTransform* rect = ui::CreateRect(name, root);
@@ -298,7 +299,7 @@ void BuildCity() {
   // Opens the world map around the city.
   platform::Button* openWorld =
       ui::CreateButton("OpenWorldButton", root, {200.0f, 64.0f}, "World map", Color(0.25f, 0.45f, 0.7f, 1.0f));
-  static_cast<platform::RectTransform*>(openWorld->transform())->SetAnchoredPosition({-520.0f, -310.0f});
+  content_layout::Anchor(openWorld, {0.0f, 0.0f}, {20.0f, 18.0f});
   openWorld->gameObject()->AddComponent<ButtonOpenWorld>();
 
   GameObject* viewObject = GameObject::Create("CityView");
@@ -328,13 +329,14 @@ void BuildCity() {
   view->uiHint = hint;
   view->_valleys = valleys;
 
-  logic->uiTopPanel = AddCityTopPanel(root)->GetComponent<TopPanel>();
+  platform::GameObject* header = AddCityTopPanel(root);
+  logic->uiTopPanel = header->GetComponent<TopPanel>();
   AddCitySideMenu(root);
-  BuildSettingsPanel(root, 560.0f, -320.0f);
+  BuildSettingsPanel(root, {1.0f, 0.0f}, {-10.0f, 18.0f});
   AddSelectionSceneParts(root);
   AddPopupSceneParts(root);
-  AddChatPanel(root, {-330.0f, -55.0f});
-  AddActivityLog(root, {-145.0f, 40.0f}, false);
+  AddChatPanel(root, {0.0f, -82.0f});
+  AddActivityLog(root, {-135.0f, -40.0f}, false);
   AddTutorialSceneParts(root, camera, mover);
   AddPlacementSceneParts(root);
   AddArmyFormationPanel(root);
@@ -342,6 +344,21 @@ void BuildCity() {
   root->gameObject()->AddComponent<UIRepositionerManager>();
   AddDebugInspector();
   AddCityDeveloperTools(root);
+  // The city list stands in the header's top right corner; the popups over every panel of the screen,
+  // whichever was made after them.
+  platform::Transform* popups = nullptr;
+  platform::Transform* cityList = nullptr;
+  for (int i = 0; i < root->childCount(); ++i) {
+    platform::Transform* child = root->GetChild(i);
+    if (child->gameObject()->name() == "Popups") popups = child;
+    if (child->gameObject()->name() == "CityList") cityList = child;
+  }
+  if (cityList != nullptr) {
+    // Its place is taken afresh in the header: the offset it had kept the canvas's centre as its origin.
+    cityList->SetParent(header->transform(), false);
+    content_layout::Anchor(cityList, {1.0f, 1.0f}, {-10.0f, -10.0f});
+  }
+  if (popups != nullptr) popups->SetAsLastSibling();
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ constexpr int kOrderTiles = 4;
 
 template <class T>
 void ToolbarButton(platform::Transform* parent, const std::string& name, const std::string& label, Vector2 at) {
-  content_layout::Button(name, parent, {200.0f, 48.0f}, label, kToolbar, at)->gameObject()->AddComponent<T>();
+  content_layout::Button(name, parent, {130.0f, 48.0f}, label, kToolbar, at)->gameObject()->AddComponent<T>();
 }
 
 }  // namespace
@@ -74,16 +74,16 @@ void AddPlacementSceneParts(platform::Transform* canvas) {
   auto* menu = menuRect->gameObject()->AddComponent<BuildingPlacementMenu>();
   menu->target = placerObject->transform();
 
-  // The toolbar, down the right side.
-  platform::RectTransform* toolbar = ui::CreateRect("CityToolbar", canvas, {200.0f, 180.0f});
-  Place(toolbar, {530.0f, -40.0f});
-  ToolbarButton<ButtonToggleFogOfWar>(toolbar, "ToggleFogOfWar", "Fog", {0.0f, 60.0f});
+  // The toolbar, in the bottom row between the build button and the settings, right of the formation button.
+  platform::RectTransform* toolbar = ui::CreateRect("CityToolbar", canvas, {410.0f, 48.0f});
+  content_layout::Anchor(toolbar, {0.5f, 0.0f}, {185.0f, 18.0f});
+  ToolbarButton<ButtonToggleFogOfWar>(toolbar, "ToggleFogOfWar", "Fog", {-140.0f, 0.0f});
   ToolbarButton<ButtonToggleGrid>(toolbar, "ToggleGrid", "Grid", {0.0f, 0.0f});
-  ToolbarButton<ButtonToggleTerraformMode>(toolbar, "ToggleTerraformMode", "Terraform", {0.0f, -60.0f});
+  ToolbarButton<ButtonToggleTerraformMode>(toolbar, "ToggleTerraformMode", "Terraform", {140.0f, 0.0f});
 
   // The player's cities; choosing one opens it.
   platform::Image* listImage = ui::CreateImage("CityList", canvas, {260.0f, 44.0f}, kList);
-  Place(listImage, {500.0f, 130.0f});
+  content_layout::Anchor(listImage, {1.0f, 1.0f}, {-10.0f, -10.0f});
   auto* dropdown = listImage->gameObject()->AddComponent<platform::Dropdown>();
   dropdown->captionText = content_layout::Label("CityListCaption", listImage->transform(), {240.0f, 40.0f},
                                                 "", 22, kListText, {0.0f, 0.0f});

@@ -4,7 +4,9 @@
 #include "city/CityComponents.h"
 #include "city/CityResourceWidgets.h"
 #include "content/Layout.h"
+#include "data/assets/SO_Database.h"
 #include "data/assets/SO_Values.h"
+#include "data/core/AppService.h"
 #include "content/Social.h"
 #include "foundation/core/DestroyInTime.h"
 #include "platform/ui/Selectable.h"
@@ -74,8 +76,11 @@ const Color kText(0.95f, 0.94f, 0.9f, 1.0f);
 const Color kIncome(0.6f, 0.85f, 0.5f, 1.0f);
 const Color kButton(0.45f, 0.3f, 0.26f, 1.0f);
 const Vector2 kCounterSize{112.0f, 84.0f};
-// The side menu stands below the city's toolbar at the right edge, above the settings button.
-constexpr float kSideMenuY = -200.0f;
+// The side menu is a row at the right edge, above the settings button and below the activity log; closed, only
+// its tab shows.
+constexpr float kSideMenuY = 110.0f;
+constexpr float kSideMenuWidth = 290.0f;
+constexpr float kSideMenuHeight = 64.0f;
 const Color kOwnerColor(0.55f, 0.85f, 0.45f, 1.0f);
 const Color kAllyColor(0.45f, 0.7f, 0.95f, 1.0f);
 const Color kNeutralColor(0.8f, 0.8f, 0.75f, 1.0f);
@@ -140,6 +145,7 @@ platform::GameObject* AddCityTopPanel(platform::Transform* canvas) {
   RegisterGainLabelTemplate();
   platform::Image* bar = ui::CreateImage("TopPanel", canvas, {720.0f, 200.0f}, kBar);
   platform::RectTransform* rect = bar->rectTransform();
+  // The header band across the top; the city list joins it in its right corner.
   rect->SetAnchorMin({0.0f, 1.0f});
   rect->SetAnchorMax({1.0f, 1.0f});
   rect->SetPivot({0.5f, 1.0f});
@@ -151,6 +157,9 @@ platform::GameObject* AddCityTopPanel(platform::Transform* canvas) {
   {
     platform::detail::BuildScope build;
     platform::Image* portrait = ui::CreateImage("LeaderIcon", bar->transform(), {72.0f, 72.0f}, Color::white);
+    // The unknown leader's picture until the city's leader arrives (a city without one keeps it).
+    if (SO_Database* database = AppService::isInitialized() ? AppService::Database() : nullptr)
+      portrait->sprite = database->GetHeroIcon(Wire::Text());
     Place(portrait, {-314.0f, 50.0f});
     portrait->gameObject()->AddComponent<Auto::AutoCityLeaderIcon>()->leaderIcon = portrait;
     portrait->gameObject()->AddComponent<ViewUtils::OpenLeader>();
@@ -202,22 +211,16 @@ platform::GameObject* AddCityTopPanel(platform::Transform* canvas) {
 platform::GameObject* AddCitySideMenu(platform::Transform* canvas) {
   platform::detail::BuildScope build;  // the slider wakes with its fields set
   // The tab stays at the right edge; the menu slides out past it and back.
-  platform::RectTransform* menu = ui::CreateRect("SideMenu", canvas, {150.0f, 150.0f});
-  menu->SetAnchorMin({1.0f, 0.5f});
-  menu->SetAnchorMax({1.0f, 0.5f});
-  menu->SetPivot({1.0f, 0.5f});
-  menu->SetAnchoredPosition({0.0f, kSideMenuY});
-  platform::Image* back = ui::CreateImage("SideMenuPanel", menu, {150.0f, 150.0f}, kBar);
+  platform::RectTransform* menu = ui::CreateRect("SideMenu", canvas, {kSideMenuWidth, kSideMenuHeight});
+  content_layout::Anchor(menu, {1.0f, 0.0f}, {0.0f, kSideMenuY});
+  platform::Image* back = ui::CreateImage("SideMenuPanel", menu, {kSideMenuWidth, kSideMenuHeight}, kBar);
   back->raycastTarget = false;
-  AddButton<OpenProfile>(menu, "ButtonProfile", "Profile", {130.0f, 56.0f}, {0.0f, 35.0f});
-  AddButton<ButtonQuit>(menu, "ButtonQuit", "Quit", {130.0f, 56.0f}, {0.0f, -35.0f});
+  AddButton<OpenProfile>(menu, "ButtonProfile", "Profile", {130.0f, 52.0f}, {-70.0f, 0.0f});
+  AddButton<ButtonQuit>(menu, "ButtonQuit", "Quit", {130.0f, 52.0f}, {70.0f, 0.0f});
 
-  platform::Button* tab = ui::CreateButton("SideMenuTab", canvas, {40.0f, 80.0f}, "<>", kButton);
-  auto* tabRect = static_cast<platform::RectTransform*>(tab->transform());
-  tabRect->SetAnchorMin({1.0f, 0.5f});
-  tabRect->SetAnchorMax({1.0f, 0.5f});
-  tabRect->SetPivot({1.0f, 0.5f});
-  tabRect->SetAnchoredPosition({-150.0f, kSideMenuY});
+  // The tab rides on the menu's left side, so it stays in sight at the edge while the menu is closed.
+  platform::Button* tab = ui::CreateButton("SideMenuTab", menu, {40.0f, kSideMenuHeight}, "<>", kButton);
+  Place(tab, {-kSideMenuWidth / 2 - 20.0f, 0.0f});
 
   auto* slider = menu->gameObject()->AddComponent<UIRepositioner>();
   slider->repositionerId = "CitySideMenu";

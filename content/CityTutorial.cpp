@@ -1,4 +1,7 @@
 #include "content/CityTutorial.h"
+#include "content/Layout.h"
+#include "data/assets/SO_Database.h"
+#include "data/core/AppService.h"
 
 #include <string>
 
@@ -56,17 +59,23 @@ RectTransform* SortingLayerPart(const char* name, Transform* canvas, std::string
 GameObject* BuildHighlight() {
   RectTransform* root = ui::CreateRect("TutorialHighlight", nullptr, {10.0f, 10.0f});
   auto* highlight = root->gameObject()->AddComponent<Tutorials::Highlight>();
-  auto arrow = [root](const char* name, Tutorials::ArrowRecord& record, platform::Vector2 size) {
-    platform::Image* image = ui::CreateImage(name, root, size, kArrow);
+  // One picture of an arrow pointing down, turned for each side so every arrow points at the element; the
+  // corner ones point at its right corners.
+  SO_Database* database = AppService::Database();
+  auto picture = database != nullptr ? database->GetSpriteCanvasSpace(std::string("tutorial_arrow")) : nullptr;
+  auto arrow = [root, &picture](const char* name, Tutorials::ArrowRecord& record, float degrees) {
+    platform::Image* image = ui::CreateImage(name, root, {36.0f, 48.0f}, picture ? Color::white : kArrow);
+    image->sprite = picture;
     image->raycastTarget = false;
+    image->transform()->SetLocalEulerAngles(platform::Vector3(0.0f, 0.0f, degrees));
     record.uiTransform = static_cast<RectTransform*>(image->transform());
   };
-  arrow("ArrowTop", highlight->uiArrowTop, {24.0f, 36.0f});
-  arrow("ArrowRight", highlight->uiArrowRight, {36.0f, 24.0f});
-  arrow("ArrowBottom", highlight->uiArrowBottom, {24.0f, 36.0f});
-  arrow("ArrowLeft", highlight->uiArrowLeft, {36.0f, 24.0f});
-  arrow("ArrowRightTop", highlight->uiArrowRightTop, {24.0f, 24.0f});
-  arrow("ArrowRightBottom", highlight->uiArrowRightBottom, {24.0f, 24.0f});
+  arrow("ArrowTop", highlight->uiArrowTop, 0.0f);
+  arrow("ArrowRight", highlight->uiArrowRight, -90.0f);
+  arrow("ArrowBottom", highlight->uiArrowBottom, 180.0f);
+  arrow("ArrowLeft", highlight->uiArrowLeft, 90.0f);
+  arrow("ArrowRightTop", highlight->uiArrowRightTop, -45.0f);
+  arrow("ArrowRightBottom", highlight->uiArrowRightBottom, -135.0f);
   return root->gameObject();
 }
 
@@ -93,7 +102,7 @@ void AddTutorialSceneParts(Transform* canvas, platform::Camera* mainCamera, Move
   // The building construction button, outside the sliding panels.
   platform::Button* build = ui::CreateButton("BuildingConstructionButton", canvas, {220.0f, 64.0f}, "Build",
                                              Color(0.55f, 0.35f, 0.15f, 1.0f));
-  static_cast<RectTransform*>(build->transform())->SetAnchoredPosition({-270.0f, -310.0f});
+  content_layout::Anchor(build, {0.0f, 0.0f}, {240.0f, 18.0f});
   build->gameObject()->AddComponent<ButtonServerClick>()->buttonId = "BUILDING_CONSTRUCTION";
 
   GameObject* host = GameObject::Create("Tutorial");

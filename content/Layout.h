@@ -6,6 +6,7 @@
 #include "platform/core/Component.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector2.h"
+#include "platform/render/Canvas.h"
 #include "platform/render/RectTransform.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/LayoutGroup.h"
@@ -16,6 +17,32 @@ namespace content_layout {
 
 // The layer of every interface object.
 inline constexpr int kUiLayer = 5;
+
+// The size every screen is laid out for, in canvas units.
+inline constexpr float kScreenWidth = 1280.0f;
+inline constexpr float kScreenHeight = 720.0f;
+
+// A screen canvas laid out for 1280 x 720 units that grows rather than shrinks: on any screen the canvas is at
+// least that wide and that high (a taller screen adds height, a wider one width), so panels anchored to its
+// edges and corners never leave the screen nor cover each other, whatever the aspect.
+inline platform::Canvas* ScreenCanvas(std::string name) {
+  platform::Canvas* canvas = platform::ui::CreateCanvas(std::move(name), {kScreenWidth, kScreenHeight});
+  if (auto* scaler = canvas->gameObject()->GetComponent<platform::CanvasScaler>())
+    scaler->screenMatchMode = platform::CanvasScaler::ScreenMatchMode::Expand;
+  return canvas;
+}
+
+// Anchors the rectangle (and its pivot) at a point of its parent given as fractions (0,0 bottom left, 1,1 top
+// right), then puts it at the offset from there.
+inline platform::RectTransform* Anchor(platform::Component* component, platform::Vector2 corner,
+                                       platform::Vector2 offset) {
+  auto* rect = static_cast<platform::RectTransform*>(component->transform());
+  rect->SetAnchorMin(corner);
+  rect->SetAnchorMax(corner);
+  rect->SetPivot(corner);
+  rect->SetAnchoredPosition(offset);
+  return rect;
+}
 
 // Puts the component's rectangle at the anchored position; answers the rectangle.
 inline platform::RectTransform* Place(platform::Component* component, platform::Vector2 at) {

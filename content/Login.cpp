@@ -27,7 +27,6 @@ using content_layout::Place;
 using platform::Color;
 
 // Laid out for the desktop window (1280×720); the canvas scales to other sizes.
-const platform::Vector2 kReference{1280.0f, 720.0f};
 const Color kTitle(0.93f, 0.86f, 0.66f, 1.0f);
 const Color kPanel(0.16f, 0.18f, 0.22f, 0.92f);
 const Color kField(0.95f, 0.94f, 0.9f, 1.0f);
@@ -79,7 +78,7 @@ platform::InputField* NameInput(platform::Transform* parent, platform::Vector2 a
 template <class V>
 V* BuildLoginScreen(bool debug) {
   ui::EnsureEventSystem();
-  platform::Canvas* canvas = ui::CreateCanvas(debug ? "DebugLogin Canvas" : "Login Canvas", kReference);
+  platform::Canvas* canvas = content_layout::ScreenCanvas(debug ? "DebugLogin Canvas" : "Login Canvas");
   platform::Transform* root = canvas->transform();
 
   Figure("KnightFigure", "Knight", root, kKnight, {-470.0f, -10.0f}, 0.5f, {-300.0f, 0.0f});
@@ -132,7 +131,7 @@ void BuildDebugLogin() {
   platform::Text* status = Label("StatusLine", root, {900.0f, 56.0f}, "", 34, kStatus, {0.0f, -300.0f});
   status->gameObject()->SetActive(false);
   view->gameObject()->AddComponent<LoginStatusLine>()->label = status;
-  BuildSettingsPanel(root, 555.0f, 310.0f);
+  BuildSettingsPanel(root, {1.0f, 1.0f}, {-15.0f, -15.0f});
   AddPopupSceneParts(root);
 }
 

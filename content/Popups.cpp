@@ -22,6 +22,7 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiFactory.h"
+#include "presentation/ui/PopupBackdrop.h"
 #include "presentation/gui/GuiBase.h"
 #include "presentation/gui/GuiButtonSubmit.h"
 #include "presentation/gui/GuiFieldActivate.h"
@@ -454,11 +455,11 @@ void AddPopupSceneParts(platform::Transform* canvas) {
   auto* list = notices->gameObject()->AddComponent<UI_Notifications>();
   list->_content = layout;
 
-  // The waiting icon, in the bottom right corner; it turns while shown.
+  // The waiting icon, in the top left corner, where no screen puts a control; it turns while shown.
   platform::RectTransform* spinner = ui::CreateRect("WaitForResponse", canvas, {64.0f, 64.0f});
-  spinner->SetAnchorMin({1.0f, 0.0f});
-  spinner->SetAnchorMax({1.0f, 0.0f});
-  spinner->SetAnchoredPosition({-60.0f, 60.0f});
+  content_layout::Anchor(spinner, {0.0f, 1.0f}, {52.0f, -52.0f});
+  // It turns about its centre, so its corners stay in the screen.
+  spinner->SetPivot({0.5f, 0.5f});
   platform::Image* icon = ui::CreateImage("WaitingIcon", spinner, {48.0f, 48.0f}, kWaiting);
   icon->raycastTarget = false;
   spinner->gameObject()->AddComponent<WaitForResponseUI>()->uiWaitingForResponseIcon = icon->gameObject();
@@ -466,6 +467,11 @@ void AddPopupSceneParts(platform::Transform* canvas) {
   // The popups' parent, over everything else on the canvas.
   platform::RectTransform* popups = ui::CreateRect("Popups", canvas);
   ui::Stretch(popups);
+  platform::Image* dim = ui::CreateImage("PopupDim", popups, {100.0f, 100.0f}, Color(0.0f, 0.0f, 0.0f, 0.5f));
+  ui::Stretch(dim->rectTransform());
+  dim->raycastTarget = false;
+  dim->gameObject()->SetActive(false);
+  popups->gameObject()->AddComponent<PopupBackdrop>()->dim = dim;
   platform::GameObject* holder = platform::GameObject::Create("GuiBaseTemplates");
   auto* templates = holder->AddComponent<GuiBaseTemplates>();
   templates->uiRootCanvas = canvas->gameObject()->GetComponent<platform::CanvasScaler>();

@@ -1,4 +1,5 @@
 #include "content/ServerSelection.h"
+#include "content/Layout.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
@@ -28,7 +29,7 @@ platform::GameObject* BuildServerButton() {
 
 void BuildServerSelection() {
   ui::EnsureEventSystem();
-  platform::Canvas* canvas = ui::CreateCanvas("ServerSelection Canvas", {1280.0f, 720.0f});
+  platform::Canvas* canvas = content_layout::ScreenCanvas("ServerSelection Canvas");
   platform::Transform* root = canvas->transform();
 
   platform::Text* title = ui::CreateLabel("Title", root, {640.0f, 90.0f}, "Choose a server", 56);

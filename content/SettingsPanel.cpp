@@ -41,9 +41,9 @@ void RegisterSettingsPanelTemplates() {
   });
 }
 
-UI_Panel_Settings* BuildSettingsPanel(platform::Transform* parent, float buttonX, float buttonY) {
+UI_Panel_Settings* BuildSettingsPanel(platform::Transform* parent, platform::Vector2 corner, platform::Vector2 offset) {
   platform::Button* open = ui::CreateButton("SettingsButton", parent, {140.0f, 56.0f}, "Settings", kButton);
-  Place(open, {buttonX, buttonY});
+  content_layout::Anchor(open, corner, offset);
 
   auto* panel = platform::GameObject::Create("UI_Panel_Settings")->AddComponent<UI_Panel_Settings>();
   panel->transform()->SetParent(parent, false);

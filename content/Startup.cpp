@@ -1,4 +1,5 @@
 #include "content/Startup.h"
+#include "content/Layout.h"
 
 #include "content/City.h"
 #include "content/Composition.h"
@@ -36,7 +37,7 @@ namespace {
 void BuildLoader() {
   namespace ui = platform::ui;
   ui::EnsureEventSystem();
-  platform::Canvas* canvas = ui::CreateCanvas("Loader Canvas");
+  platform::Canvas* canvas = content_layout::ScreenCanvas("Loader Canvas");
   platform::Transform* root = canvas->transform();
 
   platform::Text* title = ui::CreateLabel("Title", root, {640.0f, 140.0f}, "Skarde", 96);

@@ -1,5 +1,6 @@
 #include "content/WorldMap.h"
 
+#include "content/Layout.h"
 #include "content/DeveloperTools.h"
 #include "content/Popups.h"
 #include "content/SelectionMenu.h"
@@ -146,7 +147,7 @@ void BuildWorldMap() {
   ringRenderer->SetSortingLayerName("Default");
   markerObject->AddComponent<SelectionMarker>()->_effect = ring->transform();
 
-  platform::Canvas* canvas = ui::CreateCanvas("WorldMap Canvas", {1280.0f, 720.0f});
+  platform::Canvas* canvas = content_layout::ScreenCanvas("WorldMap Canvas");
 
   platform::GameObject* root = platform::GameObject::Create("WorldMapView");
   auto* templates = root->AddComponent<WorldMapTemplates>();

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "city/NavigationButtons.h"
 #include "content/ActivityLog.h"
 #include "content/Layout.h"
 #include "data/assets/AssetTables.h"
@@ -33,7 +34,9 @@ using platform::Color;
 using platform::Vector2;
 using platform::Vector3;
 
-const Color kPanel(0.12f, 0.1f, 0.08f, 0.88f);
+// Opaque: the map's arrows and paths never show through a panel.
+const Color kPanel(0.12f, 0.1f, 0.08f, 1.0f);
+const Color kCityButton(0.55f, 0.35f, 0.15f, 1.0f);
 const Color kText(0.96f, 0.94f, 0.88f, 1.0f);
 const Color kArrow(0.95f, 0.8f, 0.35f, 1.0f);
 const Color kToggle(0.35f, 0.5f, 0.3f, 1.0f);
@@ -137,18 +140,24 @@ void AddWorldMapInterface(platform::Transform* canvas, WorldMapView& view) {
     logic->iconsSize = platform::AnimationCurve::Linear(0.0f, 1.0f, 180.0f, 1.0f);
 
   // The tile under the camera, at the top.
-  platform::RectTransform* position = Panel("CurrentPositionPanel", canvas, {220.0f, 44.0f}, {0.0f, 330.0f});
+  platform::RectTransform* position = Panel("CurrentPositionPanel", canvas, {220.0f, 44.0f}, {0.0f, 0.0f});
+  content_layout::Anchor(position, {0.5f, 1.0f}, {0.0f, -10.0f});
   auto* current = position->gameObject()->AddComponent<WorldMapCurrentPositionPanel>();
   current->_xCoordLabel = Label("CurrentX", position, {100.0f, 40.0f}, "", 24, kText, {-50.0f, 0.0f});
   current->_yCoordLabel = Label("CurrentY", position, {100.0f, 40.0f}, "", 24, kText, {50.0f, 0.0f});
 
-  // Terraforming mode on and off, at the top left.
-  Button("ToggleWorldTerraformMode", canvas, {220.0f, 64.0f}, "Terraform", kToggle, {-510.0f, 310.0f})
-      ->gameObject()
-      ->AddComponent<ButtonToggleWorldTerraformMode>();
+  // Back to the player's city, and terraforming mode on and off, at the bottom left.
+  platform::Button* city = Button("ButtonCurrentCity", canvas, {200.0f, 64.0f}, "City", kCityButton, {0.0f, 0.0f});
+  content_layout::Anchor(city, {0.0f, 0.0f}, {20.0f, 18.0f});
+  city->gameObject()->AddComponent<OpenCurrentCity>();
+  platform::Button* terraform =
+      Button("ToggleWorldTerraformMode", canvas, {220.0f, 64.0f}, "Terraform", kToggle, {0.0f, 0.0f});
+  content_layout::Anchor(terraform, {0.0f, 0.0f}, {240.0f, 18.0f});
+  terraform->gameObject()->AddComponent<ButtonToggleWorldTerraformMode>();
 
   // The selected tile, at the bottom right.
-  platform::RectTransform* panel = Panel("SelectedTilePanel", canvas, {420.0f, 130.0f}, {420.0f, -285.0f});
+  platform::RectTransform* panel = Panel("SelectedTilePanel", canvas, {420.0f, 130.0f}, {0.0f, 0.0f});
+  content_layout::Anchor(panel, {1.0f, 0.0f}, {-10.0f, 10.0f});
   platform::Image* picture = ui::CreateImage("TileImage", panel, {96.0f, 96.0f});
   Place(picture, {-150.0f, 0.0f});
   picture->raycastTarget = false;
@@ -176,5 +185,5 @@ void AddWorldMapInterface(platform::Transform* canvas, WorldMapView& view) {
 
   // Closed at first, so the map's taps and drags reach the map; its handle, tutorials and the army menu
   // open it.
-  AddActivityLog(canvas, {-145.0f, 60.0f}, false);
+  AddActivityLog(canvas, {-135.0f, 60.0f}, false);
 }

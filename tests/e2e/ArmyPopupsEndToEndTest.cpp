@@ -156,7 +156,11 @@ TEST_F(ArmyPopupsEndToEnd, TheCountPanelHangsOverTheEnemyArchersAndTheModifyAndH
   const Vector2 anchor = OnScreen(cell->GetInfoPanelPosition()->position());
   EXPECT_NEAR(frame.x + frame.width / 2, anchor.x, 2.0f) << "over the cell's anchor";
   EXPECT_NEAR(frame.y + frame.height / 2, anchor.y, 2.0f);
-  EXPECT_TRUE(Picture::Near(counted.At(static_cast<int>(frame.x + 3), static_cast<int>(frame.y + 3)), kCountFrame, 0.1f))
+  // The frame is a border of 4 units at the sides and 3 at the bottom around the rows: read the middle of its
+  // bottom left corner, however the canvas is scaled.
+  const float unit = frame.width / 240.0f;
+  EXPECT_TRUE(Picture::Near(counted.At(static_cast<int>(frame.x + 2.0f * unit), static_cast<int>(frame.y + 1.5f * unit)),
+                            kCountFrame, 0.1f))
       << "the panel's frame is drawn";
   const platform::Rect countText = RectOf(row->_countText.get());
   const platform::Color strip =

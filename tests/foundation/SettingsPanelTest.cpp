@@ -151,7 +151,7 @@ TEST_F(SettingsPanelTest, TheBuiltPanelStartsClosedAndItsButtonOpensIt) {
   UI_Panel_Settings* panel = nullptr;
   {
     platform::detail::BuildScope scope;
-    panel = BuildSettingsPanel(root->transform(), 555, 310);
+    panel = BuildSettingsPanel(root->transform(), {0.5f, 0.5f}, {555.0f, 310.0f});
   }
   pump.Step();
   EXPECT_FALSE(panel->open());

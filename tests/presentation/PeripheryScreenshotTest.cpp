@@ -94,7 +94,7 @@ TEST_F(PeripheryScreenshotTest, AFreshInstallShowsSoundFullAndMusicHalfAndAMoveP
   UI_Panel_Settings* panel = nullptr;
   {
     platform::detail::BuildScope scope;
-    panel = BuildSettingsPanel(canvas->transform(), 0.0f, 560.0f);
+    panel = BuildSettingsPanel(canvas->transform(), {0.5f, 0.5f}, {0.0f, 560.0f});
   }
   pump.Step();
   EXPECT_EQ(DrawnArea("SoundSlider Background").width, 0.0f) << "placed closed";

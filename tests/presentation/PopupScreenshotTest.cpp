@@ -43,7 +43,9 @@ TEST_F(PopupScreenshotTest, TheWelcomeSlidesInRestsAndGoesWithItsCloseAnswer) {
   ASSERT_EQ(task->Update(), TaskResult::Done);
   ASSERT_TRUE(PopupManager::IsActiveInstance<GuiPopupMessage>());
   testing_support::Picture before = Shoot("before.png");
-  EXPECT_EQ(before.InkIn(resting, background), 0) << "one UI root height above its place";
+  // The screen under a shown popup is dimmed by half.
+  const platform::Color dimmed = Over(platform::Color(0.0f, 0.0f, 0.0f, 1.0f), 0.5f, background);
+  EXPECT_EQ(before.InkIn(resting, dimmed), 0) << "one UI root height above its place";
   EXPECT_TRUE(DrawnArea("POPUP_MESSAGE(Clone)").y >= 1280.0f || DrawnArea("POPUP_MESSAGE(Clone)").width == 0.0f);
 
   pump.Step(4);           // the show's ticks

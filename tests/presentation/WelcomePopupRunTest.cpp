@@ -68,10 +68,12 @@ TEST_F(WelcomePopupRun, TheLoginEndsWithTheWelcomeOnThePictureAndItsYesOpensTheU
   EXPECT_NE(shown.output.find("POPUP_MESSAGE.show"), std::string::npos);
   testing_support::Picture picture;
   ASSERT_TRUE(picture.Load(dir / "welcome.png"));
-  EXPECT_TRUE(testing_support::Picture::Near(picture.At(100, 450), panel)) << "the panel at its resting place";
+  // The screens are laid out for 1280 units across: on the phone's 720 pixels the popup is drawn at 720/1280 of
+  // its size, about the screen's centre.
+  EXPECT_TRUE(testing_support::Picture::Near(picture.At(214, 533), panel)) << "the panel at its resting place";
   // The translated title and message: letters in the title's strip and in the message's area.
-  EXPECT_GT(picture.InkIn(platform::Rect(120.0f, 449.0f, 480.0f, 52.0f), panel), 20) << "the title";
-  EXPECT_GT(picture.InkIn(platform::Rect(120.0f, 517.0f, 480.0f, 166.0f), panel), 20) << "the message";
+  EXPECT_GT(picture.InkIn(platform::Rect(225.0f, 533.0f, 270.0f, 29.0f), panel), 20) << "the title";
+  EXPECT_GT(picture.InkIn(platform::Rect(225.0f, 571.0f, 270.0f, 93.0f), panel), 20) << "the message";
 
   // The yes closes the welcome and opens the town hall's upgrade in its place.
   auto closed = Run("wait-for POPUP_MESSAGE(Clone)\nwait 0.6\nclick buttonYes\nwait-for POPUP_BUILDING_UPGRADE(Clone)\nwait 1\n",
@@ -80,7 +82,7 @@ TEST_F(WelcomePopupRun, TheLoginEndsWithTheWelcomeOnThePictureAndItsYesOpensTheU
   EXPECT_NE(closed.output.find("POPUP_BUILDING_UPGRADE.show"), std::string::npos) << closed.output;
   testing_support::Picture after;
   ASSERT_TRUE(after.Load(dir / "closed.png"));
-  EXPECT_TRUE(testing_support::Picture::Near(after.At(100, 450), panel)) << "the upgrade's panel at rest";
+  EXPECT_TRUE(testing_support::Picture::Near(after.At(214, 533), panel)) << "the upgrade's panel at rest";
   int clicks = 0, reports = 0;
   for (const auto& request : server->Requests()) {
     clicks += request.Path() == "/rest/ui/buttonClick";

@@ -1,0 +1,381 @@
+// Every shipped input script of tools/scripts/, played against the demo world at the screen sizes the client
+// must hold (a small desktop window, the default, full HD and a wide phone), and the final frame read from the
+// draw list, with no eyes needed:
+// - every visible top-level element of a screen canvas lies inside the screen (its drawn geometry and text,
+//   not only its own rectangle, so a child that sticks out counts);
+// - no two panels of the HUD overlap (popups, notices and hints lie above the HUD by design, and the markers
+//   that follow the world are checked among themselves: no two nameplates overlap);
+// - every drawn picture has an image file, and no image that waits for a picture is drawn as a plain white
+//   square (the colour an image keeps while its sprite is unset).
+// A failure names the script, the size and the elements.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "content/Startup.h"
+#include "platform/backend/Backend.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
+#include "platform/input/InputScript.h"
+#include "platform/math/Rect.h"
+#include "platform/render/Canvas.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/RectTransform.h"
+#include "platform/ui/Graphic.h"
+#include "presentation/ui/UIRepositioner.h"
+#include "tests/e2e/ClientScript.h"
+#include "tests/support/ClientReset.h"
+#include "tests/support/FramePump.h"
+#include "tests/support/LocalServerFixture.h"
+#include "tests/support/SourceTree.h"
+#include "tools/localserver/demo/DemoWorld.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kSource = testing_support::SourceRoot();
+
+// Children of a screen canvas that lie above the HUD by design: they may cover its panels.
+// The selection menus open over whatever they were opened from, the tutorial's layers cover the screen and
+// lift the element they point at, and the waiting icon shows for a moment in the header's empty left corner.
+const std::set<std::string> kOverlays = {"Popups",          "Notices",          "HintPanel",
+                                         "TutorialFade",    "TutorialFaded",    "TutorialHighlighted",
+                                         "Highlights",      "Hints",            "DebugInspector",
+                                         "DeveloperTools",  "DefaultSelectionButtons", "SelectionButtons",
+                                         "WaitForResponse"};
+// Full-screen layers whose children follow the world (labels over buildings, army nameplates).
+const std::set<std::string> kWorldLayers = {"BuildingCanvas", "ArmyEmblems", "ArmyStats", "KillFeed"};
+
+struct Size {
+  int width;
+  int height;
+};
+const Size kSizes[] = {{1024, 768}, {1280, 720}, {1920, 1080}, {2340, 1080}};
+
+std::vector<std::string> ShippedScripts() {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(kSource / "tools" / "scripts"))
+    if (entry.path().extension() == ".txt") names.push_back(entry.path().stem().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+struct Bounds {
+  bool empty = true;
+  float xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+  void Add(float x0, float y0, float x1, float y1) {
+    if (x1 - x0 < 0.5f || y1 - y0 < 0.5f) return;
+    if (empty) {
+      xMin = x0, yMin = y0, xMax = x1, yMax = y1;
+      empty = false;
+      return;
+    }
+    xMin = std::min(xMin, x0), yMin = std::min(yMin, y0), xMax = std::max(xMax, x1), yMax = std::max(yMax, y1);
+  }
+  void Add(const Bounds& other) {
+    if (!other.empty) Add(other.xMin, other.yMin, other.xMax, other.yMax);
+  }
+  std::string Text() const {
+    std::ostringstream out;
+    out << "[" << xMin << ".." << xMax << " x " << yMin << ".." << yMax << "]";
+    return out.str();
+  }
+};
+
+// How far two bounds cover each other (pixels of the smaller side of the common area); 0 when apart.
+float Overlap(const Bounds& a, const Bounds& b) {
+  const float w = std::min(a.xMax, b.xMax) - std::max(a.xMin, b.xMin);
+  const float h = std::min(a.yMax, b.yMax) - std::max(a.yMin, b.yMin);
+  return w > 0 && h > 0 ? std::min(w, h) : 0.0f;
+}
+
+// What one command draws on the screen, cut to its clip rectangle; empty for a clear or a nearly clear command.
+Bounds Drawn(const platform::DrawCommand& command) {
+  Bounds bounds;
+  if (command.kind == platform::DrawCommand::Kind::Geometry) {
+    bool visible = false;
+    for (const auto& vertex : command.vertices) visible = visible || vertex.color.a > 0.05f;
+    if (!visible) return bounds;
+    Bounds all;
+    for (const auto& vertex : command.vertices)
+      all.Add(vertex.position.x, vertex.position.y, vertex.position.x + 1.0f, vertex.position.y + 1.0f);
+    if (!all.empty) bounds.Add(all.xMin, all.yMin, all.xMax - 1.0f, all.yMax - 1.0f);
+  } else if (command.kind == platform::DrawCommand::Kind::Text) {
+    if (command.color.a <= 0.05f) return bounds;
+    for (const auto& run : command.runs) {
+      if (run.text.find_first_not_of(" \t") == std::string::npos) continue;
+      bounds.Add(run.topLeft.x, run.topLeft.y - run.height, run.topLeft.x + run.width, run.topLeft.y);
+    }
+  }
+  if (!bounds.empty && command.clipped) {
+    Bounds cut;
+    cut.Add(std::max(bounds.xMin, command.clip.x), std::max(bounds.yMin, command.clip.y),
+            std::min(bounds.xMax, command.clip.x + command.clip.width),
+            std::min(bounds.yMax, command.clip.y + command.clip.height));
+    return cut;
+  }
+  return bounds;
+}
+
+class Frame {
+ public:
+  Frame(const platform::DrawList& list, float width, float height) : width_(width), height_(height) {
+    for (const auto& command : list.commands)
+      if (command.camera == -1 && command.target.empty()) byComponent_[command.instanceId].push_back(&command);
+    // A closed sliding panel lies past the screen's edge on purpose, with its handle in sight: only what of it
+    // reaches into the screen counts (and must then be wholly inside).
+    for (UIRepositioner* slider : platform::Object::FindObjectsOfType<UIRepositioner>())
+      if (!slider->isOpen() && slider->_group.get() != nullptr) closed_.insert(slider->_group->gameObject());
+  }
+
+  // What an object and everything under it draws in the frame's overlay pass.
+  Bounds Of(const platform::GameObject* object, bool inClosedPanel = false) const {
+    Bounds bounds;
+    if (!object->activeInHierarchy()) return bounds;
+    inClosedPanel = inClosedPanel || closed_.count(object) != 0;
+    for (const auto& component : object->components()) {
+      auto found = byComponent_.find(component->GetInstanceID());
+      if (found == byComponent_.end()) continue;
+      for (const platform::DrawCommand* command : found->second) {
+        const Bounds drawn = Drawn(*command);
+        if (inClosedPanel && !drawn.empty &&
+            (drawn.xMax <= 0 || drawn.yMax <= 0 || drawn.xMin >= width_ || drawn.yMin >= height_))
+          continue;
+        bounds.Add(drawn);
+      }
+    }
+    for (const auto& child : object->childObjects()) bounds.Add(Of(child.get(), inClosedPanel));
+    return bounds;
+  }
+
+ private:
+  float width_;
+  float height_;
+  std::set<const platform::GameObject*> closed_;
+  std::map<int, std::vector<const platform::DrawCommand*>> byComponent_;
+};
+
+struct Element {
+  std::string name;
+  Bounds bounds;
+};
+
+std::string PathOf(const platform::GameObject* object) {
+  std::string path = object->name();
+  for (const platform::GameObject* up = object->parentObject(); up != nullptr; up = up->parentObject())
+    path = up->name() + "/" + path;
+  return path;
+}
+
+struct Layout {
+  std::vector<Element> hud;         // panels that must stand beside each other
+  std::vector<Element> overlays;    // above the HUD; only kept inside the screen
+  std::vector<Element> nameplates;  // world markers that must not cover each other
+};
+
+Layout ReadLayout(const platform::DrawList& list, float width, float height) {
+  Frame frame(list, width, height);
+  Layout layout;
+  for (platform::Canvas* canvas : platform::Object::FindObjectsOfType<platform::Canvas>()) {
+    if (!canvas->isRootCanvas() || !canvas->enabled() ||
+        canvas->renderMode == platform::RenderMode::WorldSpace)
+      continue;
+    for (const auto& child : canvas->gameObject()->childObjects()) {
+      if (!child->activeInHierarchy()) continue;
+      const std::string& name = child->name();
+      if (kWorldLayers.count(name) != 0) {
+        if (name != "ArmyEmblems") continue;
+        for (const auto& marker : child->childObjects()) {
+          Bounds bounds = frame.Of(marker.get());
+          if (!bounds.empty) layout.nameplates.push_back({PathOf(marker.get()), bounds});
+        }
+        continue;
+      }
+      if (name == "Popups") {
+        for (const auto& popup : child->childObjects()) {
+          Bounds bounds = frame.Of(popup.get());
+          if (!bounds.empty) layout.overlays.push_back({PathOf(popup.get()), bounds});
+        }
+        continue;
+      }
+      Bounds bounds = frame.Of(child.get());
+      if (bounds.empty) continue;
+      (kOverlays.count(name) != 0 ? layout.overlays : layout.hud).push_back({PathOf(child.get()), bounds});
+    }
+  }
+  return layout;
+}
+
+struct Case {
+  std::string script;
+  Size size;
+};
+
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+  std::string name = info.param.script + "_" + std::to_string(info.param.size.width) + "x" +
+                     std::to_string(info.param.size.height);
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+}
+
+std::vector<Case> AllCases() {
+  std::vector<Case> cases;
+  for (const std::string& script : ShippedScripts())
+    for (const Size& size : kSizes) cases.push_back({script, size});
+  return cases;
+}
+
+class ScreenLayout : public ::testing::TestWithParam<Case> {
+ protected:
+  ScreenLayout() {
+    world.firstLogin = GetParam().script == "first-login";
+    e2e_test::ServeDemoWorld(fixture, world, kSource);
+    // As the local server does: the pushed lines and reports arrive by their delays after the login.
+    world.StartPushing();
+    platform::BackendOptions options;
+    options.width = GetParam().size.width;
+    options.height = GetParam().size.height;
+    std::string error;
+    backend = platform::Backend::Create(platform::Backend::Kind::Headless, options, error);
+    backendError = error;
+  }
+  ~ScreenLayout() override {
+    backend.reset();
+    testing_support::ResetClientState();
+  }
+
+  // Plays the script to its end; false with the failure when it does not finish.
+  void Play() {
+    std::string error;
+    auto script = platform::InputScript::Load(kSource / "tools" / "scripts" / (GetParam().script + ".txt"), error);
+    ASSERT_TRUE(script) << error;
+    StartClient();
+    platform::SceneManager::LoadSceneAsync("Loader");
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (script->Advance() == platform::InputScript::State::Running && std::chrono::steady_clock::now() < end) {
+      pump.Step();
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ASSERT_EQ(script->state(), platform::InputScript::State::Done) << script->failure();
+    // What the player then sees, once the panels the last lines opened or closed have come to rest.
+    pump.StepSeconds(1.5);
+  }
+
+  testing_support::FramePump pump;
+  std::unique_ptr<platform::Backend> backend;
+  std::string backendError;
+  testing_support::LocalServerFixture fixture;
+  localserver::DemoWorld world;
+};
+
+// A fault the final frame shows: `key` names it without coordinates, `text` says where.
+struct Problem {
+  std::string key;
+  std::string text;
+};
+
+// Faults the screens still show, each by the script that shows it ("*": any) and its key; they are listed in
+// the test's output and do not fail it. Any fault not listed fails it.
+struct KnownProblem {
+  const char* script;
+  const char* key;
+};
+const KnownProblem kKnownProblems[] = {
+    // The army nameplates are laid where their armies stand, so two armies close together cover each other's.
+    {"*", "the nameplates City Canvas/ArmyEmblems/ArmyEmblem(Clone) and City Canvas/ArmyEmblems/ArmyEmblem(Clone) "
+          "overlap"},
+    // The selection menus open around the tapped object and are not yet kept inside the screen.
+    {"*", "City Canvas/DefaultSelectionButtons is cut"},
+    {"*", "WorldMap Canvas/SelectionButtons is cut"},
+    // The first-login tutorial pins the chat while it is still sliding out, part way past the left edge.
+    {"first-login", "City Canvas/ChatPanel is cut"},
+};
+
+bool Known(const std::string& script, const std::string& key) {
+  for (const KnownProblem& known : kKnownProblems)
+    if ((std::string(known.script) == "*" || known.script == script) && key == known.key) return true;
+  return false;
+}
+
+TEST_P(ScreenLayout, TheFinalFrameHoldsItsLayout) {
+  ASSERT_TRUE(backend) << backendError;
+  Play();
+  if (HasFatalFailure()) return;
+  const platform::DrawList& list = backend->drawList();
+  const float width = static_cast<float>(GetParam().size.width);
+  const float height = static_cast<float>(GetParam().size.height);
+  const Layout layout = ReadLayout(list, width, height);
+  constexpr float kSlack = 1.0f;
+  constexpr float kTouch = 2.0f;  // borders that merely touch are no overlap
+  std::vector<Problem> problems;
+
+  auto inside = [&](const Element& element) {
+    const Bounds& b = element.bounds;
+    if (b.xMin >= -kSlack && b.yMin >= -kSlack && b.xMax <= width + kSlack && b.yMax <= height + kSlack) return;
+    problems.push_back({element.name + " is cut", element.name + " is cut at the screen's edge: " + b.Text()});
+  };
+  for (const Element& element : layout.hud) inside(element);
+  for (const Element& element : layout.overlays) inside(element);
+  for (size_t i = 0; i < layout.hud.size(); ++i)
+    for (size_t j = i + 1; j < layout.hud.size(); ++j)
+      if (Overlap(layout.hud[i].bounds, layout.hud[j].bounds) > kTouch)
+        problems.push_back({layout.hud[i].name + " and " + layout.hud[j].name + " overlap",
+                            layout.hud[i].name + " " + layout.hud[i].bounds.Text() + " and " + layout.hud[j].name +
+                                " " + layout.hud[j].bounds.Text() + " overlap"});
+  for (size_t i = 0; i < layout.nameplates.size(); ++i)
+    for (size_t j = i + 1; j < layout.nameplates.size(); ++j)
+      if (Overlap(layout.nameplates[i].bounds, layout.nameplates[j].bounds) > kTouch) {
+        const std::string key =
+            "the nameplates " + layout.nameplates[i].name + " and " + layout.nameplates[j].name + " overlap";
+        problems.push_back({key, key + ": " + layout.nameplates[i].bounds.Text() + " " +
+                                     layout.nameplates[j].bounds.Text()});
+      }
+
+  // Pictures: every image file the frame names exists (a texture made at run time has none), and no image that
+  // shows a sprite is left without one.
+  const fs::path assets = kSource / "assets";
+  std::set<std::string> reported;
+  for (const auto& command : list.commands) {
+    if (command.kind != platform::DrawCommand::Kind::Geometry || command.texture.empty() ||
+        command.texture.rfind("runtime:", 0) == 0)
+      continue;
+    if (reported.insert(command.texture).second && !fs::exists(assets / command.texture) &&
+        !fs::exists(command.texture)) {
+      const std::string key = command.source + " draws " + command.label + " without a picture";
+      problems.push_back({key, key + " (" + command.texture + ")"});
+    }
+  }
+  std::set<int> drawn;
+  for (const auto& command : list.commands) drawn.insert(command.instanceId);
+  for (platform::Image* image : platform::Object::FindObjectsOfType<platform::Image>()) {
+    if (!image->enabled() || drawn.count(image->GetInstanceID()) == 0 || image->activeSprite() != nullptr) continue;
+    // A plain panel has a colour of its own; pure white is what an image shows while its sprite is unset.
+    const platform::Color& c = image->color;
+    if (c.r < 0.99f || c.g < 0.99f || c.b < 0.99f || c.a < 0.5f) continue;
+    const std::string key = PathOf(image->gameObject()) + " is drawn as a plain square: its picture is missing";
+    problems.push_back({key, key});
+  }
+
+  for (const Problem& problem : problems) {
+    if (Known(GetParam().script, problem.key))
+      std::cout << "known: " << problem.text << "\n";
+    else
+      ADD_FAILURE() << problem.text;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedScripts, ScreenLayout, ::testing::ValuesIn(AllCases()), CaseName);
+
+}  // namespace
