@@ -57,8 +57,9 @@ void ActivityContainerBase::Release() {
 void ActivityContainerBase::Show(bool show) { gameObject()->SetActive(show); }
 
 int ActivityContainerBase::GetActiveItemsAmount() const {
-  return static_cast<int>(
-      std::count_if(renderers.begin(), renderers.end(), [](const UIActivityLogElement* row) { return row->IsValidForRendering(); }));
+  return alwaysValid_ + static_cast<int>(std::count_if(askedRows_.begin(), askedRows_.end(), [](const UIActivityLogElement* row) {
+           return row->IsValidForRendering();
+         }));
 }
 
 void ActivityContainerBase::UpdateAmount() {
@@ -68,12 +69,24 @@ void ActivityContainerBase::UpdateAmount() {
 
 void ActivityContainerBase::RendererAdded(UIActivityLogElement* row) {
   renderers.push_back(row);
+  if (row->IsAlwaysValid()) {
+    ++alwaysValid_;
+  } else {
+    askedRows_.push_back(row);
+  }
   UpdateAmount();
 }
 
 void ActivityContainerBase::RendererRemoved(UIActivityLogElement* row) {
   auto it = std::find(renderers.begin(), renderers.end(), row);
-  if (it != renderers.end()) renderers.erase(it);
+  if (it != renderers.end()) {
+    renderers.erase(it);
+    if (row->IsAlwaysValid()) {
+      --alwaysValid_;
+    } else {
+      std::erase(askedRows_, row);
+    }
+  }
   if (!destroyed() && !isBeingDestroyed()) UpdateAmount();
 }
 

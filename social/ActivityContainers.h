@@ -73,6 +73,12 @@ class ActivityContainerBase : public BaseBehaviour, public IActivityContainer, p
   // A row from the template under the parent, owned by this container (not yet in the list).
   template <class Row>
   Row* MakeRow(const platform::Template& rowTemplate, platform::Transform* parent);
+
+ private:
+  // The count is taken after every row that comes or goes: rows of kinds that always count are kept as a
+  // number, the others are asked each time.
+  int alwaysValid_ = 0;
+  std::vector<UIActivityLogElement*> askedRows_;
 };
 
 class ActivityContainerArmies : public ActivityContainerBase {
@@ -212,6 +218,7 @@ class ActivityCampaignRendererCombat : public ActivityCampaignRendererBase {
   void ModelChanged(const std::shared_ptr<ServerModel>& model) override;
   void ModelDisappeared(const std::shared_ptr<ServerModel>& model) override;
   bool IsValidForRendering() const override { return true; }
+  bool IsAlwaysValid() const override { return true; }
   // PROCESS enters the campaign, MOVE_TO cancels it; nothing while an earlier click's answer is out.
   void OnPointerClick(platform::PointerEventData& eventData) override;
   void UpdateTimer();

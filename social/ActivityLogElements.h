@@ -107,6 +107,7 @@ class UIActivityLogElementTerraforming : public UIActivityLogElementCountdown {
 
   void SetData(const std::shared_ptr<CityTerraformCellModel>& model);
   bool IsValidForRendering() const override { return true; }
+  bool IsAlwaysValid() const override { return true; }
   // The camera jumps to the cell and the city's terraform state opens the cell's menu.
   void OnPointerClick(platform::PointerEventData& eventData) override;
 
@@ -176,6 +177,7 @@ class UIActivityLogElementCombatArmy : public UIActivityLogElementCombatBase {
 
   void SetData(AbstractCombatEntity* entity) override;
   bool IsValidForRendering() const override { return true; }
+  bool IsAlwaysValid() const override { return true; }
   // Toggles the army in the city's army selection.
   void OnPointerClick(platform::PointerEventData& eventData) override;
   void OnOrderTimeLeftChanged(std::int32_t seconds);
@@ -204,6 +206,7 @@ class UIActivityLogElementCombatGroup : public UIActivityLogElementCombatBase {
   // The presentation name is a format: {0} is the number of armies in the group.
   void SetData(AbstractCombatEntity* entity) override;
   bool IsValidForRendering() const override { return true; }
+  bool IsAlwaysValid() const override { return true; }
   // The camera jumps to the group and its cell shows its army count panel.
   void OnPointerClick(platform::PointerEventData& eventData) override;
 };
@@ -219,6 +222,7 @@ class UIActivityLogElementWorldTerraforming : public UIActivityLogElementCountdo
   void SetData(const std::shared_ptr<WorldMapTerraformCellModel>& model);
   void UpdateModel();
   bool IsValidForRendering() const override { return true; }
+  bool IsAlwaysValid() const override { return true; }
   // On the world map the camera moves to the cell and selects it.
   void OnPointerClick(platform::PointerEventData& eventData) override;
 

@@ -80,6 +80,8 @@ class UIActivityLogElement : public BaseBehaviour, public platform::IPointerClic
   void OnPointerClick(platform::PointerEventData& eventData) override = 0;
   // Whether the row counts as active and may be shown.
   virtual bool IsValidForRendering() const = 0;
+  // A row of a kind that always counts, so its container counts it once as it comes and goes.
+  virtual bool IsAlwaysValid() const { return false; }
   virtual void Release() {}
 
   bool isSelected() const;
