@@ -1,8 +1,9 @@
 // A city at a real size, one steady headless frame of it with the draw list (city_full/<side>/<buildings>/
 // <armies>): grass cells with the hex overlays on, 2 x 2 buildings four cells apart, and armies on the free
 // lanes between them, every other one the player's own, one in five walking to a neighbouring cell and back.
-// Each case warms up for 120 frames first. Then the army registry at its worst: the full resync of 10,000
-// armies standing on an 8 x 8 city (half own, half enemy), and their removal by one delta.
+// Each case warms up for 120 frames first. Then the army registry at its worst, 10,000 armies on an 8 x 8
+// city (half own, half enemy): their first sync onto the city, the full resync of them standing, one steady
+// frame of them, and their removal by one delta.
 //   bench_city_full --benchmark_filter=city_full
 // Each case reports the median of its repetitions (aggregates only).
 
@@ -177,7 +178,11 @@ class ArmyCity {
   explicit ArmyCity(int armies) {
     bench_city::PrepareClientWithHubObject();
     backend_ = std::make_unique<platform::HeadlessBackend>(platform::BackendOptions{1280, 720});
-    view_ = bench_city::OpenCity(MakeCity(kRegistrySide, 0));
+    // The city comes with its (empty) combat model, so the one with the armies is a change of it, which
+    // the view syncs.
+    std::shared_ptr<CityModel> city = MakeCity(kRegistrySide, 0);
+    city->combat->modelId = std::make_shared<CombatModelId>(1);
+    view_ = bench_city::OpenCity(city);
     if (view_ == nullptr) return;
     ArmyCombat(armies)->RegisterModel(ModelRegisterKind::ReceivedFromServer);
     platform::Runtime::Step(kFrame);
@@ -219,6 +224,49 @@ BENCHMARK(BM_ArmyResync)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+// The first sync of the city's combat model: every one of the armies gets its view, its place on its cell
+// and its rows and registrations.
+void BM_ArmySync(benchmark::State& state) {
+  const int armies = static_cast<int>(state.range(0));
+  ArmyCity city(0);
+  if (!city.ok()) {
+    state.SkipWithError("the city did not open");
+    return;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto model = ArmyCombat(armies);
+    state.ResumeTiming();
+    model->RegisterModel(ModelRegisterKind::ReceivedFromServer);
+  }
+  if (city.LiveViews() != static_cast<std::size_t>(armies)) state.SkipWithError("the armies did not all get a view");
+}
+BENCHMARK(BM_ArmySync)
+    ->Name("army_sync")
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+// One steady frame of the city with its armies standing.
+void BM_ArmyFrame(benchmark::State& state) {
+  const int armies = static_cast<int>(state.range(0));
+  ArmyCity city(armies);
+  if (!city.ok() || city.LiveViews() != static_cast<std::size_t>(armies)) {
+    state.SkipWithError("the armies did not all get a view");
+    return;
+  }
+  for (int frame = 0; frame < kWarmUpFrames; ++frame) platform::Runtime::Step(kFrame);
+  for (auto _ : state) platform::Runtime::Step(kFrame);
+}
+BENCHMARK(BM_ArmyFrame)
+    ->Name("army_frame")
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
