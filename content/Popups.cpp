@@ -325,8 +325,8 @@ platform::GameObject* BuildCityItem() {
   auto* field = ui::CreateRect("Name", name->transform(), {440.0f, 40.0f})->gameObject()->AddComponent<ContentTextField>();
   field->entityId = "name";
   field->label = name;
-  return name->gameObject();
   field->playerText = true;
+  return name->gameObject();
 }
 
 platform::Toggle* ListToggle(platform::Transform* parent, const std::string& name, const std::string& text, Vector2 at) {
