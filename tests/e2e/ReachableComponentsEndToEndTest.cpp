@@ -8,6 +8,7 @@
 // - profile.txt: the profile's list switched from the cities to the armies and back; closing it selects the army
 //   it marks.
 // - hero.txt: the troops the hero leads, by their configuration, with their formation row.
+// - login.txt and the formation panel: the selected army's unit lines in its options, each with its row.
 // - armymodify.txt: the modify popup's troop view, the cities filtered by name and the food carried, submitted.
 // - developer/harness.txt (with the developer tools on): the troop-type list, the panel harness's keys and the
 //   camera drag.
@@ -251,11 +252,16 @@ TEST_F(ReachableComponentsEndToEnd, TheProfileSwitchesItsListsAndClosingItSelect
   ASSERT_TRUE(ClickNamed("CloseButton"));
   ASSERT_TRUE(LocalServerFixture::PumpUntil(pump, [&] { return Active("POPUP_PROFILE(Clone)") == nullptr; }));
   pump.Step(2);
+  const std::string state(CityView::View()->guiState()->TypeName());
   AbstractCombatEntity* guard = CityView::View()->uiCombat->GetCombatEntity(std::make_shared<CombatEntityArmyId>(101));
   AbstractCombatEntity* second = CityView::View()->uiCombat->GetCombatEntity(std::make_shared<CombatEntityArmyId>(102));
   ASSERT_NE(guard, nullptr);
   EXPECT_TRUE(GuiStateCityArmySelected::IsSelected(guard)) << "the marked army is selected";
   EXPECT_FALSE(GuiStateCityArmySelected::IsSelected(second));
+  // Still so a second later.
+  pump.StepSeconds(1.0);
+  EXPECT_TRUE(GuiStateCityArmySelected::IsSelected(guard)) << "the state after the popup: " << state << ", now "
+                                                          << CityView::View()->guiState()->TypeName();
 }
 
 TEST_F(ReachableComponentsEndToEnd, TheHeroShowsTheTroopsHeLeadsWithTheirRow) {
@@ -278,6 +284,41 @@ TEST_F(ReachableComponentsEndToEnd, TheHeroShowsTheTroopsHeLeadsWithTheirRow) {
   const Picture shot = pictures.Shoot(pump, "hero.png");
   EXPECT_GT(InkOf(shot, title), 10);
   EXPECT_GT(InkOf(shot, row->row.get()), 5);
+}
+
+// The formation panel's army options: the First Guard selected as the activity log or a tutorial selects an
+// army, then the panel's button.
+TEST_F(ReachableComponentsEndToEnd, TheArmyOptionsShowTheSelectedArmysUnitLinesWithTheirRows) {
+  if (!Play("login.txt")) {
+    if (!skipped.empty()) GTEST_SKIP() << skipped;
+    return;
+  }
+  ASSERT_TRUE(e2e_test::CloseThePopupsUntilTheCityTakesInput<GuiStateCity>(pump, fixture));
+  pump.Step(5);
+  GuiStateCityArmySelected::SelectArmy(std::make_shared<CombatEntityArmyId>(101));
+  pump.Step(2);
+  ASSERT_NE(std::dynamic_pointer_cast<GuiStateCityArmySelected>(CityView::View()->guiState()), nullptr);
+  ASSERT_TRUE(ClickNamed("ArmyFormationButton"));
+  pump.StepSeconds(1.5);
+  ASSERT_TRUE(ClickNamed("ArmyOptions"));
+  ASSERT_TRUE(LocalServerFixture::PumpUntil(pump, [] { return Active("POPUP_ARMY_OPTIONS(Clone)") != nullptr; }));
+  pump.StepSeconds(1.0);
+  const auto asked = fixture.server().RequestsTo("/rest/army/showArmyOptions");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_NE(asked[0].BodyText().find("101"), std::string::npos) << asked[0].BodyText();
+
+  platform::GameObject* popup = Active("POPUP_ARMY_OPTIONS(Clone)");
+  auto rows = popup->GetComponentsInChildren<GuiFieldUnitRow>(true);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0]->row->text, "I") << "a row number";
+  EXPECT_EQ(rows[1]->row->text, "II") << "row flags";
+  EXPECT_TRUE(rows[0]->gameObject()->activeSelf());
+  EXPECT_TRUE(rows[1]->gameObject()->activeSelf());
+  EXPECT_FALSE(rows[2]->gameObject()->activeSelf()) << "the hero stands in no row";
+
+  const Picture shot = pictures.Shoot(pump, "armyoptions.png");
+  EXPECT_GT(InkOf(shot, rows[0]->row.get()), 5);
+  EXPECT_GT(InkOf(shot, rows[1]->row.get()), 5);
 }
 
 TEST_F(ReachableComponentsEndToEnd, TheModifyPopupFiltersTheCitiesAndSubmitsTheFoodCarried) {
