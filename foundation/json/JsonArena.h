@@ -1,13 +1,14 @@
 #pragma once
-// The memory of one parsed JSON document: its containers and their entry and item lists are bump-allocated
-// from a few large blocks, and the blocks go at once with the document's last container, on whatever thread
-// drops it. Nothing is freed one by one, and dropping a large tree touches memory that lies together.
+// The memory of one parsed JSON document: its containers and their entry lists are bump-allocated from a
+// few large blocks, an array's items right behind the array, and the blocks go at once with the document's
+// last container, on whatever thread drops it. Nothing is freed one by one, and dropping a large tree
+// touches memory that lies together.
 //
 // The arena counts its live containers. While the document is read a large bias keeps the count from
 // reaching 0 (a container dropped mid-read, such as the value of a repeated key, must not end the arena);
 // the parser settles the containers it made against the bias once at the end, so building costs no atomic
-// operation. After that, memory a changed container asks for (an entry added to a parsed object) comes from
-// the heap and goes back to it; the arena's own blocks are never handed out again. A kept part of a document
+// operation. After that, memory a changed container asks for (an entry added to a parsed object, items
+// that outgrow the room behind their array) comes from the heap and goes back to it; the arena's own blocks are never handed out again. A kept part of a document
 // keeps the whole arena, so what it holds back is bounded by its document.
 //
 // Under AddressSanitizer each list and container the tree gives back is poisoned, so a use after free is
@@ -17,6 +18,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <memory_resource>
 #include <new>
@@ -61,10 +63,18 @@ class JsonArena final : public std::pmr::memory_resource {
     object->MarkInArena();
     return object;
   }
-  JsonArray* NewArray() {
+  // A new array in the arena, counted as live, holding the `count` values at `items`, which move into it
+  // bitwise: the caller lets go of them without destroying them. They lie right behind the array.
+  JsonArray* NewArray(const JsonValue* items, std::size_t count) {
     ++made_;
-    auto* array = new (Take(sizeof(JsonArray), alignof(JsonArray))) JsonArray(this);
+    void* memory = Take(sizeof(JsonArray) + count * sizeof(JsonValue), alignof(JsonArray));
+    auto* array = new (memory) JsonArray();
     array->MarkInArena();
+    JsonItems& list = array->values;
+    list.p_ = this;
+    list.size_ = static_cast<std::uint32_t>(count);
+    list.cap_ = static_cast<std::uint32_t>(count) | JsonItems::kBehind | JsonItems::kFromArena;
+    if (count > 0) std::memcpy(static_cast<void*>(list.Behind()), static_cast<const void*>(items), count * sizeof(JsonValue));
     return array;
   }
 
@@ -81,8 +91,9 @@ class JsonArena final : public std::pmr::memory_resource {
   template <class Container>
   static void Free(Container* container) {
     JsonArena* arena = Of(*container);
+    const std::size_t size = sizeof(Container) + Behind(*container);
     container->~Container();
-    arena->Poison(container, sizeof(Container));
+    arena->Poison(container, size);
     if (arena->live_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete arena;
   }
 
@@ -99,8 +110,18 @@ class JsonArena final : public std::pmr::memory_resource {
   static JsonArena* Of(const JsonObject& object) {
     return static_cast<JsonArena*>(object.values_.get_allocator().resource());
   }
+  // An arena array's list always knows its arena: behind the array, or in front of its heap items.
   static JsonArena* Of(const JsonArray& array) {
-    return static_cast<JsonArena*>(array.values.get_allocator().resource());
+    const JsonItems& list = array.values;
+    if (list.cap_ & JsonItems::kBehind) return static_cast<JsonArena*>(list.p_);
+    JsonArena* arena;
+    std::memcpy(&arena, static_cast<const std::byte*>(list.p_) - sizeof arena, sizeof arena);
+    return arena;
+  }
+  // The bytes of the items that lie behind a container.
+  static std::size_t Behind(const JsonObject&) { return 0; }
+  static std::size_t Behind(const JsonArray& array) {
+    return (array.values.cap_ & JsonItems::kBehind) ? array.values.capacity() * sizeof(JsonValue) : 0;
   }
 
   void* Take(std::size_t size, std::size_t align) {
@@ -127,6 +148,7 @@ class JsonArena final : public std::pmr::memory_resource {
     return false;
   }
 
+  friend class JsonItems;  // poisons the room behind an array whose items moved to the heap
   void Poison([[maybe_unused]] const void* p, [[maybe_unused]] std::size_t size) {
 #ifdef JSON_ARENA_ASAN
     ASAN_POISON_MEMORY_REGION(p, size);

@@ -5,7 +5,7 @@
 //
 // The entries and items of the open containers wait on two shared lists until their container closes, and
 // are then moved into storage of exactly their count: no growth copies while parsing, no spare capacity left
-// in the tree. Containers and their storage come from the document's arena (JsonArena.h). Values are built
+// in the tree. An array's items move bitwise into the room right behind the array. Containers and their storage come from the document's arena (JsonArena.h). Values are built
 // in place (numbers, booleans, short texts) or as one block (a long text): a plain ASCII text without
 // escapes is taken from the document as it stands.
 
@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,10 @@ class JsonParser {
   explicit JsonParser(std::string_view text)
       : s_(text.data()), n_(text.size()), text_(text), arena_(new detail::JsonArena(text.size())) {}
   // Containers still on the open lists go after the settling, each then counted off as it goes.
-  ~JsonParser() { detail::JsonArena::Settle(arena_); }
+  ~JsonParser() {
+    detail::JsonArena::Settle(arena_);
+    for (Slot& slot : items_) std::launder(reinterpret_cast<JsonValue*>(slot.bytes))->~JsonValue();
+  }
   JsonParser(const JsonParser&) = delete;
   JsonParser& operator=(const JsonParser&) = delete;
 
@@ -53,6 +57,10 @@ class JsonParser {
     std::size_t start;  // the container's first entry in entries_ (object) or items_ (array)
   };
   using Entry = JsonObject::Map::Entry;
+  // A staged item: a value's bytes, which move into its array bitwise when the array closes.
+  struct Slot {
+    alignas(JsonValue) unsigned char bytes[sizeof(JsonValue)];
+  };
 
   // The text is a view into the document when it has no escapes and only ASCII, else into `scratch`.
   bool ReadString(std::size_t& pos, std::string& scratch, std::string_view& text) const;
@@ -76,7 +84,7 @@ class JsonParser {
 
   std::vector<Frame> stack_;
   std::vector<Entry> entries_;       // the entries of the open objects; the last one without value is the pending key
-  std::vector<JsonValue> items_;     // the items of the open arrays
+  std::vector<Slot> items_;          // the items of the open arrays
 };
 
 namespace {
@@ -401,7 +409,7 @@ void JsonParser::Store(JsonValue value) {
   if (stack_.back().isObject) {
     entries_.back().second = std::move(value);
   } else {
-    items_.push_back(std::move(value));
+    new (items_.emplace_back().bytes) JsonValue(std::move(value));
   }
 }
 
@@ -429,11 +437,10 @@ JsonObjectPtr JsonParser::CloseObject(std::size_t start) {
 }
 
 JsonArrayPtr JsonParser::CloseArray(std::size_t start) {
-  JsonArrayPtr array = JsonArrayPtr::Adopt(arena_->NewArray());
-  const auto first = items_.begin() + static_cast<std::ptrdiff_t>(start);
-  array->values.assign(std::make_move_iterator(first), std::make_move_iterator(items_.end()));
   const std::size_t count = items_.size() - start;
-  items_.erase(first, items_.end());
+  JsonArrayPtr array = JsonArrayPtr::Adopt(
+      arena_->NewArray(reinterpret_cast<const JsonValue*>(items_.data() + start), count));
+  items_.resize(start);  // the values now belong to the array
   TrimAfterClose(items_, count);
   return array;
 }

@@ -3,7 +3,11 @@
 #include <charconv>
 #include <cstddef>
 #include <new>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <memory>
+#include <utility>
 #include <limits>
 #include <stdexcept>
 
@@ -578,9 +582,135 @@ void JsonObject::AppendKeyText(std::string& out, std::string_view key) {
 
 void JsonObject::AppendTo(std::string& out, int depth) const { PrintTree(out, nullptr, this, nullptr, depth); }
 
-// ---- JsonArray ----
+// ---- JsonItems ----
+// Values move bitwise: a JsonValue holds no pointer into itself, so growing, inserting and erasing move
+// the bytes of the items and run no constructor on them.
 
-JsonArray::JsonArray(detail::JsonArena* arena) : values(arena) {}
+namespace detail {
+namespace {
+
+constexpr std::size_t kArenaPrefix = sizeof(JsonArena*);  // in front of an arena array's heap items
+
+void Relocate(JsonValue* to, const JsonValue* from, std::size_t count) {
+  if (count > 0) std::memmove(static_cast<void*>(to), static_cast<const void*>(from), count * sizeof(JsonValue));
+}
+
+}  // namespace
+
+JsonArena* JsonItems::Arena() const noexcept {
+  if (cap_ & kBehind) return static_cast<JsonArena*>(p_);
+  if (!(cap_ & kFromArena)) return nullptr;
+  JsonArena* arena;
+  std::memcpy(&arena, static_cast<const std::byte*>(p_) - kArenaPrefix, sizeof arena);
+  return arena;
+}
+
+void JsonItems::OutOfRange() { throw std::out_of_range("JsonArray: index out of range"); }
+
+void JsonItems::Grow(std::size_t n) {
+  if (n > kCapacity) throw std::length_error("JsonArray: too many items");
+  const std::size_t cap = std::max({n, std::min<std::size_t>(kCapacity, 2 * capacity()), std::size_t{4}});
+  const bool fromArena = (cap_ & kFromArena) != 0;
+  JsonArena* arena = fromArena ? Arena() : nullptr;
+  const std::size_t prefix = fromArena ? kArenaPrefix : 0;
+  auto* block = static_cast<std::byte*>(::operator new(prefix + cap * sizeof(JsonValue)));
+  if (fromArena) std::memcpy(block, &arena, sizeof arena);
+  auto* items = reinterpret_cast<JsonValue*>(block + prefix);
+  JsonValue* old = Items();
+  Relocate(items, old, size_);
+  if (cap_ & kBehind) {
+    arena->Poison(old, capacity() * sizeof(JsonValue));
+  } else if (p_ != nullptr) {
+    ::operator delete(static_cast<std::byte*>(p_) - prefix);
+  }
+  p_ = items;
+  cap_ = static_cast<std::uint32_t>(cap) | (fromArena ? kFromArena : 0);
+}
+
+void JsonItems::TakeItems(JsonItems& from) noexcept {
+  if (!(cap_ & (kBehind | kFromArena)) && !(from.cap_ & (kBehind | kFromArena))) {
+    if (p_ != nullptr) ::operator delete(p_);
+    p_ = std::exchange(from.p_, nullptr);
+    size_ = std::exchange(from.size_, 0);
+    cap_ = std::exchange(from.cap_, 0);
+    return;
+  }
+  // A list of an arena array keeps its storage, which tells its arena: the items are moved over.
+  reserve(from.size_);
+  Relocate(Items(), from.Items(), from.size_);
+  size_ = std::exchange(from.size_, 0);
+}
+
+JsonItems::JsonItems(JsonItems&& other) noexcept { TakeItems(other); }
+
+JsonItems& JsonItems::operator=(const JsonItems& other) {
+  if (this != &other) {
+    JsonItems copies(other);
+    clear();
+    TakeItems(copies);
+  }
+  return *this;
+}
+
+JsonItems& JsonItems::operator=(JsonItems&& other) noexcept {
+  if (this != &other) {
+    clear();
+    TakeItems(other);
+  }
+  return *this;
+}
+
+JsonItems& JsonItems::operator=(std::initializer_list<JsonValue> items) {
+  assign(items.begin(), items.end());
+  return *this;
+}
+
+JsonItems::~JsonItems() {
+  std::destroy(begin(), end());
+  if (!(cap_ & kBehind) && p_ != nullptr)
+    ::operator delete(static_cast<std::byte*>(p_) - ((cap_ & kFromArena) ? kArenaPrefix : 0));
+}
+
+JsonItems::iterator JsonItems::insert(const_iterator at, JsonValue value) {
+  const auto offset = static_cast<std::size_t>(at - begin());
+  if (size_ == capacity()) Grow(size_ + 1);
+  JsonValue* slot = Items() + offset;
+  Relocate(slot + 1, slot, size_ - offset);
+  new (slot) JsonValue(std::move(value));
+  ++size_;
+  return slot;
+}
+
+JsonItems::iterator JsonItems::Splice(std::size_t offset, JsonItems& from) {
+  reserve(size_ + from.size_);
+  JsonValue* slot = Items() + offset;
+  Relocate(slot + from.size_, slot, size_ - offset);
+  Relocate(slot, from.Items(), from.size_);
+  size_ += std::exchange(from.size_, 0);
+  return slot;
+}
+
+JsonItems::iterator JsonItems::erase(const_iterator first, const_iterator last) {
+  JsonValue* from = Items() + (first - begin());
+  JsonValue* to = Items() + (last - begin());
+  std::destroy(from, to);
+  Relocate(from, to, static_cast<std::size_t>(end() - to));
+  size_ -= static_cast<std::uint32_t>(to - from);
+  return from;
+}
+
+void JsonItems::resize(std::size_t n) {
+  if (n < size_) {
+    erase(begin() + n, end());
+    return;
+  }
+  reserve(n);
+  while (size_ < n) emplace_back();
+}
+
+}  // namespace detail
+
+// ---- JsonArray ----
 
 JsonArray::JsonArray(const JsonArray& other) : detail::JsonCounted() {
   detail::CopyTree(nullptr, this, nullptr, &other);

@@ -18,6 +18,8 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
+#include <new>
 #include <memory>
 #include <memory_resource>
 #include <optional>
@@ -455,11 +457,128 @@ class JsonObject : public detail::JsonCounted {
   Map values_;
 };
 
+namespace detail {
+
+// The items of an array: a list of values with the vector operations callers use (iterators are pointers).
+// A parsed array's items lie in its document's arena right behind the array itself, so such an array is
+// one piece of memory and holds no pointer to its items; a list that outgrows that room moves to the heap.
+// A list moved or copied out of its array is a plain heap list.
+class JsonItems {
+ public:
+  using value_type = JsonValue;
+  using size_type = std::size_t;
+  using difference_type = std::ptrdiff_t;
+  using reference = JsonValue&;
+  using const_reference = const JsonValue&;
+  using pointer = JsonValue*;
+  using const_pointer = const JsonValue*;
+  using iterator = JsonValue*;
+  using const_iterator = const JsonValue*;
+
+  JsonItems() noexcept = default;
+  JsonItems(std::initializer_list<JsonValue> items) { insert(end(), items.begin(), items.end()); }
+  JsonItems(const JsonItems& other) { insert(end(), other.begin(), other.end()); }
+  JsonItems(JsonItems&& other) noexcept;
+  JsonItems& operator=(const JsonItems& other);
+  JsonItems& operator=(JsonItems&& other) noexcept;
+  JsonItems& operator=(std::initializer_list<JsonValue> items);
+  ~JsonItems();
+
+  std::size_t size() const noexcept { return size_; }
+  bool empty() const noexcept { return size_ == 0; }
+  std::size_t capacity() const noexcept { return cap_ & kCapacity; }
+  JsonValue* data() noexcept { return Items(); }
+  const JsonValue* data() const noexcept { return Items(); }
+  iterator begin() noexcept { return Items(); }
+  iterator end() noexcept { return Items() + size_; }
+  const_iterator begin() const noexcept { return Items(); }
+  const_iterator end() const noexcept { return Items() + size_; }
+  const_iterator cbegin() const noexcept { return begin(); }
+  const_iterator cend() const noexcept { return end(); }
+  JsonValue& operator[](std::size_t i) noexcept { return Items()[i]; }
+  const JsonValue& operator[](std::size_t i) const noexcept { return Items()[i]; }
+  JsonValue& at(std::size_t i) {
+    if (i >= size_) OutOfRange();
+    return Items()[i];
+  }
+  const JsonValue& at(std::size_t i) const {
+    if (i >= size_) OutOfRange();
+    return Items()[i];
+  }
+  JsonValue& front() noexcept { return Items()[0]; }
+  const JsonValue& front() const noexcept { return Items()[0]; }
+  JsonValue& back() noexcept { return Items()[size_ - 1]; }
+  const JsonValue& back() const noexcept { return Items()[size_ - 1]; }
+
+  void reserve(std::size_t n) {
+    if (n > capacity()) Grow(n);
+  }
+  void push_back(const JsonValue& value) { emplace_back(value); }
+  void push_back(JsonValue&& value) { emplace_back(std::move(value)); }
+  template <class... Args>
+  JsonValue& emplace_back(Args&&... args) {
+    JsonValue made(std::forward<Args>(args)...);
+    if (size_ == capacity()) Grow(size_ + 1);
+    JsonValue* slot = new (Items() + size_) JsonValue(std::move(made));
+    ++size_;
+    return *slot;
+  }
+  void pop_back() noexcept {
+    --size_;
+    Items()[size_].~JsonValue();
+  }
+  iterator insert(const_iterator at, JsonValue value);
+  // Copies of [first, last), which may lie in this list.
+  template <class It>
+  iterator insert(const_iterator at, It first, It last) {
+    const auto offset = static_cast<std::size_t>(at - begin());
+    JsonItems copies;
+    for (; first != last; ++first) copies.emplace_back(*first);
+    return Splice(offset, copies);
+  }
+  iterator erase(const_iterator at) { return erase(at, at + 1); }
+  iterator erase(const_iterator first, const_iterator last);
+  void clear() noexcept { erase(begin(), end()); }
+  void resize(std::size_t n);
+  template <class It>
+  void assign(It first, It last) {
+    clear();
+    insert(end(), first, last);
+  }
+
+ private:
+  friend class JsonArena;
+  static constexpr std::uint32_t kBehind = 0x8000'0000u;    // the items lie right behind this list
+  static constexpr std::uint32_t kFromArena = 0x4000'0000u;  // the list's array lies in an arena
+  static constexpr std::uint32_t kCapacity = 0x3FFF'FFFFu;
+
+  JsonValue* Behind() const noexcept {
+    return reinterpret_cast<JsonValue*>(const_cast<JsonItems*>(this) + 1);
+  }
+  JsonValue* Items() const noexcept { return (cap_ & kBehind) ? Behind() : static_cast<JsonValue*>(p_); }
+  // The arena of an arena array's list; null for a list of the heap.
+  JsonArena* Arena() const noexcept;
+  // Moves the items to a heap block of room for at least n.
+  void Grow(std::size_t n);
+  // Moves all of `from`'s items in front of the offset.
+  iterator Splice(std::size_t offset, JsonItems& from);
+  // Moves `from`'s items into this empty list.
+  void TakeItems(JsonItems& from) noexcept;
+  [[noreturn]] static void OutOfRange();
+
+  // Items behind: the arena. On the heap: the block; for an arena array, the arena's address is kept in
+  // front of it.
+  void* p_ = nullptr;
+  std::uint32_t size_ = 0;
+  std::uint32_t cap_ = 0;  // the capacity, and kBehind / kFromArena
+};
+
+}  // namespace detail
+
 class JsonArray : public detail::JsonCounted {
  public:
-  // The items. Of a parsed array they live in its document's arena: moving the list itself out of its
-  // array would leave it to that arena's lifetime, so take items, not the list.
-  std::pmr::vector<JsonValue> values;
+  // The items. Those of a parsed array lie right behind it, in its document's arena.
+  detail::JsonItems values;
 
   // A new empty array.
   static JsonArrayPtr Make() { return JsonArrayPtr::Adopt(new JsonArray()); }
@@ -480,8 +599,8 @@ class JsonArray : public detail::JsonCounted {
   // Outside 0..Length()-1 logs "index out of range: ..." and changes nothing.
   void Remove(int index);
   void Clear() { values.clear(); }
-  std::pmr::vector<JsonValue>::const_iterator begin() const { return values.begin(); }
-  std::pmr::vector<JsonValue>::const_iterator end() const { return values.end(); }
+  const JsonValue* begin() const { return values.begin(); }
+  const JsonValue* end() const { return values.end(); }
 
   // The array read from JSON array text (wrapped as the member "array" of an object), or null.
   static JsonArrayPtr Parse(std::string_view text);
@@ -491,13 +610,14 @@ class JsonArray : public detail::JsonCounted {
 
  private:
   friend class detail::JsonArena;
-  // An empty array whose items take their memory from the arena.
-  explicit JsonArray(detail::JsonArena* arena);
 
   static std::size_t Checked(int index) {
     return index < 0 ? static_cast<std::size_t>(-1) : static_cast<std::size_t>(index);
   }
 };
+
+static_assert(sizeof(JsonArray) == sizeof(detail::JsonCounted) + sizeof(detail::JsonItems) &&
+              sizeof(JsonArray) % alignof(JsonValue) == 0, "the items behind an array start at its end");
 
 // Deep copies of left's items followed by right's items themselves (shared).
 JsonArrayPtr operator+(const JsonArrayPtr& left, const JsonArrayPtr& right);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -144,6 +145,72 @@ TEST(JsonTreeLayout, ContainersChangedAfterTheParseKeepTheirValuesAndOutliveTheD
   EXPECT_EQ(map.use_count(), 1);
 }
 
+// An array's list behaves as a vector whether its items lie right behind a parsed array (in the arena) or on
+// the heap: each operation is run on a parsed array, an array made by hand and a list moved out of a parsed
+// array, against a plain vector of the same numbers. Long texts among the items check that the values move
+// with what they hold.
+TEST(JsonTreeLayout, AnArraysListActsAsAVectorWhereverItsItemsLie) {
+  const auto text = [](long i) { return "item number " + std::to_string(i) + " of a list, held as a long text"; };
+  const auto check = [&](const Engine::detail::JsonItems& items, const std::vector<long>& model, const char* step) {
+    ASSERT_EQ(items.size(), model.size()) << step;
+    for (std::size_t i = 0; i < model.size(); ++i) {
+      const JsonValue& item = items[i];
+      if (model[i] % 2 == 0) {
+        EXPECT_EQ(item.Long(), model[i]) << step << " at " << i;
+      } else {
+        EXPECT_EQ(item.StrView(), text(model[i])) << step << " at " << i;
+      }
+    }
+  };
+  const auto value = [&](long i) { return i % 2 == 0 ? JsonValue::From(i) : JsonValue::From(text(i)); };
+
+  for (int kind = 0; kind < 3; ++kind) {
+    std::string source = "{\"a\":[";
+    for (long i = 0; i < 6; ++i) source += (i ? "," : "") + value(i).ToString();
+    source += "]}";
+    auto document = JsonObject::Parse(source);
+    ASSERT_NE(document, nullptr);
+    auto parsed = document->GetArray("a");
+    auto made = JsonArray::Make();
+    for (long i = 0; i < 6; ++i) made->Add(value(i));
+    Engine::detail::JsonItems movedOut = std::move(parsed->values);
+    EXPECT_TRUE(parsed->values.empty());
+    Engine::detail::JsonItems& items = kind == 0 ? parsed->values : kind == 1 ? made->values : movedOut;
+    if (kind == 0) {
+      items = movedOut;  // back into the parsed array, whose room behind it fits them
+      document = nullptr;  // the array outlives its document
+    }
+    std::vector<long> model{0, 1, 2, 3, 4, 5};
+    check(items, model, "start");
+
+    items.insert(items.begin() + 2, value(7));
+    model.insert(model.begin() + 2, 7);
+    check(items, model, "insert one");
+    items.insert(items.begin() + 1, items.begin() + 3, items.end());  // a range out of the list itself
+    const std::vector<long> range(model.begin() + 3, model.end());
+    model.insert(model.begin() + 1, range.begin(), range.end());
+    check(items, model, "insert own range");
+    items.erase(items.begin() + 2, items.begin() + 5);
+    model.erase(model.begin() + 2, model.begin() + 5);
+    check(items, model, "erase range");
+    for (long i = 8; i < 40; ++i) {
+      items.push_back(value(i));
+      model.push_back(i);
+    }
+    check(items, model, "grown");
+    items.pop_back();
+    model.pop_back();
+    items.resize(3);
+    model.resize(3);
+    check(items, model, "shrunk");
+    Engine::detail::JsonItems copy = items;
+    items.clear();
+    EXPECT_TRUE(items.empty());
+    check(copy, model, "copy");
+    EXPECT_THROW((void)copy.at(3), std::out_of_range);
+  }
+}
+
 // What the reader drops while it reads (the earlier value of a repeated key, the containers of a text that
 // turns out invalid) goes without taking the rest of the document with it.
 TEST(JsonTreeLayout, WhatTheReaderDropsMidReadLeavesTheRestIntact) {
@@ -168,6 +235,17 @@ TEST(JsonTreeLayoutDeathTest, AContainerUsedAfterItWentIsReportedWhileItsArenaLi
   ASSERT_TRUE(document->Remove("list"));  // the array goes; "keep" keeps the arena
   EXPECT_DEATH((void)gone->Length(), "use-after-poison");
   EXPECT_EQ(document->GetArray("keep")->Length(), 1);
+}
+
+// The room behind a parsed array is given up when its items move to the heap.
+TEST(JsonTreeLayoutDeathTest, ItemsLeftBehindAParsedArrayAreReported) {
+  auto document = JsonObject::Parse(R"({"list":[1,2,3]})");
+  ASSERT_NE(document, nullptr);
+  auto list = document->GetArray("list");
+  const JsonValue* first = &list->values[0];
+  for (int i = 0; i < 10; ++i) list->Add(i);
+  EXPECT_DEATH((void)first->Long(), "use-after-poison");
+  EXPECT_EQ(list->values[0].Long(), 1);
 }
 #endif
 
