@@ -37,7 +37,7 @@ constexpr double kMaxDeltaSeconds = 1.0 / 3.0;  // a stall (debugger, drag) must
 constexpr std::string_view kUsage =
     "Usage: skarde_client [options]\n"
     "  --help              show this text\n"
-    "  --headless          run without a window (frames are not drawn unless --screenshot asks)\n"
+    "  --headless          run without a window (only the frames saved as pictures are drawn)\n"
     "  --frames N          stop after N frames\n"
     "  --screenshot FILE   save the last frame as PNG (offscreen when headless)\n"
     "  --size WxH          window / screen size in pixels (default 1280x720)\n"
@@ -234,6 +234,8 @@ int Run(Options& options) {
   backendOptions.width = options.width;
   backendOptions.height = options.height;
   backendOptions.offscreen = options.headless;
+  // A run without a window builds and paints only the frames whose picture it saves.
+  backendOptions.drawOnlySavedFrames = options.headless;
   std::string error;
   auto kind =
       options.headless && !wantPicture && !scriptPictures ? platform::Backend::Kind::Headless : platform::Backend::Kind::Sdl;

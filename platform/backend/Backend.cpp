@@ -28,6 +28,10 @@ void Backend::InstallHooks() {
   });
   hooks_[1] = Runtime::AddHook(FramePhase::Update, [] { ValueAnimation::Update(Time::deltaTime()); });
   hooks_[2] = Runtime::AddHook(FramePhase::Render, [this] {
+    if (drawOnlySavedFrames_ && !ScreenshotDue()) {
+      drawList_.BuildWithoutDrawing();
+      return;
+    }
     drawList_.Build();
     RenderFrame();
   });

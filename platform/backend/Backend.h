@@ -18,6 +18,9 @@ struct BackendOptions {
   std::string title = "Skarde";
   // SDL only: draw into SDL's offscreen video driver even when a display is present.
   bool offscreen = false;
+  // Draw and paint only the frames whose picture is saved (a run without a display that wants pictures);
+  // the other frames still do what drawing does to the scene (DrawList::BuildWithoutDrawing).
+  bool drawOnlySavedFrames = false;
 };
 
 class Backend {
@@ -59,6 +62,7 @@ class Backend {
   void ScreenshotDone(bool ok);
 
   bool closeRequested_ = false;
+  bool drawOnlySavedFrames_ = false;
 
  private:
   DrawList drawList_;

@@ -9,6 +9,7 @@ HeadlessBackend::HeadlessBackend(const BackendOptions& options) {
   Screen::SetSize(options.width, options.height);
   Screen::SetDpi(96.0f);
   Screen::SetCurrentResolution({options.width, options.height, 60});
+  drawOnlySavedFrames_ = options.drawOnlySavedFrames;
   InstallHooks();
 }
 

@@ -109,6 +109,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options, st
 }
 
 bool SdlBackend::Start(const BackendOptions& options, std::string& error) {
+  drawOnlySavedFrames_ = options.drawOnlySavedFrames;
   offscreen_ = options.offscreen || !HasDisplay();
   if (offscreen_) UseOffscreenDriver();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {

@@ -25,6 +25,22 @@
 
 namespace platform {
 
+// The engine kinds a component is of, fixed by its class's constructor: the draw list, the ray cast and the
+// canvas lookups tell canvases, graphics and renderers apart by these bits, not by a dynamic_cast per
+// component and frame. A subclass inherits its base's bits.
+namespace component_kind {
+inline constexpr unsigned kCanvas = 1u << 0;
+inline constexpr unsigned kCanvasGroup = 1u << 1;
+inline constexpr unsigned kRectMask = 1u << 2;
+inline constexpr unsigned kGraphic = 1u << 3;
+inline constexpr unsigned kText = 1u << 4;
+inline constexpr unsigned kImage = 1u << 5;
+inline constexpr unsigned kMeshRenderer = 1u << 6;
+inline constexpr unsigned kSpriteRenderer = 1u << 7;
+inline constexpr unsigned kParticleRenderer = 1u << 8;
+inline constexpr unsigned kRectTransform = 1u << 9;
+}  // namespace component_kind
+
 class Component : public Object {
  public:
   Component();
@@ -45,6 +61,9 @@ class Component : public Object {
   bool isActiveAndEnabled() const { return enabledState_; }
   // Its destruction has begun: the disable and destroy hooks it receives now are its last.
   bool isBeingDestroyed() const { return destroying_; }
+  // Its component_kind bits.
+  unsigned kinds() const { return kinds_; }
+  bool IsKind(unsigned kind) const { return (kinds_ & kind) != 0; }
 
   template <typename T>
   T* GetComponent() const;
@@ -79,6 +98,8 @@ class Component : public Object {
   // A renderer on this object came into or went out of every camera's view (the drawn frame decides).
   virtual void OnBecameVisible() {}
   virtual void OnBecameInvisible() {}
+  // For the engine's own classes, in their constructors.
+  void AddKind(unsigned kind) { kinds_ |= kind; }
 
  private:
   friend class detail::Lifecycle;
@@ -94,6 +115,7 @@ class Component : public Object {
   unsigned char defaultHooks_ = 0;   // bits of the per-frame hooks the class does not override
   int slots_[4] = {-1, -1, -1, -1};  // positions in the frame loop's start/update/late-update/GUI lists
   int routineCount_ = 0;
+  unsigned kinds_ = 0;
 };
 
 }  // namespace platform

@@ -107,6 +107,8 @@ class GameObject final : public Object {
     return nullptr;
   }
   int componentCount() const { return static_cast<int>(components_.size()); }
+  // The component_kind bits of its components together (kept as components come and go).
+  unsigned componentKinds() const { return componentKinds_; }
   // Every component, the transform first, in the order added.
   const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
   // The objects of the transform's children, in order; the parent's object or null.
@@ -151,6 +153,7 @@ class GameObject final : public Object {
   bool dormant_ = false;
   bool destroying_ = false;  // being built by a template or scene builder: no hooks until the build ends
   int layer_ = 0;
+  unsigned componentKinds_ = 0;
   int sceneHandle_ = 0;  // meaningful on roots only
   std::string tag_ = "Untagged";
   HideFlags hideFlags_ = HideFlags::None;

@@ -129,6 +129,8 @@ void Lifecycle::Attach(GameObject* object, std::shared_ptr<Component> component)
   Component* raw = component.get();
   raw->owner_ = object;
   object->components_.push_back(std::move(component));
+  object->componentKinds_ |= raw->kinds_;
+  if (raw->kinds_ & component_kind::kCanvas) object->transform()->ForgetNearestCanvas();
   Sync(raw);
 }
 
@@ -210,6 +212,7 @@ void Lifecycle::Reparent(Transform* child, Transform* parent) {
     w.roots.push_back(std::move(owned));
   }
   child->MarkWorldDirty();
+  child->ForgetNearestCanvas();
   RefreshActivation(childObject);
 }
 
@@ -265,6 +268,9 @@ void Lifecycle::DestroyComponentNow(Component* c) {
     auto& list = o->components_;
     auto it = std::find(list.begin(), list.end(), keep);
     if (it != list.end()) list.erase(it);
+    o->componentKinds_ = 0;
+    for (const auto& other : list) o->componentKinds_ |= other->kinds_;
+    if (c->kinds_ & component_kind::kCanvas) o->transform()->ForgetNearestCanvas();
   }
   W().graveyard.push_back(std::move(keep));
 }

@@ -178,6 +178,31 @@ void Transform::LookAt(const Vector3& worldPosition, const Vector3& worldUp) {
   SetRotation(Quaternion::LookRotation(forward, worldUp));
 }
 
+Component* Transform::NearestCanvas() const {
+  if (canvasKnown_) return nearestCanvas_;
+  // The parent first, so that known here implies known above.
+  Component* above = parent_ != nullptr ? parent_->NearestCanvas() : nullptr;
+  Component* own = nullptr;
+  if (GameObject* object = gameObject(); object != nullptr && (object->componentKinds() & component_kind::kCanvas)) {
+    for (const auto& c : object->components()) {
+      if (c->IsKind(component_kind::kCanvas)) {
+        own = c.get();
+        break;
+      }
+    }
+  }
+  nearestCanvas_ = own != nullptr ? own : above;
+  canvasKnown_ = true;
+  return nearestCanvas_;
+}
+
+void Transform::ForgetNearestCanvas() {
+  if (!canvasKnown_) return;  // nor is it known below
+  canvasKnown_ = false;
+  nearestCanvas_ = nullptr;
+  for (const auto& child : children_) child->transform()->ForgetNearestCanvas();
+}
+
 void Transform::MarkWorldDirty() {
   if (worldDirty_) return;  // the descendants are dirty already
   worldDirty_ = true;

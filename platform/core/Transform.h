@@ -87,6 +87,12 @@ class Transform : public Component {
   // The objects of the children, in order (for the object model and tree walks).
   const std::vector<std::shared_ptr<GameObject>>& childObjects() const { return children_; }
 
+  // The first canvas of the nearest object at or above this one that has one (whatever their activity),
+  // or null; kept until a re-parenting above or here, or a canvas coming or going on the way up.
+  Component* NearestCanvas() const;
+  // Forgets the kept canvas here and below (the object model calls it; a canvas came or went here).
+  void ForgetNearestCanvas();
+
  private:
   friend class detail::Lifecycle;
   friend class GameObject;
@@ -103,6 +109,9 @@ class Transform : public Component {
   mutable Matrix4x4 localToWorld_;
   mutable Quaternion worldRotation_;
   mutable Vector3 lossyScale_ = Vector3::one;
+  // Known here implies known at every ancestor, so forgetting stops where it is not known.
+  mutable bool canvasKnown_ = false;
+  mutable Component* nearestCanvas_ = nullptr;
 };
 
 }  // namespace platform

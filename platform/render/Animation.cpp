@@ -144,16 +144,31 @@ void Animator::Advance(float dt) {
 
 void Animator::Pose() {
   if (current_ == nullptr) return;
-  for (const auto& track : current_->tracks) {
-    Transform* moved = track.path.empty() ? transform() : transform()->Find(track.path);
-    if (moved == nullptr) continue;
-    auto rest = std::find_if(rest_.begin(), rest_.end(), [&track](const auto& r) { return r.first == track.path; });
-    if (rest == rest_.end()) {
-      rest_.emplace_back(track.path, moved->localPosition());
-      rest = rest_.end() - 1;
+  Transform* self = transform();
+  if (boundClip_ != current_ || bindings_.size() != current_->tracks.size()) {
+    boundClip_ = current_;
+    bindings_.assign(current_->tracks.size(), Binding{});
+  }
+  for (std::size_t i = 0; i < current_->tracks.size(); ++i) {
+    const auto& track = current_->tracks[i];
+    Binding& binding = bindings_[i];
+    Transform* moved = binding.moved.get();
+    if (moved == nullptr || (moved != self && !moved->IsChildOf(self))) {
+      moved = track.path.empty() ? self : self->Find(track.path);
+      binding.moved = moved;
     }
-    moved->SetLocalPosition(rest->second + Vector3(track.x.Evaluate(clipTime_), track.y.Evaluate(clipTime_),
-                                                   track.z.Evaluate(clipTime_)));
+    if (moved == nullptr) continue;
+    if (binding.rest < 0) {
+      auto rest = std::find_if(rest_.begin(), rest_.end(), [&track](const auto& r) { return r.first == track.path; });
+      if (rest == rest_.end()) {
+        rest_.emplace_back(track.path, moved->localPosition());
+        rest = rest_.end() - 1;
+      }
+      binding.rest = static_cast<int>(rest - rest_.begin());
+    }
+    moved->SetLocalPosition(rest_[static_cast<std::size_t>(binding.rest)].second +
+                            Vector3(track.x.Evaluate(clipTime_), track.y.Evaluate(clipTime_),
+                                    track.z.Evaluate(clipTime_)));
   }
 }
 

@@ -137,6 +137,14 @@ class Animator : public Component {
   float clipTime_ = 0.0f;
   // Rest positions of the transforms clips have moved, by path.
   std::vector<std::pair<std::string, Vector3>> rest_;
+  // The current clip's tracks bound to their transforms and rest entries once, not looked up by name at
+  // every pose; a bound transform that was destroyed or left this object is looked up again.
+  struct Binding {
+    Ref<Transform> moved;
+    int rest = -1;
+  };
+  std::shared_ptr<const AnimationClip> boundClip_;
+  std::vector<Binding> bindings_;
 };
 
 }  // namespace platform

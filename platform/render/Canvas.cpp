@@ -66,10 +66,12 @@ Matrix4x4 Canvas::rootToScreenMatrix() {
 
 Canvas* Canvas::ParentCanvas() const {
   const Transform* t = transform();
-  for (const Transform* p = t != nullptr ? t->parent() : nullptr; p != nullptr; p = p->parent()) {
-    if (auto* canvas = p->GetComponent<Canvas>()) return canvas;
-  }
-  return nullptr;
+  const Transform* parent = t != nullptr ? t->parent() : nullptr;
+  return parent != nullptr ? static_cast<Canvas*>(parent->NearestCanvas()) : nullptr;
+}
+
+Canvas* Canvas::InParent(const Transform& transform) {
+  return static_cast<Canvas*>(transform.NearestCanvas());
 }
 
 Canvas* Canvas::rootCanvas() {

@@ -27,6 +27,7 @@ enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpac
 
 class Canvas : public Component {
  public:
+  Canvas() { AddKind(component_kind::kCanvas); }
   RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
   Ref<Camera> worldCamera;
   float planeDistance = 100.0f;
@@ -57,6 +58,9 @@ class Canvas : public Component {
   void SetScaleFactor(float scale);
 
   bool isRootCanvas() const { return ParentCanvas() == nullptr; }
+  // The first canvas of the nearest object at or above the transform that has one, or null (kept by the
+  // transforms, so asking every frame walks nothing).
+  static Canvas* InParent(const Transform& transform);
   Canvas* rootCanvas();
 
   // Lays a root screen-space canvas over the screen now (LateUpdate does it every frame).
@@ -101,6 +105,7 @@ class CanvasScaler : public Component {
 // (a non-interactable group takes its subtree out of pointer events and makes its selectables disabled).
 class CanvasGroup : public Component {
  public:
+  CanvasGroup() { AddKind(component_kind::kCanvasGroup); }
   float alpha = 1.0f;
   bool interactable = true;
   bool blocksRaycasts = true;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <unordered_map>
 
 #include "platform/core/Application.h"
@@ -129,41 +131,52 @@ class CanvasEmitter {
 
  private:
   void Visit(const Transform& t, float alpha, bool clipped, Rect clip, bool isGroupRoot) {
+    namespace kind = component_kind;
     GameObject* object = t.gameObject();
     if (!object->activeInHierarchy()) return;
-    // One pass over the object's components (no lookups that allocate).
+    // The object's kinds say which of the passes over its components can find anything.
+    const unsigned kinds = object->componentKinds();
     const auto& components = object->components();
-    if (!isGroupRoot) {
+    if (!isGroupRoot && (kinds & kind::kCanvas)) {
       for (const auto& c : components) {
-        if (auto* nested = dynamic_cast<Canvas*>(c.get())) {
-          if (!nested->enabled() || nested->overrideSorting) return;  // hidden, or a sorting group of its own
-        }
+        if (!c->IsKind(kind::kCanvas)) continue;
+        auto* nested = static_cast<Canvas*>(c.get());
+        if (!nested->enabled() || nested->overrideSorting) return;  // hidden, or a sorting group of its own
       }
     }
-    for (const auto& c : components) {
-      if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g != nullptr && g->isActiveAndEnabled()) {
-        alpha = (g->ignoreParentGroups ? 1.0f : alpha) * g->alpha;
+    if (kinds & kind::kCanvasGroup) {
+      for (const auto& c : components) {
+        if (!c->IsKind(kind::kCanvasGroup)) continue;
+        auto* g = static_cast<CanvasGroup*>(c.get());
+        if (g->isActiveAndEnabled()) alpha = (g->ignoreParentGroups ? 1.0f : alpha) * g->alpha;
       }
     }
     if (alpha <= 0.0f) return;
-    for (const auto& c : components) {
-      auto* mask = dynamic_cast<RectMask2D*>(c.get());
-      if (mask == nullptr || !mask->isActiveAndEnabled()) continue;
-      Rect r;
-      if (ScreenBounds(t, r)) {
-        clip = clipped ? Intersect(clip, r) : r;
-        clipped = true;
+    if (kinds & kind::kRectMask) {
+      for (const auto& c : components) {
+        if (!c->IsKind(kind::kRectMask) || !c->isActiveAndEnabled()) continue;
+        Rect r;
+        if (ScreenBounds(t, r)) {
+          clip = clipped ? Intersect(clip, r) : r;
+          clipped = true;
+        }
       }
     }
-    for (const auto& c : components) {
-      auto* graphic = dynamic_cast<Graphic*>(c.get());
-      if (graphic != nullptr && graphic->isActiveAndEnabled()) EmitGraphic(*graphic, alpha, clipped, clip);
+    if (kinds & kind::kGraphic) {
+      for (const auto& c : components) {
+        if (c->IsKind(kind::kGraphic) && c->isActiveAndEnabled()) {
+          EmitGraphic(*static_cast<Graphic*>(c.get()), alpha, clipped, clip);
+        }
+      }
     }
-    for (const auto& c : components) {
-      auto* mesh = dynamic_cast<MeshRenderer*>(c.get());
-      if (mesh != nullptr && mesh->isActiveAndEnabled()) EmitMesh(*mesh, t, alpha, clipped, clip);
+    if (kinds & kind::kMeshRenderer) {
+      for (const auto& c : components) {
+        if (c->IsKind(kind::kMeshRenderer) && c->isActiveAndEnabled()) {
+          EmitMesh(*static_cast<MeshRenderer*>(c.get()), t, alpha, clipped, clip);
+        }
+      }
     }
-    for (int i = 0; i < t.childCount(); ++i) Visit(*t.GetChild(i), alpha, clipped, clip, false);
+    for (const auto& child : t.childObjects()) Visit(*child->transform(), alpha, clipped, clip, false);
   }
 
   bool Projection(const Transform& t, UiProjection& p) const {
@@ -174,7 +187,7 @@ class CanvasEmitter {
   }
 
   bool ScreenBounds(const Transform& t, Rect& out) {
-    const auto* rt = dynamic_cast<const RectTransform*>(&t);
+    const auto* rt = t.IsKind(component_kind::kRectTransform) ? static_cast<const RectTransform*>(&t) : nullptr;
     UiProjection p;
     if (rt == nullptr || !Projection(t, p)) return false;
     Rect r = rt->rect();
@@ -252,11 +265,11 @@ class CanvasEmitter {
     color.a *= alpha;
     if (color.a <= 0.0f) return;
     Rect r = rt->rect();
-    if (const auto* text = dynamic_cast<const Text*>(&graphic)) {
-      EmitText(*text, p, color, clipped, clip);
+    if (graphic.IsKind(component_kind::kText)) {
+      EmitText(static_cast<const Text&>(graphic), p, color, clipped, clip);
       return;
     }
-    const auto* image = dynamic_cast<const Image*>(&graphic);
+    const auto* image = graphic.IsKind(component_kind::kImage) ? static_cast<const Image*>(&graphic) : nullptr;
     const Sprite* sprite = image != nullptr ? image->activeSprite() : nullptr;
     DrawCommand& cmd = Begin(graphic, DrawCommand::Kind::Geometry, clipped, clip);
     cmd.color = color;
@@ -428,6 +441,8 @@ class CanvasEmitter {
   int sortingOrder_ = 0;
 };
 
+struct RendererEntry;
+
 // Something a camera pass draws, with its sort key.
 struct PassItem {
   int layerValue;
@@ -436,6 +451,7 @@ struct PassItem {
   std::vector<int> path;  // hierarchy, for canvases
   Renderer* renderer = nullptr;
   Canvas* canvas = nullptr;
+  RendererEntry* entry = nullptr;  // what the list keeps for a sprite or mesh renderer
 };
 
 template <typename Vertices, typename Triangles>
@@ -603,7 +619,235 @@ void EmitParticles(DrawList& list, const CameraView& view, int camera, ParticleS
   if (cmd.indices.empty()) list.commands.pop_back();
 }
 
+// Marks the renderers the camera sees (those seen by an earlier camera stay seen).
+void MarkSeen(const Camera& camera, const CameraView& view, const std::vector<Renderer*>& renderers,
+              std::vector<char>& seen) {
+  for (std::size_t ri = 0; ri < renderers.size(); ++ri) {
+    Renderer* renderer = renderers[ri];
+    if (seen[ri] || !renderer->isActiveAndEnabled() || camera.Culls(renderer->gameObject()->layer())) continue;
+    seen[ri] = SeesBounds(view, *renderer) ? 1 : 0;
+  }
+}
+
+// Visibility changes last, over a copy, so a handler that enables or disables renderers changes no list
+// being walked (a handler destroys through Destroy, which waits for the end of the frame).
+void ApplyVisibility(const std::vector<Renderer*>& renderers, const std::vector<char>& seen) {
+  std::vector<Renderer*> walked(renderers.begin(), renderers.end());
+  for (std::size_t ri = 0; ri < walked.size(); ++ri) {
+    if (!walked[ri]->destroyed()) walked[ri]->SetVisibleThisFrame(seen[ri] != 0);
+  }
+}
+
+// Bitwise equality of plain float data: conservative (a -0 for a 0 counts as a change), never a false match.
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+  static_assert(std::is_trivially_copyable_v<T>);
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// What a camera's projection was, as a renderer's command depends on it.
+struct CameraState {
+  Matrix4x4 worldToEye;
+  Rect pixels;
+  Vector2 half;
+  float nearPlane = 0.0f;
+  bool orthographic = false;
+
+  explicit CameraState(const CameraView& v)
+      : worldToEye(v.worldToEye), pixels(v.pixels), half(v.half), nearPlane(v.nearPlane), orthographic(v.orthographic) {}
+  CameraState() = default;
+  bool operator==(const CameraState& o) const {
+    return SameBits(worldToEye, o.worldToEye) && SameBits(pixels, o.pixels) && SameBits(half, o.half) &&
+           SameBits(nearPlane, o.nearPlane) && orthographic == o.orthographic;
+  }
+};
+
+// A mesh's content as last compared. Its version changes whenever the vertices, triangles, uvs, colours or
+// bounds did; the state holds the mesh, so no other mesh takes its address while it is known.
+struct MeshState {
+  std::shared_ptr<const Mesh> hold;
+  std::uint64_t checked = 0;  // the build that compared it last
+  std::uint64_t version = 0;
+  std::vector<Vector3> vertices;
+  std::vector<int> triangles;
+  std::vector<Vector2> uv;
+  std::vector<Color> colors;
+  Vector3 boundsMin, boundsMax;
+};
+
+template <typename T>
+bool SameVector(const std::vector<T>& a, const std::vector<T>& b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+// What a sprite or mesh renderer's command for one camera was made from, what it gave, and where its
+// command lies in the last built list. The entry holds what it compares by address, so an address it knows
+// is never another object's.
+struct RendererEntry {
+  std::uint64_t used = 0;  // the build that looked at it last
+  int instanceId = 0;
+  CameraState camera;
+  Matrix4x4 localToWorld;
+  std::string source;
+  int sortingLayer = 0;
+  int sortingOrder = 0;
+  std::shared_ptr<Material> material;
+  Color materialColor;
+  std::string mainTexture;
+  Vector2 uvOffset;
+  bool grayscale = false;
+  std::shared_ptr<const Sprite> sprite;
+  Color color;
+  bool flipX = false;
+  bool flipY = false;
+  std::shared_ptr<Mesh> mesh;
+  std::uint64_t meshVersion = 0;
+
+  bool seen = false;
+  float distance = 0.0f;
+  bool emitted = false;     // the command below was made from these inputs (none when it drew nothing)
+  bool hasCommand = false;
+  std::uint64_t commandBuild = 0;  // the build whose list holds the command at index
+  std::size_t index = 0;
+};
+
 }  // namespace
+
+struct DrawList::Kept {
+  struct Key {
+    const Renderer* renderer;
+    int camera;
+    bool operator==(const Key& o) const { return renderer == o.renderer && camera == o.camera; }
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const {
+      return std::hash<const void*>()(k.renderer) * 31u + static_cast<std::size_t>(k.camera);
+    }
+  };
+  std::unordered_map<Key, RendererEntry, KeyHash> renderers;
+  std::unordered_map<const Mesh*, MeshState> meshes;
+  std::vector<DrawCommand> previous;  // last frame's commands while a build runs
+  std::uint64_t build = 0;
+  std::uint64_t nextMeshVersion = 1;
+
+  // The mesh asked for last: renderers one after another often share one.
+  const Mesh* lastMesh = nullptr;
+  MeshState* lastState = nullptr;
+
+  std::uint64_t MeshVersion(const std::shared_ptr<Mesh>& mesh) {
+    if (mesh == nullptr) return 0;
+    if (mesh.get() == lastMesh && lastState->checked == build) return lastState->version;
+    MeshState& state = meshes[mesh.get()];
+    lastMesh = mesh.get();
+    lastState = &state;
+    if (state.checked == build && state.hold != nullptr) return state.version;
+    Vector3 lo, hi;
+    if (!mesh->vertices.empty()) mesh->GetBounds(lo, hi);
+    if (state.hold == nullptr || !SameVector(state.vertices, mesh->vertices) ||
+        !SameVector(state.triangles, mesh->triangles) || !SameVector(state.uv, mesh->uv) ||
+        !SameVector(state.colors, mesh->colors) || !SameBits(state.boundsMin, lo) || !SameBits(state.boundsMax, hi)) {
+      state.hold = mesh;
+      state.vertices = mesh->vertices;
+      state.triangles = mesh->triangles;
+      state.uv = mesh->uv;
+      state.colors = mesh->colors;
+      state.boundsMin = lo;
+      state.boundsMax = hi;
+      state.version = nextMeshVersion++;
+    }
+    state.checked = build;
+    return state.version;
+  }
+
+  // Whether the entry was made from what the renderer and camera are now.
+  bool Matches(const RendererEntry& e, const Renderer& r, const CameraState& camera) {
+    if (e.used == 0 || e.instanceId != r.GetInstanceID() || !(e.camera == camera) ||
+        !SameBits(e.localToWorld, r.transform()->localToWorldMatrix()) || e.sortingLayer != r.sortingLayerID() ||
+        e.sortingOrder != r.sortingOrder || e.material != r.material || e.source != r.gameObject()->name()) {
+      return false;
+    }
+    if (const Material* m = r.material.get()) {
+      if (!SameBits(e.materialColor, m->color) || e.mainTexture != m->mainTexture ||
+          !SameBits(e.uvOffset, m->mainTextureOffset) || e.grayscale != m->grayscale()) {
+        return false;
+      }
+    }
+    if (r.IsKind(component_kind::kSpriteRenderer)) {
+      const auto& s = static_cast<const SpriteRenderer&>(r);
+      return e.sprite == s.sprite && SameBits(e.color, s.color) && e.flipX == s.flipX && e.flipY == s.flipY;
+    }
+    const auto& m = static_cast<const MeshRenderer&>(r);
+    return e.mesh == m.mesh && e.meshVersion == MeshVersion(m.mesh);
+  }
+
+  void Capture(RendererEntry& e, const Renderer& r, const CameraState& camera) {
+    e.instanceId = r.GetInstanceID();
+    e.camera = camera;
+    e.localToWorld = r.transform()->localToWorldMatrix();
+    e.sortingLayer = r.sortingLayerID();
+    e.sortingOrder = r.sortingOrder;
+    e.material = r.material;
+    e.source = r.gameObject()->name();
+    if (const Material* m = r.material.get()) {
+      e.materialColor = m->color;
+      e.mainTexture = m->mainTexture;
+      e.uvOffset = m->mainTextureOffset;
+      e.grayscale = m->grayscale();
+    }
+    e.sprite = nullptr;
+    e.mesh = nullptr;
+    if (r.IsKind(component_kind::kSpriteRenderer)) {
+      const auto& s = static_cast<const SpriteRenderer&>(r);
+      e.sprite = s.sprite;
+      e.color = s.color;
+      e.flipX = s.flipX;
+      e.flipY = s.flipY;
+    } else {
+      const auto& m = static_cast<const MeshRenderer&>(r);
+      e.mesh = m.mesh;
+      e.meshVersion = MeshVersion(m.mesh);
+    }
+    e.emitted = false;
+    e.hasCommand = false;
+  }
+
+  // Entries and meshes nothing looked at for a while go, with what they hold.
+  void Prune() {
+    constexpr std::uint64_t kIdle = 120;
+    if (build % kIdle != 0) return;
+    std::erase_if(renderers, [this](const auto& entry) { return entry.second.used + kIdle < build; });
+    std::erase_if(meshes, [this](const auto& entry) { return entry.second.checked + kIdle < build; });
+    lastMesh = nullptr;
+    lastState = nullptr;
+  }
+};
+
+DrawList::DrawList() : kept_(std::make_unique<Kept>()) {}
+DrawList::~DrawList() = default;
+DrawList::DrawList(const DrawList& other)
+    : commands(other.commands), targets(other.targets), cameraCount(other.cameraCount), background(other.background),
+      kept_(std::make_unique<Kept>()) {}
+DrawList& DrawList::operator=(const DrawList& other) {
+  if (this == &other) return *this;
+  commands = other.commands;
+  targets = other.targets;
+  cameraCount = other.cameraCount;
+  background = other.background;
+  kept_ = std::make_unique<Kept>();
+  return *this;
+}
+
+void DrawList::BuildWithoutDrawing() {
+  Clear();
+  std::vector<Camera*> cameras = Camera::DrawOrder();
+  cameraCount = static_cast<int>(cameras.size());
+  background = kDefaultBackground;
+  const std::vector<Renderer*>& renderers = Renderer::ActiveRenderers();
+  std::vector<char> seen(renderers.size(), 0);
+  for (Camera* camera : cameras) MarkSeen(*camera, CameraView(*camera), renderers, seen);
+  GUI::RunPass(*this);
+  ApplyVisibility(renderers, seen);
+}
 
 const DrawCommand* DrawList::Find(std::string_view source) const {
   for (const auto& c : commands) {
@@ -628,7 +872,16 @@ int DrawList::IndexOf(std::string_view source) const {
 }
 
 void DrawList::Build() {
-  Clear();
+  // Last frame's commands stay at hand for the renderers whose commands are the same again; the list keeps
+  // its own storage, so a command of this frame lies where the one at its place lay last frame.
+  Kept& kept = *kept_;
+  ++kept.build;
+  std::vector<DrawCommand>& previous = kept.previous;
+  previous.resize(commands.size());
+  std::move(commands.begin(), commands.end(), previous.begin());
+  commands.clear();
+  targets.clear();
+  cameraCount = 0;
   std::vector<Camera*> cameras = Camera::DrawOrder();
   cameraCount = static_cast<int>(cameras.size());
   background = kDefaultBackground;
@@ -641,8 +894,11 @@ void DrawList::Build() {
   // A nested group under a disabled canvas or an inactive parent is not drawn; the walk from its own root
   // covers activity, a disabled canvas above it hides it.
   std::erase_if(groups, [](Canvas* c) {
-    for (Transform* t = c->transform()->parent(); t != nullptr; t = t->parent()) {
-      if (auto* above = t->gameObject()->GetComponent<Canvas>(); above != nullptr && !above->enabled()) return true;
+    for (Transform* t = c->transform()->parent(); t != nullptr;) {
+      Canvas* above = Canvas::InParent(*t);
+      if (above == nullptr) break;
+      if (!above->enabled()) return true;
+      t = above->transform()->parent();
     }
     return false;
   });
@@ -653,11 +909,35 @@ void DrawList::Build() {
   for (int ci = 0; ci < cameraCount; ++ci) {
     Camera& camera = *cameras[static_cast<std::size_t>(ci)];
     CameraView view(camera);
+    const CameraState cameraState(view);
     const std::size_t firstCommand = commands.size();
+    // What the camera sees and what it draws, in one walk over the renderers; a sprite or mesh renderer
+    // that nothing changed for keeps what it worked out last frame.
+    std::vector<PassItem> items;
     for (std::size_t ri = 0; ri < renderers.size(); ++ri) {
       Renderer* renderer = renderers[ri];
-      if (seen[ri] || !renderer->isActiveAndEnabled() || camera.Culls(renderer->gameObject()->layer())) continue;
-      seen[ri] = SeesBounds(view, *renderer) ? 1 : 0;
+      if (!renderer->isActiveAndEnabled() || camera.Culls(renderer->gameObject()->layer())) continue;
+      RendererEntry* entry = nullptr;
+      float distance = 0.0f;
+      if (renderer->IsKind(component_kind::kSpriteRenderer | component_kind::kMeshRenderer)) {
+        entry = &kept.renderers[Kept::Key{renderer, ci}];
+        if (!kept.Matches(*entry, *renderer, cameraState)) {
+          kept.Capture(*entry, *renderer, cameraState);
+          entry->seen = SeesBounds(view, *renderer);
+          entry->distance = view.Distance(view.worldToEye.MultiplyPoint3x4(renderer->transform()->position()));
+        }
+        entry->used = kept.build;
+        if (!seen[ri]) seen[ri] = entry->seen ? 1 : 0;
+        distance = entry->distance;
+      } else {
+        if (!seen[ri]) seen[ri] = SeesBounds(view, *renderer) ? 1 : 0;
+        distance = view.Distance(view.worldToEye.MultiplyPoint3x4(renderer->transform()->position()));
+      }
+      // A mesh under a canvas is drawn in the canvas's pass.
+      if (renderer->IsKind(component_kind::kMeshRenderer) && Canvas::InParent(*renderer->transform()) != nullptr)
+        continue;
+      items.push_back({SortingLayer::GetLayerValueFromID(renderer->sortingLayerID()), renderer->sortingOrder,
+                       distance, {}, renderer, nullptr, entry});
     }
     if (camera.clearFlags == Camera::ClearFlags::SolidColor) {
       DrawCommand& clear = commands.emplace_back();
@@ -669,17 +949,6 @@ void DrawList::Build() {
       clear.clipped = true;
       clear.color = camera.backgroundColor;
     }
-    std::vector<PassItem> items;
-    for (Renderer* renderer : renderers) {
-      if (!renderer->isActiveAndEnabled() || camera.Culls(renderer->gameObject()->layer())) continue;
-      // A mesh under a canvas is drawn in the canvas's pass.
-      if (dynamic_cast<MeshRenderer*>(renderer) != nullptr &&
-          renderer->gameObject()->GetComponentInParent<Canvas>() != nullptr)
-        continue;
-      Vector3 eye = view.worldToEye.MultiplyPoint3x4(renderer->transform()->position());
-      items.push_back({SortingLayer::GetLayerValueFromID(renderer->sortingLayerID()), renderer->sortingOrder,
-                       view.Distance(eye), {}, renderer, nullptr});
-    }
     for (Canvas* group : groups) {
       if (group->renderCamera() != &camera || camera.Culls(group->gameObject()->layer())) continue;
       Canvas* root = group->rootCanvas();
@@ -687,7 +956,7 @@ void DrawList::Build() {
                            ? root->planeDistance
                            : view.Distance(view.worldToEye.MultiplyPoint3x4(group->transform()->position()));
       items.push_back({SortingLayer::GetLayerValueFromID(group->sortingLayerID()), group->sortingOrder, distance,
-                       DrawPath(group->transform(), rootIndex), nullptr, group});
+                       DrawPath(group->transform(), rootIndex), nullptr, group, nullptr});
     }
     std::stable_sort(items.begin(), items.end(), [](const PassItem& a, const PassItem& b) {
       if (a.layerValue != b.layerValue) return a.layerValue < b.layerValue;
@@ -696,14 +965,34 @@ void DrawList::Build() {
       return a.path < b.path;
     });
     for (PassItem& item : items) {
-      if (item.canvas != nullptr) {
+      if (item.entry != nullptr) {
+        RendererEntry& entry = *item.entry;
+        if (entry.emitted) {
+          if (!entry.hasCommand) continue;  // it drew nothing from these inputs
+          // Its command from last frame, where that frame's list put it, moved over unchanged.
+          if (entry.commandBuild + 1 == kept.build && entry.index < previous.size() &&
+              previous[entry.index].instanceId == entry.instanceId && previous[entry.index].camera == ci) {
+            DrawCommand& moved = commands.emplace_back(std::move(previous[entry.index]));
+            if (!moved.target.empty()) moved.target.clear();  // set again below for a texture camera
+            entry.index = commands.size() - 1;
+            entry.commandBuild = kept.build;
+            continue;
+          }
+        }
+        const std::size_t before = commands.size();
+        if (item.renderer->IsKind(component_kind::kSpriteRenderer)) {
+          EmitSprite(*this, view, ci, *static_cast<SpriteRenderer*>(item.renderer));
+        } else {
+          EmitMesh(*this, view, ci, *static_cast<MeshRenderer*>(item.renderer));
+        }
+        entry.emitted = true;
+        entry.hasCommand = commands.size() > before;
+        entry.index = before;
+        entry.commandBuild = kept.build;
+      } else if (item.canvas != nullptr) {
         CanvasEmitter(*this, ci).Emit(*item.canvas);
-      } else if (auto* sprite = dynamic_cast<SpriteRenderer*>(item.renderer)) {
-        EmitSprite(*this, view, ci, *sprite);
-      } else if (auto* mesh = dynamic_cast<MeshRenderer*>(item.renderer)) {
-        EmitMesh(*this, view, ci, *mesh);
-      } else if (auto* particles = dynamic_cast<ParticleSystemRenderer*>(item.renderer)) {
-        EmitParticles(*this, view, ci, *particles);
+      } else if (item.renderer->IsKind(component_kind::kParticleRenderer)) {
+        EmitParticles(*this, view, ci, *static_cast<ParticleSystemRenderer*>(item.renderer));
       }
     }
     if (const std::shared_ptr<RenderTexture>& texture = camera.targetTexture) {
@@ -735,12 +1024,9 @@ void DrawList::Build() {
   // The immediate-mode overlays, over everything.
   GUI::RunPass(*this);
 
-  // Visibility changes last, over a copy, so a handler that enables or disables renderers changes no list
-  // being walked (a handler destroys through Destroy, which waits for the end of the frame).
-  std::vector<Renderer*> walked(renderers.begin(), renderers.end());
-  for (std::size_t ri = 0; ri < walked.size(); ++ri) {
-    if (!walked[ri]->destroyed()) walked[ri]->SetVisibleThisFrame(seen[ri] != 0);
-  }
+  ApplyVisibility(renderers, seen);
+  previous.clear();
+  kept.Prune();
 }
 
 }  // namespace platform

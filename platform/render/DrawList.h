@@ -82,6 +82,12 @@ struct DrawTarget {
 
 class DrawList {
  public:
+  DrawList();
+  ~DrawList();
+  // A copy has the commands; what a list keeps between frames for its next build stays with the original.
+  DrawList(const DrawList& other);
+  DrawList& operator=(const DrawList& other);
+
   std::vector<DrawCommand> commands;
   std::vector<DrawTarget> targets;  // each texture once, in the order first drawn
   int cameraCount = 0;
@@ -100,6 +106,16 @@ class DrawList {
 
   // Builds the frame's list from the scene (runs pending layout rebuilds first).
   void Build();
+  // What building does to the scene, for a frame that is not drawn: the renderers' visibility (and its
+  // OnBecameVisible / OnBecameInvisible) and the immediate-mode GUI pass; no camera or canvas commands.
+  void BuildWithoutDrawing();
+
+ private:
+  // Per sprite and mesh renderer and camera: what its last command was made from, and that command's place
+  // in the last frame's list, so a renderer nothing changed for hands its command on instead of projecting
+  // it again (platform/render/DrawList.cpp).
+  struct Kept;
+  std::unique_ptr<Kept> kept_;
 };
 
 }  // namespace platform

@@ -52,6 +52,8 @@ class MeshRenderer : public Renderer {
  public:
   using MaterialList = std::vector<std::shared_ptr<Material>>;
 
+  MeshRenderer() { AddKind(component_kind::kMeshRenderer); }
+
   std::shared_ptr<Mesh> mesh;
 
   bool LocalBounds(Vector3& min, Vector3& max) const override;

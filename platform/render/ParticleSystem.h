@@ -54,6 +54,9 @@ class ParticleSystem : public Component {
 };
 
 // What a particle system is drawn with: its material's main texture is the particles' picture.
-class ParticleSystemRenderer : public Renderer {};
+class ParticleSystemRenderer : public Renderer {
+ public:
+  ParticleSystemRenderer() { AddKind(component_kind::kParticleRenderer); }
+};
 
 }  // namespace platform

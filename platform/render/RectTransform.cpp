@@ -12,10 +12,12 @@ RectTransform* AsRect(Transform* t) {
 
 }  // namespace
 
-RectTransform::RectTransform() = default;
+RectTransform::RectTransform() { AddKind(component_kind::kRectTransform); }
 
 Rect RectTransform::ParentRect() const {
-  if (const auto* parentRect = dynamic_cast<const RectTransform*>(parent())) return parentRect->rect();
+  if (const Transform* above = parent(); above != nullptr && above->IsKind(component_kind::kRectTransform)) {
+    return static_cast<const RectTransform*>(above)->rect();
+  }
   return {};
 }
 

@@ -25,8 +25,10 @@ std::vector<Ref<EventSystem>>& Enabled() {
 // A canvas group on the way up that does not block ray casts lets the pointer through the graphic.
 bool BlockedByGroup(const GameObject* object) {
   for (const GameObject* o = object; o != nullptr; o = o->parentObject()) {
-    for (CanvasGroup* group : o->GetComponents<CanvasGroup>()) {
-      if (!group->isActiveAndEnabled()) continue;
+    if (!(o->componentKinds() & component_kind::kCanvasGroup)) continue;
+    for (const auto& c : o->components()) {
+      if (!c->IsKind(component_kind::kCanvasGroup) || !c->isActiveAndEnabled()) continue;
+      const auto* group = static_cast<const CanvasGroup*>(c.get());
       if (!group->blocksRaycasts) return true;
       if (group->ignoreParentGroups) return false;
     }
@@ -67,7 +69,7 @@ Canvas* AnsweringCanvas(Canvas* canvas) {
       auto* raycaster = c->GetComponent<GraphicRaycaster>();
       if (raycaster != nullptr && raycaster->isActiveAndEnabled()) return c;
     }
-    c = c->transform()->parent()->gameObject()->GetComponentInParent<Canvas>(true);
+    c = Canvas::InParent(*c->transform()->parent());
   }
   return c;
 }
@@ -97,8 +99,10 @@ namespace detail {
 
 bool GroupsAllowInteraction(const GameObject* object) {
   for (const GameObject* o = object; o != nullptr; o = o->parentObject()) {
-    for (CanvasGroup* group : o->GetComponents<CanvasGroup>()) {
-      if (!group->isActiveAndEnabled()) continue;
+    if (!(o->componentKinds() & component_kind::kCanvasGroup)) continue;
+    for (const auto& c : o->components()) {
+      if (!c->IsKind(component_kind::kCanvasGroup) || !c->isActiveAndEnabled()) continue;
+      const auto* group = static_cast<const CanvasGroup*>(c.get());
       if (!group->interactable) return false;
       if (group->ignoreParentGroups) return true;
     }

@@ -8,11 +8,13 @@
 
 namespace platform {
 RectTransform* Graphic::rectTransform() const {
-  return dynamic_cast<RectTransform*>(transform());
+  Transform* t = transform();
+  return t != nullptr && t->IsKind(component_kind::kRectTransform) ? static_cast<RectTransform*>(t) : nullptr;
 }
 
 Canvas* Graphic::canvas() const {
-  return GetComponentInParent<Canvas>(true);
+  const Transform* t = transform();
+  return t != nullptr ? static_cast<Canvas*>(t->NearestCanvas()) : nullptr;
 }
 
 const std::vector<Graphic*>& Graphic::ActiveGraphics() {

@@ -25,6 +25,7 @@ class Sprite;
 
 class Graphic : public Component {
  public:
+  Graphic() { AddKind(component_kind::kGraphic); }
   Color color = Color::white;
   // Null: the graphic's default material.
   std::shared_ptr<Material> material;
@@ -57,6 +58,7 @@ class Graphic : public Component {
 // A graphic that shows a sprite (none: a plain rectangle of its colour).
 class Image : public Graphic {
  public:
+  Image() { AddKind(component_kind::kImage); }
   enum class Type { Simple = 0, Sliced = 1, Filled = 3 };
   enum class FillMethod { Horizontal = 0, Vertical = 1, Radial360 = 4 };
   // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial360: 0 bottom, 1 right, 2 top, 3 left.
@@ -85,6 +87,7 @@ class Image : public Graphic {
 // A text label, laid out in its rectangle (platform/render/TextLayout.h).
 class Text : public Graphic {
  public:
+  Text() { AddKind(component_kind::kText); }
   enum class HorizontalWrapMode { Wrap = 0, Overflow = 1 };
   enum class VerticalWrapMode { Truncate = 0, Overflow = 1 };
 

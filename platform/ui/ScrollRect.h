@@ -18,7 +18,10 @@ class RectTransform;
 class Scrollbar;
 
 // Clips the graphics below its object to its rectangle (nested masks intersect).
-class RectMask2D : public Component {};
+class RectMask2D : public Component {
+ public:
+  RectMask2D() { AddKind(component_kind::kRectMask); }
+};
 
 class ScrollRect : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler,
                    public IScrollHandler {

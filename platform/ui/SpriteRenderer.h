@@ -14,6 +14,7 @@ class Sprite;
 
 class SpriteRenderer : public Renderer {
  public:
+  SpriteRenderer() { AddKind(component_kind::kSpriteRenderer); }
   std::shared_ptr<const Sprite> sprite;
   Color color = Color::white;
   bool flipX = false;

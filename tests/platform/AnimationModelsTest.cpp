@@ -205,3 +205,37 @@ TEST(Animator, PlaysTheStateClipPosesChildrenAndFiresEventsOnGameTime) {
 }
 
 }  // namespace
+
+namespace {
+
+// The clip's tracks are bound to their transforms once; a bound transform that went, or left the figure, is
+// looked up by its path again, so a model made anew under the same name is posed from the next frame on.
+TEST(Animator, PosesAModelMadeAgainUnderTheSameNameAndLeavesOneThatMovedAway) {
+  testing_support::FramePump pump(0.25);
+  GameObject* object = GameObject::Create("figure");
+  platform::Transform* first = GameObject::Create("Model")->transform();
+  first->SetParent(object->transform(), false);
+  auto* animator = object->AddComponent<platform::Animator>();
+  animator->controller = BobAndLunge();
+  animator->SetInteger("state", 1);
+  pump.Step(2);
+  ASSERT_GT(first->localPosition().y, 0.0f);
+
+  first->SetParent(nullptr, false);  // moved away: no longer the figure's "Model"
+  const float left = first->localPosition().y;
+  platform::Transform* second = GameObject::Create("Model")->transform();
+  second->SetParent(object->transform(), false);
+  pump.Step();
+  EXPECT_EQ(first->localPosition().y, left) << "a transform that left the figure is not posed";
+  ASSERT_GT(animator->clipTime(), 0.0f);
+  EXPECT_NEAR(second->localPosition().y, animator->clipTime(), 1e-5f) << "the new model is found by its path";
+
+  platform::Object::DestroyImmediate(second->gameObject());
+  platform::Transform* third = GameObject::Create("Model")->transform();
+  third->SetParent(object->transform(), false);
+  pump.Step(2);
+  ASSERT_GT(animator->clipTime(), 0.0f);
+  EXPECT_NEAR(third->localPosition().y, animator->clipTime(), 1e-5f) << "a destroyed model's successor is posed";
+}
+
+}  // namespace

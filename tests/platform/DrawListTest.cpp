@@ -341,3 +341,61 @@ TEST_F(DrawListTest, AMeshUnderACanvasIsDrawnInItsPassInHierarchyOrder) {
   EXPECT_NEAR(mesh->vertices[2].position.y, 310.0f, 0.01f);
   EXPECT_EQ(mesh->indices.size(), 6u);
 }
+
+// The canvas a graphic draws and is hit under is kept by its transforms: it follows a move under another
+// canvas and a canvas added or destroyed on the way up, in the draw list and in the ray cast alike.
+TEST_F(DrawListTest, AGraphicDrawsUnderTheCanvasItNowLiesUnder) {
+  Canvas* other = platform::ui::CreateCanvas("Other");
+  other->sortingOrder = 5;
+  platform::RectTransform* panel = platform::ui::CreateRect("Panel", canvas->transform(), {720, 1280});
+  platform::Image* image = ImageAt("Badge", {360, 640}, {100, 100}, panel);
+  EXPECT_EQ(image->canvas(), canvas);
+  EXPECT_EQ(Frame().Find("Badge")->sortingOrder, 0);
+
+  panel->SetParent(other->transform(), false);
+  EXPECT_EQ(image->canvas(), other);
+  EXPECT_EQ(Frame().Find("Badge")->sortingOrder, 5) << "drawn in the other canvas's group";
+
+  auto* own = panel->gameObject()->AddComponent<Canvas>();
+  own->overrideSorting = true;
+  own->sortingOrder = 9;
+  EXPECT_EQ(image->canvas(), own);
+  EXPECT_EQ(Frame().Find("Badge")->sortingOrder, 9);
+  EXPECT_EQ(events->RaycastAll({360, 640}).front().sortingOrder, 5)
+      << "a nested canvas without a raycaster ranks with its parent";
+
+  platform::Object::DestroyImmediate(own);
+  EXPECT_EQ(image->canvas(), other);
+  EXPECT_EQ(Frame().Find("Badge")->sortingOrder, 5);
+  EXPECT_EQ(HitNames({360, 640}), std::vector<std::string>{"Badge"});
+}
+
+// A frame that is not drawn still does what drawing does to the scene: the renderers learn what the cameras
+// see, exactly as a drawn frame tells them, and no camera or canvas command is made.
+TEST_F(DrawListTest, AFrameBuiltWithoutDrawingTellsRenderersWhatTheCamerasSee) {
+  auto* camera = platform::GameObject::Create("Camera")->AddComponent<platform::Camera>();
+  camera->orthographic = true;
+  camera->orthographicSize = 2.0f;
+  camera->SetAspect(1.0f);
+  camera->nearClipPlane = -10.0f;
+  platform::MeshRenderer* inside = UnitQuad("Inside", {0, 0, 0});
+  platform::MeshRenderer* outside = UnitQuad("Outside", {3.0f, 0, 0});
+  auto* a = inside->gameObject()->AddComponent<VisibilityProbe>();
+  auto* b = outside->gameObject()->AddComponent<VisibilityProbe>();
+  ImageAt("Badge", {360, 640}, {100, 100});
+
+  platform::DrawList list;
+  list.BuildWithoutDrawing();
+  EXPECT_TRUE(list.commands.empty());
+  EXPECT_EQ(a->becameVisible, 1);
+  EXPECT_EQ(b->becameVisible, 0);
+  camera->transform()->SetPosition({3, 0, 0});
+  list.BuildWithoutDrawing();
+  EXPECT_EQ(a->becameInvisible, 1);
+  EXPECT_EQ(b->becameVisible, 1);
+  // A drawn frame agrees and changes nothing more.
+  const platform::DrawList& drawn = Frame();
+  EXPECT_NE(drawn.Find("Outside"), nullptr);
+  EXPECT_NE(drawn.Find("Badge"), nullptr);
+  EXPECT_EQ(a->becameVisible + a->becameInvisible + b->becameVisible + b->becameInvisible, 3);
+}
