@@ -232,12 +232,12 @@ TEST_P(FieldKindsTest, NumberKindsTakeTheirPartOfTheValue) {
     bool sign;
     std::string shown;
   };
-  // The integer kinds take the low 32 bits of a whole number and 0 for anything else.
+  // A duration is a whole number of seconds, 64 bits wide (anything else reads as 0).
   for (const Row& row : std::vector<Row>{{"3725", true, "~ 1h 2m 5s"},
                                          {"0", false, " "},
                                          {"2.5", false, " "},
                                          {R"("60")", false, " "},
-                                         {past32, false, " 5s"},
+                                         {past32, false, " 49710d 6h 28m 21s"},
                                          {"", false, " "}}) {
     SCOPED_TRACE(row.json);
     auto* time = LabelledField<GuiFieldTime>([&](GuiFieldTime& f) { f.showApproximationSign = row.sign; });
