@@ -166,6 +166,16 @@ TEST_F(ReachableComponentsEndToEnd, TheBannerOpensItsEditorWhoseChoicesAreSavedA
   ASSERT_NE(popup, nullptr) << "the banner's click opened the editor";
   auto* provider = popup->GetComponentInChildren<GuiFieldCoatOfArmsProvider>();
   ASSERT_NE(provider, nullptr);
+  // The palette the script clicked: three symbols and two colours, each aimed at the editor's banner.
+  auto symbols = popup->GetComponentsInChildren<GuiFieldCoatOfArmsElementSelector>();
+  auto colours = popup->GetComponentsInChildren<GuiFieldCoatOfArmsForegroundSelector>();
+  ASSERT_EQ(symbols.size(), 3u);
+  ASSERT_EQ(colours.size(), 2u);
+  for (auto* symbol : symbols) EXPECT_EQ(symbol->_target.get(), provider);
+  ASSERT_NE(symbols[0]->data, nullptr);
+  EXPECT_EQ(symbols[0]->data->Str().value_or(""), "banner_ally");
+  ASSERT_NE(colours[1]->data, nullptr);
+  EXPECT_EQ(colours[1]->data->Str().value_or(""), "banner_blue");
   auto* editor = dynamic_cast<GuiFieldCoatOfArmsEditable*>(provider->banner());
   ASSERT_NE(editor, nullptr);
   EXPECT_EQ(editor->gameObject()->name(), "BannerBlueEditable(Clone)") << "the chosen colour";
