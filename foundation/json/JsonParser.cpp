@@ -16,6 +16,7 @@
 #include <limits>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/json/JsonArena.h"
@@ -38,7 +39,7 @@ class JsonParser {
   // Containers still on the open lists go after the settling, each then counted off as it goes.
   ~JsonParser() {
     detail::JsonArena::Settle(arena_);
-    for (Slot& slot : items_) std::launder(reinterpret_cast<JsonValue*>(slot.bytes))->~JsonValue();
+    for (Staged& item : items_) std::launder(reinterpret_cast<JsonValue*>(item.bytes))->~JsonValue();
   }
   JsonParser(const JsonParser&) = delete;
   JsonParser& operator=(const JsonParser&) = delete;
@@ -58,7 +59,7 @@ class JsonParser {
   };
   using Entry = JsonObject::Map::Entry;
   // A staged item: a value's bytes, which move into its array bitwise when the array closes.
-  struct Slot {
+  struct Staged {
     alignas(JsonValue) unsigned char bytes[sizeof(JsonValue)];
   };
 
@@ -67,7 +68,13 @@ class JsonParser {
   bool ReadEscapedString(std::size_t& pos, std::string& out) const;
   bool ReadNumber(std::size_t start, std::size_t end, JsonValue& out) const;
   bool ReadNumberInPlace(std::size_t start, std::size_t& end, JsonValue& out) const;
-  void Store(JsonValue value);
+  // The place of the value being read: the pending entry's value or a new staged item. It holds a value
+  // without resources (a Null or an empty text), so a value is built over it without destroying it.
+  JsonValue& Slot();
+  template <class... Args>
+  void Store(Args&&... args) {
+    new (&Slot()) JsonValue(std::forward<Args>(args)...);
+  }
   JsonObjectPtr Fail(std::string_view expected, std::size_t pos, std::string_view shown = {}) const;
   JsonObjectPtr UnexpectedEnd() const;
   bool Holds(std::size_t pos, std::string_view word) const {
@@ -84,7 +91,7 @@ class JsonParser {
 
   std::vector<Frame> stack_;
   std::vector<Entry> entries_;       // the entries of the open objects; the last one without value is the pending key
-  std::vector<Slot> items_;          // the items of the open arrays
+  std::vector<Staged> items_;          // the items of the open arrays
 };
 
 namespace {
@@ -324,7 +331,8 @@ bool JsonParser::ReadEscapedString(std::size_t& pos, std::string& out) const {
   return false;
 }
 
-// The token s_[start, end) tried as uint64, int64 and double, in that order.
+// The token s_[start, end) tried as uint64, int64 and double, in that order; the number is built over `out`,
+// which holds a value without resources (a slot of Slot()).
 bool JsonParser::ReadNumber(std::size_t start, std::size_t end, JsonValue& out) const {
   std::size_t b = start, e = end;
   while (b < e && IsNumberSpace(s_[b])) ++b;
@@ -341,14 +349,14 @@ bool JsonParser::ReadNumber(std::size_t start, std::size_t end, JsonValue& out) 
       std::uint64_t u;
       auto r = std::from_chars(first, last, u);
       if (r.ec == std::errc() && r.ptr == last) {
-        out = JsonValue(u);
+        new (&out) JsonValue(u);
         return true;
       }
     } else {
       std::int64_t l;
       auto r = std::from_chars(first, last, l);
       if (r.ec == std::errc() && r.ptr == last) {
-        out = JsonValue(l);
+        new (&out) JsonValue(l);
         return true;
       }
     }
@@ -365,7 +373,7 @@ bool JsonParser::ReadNumber(std::size_t start, std::size_t end, JsonValue& out) 
   } else if (r.ec != std::errc() || r.ptr != last) {
     return false;
   }
-  out = JsonValue(d);
+  new (&out) JsonValue(d);
   return true;
 }
 
@@ -387,11 +395,11 @@ bool JsonParser::ReadNumberInPlace(std::size_t start, std::size_t& end, JsonValu
     if (*first != '-') {
       std::uint64_t u;
       if (std::from_chars(first, p, u).ec != std::errc()) return false;
-      out = JsonValue(u);
+      new (&out) JsonValue(u);
     } else {
       std::int64_t l;
       if (std::from_chars(first, p, l).ec != std::errc()) return false;
-      out = JsonValue(l);
+      new (&out) JsonValue(l);
     }
     end = static_cast<std::size_t>(p - s_);
     return true;
@@ -400,17 +408,14 @@ bool JsonParser::ReadNumberInPlace(std::size_t start, std::size_t& end, JsonValu
   double d;
   const auto r = std::from_chars(first, last, d, std::chars_format::general);
   if (r.ec != std::errc() || r.ptr == last || !delimiter(*r.ptr)) return false;
-  out = JsonValue(d);
+  new (&out) JsonValue(d);
   end = static_cast<std::size_t>(r.ptr - s_);
   return true;
 }
 
-void JsonParser::Store(JsonValue value) {
-  if (stack_.back().isObject) {
-    entries_.back().second = std::move(value);
-  } else {
-    new (items_.emplace_back().bytes) JsonValue(std::move(value));
-  }
+JsonValue& JsonParser::Slot() {
+  if (stack_.back().isObject) return entries_.back().second;
+  return *new (items_.emplace_back().bytes) JsonValue();
 }
 
 namespace {
@@ -553,13 +558,13 @@ JsonObjectPtr JsonParser::Run() {
         const std::size_t at = pos;
         std::string_view text;
         if (!ReadString(pos, scratch, text)) return Fail("string value", at, "?");
-        Store(JsonValue(text));
+        Store(text);
         state = State::ValueSeparator;
         break;
       }
       case State::Number: {
         std::size_t end = pos;
-        JsonValue value;
+        JsonValue& value = Slot();
         if (!ReadNumberInPlace(pos, end, value)) {
           end = pos;
           while (end < n_ && s_[end] != ',' && s_[end] != ']' && s_[end] != '}') ++end;
@@ -568,7 +573,6 @@ JsonObjectPtr JsonParser::Run() {
           while (lastChar > pos && (static_cast<unsigned char>(s_[lastChar]) & 0xC0) == 0x80) --lastChar;
           if (!ReadNumber(pos, end, value)) return Fail("valid number", lastChar);
         }
-        Store(std::move(value));
         pos = end - 1;
         state = State::ValueSeparator;
         break;
@@ -576,18 +580,18 @@ JsonObjectPtr JsonParser::Run() {
       case State::Boolean:
         if (c == 't') {
           if (!Holds(pos, "true")) return Fail("true", pos);
-          Store(JsonValue(true));
+          Store(true);
           pos += 3;
         } else {
           if (!Holds(pos, "false")) return Fail("false", pos);
-          Store(JsonValue(false));
+          Store(false);
           pos += 4;
         }
         state = State::ValueSeparator;
         break;
       case State::Null:
         if (!Holds(pos, "null")) return Fail("null", pos);
-        Store(JsonValue());
+        Store();
         pos += 3;
         state = State::ValueSeparator;
         break;
@@ -614,9 +618,9 @@ JsonObjectPtr JsonParser::Run() {
         stack_.pop_back();
         if (stack_.empty()) return CloseObject(closed.start);  // the rest of the text is not read
         if (closed.isObject) {
-          Store(JsonValue(CloseObject(closed.start)));
+          Store(CloseObject(closed.start));
         } else {
-          Store(JsonValue(CloseArray(closed.start)));
+          Store(CloseArray(closed.start));
         }
         state = State::ValueSeparator;
         break;
