@@ -13,6 +13,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/RectTransform.h"
+#include "presentation/ui/KeepOnScreen.h"
 #include "presentation/views/ViewManager.h"
 
 using platform::Vector2;
@@ -119,5 +120,7 @@ void UIDefaultSelectionButtons::LateUpdate() {
     Vector2 p = AppService::WorldToCanvasPosition(*canvasRect, *camera, entry.building.get()->rendererPosition());
     rect->SetAnchoredPosition(p + _buttonOffset);
     rect->SetLocalScale(scale);
+    // A building at the screen's edge keeps its whole button in sight.
+    KeepInsideCanvas(*canvasRect, *rect);
   }
 }

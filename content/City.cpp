@@ -13,6 +13,7 @@
 #include "city/CityView.h"
 #include "content/Layout.h"
 #include "content/ActivityLog.h"
+#include "content/ArmyNameplates.h"
 #include "content/ArmyFormation.h"
 #include "content/BuildingPreview.h"
 #include "content/Chat.h"
@@ -284,6 +285,7 @@ void BuildCity() {
   };
   platform::RectTransform* buildingCanvas = layer("BuildingCanvas");
   platform::RectTransform* armyEmblems = layer("ArmyEmblems");
+  armyEmblems->gameObject()->AddComponent<ArmyNameplates>();
   platform::RectTransform* armyStats = layer("ArmyStats");
   platform::RectTransform* killFeed = layer("KillFeed");
   platform::RectTransform* hintRect = ui::CreateRect("HintPanel", root, {1000.0f, 60.0f});

@@ -20,6 +20,7 @@
 #include "platform/render/Canvas.h"
 #include "platform/render/RectTransform.h"
 #include "presentation/selection/SelectionMarker.h"
+#include "presentation/ui/KeepOnScreen.h"
 #include "presentation/views/View.h"
 #include "presentation/views/ViewManager.h"
 
@@ -440,6 +441,8 @@ void SelectionButtons::LateUpdate() {
   platform::Camera* camera = platform::Camera::main();
   if (target == nullptr || canvas == nullptr || camera == nullptr) return;
   target->SetAnchoredPosition(AppService::WorldToCanvasPosition(*canvas, *camera, *_targetPosition));
+  // Near the screen's edge the ring and its title slide in rather than being cut.
+  KeepInsideCanvas(*canvas, *target);
 }
 
 bool SelectionButtons::SelectFirstUpper() {

@@ -293,12 +293,6 @@ struct KnownProblem {
   const char* key;
 };
 const KnownProblem kKnownProblems[] = {
-    // The army nameplates are laid where their armies stand, so two armies close together cover each other's.
-    {"*", "the nameplates City Canvas/ArmyEmblems/ArmyEmblem(Clone) and City Canvas/ArmyEmblems/ArmyEmblem(Clone) "
-          "overlap"},
-    // The selection menus open around the tapped object and are not yet kept inside the screen.
-    {"*", "City Canvas/DefaultSelectionButtons is cut"},
-    {"*", "WorldMap Canvas/SelectionButtons is cut"},
     // The first-login tutorial pins the chat while it is still sliding out, part way past the left edge.
     {"first-login", "City Canvas/ChatPanel is cut"},
 };

@@ -12,6 +12,9 @@
 #include "data/models/JobButtonDetails.h"
 #include "data/models/ids/ModelIds.h"
 #include "platform/core/Object.h"
+#include "platform/render/Canvas.h"
+#include "platform/render/RectTransform.h"
+#include "presentation/ui/KeepOnScreen.h"
 #include "tests/presentation/SelectionMenuFixture.h"
 
 using platform::Vector3;
@@ -108,11 +111,22 @@ TEST_F(SelectionMarkerTest, DefaultButtonsAreReplacedRemovedHiddenAndFollowTheir
   pump.Step();
   EXPECT_EQ(first.get(), nullptr) << "the replaced button is gone";
 
-  // Each button floats its offset above its building's canvas point, at the icon scale.
+  // Each button floats its offset above its building's canvas point, at the icon scale; the mill's point lies
+  // past the screen's top edge, so its button comes down just far enough to be whole in sight.
+  platform::RectTransform* farmRect = defaults->GetBuildingService(farm)->rectTransform();
+  platform::Vector2 farmAt = CanvasOf(farm->rendererPosition()) + defaults->_buttonOffset;
+  EXPECT_NEAR(farmRect->anchoredPosition().x, farmAt.x, 1e-2f);
+  EXPECT_NEAR(farmRect->anchoredPosition().y, farmAt.y, 1e-2f);
   platform::RectTransform* rect = defaults->GetBuildingService(mill)->rectTransform();
   platform::Vector2 expected = CanvasOf(mill->rendererPosition()) + defaults->_buttonOffset;
   EXPECT_NEAR(rect->anchoredPosition().x, expected.x, 1e-2f);
-  EXPECT_NEAR(rect->anchoredPosition().y, expected.y, 1e-2f);
+  EXPECT_LT(rect->anchoredPosition().y, expected.y);
+  auto* canvasRect = dynamic_cast<platform::RectTransform*>(
+      rect->gameObject()->GetComponentInParent<platform::Canvas>(true)->rootCanvas()->transform());
+  ASSERT_NE(canvasRect, nullptr);
+  const platform::Vector2 shift = ShiftIntoCanvas(*canvasRect, *rect);
+  EXPECT_NEAR(shift.x, 0.0f, 1e-3f);
+  EXPECT_NEAR(shift.y, 0.0f, 1e-3f);
   EXPECT_FLOAT_EQ(rect->localScale().x, 0.8f);
 
   defaults->SetButtonsActive(false);

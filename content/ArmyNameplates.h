@@ -1,0 +1,40 @@
+#pragma once
+// The city's layer of army nameplates. Each army places its plate over its banner point every frame; after
+// that, this layer
+// - fits every plate to its name, so a name of any length is shown whole (the plate grows, never the font
+//   shrinks), with the army-count banner beside the name rather than past the plate's edge;
+// - stacks the plates that would cover each other: the plate lower on the screen (the nearer army) keeps its
+//   place and the other is lifted just above it, so every name stays readable.
+// When no plate moved, resized or came or went since the last frame, the last stacking is kept as it is.
+
+#include <vector>
+
+#include "foundation/core/BaseBehaviour.h"
+#include "platform/math/Vector2.h"
+
+namespace platform {
+class GameObject;
+}
+
+class ArmyNameplates : public BaseBehaviour {
+ public:
+  ENGINE_TYPE_NAME(ArmyNameplates)
+
+  // The gap kept between stacked plates, in the layer's units.
+  float gap = 2.0f;
+
+  // Fits and stacks the plates now (the frame does it after every army has placed its plate).
+  void Arrange();
+
+ protected:
+  void LateUpdate() override;
+
+ private:
+  struct Plate {
+    const platform::GameObject* object = nullptr;
+    platform::Vector2 wanted;  // where its army put it
+    platform::Vector2 placed;  // where it stands after stacking
+    float left = 0, right = 0, below = 0, above = 0;  // its extent around its position, scaled
+  };
+  std::vector<Plate> plates_;
+};

@@ -1,0 +1,162 @@
+// The city's nameplate layer: plates fitted to their names and stacked so none covers another, steady from
+// frame to frame.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "city/combat/ArmyComponents.h"
+#include "content/Armies.h"
+#include "content/ArmyNameplates.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Template.h"
+#include "platform/render/RectTransform.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/UiFactory.h"
+#include "tests/support/ClientReset.h"
+
+namespace {
+
+struct Box {
+  float left, right, below, above;
+};
+
+class ArmyNameplatesTest : public ::testing::Test {
+ protected:
+  ArmyNameplatesTest() {
+    RegisterArmyTemplates();
+    layer = platform::ui::CreateRect("ArmyEmblems", nullptr, {1280.0f, 720.0f});
+    nameplates = layer->gameObject()->AddComponent<ArmyNameplates>();
+  }
+  ~ArmyNameplatesTest() override { testing_support::ResetClientState(); }
+
+  ArmyEmblem* Add(const std::string& name, platform::Vector2 at, float scale = 1.0f, bool order = false,
+                  bool banner = false) {
+    auto* emblem = platform::Instantiate<ArmyEmblem>(platform::Template("ArmyEmblem"), layer);
+    emblem->_textArmyName->text = name;
+    emblem->_actionContainer->SetActive(order);
+    emblem->_banner->gameObject()->SetActive(banner);
+    emblem->transform()->SetLocalScale(platform::Vector3(scale, scale, 1.0f));
+    emblem->rectTransform()->SetAnchoredPosition(at);
+    emblems.push_back(emblem);
+    return emblem;
+  }
+
+  // What a plate covers in the layer: its row and, while shown, the order box above it.
+  static Box BoxOf(ArmyEmblem* emblem) {
+    platform::RectTransform* rect = emblem->rectTransform();
+    const float scale = rect->localScale().x;
+    const platform::Vector2 at = rect->anchoredPosition();
+    const float half = rect->sizeDelta().x / 2.0f * scale;
+    const float above = (emblem->_actionContainer->activeSelf() ? 49.0f : 17.0f) * scale;
+    return {at.x - half, at.x + half, at.y - 17.0f * scale, at.y + above};
+  }
+
+  void ExpectApart() {
+    for (size_t i = 0; i < emblems.size(); ++i)
+      for (size_t j = i + 1; j < emblems.size(); ++j) {
+        const Box a = BoxOf(emblems[i]), b = BoxOf(emblems[j]);
+        const bool cover = a.left < b.right && b.left < a.right && a.below < b.above && b.below < a.above;
+        EXPECT_FALSE(cover) << emblems[i]->_textArmyName->text << " covers " << emblems[j]->_textArmyName->text;
+      }
+  }
+
+  platform::RectTransform* layer = nullptr;
+  ArmyNameplates* nameplates = nullptr;
+  std::vector<ArmyEmblem*> emblems;
+};
+
+TEST_F(ArmyNameplatesTest, PlatesThatWouldCoverEachOtherAreStackedAndTheNearerKeepsItsPlace) {
+  struct Cluster {
+    const char* what;
+    std::vector<platform::Vector2> at;
+    float scale;
+    bool order;
+  };
+  const Cluster clusters[] = {
+      {"five on one spot", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}, 1.0f, false},
+      {"side by side, half across", {{0, 0}, {60, 5}, {120, -5}, {-70, 8}}, 1.0f, true},
+      {"small plates, zoomed out", {{0, 0}, {10, 2}, {-15, 4}, {300, 0}, {305, 1}}, 0.4f, true},
+      {"a column under order boxes", {{0, 0}, {0, 20}, {0, 40}, {0, 60}}, 1.35f, true},
+      // Lifts far from the layer's centre round: a plate lifted onto another's edge must still come to rest.
+      {"far up, odd scale", {{300.3f, 5000.7f}, {300.9f, 5000.1f}, {299.1f, 5001.3f}, {301.7f, 4999.9f}},
+       0.7137f, true},
+  };
+  for (const Cluster& cluster : clusters) {
+    SCOPED_TRACE(cluster.what);
+    for (size_t i = 0; i < cluster.at.size(); ++i)
+      Add("Army" + std::to_string(i), cluster.at[i], cluster.scale, cluster.order);
+    nameplates->Arrange();
+    ExpectApart();
+    // The lowest plate stands where its army put it; every plate keeps its x and only ever rises.
+    float lowest = cluster.at[0].y;
+    for (const auto& at : cluster.at) lowest = std::min(lowest, at.y);
+    bool lowestKept = false;
+    for (size_t i = 0; i < emblems.size(); ++i) {
+      const platform::Vector2 now = emblems[i]->rectTransform()->anchoredPosition();
+      EXPECT_EQ(now.x, cluster.at[i].x);
+      EXPECT_GE(now.y, cluster.at[i].y);
+      lowestKept = lowestKept || (cluster.at[i].y == lowest && now.y == lowest);
+    }
+    EXPECT_TRUE(lowestKept);
+    for (ArmyEmblem* emblem : emblems) platform::Object::DestroyImmediate(emblem->gameObject());
+    emblems.clear();
+  }
+}
+
+TEST_F(ArmyNameplatesTest, APlateAtTheSideEdgeIsKeptWhollyInside) {
+  ArmyEmblem* left = Add("Leftmost", {-660.0f, 0.0f});
+  ArmyEmblem* right = Add("Rightmost", {650.0f, 10.0f}, 0.5f);
+  nameplates->Arrange();
+  EXPECT_GE(BoxOf(left).left, -640.0f);
+  EXPECT_LE(BoxOf(right).right, 640.0f);
+  EXPECT_LT(BoxOf(left).right, -400.0f);  // moved in only as far as its edge
+}
+
+TEST_F(ArmyNameplatesTest, APlateFitsANameOfAnyLengthWithTheBannerBesideIt) {
+  for (const char* name : {"W", "WolRi", "TheVeryLongArmyNameOfFiveWords", "Ærøskøbing Ωmega"}) {
+    SCOPED_TRACE(name);
+    ArmyEmblem* emblem = Add(name, {0, 0}, 1.0f, false, true);
+    nameplates->Arrange();
+    platform::Text* label = emblem->_textArmyName.get();
+    const float plate = emblem->rectTransform()->sizeDelta().x;
+    const float nameLeft = label->rectTransform()->anchoredPosition().x - label->rectTransform()->sizeDelta().x / 2;
+    const float nameRight = nameLeft + label->rectTransform()->sizeDelta().x;
+    EXPECT_GE(label->rectTransform()->sizeDelta().x, label->preferredWidth());
+    EXPECT_GE(nameLeft, -plate / 2);
+    const auto* banner = emblem->_banner->rectTransform();
+    EXPECT_GE(banner->anchoredPosition().x - banner->sizeDelta().x / 2, nameRight);
+    EXPECT_LE(banner->anchoredPosition().x + banner->sizeDelta().x / 2, plate / 2);
+    platform::Object::DestroyImmediate(emblem->gameObject());
+    emblems.clear();
+  }
+}
+
+TEST_F(ArmyNameplatesTest, TheStackingHoldsStillFromFrameToFrame) {
+  Add("Alpha", {0, 0});
+  Add("Beta", {10, 0});
+  Add("Gamma", {20, 0});
+  nameplates->Arrange();
+  std::vector<platform::Vector2> first;
+  for (ArmyEmblem* emblem : emblems) first.push_back(emblem->rectTransform()->anchoredPosition());
+  // A frame in which the armies place their plates again where they stand, then one in which they do not.
+  for (size_t i = 0; i < emblems.size(); ++i)
+    emblems[i]->rectTransform()->SetAnchoredPosition({10.0f * static_cast<float>(i), 0.0f});
+  nameplates->Arrange();
+  nameplates->Arrange();
+  for (size_t i = 0; i < emblems.size(); ++i) {
+    EXPECT_EQ(emblems[i]->rectTransform()->anchoredPosition().x, first[i].x);
+    EXPECT_EQ(emblems[i]->rectTransform()->anchoredPosition().y, first[i].y);
+  }
+  // An army that walks off takes its plate along and the others settle down again.
+  emblems[0]->rectTransform()->SetAnchoredPosition({600.0f, 0.0f});
+  emblems[1]->rectTransform()->SetAnchoredPosition({10.0f, 0.0f});
+  emblems[2]->rectTransform()->SetAnchoredPosition({20.0f, 0.0f});
+  nameplates->Arrange();
+  EXPECT_EQ(emblems[0]->rectTransform()->anchoredPosition().y, 0.0f);
+  EXPECT_EQ(emblems[1]->rectTransform()->anchoredPosition().y, 0.0f);
+  ExpectApart();
+}
+
+}  // namespace
