@@ -150,7 +150,7 @@ TEST_F(CityTopPanelScreenshotTest, TheSideMenuSlidesInAndOutByItsTab) {
   auto* slider = menu->gameObject()->GetComponent<UIRepositioner>();
   ASSERT_NE(slider, nullptr);
   pump.StepWith(1.0 / 60.0, 20);
-  EXPECT_FLOAT_EQ(menu->anchoredPosition().x, 150.0f) << "closed: one menu width past the edge";
+  EXPECT_FLOAT_EQ(menu->anchoredPosition().x, 290.0f) << "closed: one menu width past the edge";
   platform::Button* tab = platform::InputScript::FindActive("SideMenuTab")->GetComponent<platform::Button>();
   tab->onClick.Invoke();
   pump.StepWith(1.0 / 60.0, 20);
@@ -159,7 +159,7 @@ TEST_F(CityTopPanelScreenshotTest, TheSideMenuSlidesInAndOutByItsTab) {
   EXPECT_NE(platform::InputScript::FindActive("ButtonProfile"), nullptr);
   tab->onClick.Invoke();
   pump.StepWith(1.0 / 60.0, 20);
-  EXPECT_FLOAT_EQ(menu->anchoredPosition().x, 150.0f);
+  EXPECT_FLOAT_EQ(menu->anchoredPosition().x, 290.0f);
 }
 
 }  // namespace

@@ -242,7 +242,11 @@ TEST_P(ArmyPopupTest, TheModifyPopupPassesOtherValuesOnAndGivesNoneForNonObjects
   Engine::ITovValuePtr plain = V(R"({"description":"x"})");
   EXPECT_EQ(panel->TransformValue(plain), plain);
   EXPECT_FALSE(panel->selectedUnits.has_value());
-  EXPECT_EQ(panel->GetObjectFromField(), nullptr) << "no units read, nothing to add";
+  // No units read, so none are added; the supplies slider of the last page gives its value all the same.
+  const Engine::ITovObjectPtr submitted = panel->GetObjectFromField();
+  ASSERT_NE(submitted, nullptr);
+  EXPECT_FALSE(submitted->ContainsKey("units")) << Text(submitted);
+  EXPECT_TRUE(submitted->ContainsKey("supplies")) << Text(submitted);
 }
 
 TEST_P(ArmyPopupTest, AKindListedTwiceGivesTwoRowsAndKeepsItsLaterAmounts) {
