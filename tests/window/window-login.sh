@@ -18,6 +18,11 @@ fail() {
   exit 1
 }
 
+# The X11 and GL driver libraries that SDL loads and unloads keep a few allocations to the end, which the leak
+# checker of a sanitizer build reports without a frame of ours; the same client code runs leak-checked in the
+# offscreen tests.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
 command -v Xvfb >/dev/null 2>&1 || skip "Xvfb is not installed (scripts/setup installs Debian's xvfb package)"
 work=$(mktemp -d)
 xvfb_pid=
