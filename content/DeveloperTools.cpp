@@ -151,11 +151,11 @@ void BuildAdminPanel(Transform* canvas) {
   {
     Transform* s = Section(panel, "AdminSpawnArmy", "Spawn army", 3);
     auto* e = s->gameObject()->AddComponent<UI_Panel_Admin_Element_SpawnArmy>();
-    e->_troopsType = Drop(s, "SpawnTroopsType", 120.0f, {-145.0f, kRow1});
-    e->_agression = Drop(s, "SpawnAggression", 110.0f, {-25.0f, kRow1});
+    e->_troopsType = Drop(s, "SpawnTroopsType", 110.0f, {-150.0f, kRow1});
+    e->_agression = Drop(s, "SpawnAggression", 110.0f, {-32.0f, kRow1});
     if (platform::Dropdown* aggression = e->_agression.get()) aggression->AddOptions({"AGGRESSIVE", "DEFENSIVE"});
-    e->_troopCount = Field(s, "SpawnCount", "count", 70.0f, {70.0f, kRow1});
-    e->_inputCommanderLogin = Field(s, "SpawnLogin", "login", 110.0f, {165.0f, kRow1});
+    e->_troopCount = Field(s, "SpawnCount", "count", 70.0f, {66.0f, kRow1});
+    e->_inputCommanderLogin = Field(s, "SpawnLogin", "login", 100.0f, {158.0f, kRow1});
     e->_inputCityId = Field(s, "SpawnCityId", "city id", 80.0f, {-160.0f, kRow2});
     e->_inputPositionX = Field(s, "SpawnX", "x", 60.0f, {-85.0f, kRow2});
     e->_inputPositionY = Field(s, "SpawnY", "y", 60.0f, {-20.0f, kRow2});

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <climits>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -160,6 +161,26 @@ TEST_P(DeveloperToolsEndToEnd, ThePointerOverTheCastleShowsItsPanelAndTheToolsSh
     const Rect adminRect = e2e_test::ScreenRect(static_cast<platform::RectTransform*>(admin->transform()));
     EXPECT_GT(CountNear(over, adminRect, kAdminPanel, 0.06f), 5000) << "the open admin panel";
     EXPECT_GT(over.InkIn(adminRect, kAdminPanel), 5000) << "its controls";
+    // Every control of every section of the panel lies inside its section.
+    const std::set<std::string> sections = {"AdminCity",      "AdminCommander",  "AdminResources",
+                                            "AdminSpawnArmy", "AdminTestArmies", "AdminSystem"};
+    int checked = 0;
+    for (const auto& section : admin->gameObject()->childObjects()) {
+      auto* sectionRect = dynamic_cast<platform::RectTransform*>(section->transform());
+      if (sectionRect == nullptr || sections.count(section->name()) == 0) continue;
+      const Rect outer = e2e_test::ScreenRect(sectionRect);
+      for (const auto& control : section->childObjects()) {
+        auto* rect = dynamic_cast<platform::RectTransform*>(control->transform());
+        if (rect == nullptr) continue;
+        const Rect inner = e2e_test::ScreenRect(rect);
+        ++checked;
+        EXPECT_TRUE(inner.x >= outer.x - 0.5f && inner.y >= outer.y - 0.5f &&
+                    inner.x + inner.width <= outer.x + outer.width + 0.5f &&
+                    inner.y + inner.height <= outer.y + outer.height + 0.5f)
+            << control->name() << " sticks out of " << section->name();
+      }
+    }
+    EXPECT_GT(checked, 30) << "the sections' controls";
   } else {
     EXPECT_TRUE(Picture::Near(after, before)) << "the plain city under the pointer";
     EXPECT_EQ(CountNear(over, fps, kDebugInk), 0);
