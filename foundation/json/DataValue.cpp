@@ -278,29 +278,11 @@ void DataValue::MakeInner(detail::DataArena* arena) {
 namespace detail {
 
 DataArena::DataArena(std::size_t expected, std::shared_ptr<const TovSchemasResponse> schemas)
-    : block_(std::clamp<std::size_t>(expected * 4, 1024, 1024 * 1024)), schemas_(std::move(schemas)) {}
+    : blocks_(std::clamp<std::size_t>(expected * 4, 1024, 1024 * 1024)), schemas_(std::move(schemas)) {}
 
 DataArena::~DataArena() {
   for (DataObject* object : keptObjects_) object->~DataObject();
   for (DataArray* array : keptArrays_) array->~DataArray();
-  for (const Block& block : blocks_) ::operator delete(block.bytes);
-}
-
-void* DataArena::Take(std::size_t size, std::size_t align) {
-  std::size_t at = (used_ + align - 1) & ~(align - 1);
-  if (blocks_.empty() || at + size > blocks_.back().size) {
-    // A list larger than a quarter block gets a block of its own, so the current block keeps its room.
-    const bool own = size > block_ / 4;
-    Block block{static_cast<std::byte*>(::operator new(own ? size : block_)), own ? size : block_};
-    if (own && !blocks_.empty()) {
-      blocks_.insert(blocks_.end() - 1, block);
-      return block.bytes;
-    }
-    blocks_.push_back(block);
-    at = 0;  // operator new aligns for every fundamental type
-  }
-  used_ = at + size;
-  return blocks_.back().bytes + at;
 }
 
 std::string_view DataArena::Copy(std::string_view text) {

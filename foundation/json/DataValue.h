@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "foundation/core/TypeName.h"
+#include "foundation/json/ArenaBlocks.h"
 #include "foundation/json/ITovValue.h"
 #include "foundation/json/JsonValue.h"
 
@@ -121,7 +122,7 @@ class DataArena : public std::enable_shared_from_this<DataArena> {
   DataArena(const DataArena&) = delete;
   DataArena& operator=(const DataArena&) = delete;
 
-  void* Take(std::size_t size, std::size_t align);
+  void* Take(std::size_t size, std::size_t align) { return blocks_.Take(size, align); }
   std::string_view Copy(std::string_view text);
   // A new empty object with room for `capacity` entries (indexed from 12 on), or an array of `count`
   // items that the reader fills in place.
@@ -136,13 +137,7 @@ class DataArena : public std::enable_shared_from_this<DataArena> {
   void Keep(DataArray* array);
 
  private:
-  struct Block {
-    std::byte* bytes;
-    std::size_t size;
-  };
-  std::vector<Block> blocks_;
-  std::size_t block_;
-  std::size_t used_ = 0;
+  ArenaBlocks blocks_;  // first, so it goes last: the kept containers' destructors run before
   std::shared_ptr<const TovSchemasResponse> schemas_;
   std::mutex keptMutex_;
   std::vector<DataObject*> keptObjects_;

@@ -24,18 +24,8 @@
 #include <new>
 #include <vector>
 
+#include "foundation/json/ArenaBlocks.h"
 #include "foundation/json/JsonValue.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define JSON_ARENA_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define JSON_ARENA_ASAN 1
-#endif
-#endif
-#ifdef JSON_ARENA_ASAN
-#include <sanitizer/asan_interface.h>
-#endif
 
 namespace Engine::detail {
 
@@ -44,17 +34,9 @@ class JsonArena final : public std::pmr::memory_resource {
   // `expected` is the document's size in bytes: blocks are sized from it, so a small answer takes one small
   // block and a large one a few hundred kilobytes at a time.
   explicit JsonArena(std::size_t expected)
-      : block_(std::clamp<std::size_t>(expected / 16, kSmallestBlock, kLargestBlock)) {}
+      : blocks_(std::clamp<std::size_t>(expected / 16, kSmallestBlock, kLargestBlock)) {}
   JsonArena(const JsonArena&) = delete;
   JsonArena& operator=(const JsonArena&) = delete;
-  ~JsonArena() override {
-    for (const Block& block : blocks_) {
-#ifdef JSON_ARENA_ASAN
-      ASAN_UNPOISON_MEMORY_REGION(block.bytes, block.size);
-#endif
-      ::operator delete(block.bytes);
-    }
-  }
 
   // A new empty container in the arena, counted as live.
   JsonObject* NewObject() {
@@ -102,11 +84,6 @@ class JsonArena final : public std::pmr::memory_resource {
   static constexpr std::size_t kSmallestBlock = 1024;
   static constexpr std::size_t kLargestBlock = 256 * 1024;
 
-  struct Block {
-    std::byte* bytes;
-    std::size_t size;
-  };
-
   static JsonArena* Of(const JsonObject& object) {
     return static_cast<JsonArena*>(object.values_.get_allocator().resource());
   }
@@ -124,29 +101,8 @@ class JsonArena final : public std::pmr::memory_resource {
     return (array.values.cap_ & JsonItems::kBehind) ? array.values.capacity() * sizeof(JsonValue) : 0;
   }
 
-  void* Take(std::size_t size, std::size_t align) {
-    std::size_t at = (used_ + align - 1) & ~(align - 1);
-    if (blocks_.empty() || at + size > blocks_.back().size) {
-      // A list larger than a quarter block gets a block of its own, so the current block keeps its room.
-      const bool own = size > block_ / 4;
-      Block block{static_cast<std::byte*>(::operator new(own ? size : block_)), own ? size : block_};
-      if (own && !blocks_.empty()) {
-        blocks_.insert(blocks_.end() - 1, block);
-        return block.bytes;
-      }
-      blocks_.push_back(block);
-      at = 0;  // operator new aligns for every fundamental type
-    }
-    used_ = at + size;
-    return blocks_.back().bytes + at;
-  }
-
-  bool Holds(const void* p) const {
-    const auto* b = static_cast<const std::byte*>(p);
-    for (const Block& block : blocks_)
-      if (b >= block.bytes && b < block.bytes + block.size) return true;
-    return false;
-  }
+  void* Take(std::size_t size, std::size_t align) { return blocks_.Take(size, align); }
+  bool Holds(const void* p) const { return blocks_.Holds(p); }
 
   friend class JsonItems;  // poisons the room behind an array whose items moved to the heap
   void Poison([[maybe_unused]] const void* p, [[maybe_unused]] std::size_t size) {
@@ -170,9 +126,7 @@ class JsonArena final : public std::pmr::memory_resource {
   }
   bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
 
-  std::vector<Block> blocks_;
-  std::size_t block_;
-  std::size_t used_ = 0;
+  ArenaBlocks blocks_;
   std::int64_t made_ = 0;
   bool sealed_ = false;
   std::atomic<bool> heapUsed_{false};
