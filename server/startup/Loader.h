@@ -1,6 +1,7 @@
 #pragma once
 // The first scene's loader: waits 0.5 s of game time, then loads the server-selection scene in place of
-// the first one, showing the load's progress on its slider each frame until the load is done.
+// the first one. Its bar shows the whole way from the first frame: the mean of the wait's share done and
+// the load's progress, so it fills its first half during the wait and the rest as the scene loads.
 
 #include "foundation/core/TypeName.h"
 #include "platform/core/Component.h"

@@ -174,7 +174,7 @@ TEST_F(ServerSelectionTest, EachServerGetsAButtonInOrderAndAClickTakesItsAddress
   EXPECT_TRUE(SceneIs("DebugLogin"));
 }
 
-TEST_F(ServerSelectionTest, TheLoaderWaitsHalfASecondOfGameTimeThenFillsItsBarWhileTheSelectionLoads) {
+TEST_F(ServerSelectionTest, TheLoadersBarFillsFromItsFirstFramesThroughTheHalfSecondWaitAndTheLoad) {
   fixture.server().ScriptOnly("/servers", ScriptedAnswer::Json(R"({"servers":[]})"));
   platform::SceneManager::RegisterScene("First", [] {
     auto* loader = platform::GameObject::Create("Loader")->AddComponent<Loader>();
@@ -191,11 +191,20 @@ TEST_F(ServerSelectionTest, TheLoaderWaitsHalfASecondOfGameTimeThenFillsItsBarWh
   platform::Time::SetTimeScale(0.0f);
   pump.StepSeconds(2.0);
   EXPECT_EQ(platform::SceneManager::GetActiveScene().name, "First") << "the first wait is game time";
+  EXPECT_TRUE(values.empty()) << "while game time stands the bar stands too";
   platform::Time::SetTimeScale(1.0f);
-  pump.StepSeconds(0.45);
+  pump.Step(3);
+  ASSERT_FALSE(values.empty()) << "the bar moves in the first frames of the wait";
+  EXPECT_GT(bar->value(), 0.02f);
+  pump.StepSeconds(0.4);
   EXPECT_EQ(platform::SceneManager::GetActiveScene().name, "First");
+  EXPECT_GT(bar->value(), 0.4f) << "the wait fills the first half";
+  EXPECT_LT(bar->value(), 0.5f);
   ASSERT_TRUE(SceneIs("ServerSelection"));
-  EXPECT_EQ(values, (std::vector<float>{0.3f, 0.6f})) << "the bar starts at 0: only changes are signalled";
+  EXPECT_GE(values.back(), 0.75f) << "the load fills the rest";
+  EXPECT_LE(values.back(), 1.0f);
+  for (std::size_t i = 1; i < values.size(); ++i) EXPECT_GT(values[i], values[i - 1]) << "never back, at " << i;
+  EXPECT_GT(values.size(), 25u) << "it moves on every frame of the wait";
 }
 
 TEST_F(ServerSelectionTest, RetryWaitsHoldWhileGameTimeStands) {
