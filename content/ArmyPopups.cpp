@@ -8,6 +8,8 @@
 #include "content/Layout.h"
 #include "content/PopupParts.h"
 #include "content/Popups.h"
+#include "data/assets/SO_Database.h"
+#include "data/core/AppService.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
 #include "platform/render/Canvas.h"
@@ -277,8 +279,10 @@ GameObject* BuildHeroDetails() {
   skills->templateItemSource = platform::Template("PopupHeroSkill");
   panel->skillsList = skills;
 
-  // The hero's weapon, coloured by its strength.
+  // The hero's weapon: a white sword, coloured by its strength.
   platform::Image* weapon = ui::CreateImage("weapon", body, {60.0f, 60.0f}, Color::white);
+  if (SO_Database* database = AppService::Database())
+    weapon->sprite = database->GetSpriteCanvasSpace(std::string("icon_weapon"));
   Place(weapon, {-250.0f, -165.0f});
   weapon->raycastTarget = false;
   auto* colour = weapon->gameObject()->AddComponent<GuiFieldEquipmentColor>();

@@ -2,6 +2,7 @@
 
 #include "data/assets/AssetTables.h"
 #include "data/assets/SO_Environments.h"
+#include "data/assets/SpriteStandIns.h"
 #include "data/models/CityCellModel.h"
 #include "foundation/core/Logger.h"
 #include "foundation/utils/Format.h"
@@ -31,9 +32,13 @@ SpritePtr Find(const AtlasPtr& atlas, std::string_view name) {
   return atlas != nullptr ? atlas->GetSprite(name) : nullptr;
 }
 
-SpritePtr FindOr(const AtlasPtr& atlas, std::string_view name, std::string_view fallback) {
+// The sprite of that name, or the rule's fallback. A fallback for a key that names something (a troop, a
+// hero, a stat) is a stand-in, so a drawn gap can be found; an empty key asks for the fallback's look.
+SpritePtr FindOr(const AtlasPtr& atlas, std::string_view name, std::string_view fallback, std::string_view key) {
   SpritePtr sprite = Find(atlas, name);
-  return sprite != nullptr ? sprite : Find(atlas, fallback);
+  if (sprite != nullptr) return sprite;
+  SpritePtr stand = Find(atlas, fallback);
+  return key.empty() ? stand : SpriteStandIns::For(stand, name);
 }
 
 platform::GameObject* Copy(const platform::Template& tmpl) {
@@ -167,11 +172,11 @@ SpritePtr SO_Database::GetPlayerStatusIcon(const Wire::Text& iconName) const {
 }
 
 SpritePtr SO_Database::GetHeroStatIcon(const Wire::Text& statKey) const {
-  return FindOr(_spriteAtlasCanvasSpace, "stat_" + Key(statKey), "question");
+  return FindOr(_spriteAtlasCanvasSpace, "stat_" + Key(statKey), "question", Key(statKey));
 }
 
 SpritePtr SO_Database::GetArtifactIcon(const Wire::Text& artifactKey) const {
-  return FindOr(_spriteAtlasCanvasSpace, "icon_item_" + Key(artifactKey), "icon_item_apple");
+  return FindOr(_spriteAtlasCanvasSpace, "icon_item_" + Key(artifactKey), "icon_item_apple", Key(artifactKey));
 }
 
 SpritePtr SO_Database::GetSelectionButtonTerraformIcon(const Wire::Text& terraformType) const {
@@ -183,11 +188,11 @@ SpritePtr SO_Database::GetTroopRecipeIcon(const Wire::Text& recipe) const {
 }
 
 SpritePtr SO_Database::GetTroopIcon(const Wire::Text& troopKey) const {
-  return FindOr(_spriteAtlasUnits, Key(troopKey), "unknown");
+  return FindOr(_spriteAtlasUnits, Key(troopKey), "unknown", Key(troopKey));
 }
 
 SpritePtr SO_Database::GetTroopIconSmall(const Wire::Text& troopKey) const {
-  return FindOr(_spriteAtlasUnits, Key(troopKey) + "_small", "unknown_small");
+  return FindOr(_spriteAtlasUnits, Key(troopKey) + "_small", "unknown_small", Key(troopKey));
 }
 
 SpritePtr SO_Database::GetTroopIconLog(const Wire::Text& troopKey) const {
@@ -196,27 +201,27 @@ SpritePtr SO_Database::GetTroopIconLog(const Wire::Text& troopKey) const {
 }
 
 SpritePtr SO_Database::GetTroopTypeIcon(const Wire::Text& type) const {
-  return FindOr(_spriteAtlasUnits, "unit_type_" + Lower(type), "unknown");
+  return FindOr(_spriteAtlasUnits, "unit_type_" + Lower(type), "unknown", Key(type));
 }
 
 SpritePtr SO_Database::GetHeroIcon(const Wire::Text& heroKey) const {
-  return FindOr(_spriteAtlasHeroes, "hero_" + Key(heroKey), kFallbackHeroIcon);
+  return FindOr(_spriteAtlasHeroes, "hero_" + Key(heroKey), kFallbackHeroIcon, Key(heroKey));
 }
 
 SpritePtr SO_Database::GetHeroSkillIcon(const Wire::Text& skillKey) const {
-  return FindOr(_spriteAtlasSkills, "skill_" + Lower(skillKey), "unknown");
+  return FindOr(_spriteAtlasSkills, "skill_" + Lower(skillKey), "unknown", Key(skillKey));
 }
 
 SpritePtr SO_Database::GetBuildingSprite(const Wire::Text& buildingKey) const {
-  return FindOr(_spriteAtlasBuildings, Lower(buildingKey), "foodfarm");
+  return FindOr(_spriteAtlasBuildings, Lower(buildingKey), "foodfarm", Key(buildingKey));
 }
 
 SpritePtr SO_Database::GetCitySkillSprite(const Wire::Text& skillKey) const {
-  return FindOr(_spriteAtlasCitySkill, Lower(skillKey), "CONTROL_icon");
+  return FindOr(_spriteAtlasCitySkill, Lower(skillKey), "CONTROL_icon", Key(skillKey));
 }
 
 SpritePtr SO_Database::GetCityIcon(const Wire::Text& presentation) const {
-  return FindOr(_spriteAtlasWorldMap, Key(presentation), "DefaultCity");
+  return FindOr(_spriteAtlasWorldMap, Key(presentation), "DefaultCity", Key(presentation));
 }
 
 // ---- Other lookups ----
@@ -273,7 +278,7 @@ SpritePtr SO_Database::GetSpriteSelectionButton(const Wire::Text& command) const
   Engine::Logger::w(Engine::Format("Selection button command '{0}' resolved sprite_name '{1}' does not exist",
                                    Key(command), spriteName));
   Engine::Logger::w("ROOT! WOA! Missing icon for " + spriteName + "!");
-  return GetSpriteCanvasSpace(ResolveSelectionButtonIconHelper("missing"));
+  return SpriteStandIns::For(GetSpriteCanvasSpace(ResolveSelectionButtonIconHelper("missing")), spriteName);
 }
 
 std::string SO_Database::ResolveSelectionButtonIconHelper(std::string_view name) {

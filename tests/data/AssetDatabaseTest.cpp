@@ -20,6 +20,7 @@
 #include "data/assets/SO_Database.h"
 #include "data/assets/SO_Environments.h"
 #include "data/assets/SO_Obstacles.h"
+#include "data/assets/SpriteStandIns.h"
 #include "data/models/CityCellModel.h"
 #include "platform/core/Application.h"
 #include "platform/core/Template.h"
@@ -225,6 +226,55 @@ TEST_F(AssetDatabaseTest, SpriteNamesFollowTheirRulesAndFallBackSilently) {
   EXPECT_EQ(db->GetSpriteCanvasSpace("question"), nullptr);
   EXPECT_EQ(db->GetSpriteWorldMap("GallCamp"), nullptr);
   EXPECT_NE(db->GetTroopIcon("Swordsman"), nullptr);
+}
+
+// A fallback answered for a key the atlas lacks is a stand-in that says which sprite was asked for, so a
+// screen that draws it can be found; a direct hit, or a fallback asked for by an empty key, is the atlas's own.
+TEST_F(AssetDatabaseTest, AFallbackForAKeyTheAtlasLacksIsAStandInNamingTheSpriteAskedFor) {
+  auto db = ScriptableObject::CreateInstance<SO_Database>();
+  db->_spriteAtlasCanvasSpace = Atlas({"question", "stat_attack", "selection_button_icon_missing"});
+  db->_spriteAtlasUnits = Atlas({"knight", "unknown", "unknown_small"});
+  db->_spriteAtlasHeroes = Atlas({std::string(SO_Database::kFallbackHeroIcon)});
+  using Lookup = std::function<SO_Database::SpritePtr(const Wire::Text&)>;
+  const Lookup troop = [&](const Wire::Text& k) { return db->GetTroopIcon(k); };
+  const Lookup small = [&](const Wire::Text& k) { return db->GetTroopIconSmall(k); };
+  const Lookup troopLog = [&](const Wire::Text& k) { return db->GetTroopIconLog(k); };
+  const Lookup hero = [&](const Wire::Text& k) { return db->GetHeroIcon(k); };
+  const Lookup stat = [&](const Wire::Text& k) { return db->GetHeroStatIcon(k); };
+  const Lookup job = [&](const Wire::Text& k) { return db->GetSpriteSelectionButton(k); };
+  struct Case {
+    const char* operation;
+    const Lookup& lookup;
+    Wire::Text key;
+    std::string drawn;   // the sprite's name
+    std::string wanted;  // what the stand-in was answered for; empty: no stand-in
+  } cases[] = {
+      {"TroopIcon", troop, "knight", "knight", ""},
+      {"TroopIcon", troop, "Knights", "unknown", "Knights"},
+      {"TroopIconSmall", small, "unknown", "unknown_small", ""},  // asked for by name: a mixed row's icon
+      {"TroopIconSmall", small, "knight", "unknown_small", "knight_small"},
+      {"TroopIconLog", troopLog, "pikeman", "unknown_small", "pikeman_small"},
+      {"HeroIcon", hero, Wire::Text(), std::string(SO_Database::kFallbackHeroIcon), ""},  // no leader yet
+      {"HeroIcon", hero, "", std::string(SO_Database::kFallbackHeroIcon), ""},
+      {"HeroIcon", hero, "arthur", std::string(SO_Database::kFallbackHeroIcon), "hero_arthur"},
+      {"HeroStatIcon", stat, "attack", "stat_attack", ""},
+      {"HeroStatIcon", stat, "luck", "question", "stat_luck"},
+      {"SpriteSelectionButton", job, "JUGGLE", "selection_button_icon_missing", "selection_button_icon_juggle"},
+  };
+  for (const auto& c : cases) {
+    const auto sprite = c.lookup(c.key);
+    const std::string where = std::string(c.operation) + "(" + c.key.value_or("<none>") + ")";
+    ASSERT_NE(sprite, nullptr) << where;
+    EXPECT_EQ(sprite->name(), c.drawn) << where;
+    EXPECT_EQ(SpriteStandIns::WantedBy(sprite.get()), c.wanted) << where;
+    if (c.wanted.empty()) continue;
+    // The stand-in draws the fallback's picture, and the same missing name gets the same stand-in.
+    EXPECT_EQ(sprite->texturePath(), c.drawn + ".png") << where;
+    EXPECT_EQ(c.lookup(c.key), sprite) << where;
+  }
+  EXPECT_EQ(SpriteStandIns::WantedBy(db->_spriteAtlasUnits->GetSprite("unknown").get()), "")
+      << "the atlas's own fallback sprite is no stand-in";
+  EXPECT_EQ(SpriteStandIns::WantedBy(nullptr), "");
 }
 
 TEST_F(AssetDatabaseTest, GroundSpritesAreNamedByTileAndMaskAndAMissingOneWarns) {

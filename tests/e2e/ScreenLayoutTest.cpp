@@ -6,7 +6,9 @@
 // - no two panels of the HUD overlap (popups, notices and hints lie above the HUD by design, and the markers
 //   that follow the world are checked among themselves: no two nameplates overlap);
 // - every drawn picture has an image file, and no image that waits for a picture is drawn as a plain white
-//   square (the colour an image keeps while its sprite is unset).
+//   square (the colour an image keeps while its sprite is unset);
+// - on no frame of the run does an image show a stand-in for a sprite its atlas lacks or a lettered
+//   placeholder ("?", a code; tests/e2e/PictureCheck.h), so a report or popup that shows for a moment counts.
 // A failure names the script, the size and the elements.
 
 #include <gtest/gtest.h>
@@ -34,6 +36,7 @@
 #include "platform/ui/Graphic.h"
 #include "presentation/ui/UIRepositioner.h"
 #include "tests/e2e/ClientScript.h"
+#include "tests/e2e/PictureCheck.h"
 #include "tests/support/ClientReset.h"
 #include "tests/support/FramePump.h"
 #include "tests/support/LocalServerFixture.h"
@@ -266,11 +269,13 @@ class ScreenLayout : public ::testing::TestWithParam<Case> {
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (script->Advance() == platform::InputScript::State::Running && std::chrono::steady_clock::now() < end) {
       pump.Step();
+      pictures.Check(backend->drawList());
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     ASSERT_EQ(script->state(), platform::InputScript::State::Done) << script->failure();
     // What the player then sees, once the panels the last lines opened or closed have come to rest.
     pump.StepSeconds(1.5);
+    pictures.Check(backend->drawList());
   }
 
   testing_support::FramePump pump;
@@ -278,6 +283,7 @@ class ScreenLayout : public ::testing::TestWithParam<Case> {
   std::string backendError;
   testing_support::LocalServerFixture fixture;
   localserver::DemoWorld world;
+  e2e_test::PictureCheck pictures{kSource};
 };
 
 // A fault the final frame shows: `key` names it without coordinates, `text` says where.
@@ -361,6 +367,9 @@ TEST_P(ScreenLayout, TheFinalFrameHoldsItsLayout) {
     const std::string key = PathOf(image->gameObject()) + " is drawn as a plain square: its picture is missing";
     problems.push_back({key, key});
   }
+
+  EXPECT_TRUE(pictures.listed()) << "tools/assets/placeholders.txt is missing";
+  for (const auto& finding : pictures.findings()) problems.push_back({finding.key, finding.text});
 
   for (const Problem& problem : problems) {
     if (Known(GetParam().script, problem.key))

@@ -1,16 +1,23 @@
 #!/usr/bin/env python3
 """Writes a plain, legible placeholder picture for every sprite a name-only atlas lists (assets/Atlases/<Atlas>.json,
-elements that are bare names) whose picture assets/Atlases/<Atlas>/<name>.png does not exist yet: a flat shape in a
-colour by family (resources by kind, player statuses, banners in their attitude colour, job icons, army stances,
-...) with a short abbreviation of one to three letters. An existing picture is never touched, so real art dropped
-into the folders wins. Run from the repository root; --dry-run only lists what it would write."""
+elements that are bare names): a base shape in a family colour (resources and badges on discs, troops and army
+stances on shields, jobs and orders on rounded tiles, banners as flags) with a symbol of what the sprite stands for
+(icon_symbols.py: a sheaf for food, logs for wood, a horseshoe for cavalry, a bow for archers, ...). A name with no
+symbol gets the family shape with a short abbreviation of one to three letters, a look the layout test refuses
+wherever it is drawn. tools/assets/placeholders.txt lists every picture written here with its look ("symbol",
+"letters" or "plain" for the buttons); those are rewritten on each run, any other picture in the folders (art put
+there by hand) is never touched. Run from the repository root; --dry-run only lists what it would write."""
 import json
 import os
 import struct
 import sys
 import zlib
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import icon_symbols  # noqa: E402
+
 SIZE = 64
+MANIFEST = "tools/assets/placeholders.txt"
 
 # A 5 x 7 bitmap font of our own: one string of five bits per row, top row first.
 FONT = {
@@ -221,8 +228,16 @@ def inside(shape, x, y, w, h):
 
 
 def picture(atlas, name):
+    """The PNG bytes and the look ("symbol", "letters" or "plain")."""
     w, h = size_of(atlas, name)
+    symbol = icon_symbols.look(atlas, name)
+    if symbol is not None:
+        return symbol_picture(w, h, *symbol), "symbol"
     shape, rgb, text = look(atlas, name)
+    return lettered_picture(w, h, shape, rgb, text), ("letters" if text else "plain")
+
+
+def lettered_picture(w, h, shape, rgb, text):
     fill = [[None] * w for _ in range(h)]
     for y in range(h):
         for x in range(w):
@@ -286,9 +301,85 @@ def png(width, height, rows):
             chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
+# Where the symbol sits in each base shape: its scale and how far it moves down (grid units).
+SYMBOL_PLACE = {"disc": (0.78, 0), "shield": (0.7, -3), "shield_split": (0.7, -3), "tile": (0.78, 0),
+                "diamond": (0.6, 0), "flag": (0.66, -5), "flag_selected": (0.66, -5), "none": (1.0, 0)}
+
+
+def base_shape(kind):
+    S = icon_symbols
+    return {"disc": S.Circle(32, 32, 30.5), "shield": S.Shield(4, 2, 60, 62), "shield_split": S.Shield(4, 2, 60, 62),
+            "tile": S.Rounded(2, 2, 62, 62, 12), "diamond": S.Diamond(32, 32, 30.5, 30.5),
+            "flag": S.Flag(7, 1, 57, 63), "flag_selected": S.Flag(7, 1, 57, 63)}.get(kind)
+
+
+def symbol_picture(w, h, kind, rgb, parts):
+    """The base shape with a darker rim (a bright one for a selected flag) and the symbol's parts on it; "hole"
+    parts show the base colour through the symbol."""
+    base = base_shape(kind)
+    split = kind == "shield_split"
+    fill = rgb if not split else rgb[0]
+    rim_width = 5.0 if kind == "flag_selected" else 2.5
+    rim = (255, 225, 60) if kind == "flag_selected" else (icon_symbols.shade(fill, 0.55) if fill else None)
+    scale, drop = SYMBOL_PLACE[kind]
+    n = icon_symbols.SAMPLES
+    boxes = [(shape, colour, shape.box(0)) for shape, colour in parts]
+    rows = []
+    for y in range(h):
+        row = []
+        for x in range(w):
+            acc = [0, 0, 0, 0]
+            for sy in range(n):
+                for sx in range(n):
+                    gx = (x + (sx + 0.5) / n) * 64.0 / w
+                    gy = (y + (sy + 0.5) / n) * 64.0 / h
+                    here = fill if not split else (rgb[0] if gx < 32 else rgb[1])
+                    colour = None
+                    if base is not None:
+                        if not base.hit(gx, gy, 0):
+                            continue
+                        colour = rim if not base.hit(gx, gy, -rim_width) else here
+                    px = 32 + (gx - 32) / scale
+                    py = 32 + (gy - 32 - drop) / scale
+                    for shape, part_colour, (x0, y0, x1, y1) in reversed(boxes):
+                        if x0 <= px <= x1 and y0 <= py <= y1 and shape.hit(px, py, 0):
+                            if part_colour == "hole":
+                                colour = here if base is not None else None
+                            else:
+                                colour = part_colour or icon_symbols.WHITE
+                            break
+                    if colour is None:
+                        continue
+                    acc[0] += colour[0]
+                    acc[1] += colour[1]
+                    acc[2] += colour[2]
+                    acc[3] += 1
+            k = acc[3]
+            if k == 0:
+                row += [0, 0, 0, 0]
+            else:
+                row += [acc[0] // k, acc[1] // k, acc[2] // k, (255 * k) // (n * n)]
+        rows.append(row)
+    return png(w, h, rows)
+
+
+def read_manifest():
+    owned = {}
+    if os.path.exists(MANIFEST):
+        with open(MANIFEST) as f:
+            for line in f:
+                line = line.strip()
+                if line and not line.startswith("#"):
+                    path, kind = line.rsplit(" ", 1)
+                    owned[path] = kind
+    return owned
+
+
 def main():
     dry_run = "--dry-run" in sys.argv[1:]
     root = "assets/Atlases"
+    owned = read_manifest()
+    made = {}
     written = 0
     for index in sorted(os.listdir(root)):
         if not index.endswith(".json"):
@@ -300,16 +391,24 @@ def main():
             # Elements with their own texture and rectangle live in a packed texture of their own.
             if not isinstance(name, str) or not name or "/" in name or "\\" in name or name.startswith("."):
                 continue
-            path = os.path.join(root, atlas, name + ".png")
-            if os.path.exists(path):
-                continue
+            relative = "Atlases/" + atlas + "/" + name + ".png"
+            path = os.path.join("assets", relative)
+            if os.path.exists(path) and relative not in owned:
+                continue  # a picture made by hand
+            data, kind = picture(atlas, name)
+            made[relative] = kind
             written += 1
             if dry_run:
-                print(path)
+                print(path, kind)
                 continue
             os.makedirs(os.path.dirname(path), exist_ok=True)
             with open(path, "wb") as f:
-                f.write(picture(atlas, name))
+                f.write(data)
+    if not dry_run:
+        with open(MANIFEST, "w") as f:
+            f.write("# Written by make_icon_placeholders.py: each picture it made, under assets/, and its look.\n")
+            for relative in sorted(made):
+                f.write(relative + " " + made[relative] + "\n")
     print(f"{'would write' if dry_run else 'wrote'} {written} placeholder pictures")
 
 
