@@ -146,7 +146,7 @@ void AddSelectionSceneParts(platform::Transform* canvas) {
   puff->_template = platform::Template("SelectionPuff");
 }
 
-void AddSelectionMenu(platform::Transform* canvas) {
+SelectionButtons* AddSelectionMenu(platform::Transform* canvas) {
   platform::RectTransform* menuRect = ui::CreateRect("SelectionButtons", canvas, {10.0f, 10.0f});
   menuRect->gameObject()->SetActive(false);
   auto* menu = menuRect->gameObject()->AddComponent<SelectionButtons>();
@@ -163,4 +163,5 @@ void AddSelectionMenu(platform::Transform* canvas) {
   menu->_titleParent = title->gameObject();
   menu->_titleText = title;
   menuRect->gameObject()->SetActive(true);
+  return menu;
 }

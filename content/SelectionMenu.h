@@ -3,6 +3,7 @@
 // menu with its two rings, auto-selector and title line, the marker ring on the ground, the puff player and
 // the default-button bar) on the city's canvas.
 
+class SelectionButtons;
 namespace platform {
 class Transform;
 }
@@ -10,4 +11,4 @@ class Transform;
 void RegisterSelectionTemplates();
 void AddSelectionSceneParts(platform::Transform* canvas);
 // Only the menu with its two rings, auto-selector and title line.
-void AddSelectionMenu(platform::Transform* canvas);
+SelectionButtons* AddSelectionMenu(platform::Transform* canvas);

@@ -25,6 +25,10 @@
 
 namespace {
 
+// Canvas units from the tapped tile to the centre of each action button; at the ring's 40 degrees between
+// buttons this leaves a caption's width between neighbouring buttons.
+constexpr float kActionRingRadius = 200.0f;
+
 // 16 x 16 tiles of one world unit each, on the terrain layer, drawn from the world-map tile atlas.
 platform::GameObject* BuildSegment() {
   platform::GameObject* object = platform::GameObject::Create("WorldMapSegment");
@@ -107,7 +111,8 @@ void BuildWorldMap() {
   cameraObject->SetTag("MainCamera");
   auto* camera = cameraObject->AddComponent<platform::Camera>();
   camera->orthographic = true;
-  camera->orthographicSize = 12.0f;
+  // Close enough that the cities' name labels show from the start.
+  camera->orthographicSize = 8.0f;
   camera->nearClipPlane = -10.0f;
   camera->backgroundColor = platform::Color(0.08f, 0.1f, 0.14f, 1.0f);
   cameraObject->transform()->SetPosition(platform::Vector3(0.0f, 0.0f, -2.0f));
@@ -145,6 +150,8 @@ void BuildWorldMap() {
                                                             platform::Vector2(0.5f, 0.5f), 1.0f);
   ringRenderer->color = platform::Color(1.0f, 0.9f, 0.3f, 0.45f);
   ringRenderer->SetSortingLayerName("Default");
+  // Grown in by the marker on a selection: nothing shows before the first.
+  ring->transform()->SetLocalScale(platform::Vector3(0.0f, 0.0f, 0.0f));
   markerObject->AddComponent<SelectionMarker>()->_effect = ring->transform();
 
   platform::Canvas* canvas = content_layout::ScreenCanvas("WorldMap Canvas");
@@ -170,7 +177,12 @@ void BuildWorldMap() {
   AddWorldMapCityTemplates(*templates);
 
   AddWorldMapInterface(canvas->transform(), *view);
-  AddSelectionMenu(canvas->transform());
+  // A tile's actions carry captions of two words ("City info"): a wider ring than the city's keeps each
+  // caption clear of the neighbouring buttons.
+  if (SelectionButtons* menu = AddSelectionMenu(canvas->transform())) {
+    for (SelectionButtonsPacker* ring : {menu->_buttonsUpper.get(), menu->_buttonsLower.get()})
+      if (ring != nullptr) ring->_radius = kActionRingRadius;
+  }
   AddPopupSceneParts(canvas->transform());
   AddDebugInspector();
 }

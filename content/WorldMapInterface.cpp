@@ -77,10 +77,11 @@ platform::GameObject* BuildCity(const std::string& spriteName) {
   return root;
 }
 
-// The label over a city: a world canvas of 300 x 84 canvas units (100 to a world unit) above the marker.
+// The label over a city: a world canvas of 320 x 100 canvas units (100 to a world unit) above the marker, its
+// names large enough to read at the farthest zoom that shows labels. It widens for a long name.
 platform::GameObject* BuildCityInfo() {
-  platform::RectTransform* board = ui::CreateRect("ValleyCityInfo", nullptr, {300.0f, 84.0f});
-  board->SetPivot(Vector2(0.5f, -0.45f));
+  platform::RectTransform* board = ui::CreateRect("ValleyCityInfo", nullptr, {320.0f, 100.0f});
+  board->SetPivot(Vector2(0.5f, -0.4f));
   board->SetLocalScale(Vector3(0.01f, 0.01f, 0.01f));
   auto* canvas = board->gameObject()->AddComponent<platform::Canvas>();
   canvas->renderMode = platform::RenderMode::WorldSpace;
@@ -88,14 +89,14 @@ platform::GameObject* BuildCityInfo() {
   auto* group = board->gameObject()->AddComponent<platform::CanvasGroup>();
   group->blocksRaycasts = false;
   group->interactable = false;
-  platform::Image* background = ui::CreateImage("Background", board, {300.0f, 84.0f});
+  platform::Image* background = ui::CreateImage("Background", board, {320.0f, 100.0f});
   ui::Stretch(background->rectTransform());
   background->raycastTarget = false;
-  platform::Image* banner = ui::CreateImage("Banner", board, {40.0f, 56.0f});
-  banner->rectTransform()->SetAnchoredPosition(Vector2(-124.0f, 0.0f));
+  platform::Image* banner = ui::CreateImage("Banner", board, {40.0f, 64.0f});
+  banner->rectTransform()->SetAnchoredPosition(Vector2(-134.0f, 0.0f));
   banner->raycastTarget = false;
-  platform::Text* name = Label("CityName", board, {240.0f, 40.0f}, "", 26, kText, {20.0f, 16.0f});
-  platform::Text* owner = Label("OwnerName", board, {240.0f, 32.0f}, "", 18, kText, {20.0f, -22.0f});
+  platform::Text* name = Label("CityName", board, {220.0f, 52.0f}, "", 38, kText, {10.0f, 20.0f});
+  platform::Text* owner = Label("OwnerName", board, {220.0f, 38.0f}, "", 26, kText, {10.0f, -26.0f});
   for (platform::Text* text : {name, owner}) {
     text->raycastTarget = false;
     text->horizontalOverflow = platform::Text::HorizontalWrapMode::Overflow;

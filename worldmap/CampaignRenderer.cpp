@@ -9,6 +9,7 @@
 #include "platform/core/Time.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/SpriteRenderer.h"
+#include "worldmap/WorldMap.h"
 #include "worldmap/WorldMapView.h"
 
 namespace {
@@ -141,6 +142,34 @@ void CampaignRenderer::UpdatePath() {
   std::vector<platform::Ref<Element>> elements = InstantiateArrows(points, _model->currentStep);
   steps.reserve(path.size());
   for (std::size_t i = 0; i < path.size(); ++i) steps.emplace_back(path[i], elements[i]);
+  tokenStep_ = -1;
+  ClipToMap();
+}
+
+bool CampaignRenderer::OnMap(const MapPosition& p) const {
+  const WorldMapView* view = _worldMapView.get();
+  const WorldMap* map = view != nullptr ? view->uiValleyMap.get() : nullptr;
+  if (map == nullptr) return true;
+  return p.x >= map->minX && p.x <= map->maxX && p.y >= map->minY && p.y <= map->maxY && map->TileDrawn(p);
+}
+
+void CampaignRenderer::ClipToMap() {
+  for (auto& [step, element] : steps) {
+    Element* arrow = element.get();
+    if (arrow == nullptr) continue;
+    const bool shown = OnMap(PositionOf(step));
+    if (arrow->gameObject()->activeSelf() != shown) arrow->gameObject()->SetActive(shown);
+  }
+  ClipToken();
+}
+
+void CampaignRenderer::ClipToken() {
+  CampaignArmyRendererElement* token = campaignToken.get();
+  if (token == nullptr) return;
+  const int count = static_cast<int>(steps.size());
+  // Not yet placed: it shows no picture, wherever it stands.
+  const bool shown = tokenStep_ < 0 || tokenStep_ >= count || OnMap(PositionOf(steps[static_cast<std::size_t>(tokenStep_)].first));
+  if (token->gameObject()->activeSelf() != shown) token->gameObject()->SetActive(shown);
 }
 
 std::vector<platform::Ref<CampaignPathRendererElement>> CampaignRenderer::InstantiateArrows(
@@ -208,4 +237,8 @@ void CampaignRenderer::SetTokenPosition(int step, bool changeIcon) {
   }
   const std::shared_ptr<StepModel>& model = steps[static_cast<std::size_t>(step)].first;
   token->transform()->SetPosition(model ? World(*model) : World(StepModel{}));
+  if (step != tokenStep_) {
+    tokenStep_ = step;
+    ClipToken();
+  }
 }

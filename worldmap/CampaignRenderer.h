@@ -17,6 +17,7 @@
 #include "platform/math/Vector3.h"
 
 class CampaignModel;
+class MapPosition;
 class StepModel;
 class WorldMapView;
 
@@ -101,6 +102,10 @@ class CampaignRenderer : public BaseBehaviour {
   // Each frame: game time runs on the current step; at most one step a frame; stops on arrival.
   void UpdateSteps();
   void SetTokenPosition(int step, bool changeIcon);
+  // Shows the arrows and the token only on tiles the map draws: inside the world and already filled by an
+  // answer, so no part of the path lies over the empty dark around or beyond the map. The map calls it after
+  // every answer; a view without a map clips nothing.
+  void ClipToMap();
 
  protected:
   void Update() override { UpdateSteps(); }
@@ -109,9 +114,12 @@ class CampaignRenderer : public BaseBehaviour {
  private:
   void Unsubscribe();
   platform::Vector3 World(const StepModel& step) const;
+  bool OnMap(const MapPosition& p) const;
+  void ClipToken();
 
   std::shared_ptr<ServerModel::Listener> changedListener_;
   std::shared_ptr<ServerModel::Listener> removedListener_;
   Subscription changed_;
   Subscription removed_;
+  int tokenStep_ = -1;  // the step the token stands on; -1 before it is placed
 };

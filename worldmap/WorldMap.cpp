@@ -21,6 +21,7 @@
 #include "server/ServerManager.h"
 #include "server/net/HTTPRequest.h"
 #include "server/requests/WorldMapRequest.h"
+#include "worldmap/CampaignRenderer.h"
 #include "worldmap/WorldMapCity.h"
 #include "worldmap/WorldMapSegment.h"
 #include "worldmap/WorldMapView.h"
@@ -175,6 +176,11 @@ void WorldMap::UpdateMap(const std::shared_ptr<WorldMapModel>& model) {
     for (const auto& [position, cell] : *model->ownCities)
       if (position) AddOrUpdateCity(*position, cell);
   }
+  // Tiles the answer filled may lie under parts of paths that were hidden until now.
+  if (model->chunks && _worldMapView != nullptr) {
+    for (auto& [id, renderer] : _worldMapView->campaignRenderers)
+      if (CampaignRenderer* r = renderer.get()) r->ClipToMap();
+  }
 }
 
 MapPosition WorldMap::GetChunkPosition(std::int32_t x, std::int32_t y) const {
@@ -233,6 +239,11 @@ platform::Routine WorldMap::BatchRoutine() {
 bool WorldMap::TileExists(const MapPosition& p) const {
   const WorldMapSegment* segment = FindSegment(GetChunkPosition(p));
   return segment != nullptr && segment->Contains(p.x, p.y);
+}
+
+bool WorldMap::TileDrawn(const MapPosition& p) const {
+  const WorldMapSegment* segment = FindSegment(GetChunkPosition(p));
+  return segment != nullptr && segment->IsDrawn(p.x, p.y);
 }
 
 WorldMapTile WorldMap::GetTileByPosition(const MapPosition& p) const {

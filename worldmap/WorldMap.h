@@ -81,6 +81,8 @@ class WorldMap : public BaseBehaviour {
   void RequestMapData(std::int32_t minX, std::int32_t minY, std::int32_t maxX, std::int32_t maxY);
   // A segment exists for the position and contains it.
   bool TileExists(const MapPosition& p) const;
+  // An answer has filled the tile: the map shows its picture there.
+  bool TileDrawn(const MapPosition& p) const;
   WorldMapTile GetTileByPosition(const MapPosition& p) const;
   WorldMapCity* GetCityByPosition(const MapPosition& p) const;
   void ShowTerraforming(bool show);

@@ -1,6 +1,8 @@
 #include "worldmap/WorldMapCity.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "data/assets/SO_Database.h"
 #include "data/assets/SO_Valley.h"
@@ -10,18 +12,81 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/math/Mathf.h"
+#include "platform/math/Rect.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RectTransform.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/SpriteRenderer.h"
+#include "worldmap/WorldMap.h"
 #include "worldmap/WorldMapView.h"
 
 namespace {
 
+// Room beside the names on a label: the banner on the left, a margin on the right.
+constexpr float kLabelSideRoom = 100.0f;
+
 const SO_Valley* Valley() {
   const SO_Database* database = AppService::Singleton() != nullptr ? AppService::Database() : nullptr;
   return database != nullptr ? database->Durira().get() : nullptr;
+}
+
+// The label's rectangle in the map's plane (world x and y) were it placed at that point.
+platform::Rect LabelArea(ValleyCityInfo& label, const platform::Vector3& at) {
+  platform::RectTransform* board = label.rectTransform();
+  if (board == nullptr) return platform::Rect(at.x, at.y, 0.0f, 0.0f);
+  const platform::Rect local = board->rect();
+  const platform::Vector3 scale = board->lossyScale();
+  return platform::Rect(at.x + local.x * scale.x, at.y + local.y * scale.y, local.width * scale.x,
+                        local.height * scale.y);
+}
+
+// The board grows to hold the longer of the two names whole (the banner at its left edge), never below the
+// template's width.
+void FitLabel(ValleyCityInfo& label, float templateWidth) {
+  platform::RectTransform* board = label.rectTransform();
+  if (board == nullptr) return;
+  float widest = 0.0f;
+  for (platform::Text* text : {label._textCityName.get(), label._textCityOwnerName.get()})
+    if (text != nullptr) widest = std::max(widest, text->preferredWidth());
+  const float width = std::max(templateWidth, widest + kLabelSideRoom);
+  if (width == board->sizeDelta().x) return;
+  board->SetSizeDelta(platform::Vector2(width, board->sizeDelta().y));
+  for (platform::Text* text : {label._textCityName.get(), label._textCityOwnerName.get()})
+    if (text != nullptr) {
+      platform::RectTransform* rect = text->rectTransform();
+      rect->SetSizeDelta(platform::Vector2(width - kLabelSideRoom, rect->sizeDelta().y));
+    }
+  if (platform::Image* banner = label._iconBanner.get()) {
+    platform::RectTransform* rect = banner->rectTransform();
+    rect->SetAnchoredPosition(platform::Vector2(-width / 2.0f + rect->sizeDelta().x / 2.0f + 6.0f,
+                                                rect->anchoredPosition().y));
+  }
+}
+
+// Labels keep one size on the map whatever the zoom, so whether two cover each other depends on where
+// they stand, not on the camera: a new label goes up one label height at a time until it is clear of every
+// label shown, and keeps that place while it lives.
+platform::Vector3 ClearPlace(ValleyCityInfo& label, const platform::Vector3& at, const WorldMapCity& self) {
+  const WorldMapView* view = WorldMapView::IsCurrent() ? WorldMapView::View() : nullptr;
+  const WorldMap* map = view != nullptr ? view->uiValleyMap.get() : nullptr;
+  if (map == nullptr) return at;
+  std::vector<platform::Rect> shown;
+  for (const auto& [position, city] : map->cities) {
+    const WorldMapCity* other = city.get();
+    if (other == nullptr || other == &self || other->info() == nullptr) continue;
+    shown.push_back(LabelArea(*other->info(), other->info()->transform()->position()));
+  }
+  platform::Vector3 place = at;
+  const float step = LabelArea(label, at).height * 1.05f;
+  for (std::size_t tries = 0; tries <= shown.size() && step > 0.0f; ++tries) {
+    const platform::Rect area = LabelArea(label, place);
+    bool clear = true;
+    for (const platform::Rect& other : shown) clear = clear && !area.Overlaps(other);
+    if (clear) break;
+    place.y += step;
+  }
+  return place;
 }
 
 }  // namespace
@@ -46,7 +111,10 @@ void WorldMapCity::SetOrUpdateModel(const std::shared_ptr<WorldMapCityModel>& mo
   }
   if (!gameObject()->activeSelf()) gameObject()->SetActive(true);
   SetFlag();
-  if (ValleyCityInfo* label = _info.get()) label->SetCityInfo(_model);
+  if (ValleyCityInfo* label = _info.get()) {
+    label->SetCityInfo(_model);
+    FitLabel(*label, _labelWidth);
+  }
 }
 
 void WorldMapCity::SetFlag() {
@@ -92,7 +160,9 @@ void WorldMapCity::Step(float deltaTime) {
       if (ValleyCityInfo* label = valley->GetValleyCityInfoInstance()) {
         _info = label;
         label->SetCityInfo(_model);
-        label->SetPosition(world);
+        if (platform::RectTransform* board = label->rectTransform()) _labelWidth = board->sizeDelta().x;
+        FitLabel(*label, _labelWidth);
+        label->SetPosition(ClearPlace(*label, world, *this));
       }
     }
   }

@@ -74,6 +74,7 @@ class WorldMapCity : public BaseBehaviour {
   bool _isVisible = false;
   bool _isInfoVisible = false;
   float _targetAlpha = 0.0f;
+  float _labelWidth = 0.0f;  // the label template's width, the least a fitted label keeps
 };
 
 // A small city picture. Nothing on the map makes one.

@@ -111,6 +111,7 @@ void WorldMapSegment::Initialize(WorldMapView* view, WorldMap* map, std::int32_t
 
   const std::size_t quads = static_cast<std::size_t>(chunkWidth) * static_cast<std::size_t>(chunkHeight);
   tiles.assign(quads, WorldMapTile::Default);
+  drawn_.assign(quads, 0);
   uv.resize(quads * 4);
   const WorldMapSegmentShared::Corners& transparent =
       shared_ ? shared_->CornersOf(WorldMapTile::Transparent) : WorldMapSegmentShared::Corners{};
@@ -181,6 +182,7 @@ void WorldMapSegment::Fill(const WorldMapDataChunk& data) {
       const WorldMapSegmentShared::Corners& corners = shared_->CornersOf(tile);
       std::copy(corners.begin(), corners.end(), uv.begin() + 4 * q);
       tiles[q] = tile;
+      drawn_[q] = 1;
     };
     for (std::int32_t y = y0; y <= y1; ++y)
       for (std::int32_t x = x0; x <= x1; ++x) put(x, y, data.defaultTile);
@@ -207,6 +209,12 @@ void WorldMapSegment::ShowTerraforming(bool show) {
 
 WorldMapTile WorldMapSegment::GetTileGlobal(const MapPosition& p) const {
   return GetTileLocalized(MapPosition(p.x - minX, p.y - minY));
+}
+
+bool WorldMapSegment::IsDrawn(std::int32_t x, std::int32_t y) const {
+  if (!Contains(x, y)) return false;
+  const std::size_t q = static_cast<std::size_t>(x - minX) + static_cast<std::size_t>(y - minY) * chunkWidth;
+  return q < drawn_.size() && drawn_[q] != 0;
 }
 
 WorldMapTile WorldMapSegment::GetTileLocalized(const MapPosition& p) const {

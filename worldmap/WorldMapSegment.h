@@ -94,11 +94,14 @@ class WorldMapSegment : public BaseBehaviour {
   WorldMapTile GetTileLocalized(const MapPosition& p) const;
   void DataFilled() { onDataFilled.Trigger(); }
   bool Contains(std::int32_t x, std::int32_t y) const { return x >= minX && x <= maxX && y >= minY && y <= maxY; }
+  // An answer has written the tile at that world position: it shows its picture, not the empty quad.
+  bool IsDrawn(std::int32_t x, std::int32_t y) const;
 
  protected:
   void OnBecameVisible() override;
 
  private:
   std::shared_ptr<const WorldMapSegmentShared> shared_;
+  std::vector<char> drawn_;  // by quad, like tiles
   bool showTerraforming_ = false;
 };

@@ -1,5 +1,7 @@
-// The world map in the running client: the shipped script logs in, opens the map, zooms to size 6 over
-// Alderbrook and Greyfen and taps Greyfen. The picture shows both labels (Greyfen's owner name with its
+// The world map in the running client. As opened by the world map script: every city in sight carries its
+// name, no two labels cover each other, the campaigns' arrows lie only over drawn tiles and the coordinate
+// box is drawn over them. Then the actions script logs in, opens the map, zooms in over Alderbrook and
+// Greyfen and taps Greyfen. The picture shows both labels (Greyfen's owner name with its
 // markup as typed), the marker, the tile panel and the menu of Greyfen's actions; a click on ATTACK sends
 // it for the tile and the demo world answers the campaign popup, whose march adds a campaign and closes it.
 
@@ -7,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -35,6 +38,7 @@
 #include "tools/localserver/demo/DemoWorld.h"
 #include "data/models/CampaignModel.h"
 #include "data/models/ModelManager.h"
+#include "data/models/WorldMapModel.h"
 #include "platform/ui/Selectable.h"
 #include "worldmap/CampaignPopupFields.h"
 #include "worldmap/SelectedTilePanel.h"
@@ -97,6 +101,82 @@ class WorldMapActionsEndToEnd : public ::testing::Test {
   testing_support::LogCapture log;
 };
 
+TEST_F(WorldMapActionsEndToEnd, AsOpenedCitiesCarryTheirNamesAndTheHudIsDrawnOverThePaths) {
+  std::string error;
+  backend = e2e_test::OffscreenBackend(error, 1024, 768);
+  if (backend == nullptr) GTEST_SKIP() << "no offscreen display: " << error;
+  PlayScript(kSource / "tools" / "scripts" / "worldmap.txt");
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(WorldMapView::IsCurrent());
+  WorldMapView* view = WorldMapView::View();
+  WorldMap* map = view->uiValleyMap.get();
+  platform::Camera* camera = platform::Camera::main();
+  pump.Step();
+  const platform::DrawList& list = backend->drawList();
+  const platform::Rect screen(0.0f, 0.0f, 1024.0f, 768.0f);
+
+  // Each city whose tile is in sight has its label, its name drawn as a text, and the labels lie apart.
+  std::vector<std::pair<std::string, platform::Rect>> labels;
+  for (const auto& [position, marker] : map->cities) {
+    ASSERT_TRUE(marker);
+    const platform::Vector3 at = camera->WorldToScreenPoint(marker->transform()->position());
+    if (!screen.Contains(platform::Vector2(at.x, at.y))) continue;
+    const std::string name = marker->model()->name.value_or("");
+    SCOPED_TRACE(name);
+    ASSERT_NE(marker->info(), nullptr) << "the label of a city in sight";
+    EXPECT_FLOAT_EQ(marker->targetAlpha(), 1.0f);
+    const platform::DrawCommand* text = nullptr;
+    for (const platform::DrawCommand* command : list.FindAll("CityName"))
+      if (command->text == name) text = command;
+    ASSERT_NE(text, nullptr) << "its name is drawn";
+    ASSERT_FALSE(text->runs.empty());
+    EXPECT_GE(text->runs[0].height, 12.0f) << "large enough to read";
+    platform::Rect board = e2e_test::ScreenRect(marker->info()->rectTransform());
+    EXPECT_LE(text->runs[0].topLeft.x + text->runs[0].width, board.xMax() + 0.5f) << "the name fits its label";
+    labels.emplace_back(name, board);
+  }
+  EXPECT_GE(labels.size(), 2u) << "Alderbrook's surroundings hold more than one city";
+  for (std::size_t i = 0; i < labels.size(); ++i)
+    for (std::size_t j = i + 1; j < labels.size(); ++j)
+      EXPECT_FALSE(labels[i].second.Overlaps(labels[j].second)) << labels[i].first << " and " << labels[j].first;
+
+  // Every arrow and token drawn stands on a tile the map draws: none over the dark around the map.
+  int pathPictures = 0;
+  for (const platform::DrawCommand& command : list.commands) {
+    if (command.source != "Picture" && command.source != "CampaignToken") continue;
+    if (command.vertices.empty()) continue;
+    platform::Vector2 centre;
+    for (const platform::DrawVertex& v : command.vertices) centre = centre + v.position;
+    centre = centre * (1.0f / static_cast<float>(command.vertices.size()));
+    const MapPosition tile = view->WorldToLogic(camera->ScreenToWorldPoint(platform::Vector3(centre.x, centre.y, 0.0f)));
+    EXPECT_TRUE(map->TileDrawn(tile)) << command.source << " at " << tile.x << "," << tile.y;
+    ++pathPictures;
+  }
+  EXPECT_GT(pathPictures, 10) << "the city's campaigns are in sight";
+
+  // The coordinate box: whatever is drawn after it over its rectangle is its own.
+  platform::GameObject* box = platform::InputScript::FindActive("CurrentPositionPanel");
+  ASSERT_NE(box, nullptr);
+  const platform::Rect boxRect = e2e_test::ScreenRect(dynamic_cast<platform::RectTransform*>(box->transform()));
+  const int boxIndex = list.IndexOf("CurrentPositionPanel");
+  ASSERT_GE(boxIndex, 0);
+  for (std::size_t i = static_cast<std::size_t>(boxIndex) + 1; i < list.commands.size(); ++i) {
+    const platform::DrawCommand& command = list.commands[i];
+    if (command.kind != platform::DrawCommand::Kind::Geometry || command.vertices.empty()) continue;
+    platform::Rect bounds(command.vertices[0].position.x, command.vertices[0].position.y, 0.0f, 0.0f);
+    for (const platform::DrawVertex& v : command.vertices)
+      bounds = platform::Rect::MinMaxRect(std::min(bounds.xMin(), v.position.x), std::min(bounds.yMin(), v.position.y),
+                                          std::max(bounds.xMax(), v.position.x), std::max(bounds.yMax(), v.position.y));
+    EXPECT_FALSE(bounds.Overlaps(boxRect)) << command.source << " is drawn over the coordinate box";
+  }
+  // The way back to the city is in sight, whole.
+  platform::GameObject* city = platform::InputScript::FindActive("ButtonCurrentCity");
+  ASSERT_NE(city, nullptr);
+  const platform::Rect cityRect = e2e_test::ScreenRect(dynamic_cast<platform::RectTransform*>(city->transform()));
+  EXPECT_TRUE(screen.Contains(cityRect.min()) && cityRect.xMax() <= screen.xMax() && cityRect.yMax() <= screen.yMax());
+  EXPECT_GE(list.IndexOf("ButtonCurrentCity"), 0);
+}
+
 TEST_F(WorldMapActionsEndToEnd, ZoomedOverGreyfenATapShowsLabelsPanelAndActionsAndAttackSendsItsJob) {
   std::string error;
   backend = e2e_test::OffscreenBackend(error, 1280, 720);
@@ -105,7 +185,8 @@ TEST_F(WorldMapActionsEndToEnd, ZoomedOverGreyfenATapShowsLabelsPanelAndActionsA
   if (HasFatalFailure()) return;
   ASSERT_TRUE(WorldMapView::IsCurrent());
   WorldMapView* view = WorldMapView::View();
-  EXPECT_FLOAT_EQ(platform::Camera::main()->orthographicSize, 6.0f) << "one wheel turn of five halves 12";
+  EXPECT_NEAR(platform::Camera::main()->orthographicSize, 8.0f * std::pow(2.0f, -0.4f), 1e-3f)
+      << "two notches of the wheel from the opening size 8";
 
   WorldMap* map = view->uiValleyMap.get();
   WorldMapCity* greyfen = map->GetCityByPosition(MapPosition(9, -6));

@@ -1,6 +1,6 @@
 // Cities on the world map: one marker per tile across answers, flags by attitude, the template by image key,
-// the labels' fade by zoom and screen, the own cities' size, names drawn as typed, and a tile that loses its
-// city.
+// the labels' fade by zoom and screen, the own cities' size, names drawn as typed, labels of neighbouring
+// cities apart and wide enough for their names, and a tile that loses its city.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include "data/models/WorldMapModel.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/RectTransform.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/SpriteRenderer.h"
@@ -127,6 +128,39 @@ TEST_F(WorldMapCities, ALabelShowsOnScreenAtSizeEightAndFadesOutAboveIt) {
   EXPECT_LE(frames, 5) << "gone within half a second";
   pump.Step();
   EXPECT_TRUE(platform::Object::FindObjectsOfType<ValleyCityInfo>(true).empty()) << "its object too";
+}
+
+TEST_F(WorldMapCities, LabelsOfNeighbouringCitiesStandApartAndHoldTheirWholeNames) {
+  // A row of four cities side by side and one below the middle, the last with a long owner name.
+  const std::string longOwner = "Lady Aethelflaed of the Seven Western Marches";
+  map().UpdateMap(Chunk(0, 15, 0, 15, "Default",
+                        R"({"2:2":)" + CityCell("Aldham", "Enemy") + R"(,"3:2":)" + CityCell("Brenn", "Ally") +
+                            R"(,"4:2":)" + CityCell("Cotter", "Neutral") + R"(,"5:2":)" + CityCell("Dunmere", "Owner") +
+                            R"(,"3:3":)" + CityCell("Eastwick", "Enemy", "town3", longOwner) + "}"));
+  LookAtCity(6.0f);
+  pump.StepWith(0.1, 6);
+  std::vector<WorldMapCity*> cities{At(2, 2), At(3, 2), At(4, 2), At(5, 2), At(3, 3)};
+  std::vector<platform::Rect> boards;
+  for (WorldMapCity* city : cities) {
+    ASSERT_NE(city, nullptr);
+    ValleyCityInfo* label = city->info();
+    ASSERT_NE(label, nullptr) << city->model()->name.value_or("");
+    platform::RectTransform* board = label->rectTransform();
+    const platform::Rect local = board->rect();
+    const Vector3 at = board->position();
+    const Vector3 scale = board->lossyScale();
+    boards.emplace_back(at.x + local.x * scale.x, at.y + local.y * scale.y, local.width * scale.x,
+                        local.height * scale.y);
+    for (platform::Text* text : {label->_textCityName.get(), label->_textCityOwnerName.get()})
+      EXPECT_LE(text->preferredWidth(), text->rectTransform()->rect().width + 0.5f)
+          << text->text << ": the label holds the whole name";
+  }
+  for (std::size_t i = 0; i < boards.size(); ++i)
+    for (std::size_t j = i + 1; j < boards.size(); ++j)
+      EXPECT_FALSE(boards[i].Overlaps(boards[j])) << cities[i]->model()->name.value_or("") << " and "
+                                                  << cities[j]->model()->name.value_or("");
+  EXPECT_GT(boards[4].width, boards[0].width) << "the long owner name widens its label";
+  EXPECT_FLOAT_EQ(boards[0].x + boards[0].width / 2.0f, 2.0f) << "the first label stays over its city";
 }
 
 TEST_F(WorldMapCities, ZoomingFromTenToSixReachesFullOpacityInFiveFramesOfATenthOfASecond) {

@@ -13,8 +13,11 @@
 #include "content/WorldMap.h"
 #include "data/config/ProjectConfig.h"
 #include "data/events/EventManager.h"
+#include "data/models/CampaignModel.h"
 #include "data/models/CityModel.h"
 #include "data/models/ModelManager.h"
+#include "data/models/PathModel.h"
+#include "data/models/StepModel.h"
 #include "data/models/WorldMapModel.h"
 #include "data/models/ids/WorldMapIds.h"
 #include "content/RegisterAllDecoders.h"
@@ -42,6 +45,7 @@
 #include "tests/worldmap/WorldMapClient.h"
 #include "tools/localserver/demo/DemoWorldMap.h"
 #include "worldmap/ButtonOpenWorld.h"
+#include "worldmap/CampaignRenderer.h"
 #include "worldmap/TaskWorldMapView.h"
 #include "worldmap/WorldMap.h"
 #include "worldmap/WorldMapSegment.h"
@@ -56,6 +60,23 @@ std::shared_ptr<WorldMapModel> Model(std::string_view json) {
 }
 
 // A model of one chunk, inside the demo world's bounds.
+std::shared_ptr<WorldMapModel> OneChunk(int minX, int maxX, int minY, int maxY);
+
+// A campaign of id 1 along the tile row y from x0 to x1, standing on the given step.
+std::shared_ptr<CampaignModel> CampaignAlongRow(int x0, int x1, int y, int currentStep) {
+  auto model = std::make_shared<CampaignModel>();
+  auto id = std::make_shared<CampaignModelId>();
+  id->id = 1;
+  model->modelId = id;
+  model->path = std::make_shared<PathModel>();
+  model->path->steps = std::make_shared<std::vector<std::shared_ptr<StepModel>>>();
+  for (int x = x0; x <= x1; ++x)
+    model->path->steps->push_back(std::make_shared<StepModel>(std::make_shared<MapPosition>(x, y), 1.0f));
+  model->currentStep = currentStep;
+  model->movementSpeed = 1000.0f;  // the token stays where it is put
+  return model;
+}
+
 std::shared_ptr<WorldMapModel> OneChunk(int minX, int maxX, int minY, int maxY) {
   return Model(R"({"worldMapMinX":-64,"worldMapMaxX":63,"worldMapMinY":-64,"worldMapMaxY":63,"chunks":[{"minX":)" +
                std::to_string(minX) + R"(,"maxX":)" + std::to_string(maxX) + R"(,"minY":)" + std::to_string(minY) +
@@ -323,6 +344,54 @@ TEST_F(WorldMapScene, AnAnswerChunkMakesSegmentsOnlyInsideTheWorld) {
     EXPECT_EQ(log.Contains("lies outside the world"), c.outside) << rect;
   }
   EXPECT_EQ(map().GetTileByPosition(MapPosition(63, 0)), WorldMapTile::Water1111) << "the part inside is drawn";
+}
+
+// A path that starts beyond the world's west edge and runs past the filled tiles: its arrows and token show
+// only over tiles the map draws, and the hidden ones come in as answers fill their tiles.
+TEST_F(WorldMapScene, ACampaignShowsOnlyOverTilesTheMapDraws) {
+  WorldMapView* view = Open(OneChunk(-64, -55, 0, 5), [] { platform::Camera::main()->orthographicSize = 50.0f; });
+  ASSERT_TRUE(view);
+  auto campaign = CampaignAlongRow(-67, -52, 2, 1);
+  campaign->RegisterModel(ModelRegisterKind::ReceivedFromServer);
+  ASSERT_EQ(view->campaignRenderers.size(), 1u);
+  CampaignRenderer* renderer = view->campaignRenderers.begin()->second.get();
+  ASSERT_NE(renderer, nullptr);
+  ASSERT_EQ(renderer->steps.size(), 16u);
+  auto shownAt = [&](int x) {
+    for (auto& [step, arrow] : renderer->steps)
+      if (step->position->x == x) return arrow && arrow->gameObject()->activeInHierarchy();
+    return false;
+  };
+  auto token = [&] { return renderer->campaignToken->gameObject()->activeInHierarchy(); };
+  struct Expect {
+    int x;
+    bool shown;
+    const char* why;
+  };
+  const Expect before[] = {{-66, false, "outside the world"},
+                           {-65, false, "outside the world"},
+                           {-64, true, "the world's first column, filled"},
+                           {-55, true, "the chunk's last column"},
+                           {-54, false, "in the world but no answer has filled it"},
+                           {-53, false, "in the world but no answer has filled it"}};
+  for (const Expect& e : before) EXPECT_EQ(shownAt(e.x), e.shown) << e.x << ": " << e.why;
+  EXPECT_FALSE(token()) << "the token stands outside the world";
+
+  // An answer fills the rest of the row: those arrows come in; the world's edge still cuts the path.
+  map().UpdateMap(Model(R"({"worldMapMinX":-64,"worldMapMaxX":63,"worldMapMinY":-64,"worldMapMaxY":63,"chunks":[{"minX":-54,"maxX":-40,"minY":0,"maxY":5,"defaultTile":"Water1111"}],"modelId":{"_t":"WorldMapModelId","worldMapId":1}})"));
+  EXPECT_TRUE(shownAt(-54));
+  EXPECT_TRUE(shownAt(-53));
+  EXPECT_FALSE(shownAt(-65));
+
+  // The march moves on into the world: the token shows there.
+  campaign = CampaignAlongRow(-67, -52, 2, 6);
+  campaign->RegisterModel(ModelRegisterKind::ReceivedFromServer);
+  EXPECT_TRUE(token());
+  EXPECT_EQ(renderer->campaignToken->transform()->position(), platform::Vector3(-61.0f, -2.0f, 0.0f));
+  for (auto& [step, arrow] : renderer->steps)
+    if (arrow && arrow->gameObject()->activeInHierarchy()) {
+      EXPECT_GE(step->position->x, -64) << "nothing beyond the edge";
+    }
 }
 
 }  // namespace
