@@ -303,23 +303,28 @@ def png(width, height, rows):
 
 # Where the symbol sits in each base shape: its scale and how far it moves down (grid units).
 SYMBOL_PLACE = {"disc": (0.78, 0), "shield": (0.7, -3), "shield_split": (0.7, -3), "tile": (0.78, 0),
+                "square": (0.9, 0),
                 "diamond": (0.6, 0), "flag": (0.66, -5), "flag_selected": (0.66, -5), "none": (1.0, 0)}
 
 
 def base_shape(kind):
     S = icon_symbols
     return {"disc": S.Circle(32, 32, 30.5), "shield": S.Shield(4, 2, 60, 62), "shield_split": S.Shield(4, 2, 60, 62),
-            "tile": S.Rounded(2, 2, 62, 62, 12), "diamond": S.Diamond(32, 32, 30.5, 30.5),
+            "tile": S.Rounded(2, 2, 62, 62, 12), "square": S.Rect(-1, -1, 65, 65), "diamond": S.Diamond(32, 32, 30.5, 30.5),
             "flag": S.Flag(7, 1, 57, 63), "flag_selected": S.Flag(7, 1, 57, 63)}.get(kind)
 
 
 def symbol_picture(w, h, kind, rgb, parts):
-    """The base shape with a darker rim (a bright one for a selected flag) and the symbol's parts on it; "hole"
-    parts show the base colour through the symbol."""
+    return png(w, h, symbol_rows(w, h, kind, rgb, parts))
+
+
+def symbol_rows(w, h, kind, rgb, parts):
+    """The RGBA rows of the base shape with a darker rim (a bright one for a selected flag) and the symbol's
+    parts on it; "hole" parts show the base colour through the symbol."""
     base = base_shape(kind)
     split = kind == "shield_split"
     fill = rgb if not split else rgb[0]
-    rim_width = 5.0 if kind == "flag_selected" else 2.5
+    rim_width = 5.0 if kind == "flag_selected" else (0.0 if kind == "square" else 2.5)
     rim = (255, 225, 60) if kind == "flag_selected" else (icon_symbols.shade(fill, 0.55) if fill else None)
     scale, drop = SYMBOL_PLACE[kind]
     n = icon_symbols.SAMPLES
@@ -360,7 +365,7 @@ def symbol_picture(w, h, kind, rgb, parts):
             else:
                 row += [acc[0] // k, acc[1] // k, acc[2] // k, (255 * k) // (n * n)]
         rows.append(row)
-    return png(w, h, rows)
+    return rows
 
 
 def read_manifest():

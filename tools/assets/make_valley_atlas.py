@@ -1,12 +1,19 @@
 #!/usr/bin/env python3
 """Writes the world map's packed placeholder tile atlas: one flat-coloured 16 x 16 square per tile name,
-coloured by the tile's group, plus "Default" (open land), the three flags, the city pictures and the label
-backgrounds. Run from the repository root; it rewrites assets/Textures/WorldMap/Valley.png,
+coloured by the tile's group, plus "Default" (open land), the three flags (a pennant in the attitude's colour),
+the city pictures (a castle for towns, a camp's tent, a hut, a tree or a crossing on the square's colour) and the
+label backgrounds. Run from the repository root; it rewrites assets/Textures/WorldMap/Valley.png,
 assets/Atlases/Valley.json and assets/Atlases/WorldMap.json (the interface's world-map atlas: every tile by
 name, the city pictures and the label backgrounds, drawn from the same texture)."""
 import json
+import os
 import struct
+import sys
 import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import icon_symbols as S  # noqa: E402
+from make_icon_placeholders import symbol_rows  # noqa: E402
 
 CELL = 16
 COLUMNS = 16
@@ -48,6 +55,34 @@ def colour(name):
             return COLOURS[prefix]
     raise ValueError(name)
 
+def symbol(name):
+    """The symbol drawn on a city's or flag's square, or None for a flat square."""
+    light, dark = (235, 215, 180), (70, 45, 30)
+    if name.startswith("DefaultCity"):
+        return S.castle(light)
+    if name == "MissingCity":
+        return S.castle((170, 170, 170))
+    if name.endswith("Flag"):
+        return [(S.Line(18, 6, 18, 60, 6), dark), (S.Poly([(21, 8), (56, 20), (21, 36)]), "hole")]
+    return {"RoadCrossing": [(S.Line(32, 4, 32, 60, 10), light), (S.Line(4, 32, 60, 32, 10), light)],
+            "BanditCamp": S.tent(light), "HuntersHut": S.house(light), "RoyalForest": S.tree((40, 110, 45)),
+            "GallCamp": S.tent(light), "LandsknechtFort": S.tower(light), "HighlandCamp": S.tent(light),
+            "GenoeseFortress": S.castle(light), "SwissCastle": S.castle(light)}.get(name)
+
+
+def cell_pixels(name):
+    """The cell's RGBA rows: its flat colour, with its symbol where it has one (a flag's square is clear
+    around the pennant)."""
+    r, g, b, a = colour(name)
+    parts = symbol(name)
+    if parts is None:
+        return [[r, g, b, a] * CELL for _ in range(CELL)]
+    if name.endswith("Flag"):
+        parts = [(shape, (r, g, b) if c == "hole" else c) for shape, c in parts]
+        return symbol_rows(CELL, CELL, "none", None, parts)
+    return symbol_rows(CELL, CELL, "square", (r, g, b), parts)
+
+
 def png(width, height, rows):
     raw = b"".join(b"\x00" + bytes(row) for row in rows)
     def chunk(kind, data):
@@ -64,10 +99,9 @@ def main():
     sprites = []
     for i, name in enumerate(tiles):
         col, row = i % COLUMNS, i // COLUMNS
-        r, g, b, a = colour(name)
-        for y in range(row * CELL, (row + 1) * CELL):
-            for x in range(col * CELL, (col + 1) * CELL):
-                pixels[y][x * 4:x * 4 + 4] = [r, g, b, a]
+        cell = cell_pixels(name)
+        for y in range(CELL):
+            pixels[row * CELL + y][col * CELL * 4:(col + 1) * CELL * 4] = cell[y]
         # Rectangles count from the bottom-left corner of the texture.
         sprites.append({"name": name, "texture": "Textures/WorldMap/Valley.png",
                         "rect": [col * CELL, height - (row + 1) * CELL, CELL, CELL], "pixelsPerUnit": CELL})
