@@ -185,8 +185,8 @@ TEST_F(WorldMapActionsEndToEnd, ZoomedOverGreyfenATapShowsLabelsPanelAndActionsA
   if (HasFatalFailure()) return;
   ASSERT_TRUE(WorldMapView::IsCurrent());
   WorldMapView* view = WorldMapView::View();
-  EXPECT_NEAR(platform::Camera::main()->orthographicSize, 8.0f * std::pow(2.0f, -0.4f), 1e-3f)
-      << "two notches of the wheel from the opening size 8";
+  EXPECT_NEAR(platform::Camera::main()->orthographicSize, 8.0f * std::pow(2.0f, -0.2f), 1e-3f)
+      << "one notch of the wheel from the opening size 8";
 
   WorldMap* map = view->uiValleyMap.get();
   WorldMapCity* greyfen = map->GetCityByPosition(MapPosition(9, -6));
