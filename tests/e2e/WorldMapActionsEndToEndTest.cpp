@@ -2,7 +2,8 @@
 // name, no two labels cover each other, the campaigns' arrows lie only over drawn tiles and the coordinate
 // box is drawn over them. Then the actions script logs in, opens the map, zooms in over Alderbrook and
 // Greyfen and taps Greyfen. The picture shows both labels (Greyfen's owner name with its
-// markup as typed), the marker, the tile panel and the menu of Greyfen's actions; a click on ATTACK sends
+// markup as typed), the marker, the tile panel and the menu of Greyfen's actions, each caption clear of the
+// other buttons; a click on ATTACK sends
 // it for the tile and the demo world answers the campaign popup, whose march adds a campaign and closes it.
 
 #include <gtest/gtest.h>
@@ -226,6 +227,20 @@ TEST_F(WorldMapActionsEndToEnd, ZoomedOverGreyfenATapShowsLabelsPanelAndActionsA
       shown.At(static_cast<int>(face.x + face.width * 0.1f), static_cast<int>(face.y + face.height * 0.5f)), kButtonFace,
       0.08f));
   EXPECT_TRUE(Has(texts, "Attack"));
+  // Each caption as drawn keeps a clear margin to every other button's face, so it reads as its own button's.
+  constexpr float kMargin = 12.0f;
+  for (const platform::DrawCommand* caption : backend->drawList().FindAll("Title")) {
+    if (caption->runs.empty() || caption->text.empty()) continue;
+    const platform::ScreenTextRun& run = caption->runs[0];
+    const platform::Rect drawn(run.topLeft.x - kMargin, run.topLeft.y - run.height - kMargin, run.width + 2 * kMargin,
+                               run.height + 2 * kMargin);
+    for (const auto& other : lower->buttons) {
+      if (other->_titleText.get() != nullptr && other->_titleText->text == caption->text) continue;
+      const platform::Rect otherFace =
+          e2e_test::ScreenRect(dynamic_cast<platform::RectTransform*>(other->_background->transform()));
+      EXPECT_FALSE(drawn.Overlaps(otherFace)) << caption->text << " runs into " << other->GetButtonId();
+    }
+  }
 
   // A click on ATTACK sends it for Greyfen's tile; the answer is the campaign popup against Greyfen.
   platform::InputEvents::MoveMouse({face.x + face.width * 0.5f, face.y + face.height * 0.5f});
