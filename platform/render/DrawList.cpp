@@ -454,6 +454,39 @@ struct PassItem {
   RendererEntry* entry = nullptr;  // what the list keeps for a sprite or mesh renderer
 };
 
+// Drawing order: sorting layer, order in layer, farther first, hierarchy; then the order gathered, so that
+// any sort gives what a stable sort of the gathered items gives.
+bool DrawsBefore(const std::vector<PassItem>& items, std::uint32_t ia, std::uint32_t ib) {
+  const PassItem& a = items[ia];
+  const PassItem& b = items[ib];
+  if (a.layerValue != b.layerValue) return a.layerValue < b.layerValue;
+  if (a.order != b.order) return a.order < b.order;
+  if (a.distance != b.distance) return a.distance > b.distance;
+  if (a.path != b.path) return a.path < b.path;
+  return ia < ib;
+}
+
+// Puts order (a permutation of the items) into drawing order. Last frame's order mostly holds: checked in
+// one pass, mended by insertion while few items moved, sorted anew otherwise.
+void SortPass(const std::vector<PassItem>& items, std::vector<std::uint32_t>& order) {
+  auto before = [&items](std::uint32_t a, std::uint32_t b) { return DrawsBefore(items, a, b); };
+  std::size_t budget = order.size() * 4 + 64;
+  for (std::size_t i = 1; i < order.size(); ++i) {
+    if (!before(order[i], order[i - 1])) continue;
+    const std::uint32_t moving = order[i];
+    std::size_t j = i;
+    for (; j > 0 && before(moving, order[j - 1]); --j) {
+      order[j] = order[j - 1];
+      if (budget-- == 0) {
+        order[j - 1] = moving;
+        std::sort(order.begin(), order.end(), before);
+        return;
+      }
+    }
+    order[j] = moving;
+  }
+}
+
 template <typename Vertices, typename Triangles>
 void EmitTriangles(DrawCommand& cmd, const CameraView& view, const Vertices& eye, const Triangles& triangles,
                    const Color& color) {
@@ -483,8 +516,39 @@ void EmitTriangles(DrawCommand& cmd, const CameraView& view, const Vertices& eye
   }
 }
 
-DrawCommand& BeginRenderer(DrawList& list, int camera, Renderer& renderer) {
-  DrawCommand& cmd = list.commands.emplace_back();
+// Makes a command as a fresh one would be, keeping the storage its vectors and texts already have.
+void ResetKeepingStorage(DrawCommand& cmd) {
+  cmd.kind = DrawCommand::Kind::Geometry;
+  cmd.source.clear();
+  cmd.instanceId = 0;
+  cmd.camera = -1;
+  cmd.target.clear();
+  cmd.sortingLayer = 0;
+  cmd.sortingOrder = 0;
+  cmd.clipped = false;
+  cmd.clip = Rect();
+  cmd.color = Color();
+  cmd.vertices.clear();
+  cmd.indices.clear();
+  cmd.texture.clear();
+  cmd.textureRect = Rect();
+  cmd.uvOffset = Vector2();
+  cmd.grayscale = false;
+  cmd.label.clear();
+  cmd.text.clear();
+  cmd.runs.clear();
+}
+
+// A new command at the end of the list; with recycle, made in that (last frame's) command's storage.
+DrawCommand& NewCommand(DrawList& list, DrawCommand* recycle) {
+  if (recycle == nullptr) return list.commands.emplace_back();
+  DrawCommand& cmd = list.commands.emplace_back(std::move(*recycle));
+  ResetKeepingStorage(cmd);
+  return cmd;
+}
+
+DrawCommand& BeginRenderer(DrawList& list, int camera, Renderer& renderer, DrawCommand* recycle = nullptr) {
+  DrawCommand& cmd = NewCommand(list, recycle);
   cmd.kind = DrawCommand::Kind::Geometry;
   cmd.source = renderer.gameObject()->name();
   cmd.instanceId = renderer.GetInstanceID();
@@ -498,7 +562,7 @@ DrawCommand& BeginRenderer(DrawList& list, int camera, Renderer& renderer) {
   return cmd;
 }
 
-void EmitSprite(DrawList& list, const CameraView& view, int camera, SpriteRenderer& renderer) {
+void EmitSprite(DrawList& list, const CameraView& view, int camera, SpriteRenderer& renderer, DrawCommand* recycle) {
   const Sprite* sprite = renderer.sprite.get();
   if (sprite == nullptr) return;
   Color color = renderer.color;
@@ -516,7 +580,7 @@ void EmitSprite(DrawList& list, const CameraView& view, int camera, SpriteRender
                                EyeVertex{toEye.MultiplyPoint3x4(Vector3(hi.x, hi.y, 0)), {u1, v1}},
                                EyeVertex{toEye.MultiplyPoint3x4(Vector3(hi.x, lo.y, 0)), {u1, v0}}};
   static constexpr std::array<int, 6> kQuad{0, 1, 2, 0, 2, 3};
-  DrawCommand& cmd = BeginRenderer(list, camera, renderer);
+  DrawCommand& cmd = BeginRenderer(list, camera, renderer, recycle);
   cmd.texture = sprite->texturePath();
   cmd.textureRect = sprite->rect();
   cmd.label = sprite->name();
@@ -525,28 +589,50 @@ void EmitSprite(DrawList& list, const CameraView& view, int camera, SpriteRender
   if (cmd.indices.empty()) list.commands.pop_back();
 }
 
-void EmitMesh(DrawList& list, const CameraView& view, int camera, MeshRenderer& renderer) {
+// valid: Mesh::IsValid of the renderer's mesh when the caller knows it, else null.
+void EmitMesh(DrawList& list, const CameraView& view, int camera, MeshRenderer& renderer, DrawCommand* recycle,
+              const bool* valid) {
   const Mesh* mesh = renderer.mesh.get();
-  if (mesh == nullptr || mesh->triangles.empty() || !mesh->IsValid()) return;
+  if (mesh == nullptr || mesh->triangles.empty() || !(valid != nullptr ? *valid : mesh->IsValid())) return;
   Color color = Color::white;
-  std::string texture;
-  if (const Material* m = renderer.material.get()) {
-    color = m->color;
-    texture = m->mainTexture;
-  }
+  const Material* material = renderer.material.get();
+  if (material != nullptr) color = material->color;
   if (color.a <= 0.0f) return;
   Matrix4x4 toEye = view.worldToEye * renderer.transform()->localToWorldMatrix();
-  std::vector<EyeVertex> eye;
+  // One scratch list for every mesh of the frame, not one allocation each.
+  thread_local std::vector<EyeVertex> eye;
+  eye.clear();
   eye.reserve(mesh->vertices.size());
   for (std::size_t i = 0; i < mesh->vertices.size(); ++i) {
     eye.push_back({toEye.MultiplyPoint3x4(mesh->vertices[i]), mesh->uv.empty() ? Vector2() : mesh->uv[i],
                    mesh->colors.empty() ? Color::white : mesh->colors[i]});
   }
-  DrawCommand& cmd = BeginRenderer(list, camera, renderer);
-  cmd.texture = texture;
-  cmd.label = texture;
+  DrawCommand& cmd = BeginRenderer(list, camera, renderer, recycle);
+  if (material != nullptr) {
+    cmd.texture = material->mainTexture;
+    cmd.label = material->mainTexture;
+  }
   cmd.color = color;
-  EmitTriangles(cmd, view, eye, mesh->triangles, color);
+  // A mesh wholly in front of the near plane needs no clipping: each vertex is projected once and every
+  // triangle takes its three corners as they are, which is what the clipping path gives them.
+  const bool inFront = std::all_of(eye.begin(), eye.end(), [&view](const EyeVertex& v) {
+    return -v.eye.z - view.nearPlane >= 0.0f && (view.orthographic || -v.eye.z > 1e-6f);
+  });
+  if (!inFront) {
+    EmitTriangles(cmd, view, eye, mesh->triangles, color);
+  } else {
+    thread_local std::vector<DrawVertex> screen;
+    screen.clear();
+    for (const EyeVertex& v : eye) screen.push_back({view.ToScreen(v.eye), color * v.color, v.uv});
+    const std::vector<int>& triangles = mesh->triangles;
+    const std::size_t corners = triangles.size() / 3 * 3;
+    cmd.vertices.reserve(cmd.vertices.size() + corners);
+    cmd.indices.reserve(cmd.indices.size() + corners);
+    for (std::size_t i = 0; i < corners; ++i) {
+      cmd.indices.push_back(static_cast<int>(cmd.vertices.size()));
+      cmd.vertices.push_back(screen[static_cast<std::size_t>(triangles[i])]);
+    }
+  }
   if (cmd.indices.empty()) list.commands.pop_back();
 }
 
@@ -672,7 +758,9 @@ struct MeshState {
   std::vector<int> triangles;
   std::vector<Vector2> uv;
   std::vector<Color> colors;
+  bool explicitBounds = false;  // recalculated bounds; else they follow from the vertices
   Vector3 boundsMin, boundsMax;
+  bool valid = false;  // Mesh::IsValid of this content
 };
 
 template <typename T>
@@ -702,13 +790,25 @@ struct RendererEntry {
   bool flipY = false;
   std::shared_ptr<Mesh> mesh;
   std::uint64_t meshVersion = 0;
+  MeshState* meshState = nullptr;  // the mesh's state, while meshGeneration is the list's
+  std::uint64_t meshGeneration = 0;
 
   bool seen = false;
   float distance = 0.0f;
-  bool emitted = false;     // the command below was made from these inputs (none when it drew nothing)
-  bool hasCommand = false;
+  bool emitted = false;     // the last emission was made from these inputs
+  bool hasCommand = false;  // the last emission made a command: the one below
   std::uint64_t commandBuild = 0;  // the build whose list holds the command at index
   std::size_t index = 0;
+};
+
+// What one camera pass kept from the last frame: the renderer list it walked with each renderer's entry
+// (no hash lookup while the list stays the same), and what it drew in which order, so a pass whose order
+// holds (or nearly) is not sorted from scratch.
+struct PassMemo {
+  std::vector<Renderer*> renderers;
+  std::vector<RendererEntry*> entries;  // by position in renderers; null: not looked up yet
+  std::vector<const void*> items;       // the renderer or canvas of each item, in the order gathered
+  std::vector<std::uint32_t> order;     // the items' positions in drawing order
 };
 
 }  // namespace
@@ -726,6 +826,8 @@ struct DrawList::Kept {
   };
   std::unordered_map<Key, RendererEntry, KeyHash> renderers;
   std::unordered_map<const Mesh*, MeshState> meshes;
+  std::uint64_t meshGeneration = 0;  // counts the prunes that let mesh states go
+  std::vector<PassMemo> passes;      // by camera index
   std::vector<DrawCommand> previous;  // last frame's commands while a build runs
   std::uint64_t build = 0;
   std::uint64_t nextMeshVersion = 1;
@@ -734,25 +836,40 @@ struct DrawList::Kept {
   const Mesh* lastMesh = nullptr;
   MeshState* lastState = nullptr;
 
-  std::uint64_t MeshVersion(const std::shared_ptr<Mesh>& mesh) {
+  // The state of the entry's mesh, as the entry last knew it or looked up.
+  MeshState* StateOf(const std::shared_ptr<Mesh>& mesh, RendererEntry& entry) {
+    MeshState* known = entry.meshState;
+    if (known == nullptr || entry.meshGeneration != meshGeneration || known->hold.get() != mesh.get()) {
+      known = mesh.get() == lastMesh ? lastState : &meshes[mesh.get()];
+      entry.meshState = known;
+      entry.meshGeneration = meshGeneration;
+    }
+    return known;
+  }
+
+  std::uint64_t MeshVersion(const std::shared_ptr<Mesh>& mesh, RendererEntry& entry) {
     if (mesh == nullptr) return 0;
-    if (mesh.get() == lastMesh && lastState->checked == build) return lastState->version;
-    MeshState& state = meshes[mesh.get()];
+    MeshState& state = *StateOf(mesh, entry);
     lastMesh = mesh.get();
     lastState = &state;
     if (state.checked == build && state.hold != nullptr) return state.version;
+    // Bounds never recalculated are measured from the vertices, which are compared already.
+    const bool explicitBounds = mesh->hasBounds();
     Vector3 lo, hi;
-    if (!mesh->vertices.empty()) mesh->GetBounds(lo, hi);
+    if (explicitBounds) mesh->GetBounds(lo, hi);
     if (state.hold == nullptr || !SameVector(state.vertices, mesh->vertices) ||
         !SameVector(state.triangles, mesh->triangles) || !SameVector(state.uv, mesh->uv) ||
-        !SameVector(state.colors, mesh->colors) || !SameBits(state.boundsMin, lo) || !SameBits(state.boundsMax, hi)) {
+        !SameVector(state.colors, mesh->colors) || state.explicitBounds != explicitBounds ||
+        (explicitBounds && (!SameBits(state.boundsMin, lo) || !SameBits(state.boundsMax, hi)))) {
       state.hold = mesh;
       state.vertices = mesh->vertices;
       state.triangles = mesh->triangles;
       state.uv = mesh->uv;
       state.colors = mesh->colors;
+      state.explicitBounds = explicitBounds;
       state.boundsMin = lo;
       state.boundsMax = hi;
+      state.valid = mesh->IsValid();
       state.version = nextMeshVersion++;
     }
     state.checked = build;
@@ -760,7 +877,7 @@ struct DrawList::Kept {
   }
 
   // Whether the entry was made from what the renderer and camera are now.
-  bool Matches(const RendererEntry& e, const Renderer& r, const CameraState& camera) {
+  bool Matches(RendererEntry& e, const Renderer& r, const CameraState& camera) {
     if (e.used == 0 || e.instanceId != r.GetInstanceID() || !(e.camera == camera) ||
         !SameBits(e.localToWorld, r.transform()->localToWorldMatrix()) || e.sortingLayer != r.sortingLayerID() ||
         e.sortingOrder != r.sortingOrder || e.material != r.material || e.source != r.gameObject()->name()) {
@@ -777,7 +894,7 @@ struct DrawList::Kept {
       return e.sprite == s.sprite && SameBits(e.color, s.color) && e.flipX == s.flipX && e.flipY == s.flipY;
     }
     const auto& m = static_cast<const MeshRenderer&>(r);
-    return e.mesh == m.mesh && e.meshVersion == MeshVersion(m.mesh);
+    return e.mesh == m.mesh && e.meshVersion == MeshVersion(m.mesh, e);
   }
 
   void Capture(RendererEntry& e, const Renderer& r, const CameraState& camera) {
@@ -786,7 +903,7 @@ struct DrawList::Kept {
     e.localToWorld = r.transform()->localToWorldMatrix();
     e.sortingLayer = r.sortingLayerID();
     e.sortingOrder = r.sortingOrder;
-    e.material = r.material;
+    if (e.material != r.material) e.material = r.material;
     e.source = r.gameObject()->name();
     if (const Material* m = r.material.get()) {
       e.materialColor = m->color;
@@ -794,29 +911,39 @@ struct DrawList::Kept {
       e.uvOffset = m->mainTextureOffset;
       e.grayscale = m->grayscale();
     }
-    e.sprite = nullptr;
-    e.mesh = nullptr;
     if (r.IsKind(component_kind::kSpriteRenderer)) {
       const auto& s = static_cast<const SpriteRenderer&>(r);
-      e.sprite = s.sprite;
+      if (e.sprite != s.sprite) e.sprite = s.sprite;
+      e.mesh = nullptr;
       e.color = s.color;
       e.flipX = s.flipX;
       e.flipY = s.flipY;
     } else {
       const auto& m = static_cast<const MeshRenderer&>(r);
-      e.mesh = m.mesh;
-      e.meshVersion = MeshVersion(m.mesh);
+      e.sprite = nullptr;
+      if (e.mesh != m.mesh) e.mesh = m.mesh;
+      e.meshVersion = MeshVersion(m.mesh, e);
     }
     e.emitted = false;
-    e.hasCommand = false;
+  }
+
+  // Last frame's command of the entry in the list being built from, or null when it has none there.
+  DrawCommand* Previous(const RendererEntry& e, int camera) {
+    if (!e.hasCommand || e.commandBuild + 1 != build || e.index >= previous.size()) return nullptr;
+    DrawCommand& cmd = previous[e.index];
+    return cmd.instanceId == e.instanceId && cmd.camera == camera ? &cmd : nullptr;
   }
 
   // Entries and meshes nothing looked at for a while go, with what they hold.
   void Prune() {
     constexpr std::uint64_t kIdle = 120;
     if (build % kIdle != 0) return;
-    std::erase_if(renderers, [this](const auto& entry) { return entry.second.used + kIdle < build; });
-    std::erase_if(meshes, [this](const auto& entry) { return entry.second.checked + kIdle < build; });
+    if (std::erase_if(renderers, [this](const auto& entry) { return entry.second.used + kIdle < build; }) > 0) {
+      passes.clear();  // their entries may be gone
+    }
+    if (std::erase_if(meshes, [this](const auto& entry) { return entry.second.checked + kIdle < build; }) > 0) {
+      ++meshGeneration;
+    }
     lastMesh = nullptr;
     lastState = nullptr;
   }
@@ -906,21 +1033,45 @@ void DrawList::Build() {
   RootIndexCache rootIndex;
   const std::vector<Renderer*>& renderers = Renderer::ActiveRenderers();
   std::vector<char> seen(renderers.size(), 0);
+  if (kept.passes.size() < static_cast<std::size_t>(cameraCount)) kept.passes.resize(static_cast<std::size_t>(cameraCount));
+  std::vector<PassItem> items;
+  std::vector<std::uint32_t> order;
   for (int ci = 0; ci < cameraCount; ++ci) {
     Camera& camera = *cameras[static_cast<std::size_t>(ci)];
     CameraView view(camera);
     const CameraState cameraState(view);
     const std::size_t firstCommand = commands.size();
+    PassMemo& memo = kept.passes[static_cast<std::size_t>(ci)];
+    if (memo.renderers.size() != renderers.size() ||
+        (!renderers.empty() &&
+         std::memcmp(memo.renderers.data(), renderers.data(), renderers.size() * sizeof(Renderer*)) != 0)) {
+      memo.renderers = renderers;
+      memo.entries.assign(renderers.size(), nullptr);
+    }
     // What the camera sees and what it draws, in one walk over the renderers; a sprite or mesh renderer
     // that nothing changed for keeps what it worked out last frame.
-    std::vector<PassItem> items;
+    items.clear();
+    bool sameItems = true;
+    auto gathered = [&memo, &items, &sameItems](const void* what) {
+      const std::size_t at = items.size() - 1;
+      if (sameItems && at < memo.items.size() && memo.items[at] == what) return;
+      if (sameItems) memo.items.resize(at);
+      sameItems = false;
+      memo.items.push_back(what);
+    };
     for (std::size_t ri = 0; ri < renderers.size(); ++ri) {
+      // The walk is bound by memory: the renderers and their entries a few steps ahead are fetched early.
+      if (ri + 8 < renderers.size()) {
+        __builtin_prefetch(renderers[ri + 8]);
+        if (RendererEntry* ahead = memo.entries[ri + 8]) __builtin_prefetch(ahead);
+      }
       Renderer* renderer = renderers[ri];
       if (!renderer->isActiveAndEnabled() || camera.Culls(renderer->gameObject()->layer())) continue;
       RendererEntry* entry = nullptr;
       float distance = 0.0f;
       if (renderer->IsKind(component_kind::kSpriteRenderer | component_kind::kMeshRenderer)) {
-        entry = &kept.renderers[Kept::Key{renderer, ci}];
+        entry = memo.entries[ri];
+        if (entry == nullptr) entry = memo.entries[ri] = &kept.renderers[Kept::Key{renderer, ci}];
         if (!kept.Matches(*entry, *renderer, cameraState)) {
           kept.Capture(*entry, *renderer, cameraState);
           entry->seen = SeesBounds(view, *renderer);
@@ -938,6 +1089,7 @@ void DrawList::Build() {
         continue;
       items.push_back({SortingLayer::GetLayerValueFromID(renderer->sortingLayerID()), renderer->sortingOrder,
                        distance, {}, renderer, nullptr, entry});
+      gathered(renderer);
     }
     if (camera.clearFlags == Camera::ClearFlags::SolidColor) {
       DrawCommand& clear = commands.emplace_back();
@@ -957,33 +1109,43 @@ void DrawList::Build() {
                            : view.Distance(view.worldToEye.MultiplyPoint3x4(group->transform()->position()));
       items.push_back({SortingLayer::GetLayerValueFromID(group->sortingLayerID()), group->sortingOrder, distance,
                        DrawPath(group->transform(), rootIndex), nullptr, group, nullptr});
+      gathered(group);
     }
-    std::stable_sort(items.begin(), items.end(), [](const PassItem& a, const PassItem& b) {
-      if (a.layerValue != b.layerValue) return a.layerValue < b.layerValue;
-      if (a.order != b.order) return a.order < b.order;
-      if (a.distance != b.distance) return a.distance > b.distance;
-      return a.path < b.path;
-    });
-    for (PassItem& item : items) {
+    if (sameItems && memo.items.size() == items.size() && memo.order.size() == items.size()) {
+      order.assign(memo.order.begin(), memo.order.end());
+    } else {
+      memo.items.resize(items.size());
+      order.resize(items.size());
+      for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
+    }
+    SortPass(items, order);
+    memo.order.assign(order.begin(), order.end());
+    for (std::uint32_t itemIndex : order) {
+      PassItem& item = items[itemIndex];
       if (item.entry != nullptr) {
         RendererEntry& entry = *item.entry;
+        DrawCommand* last = kept.Previous(entry, ci);
         if (entry.emitted) {
           if (!entry.hasCommand) continue;  // it drew nothing from these inputs
           // Its command from last frame, where that frame's list put it, moved over unchanged.
-          if (entry.commandBuild + 1 == kept.build && entry.index < previous.size() &&
-              previous[entry.index].instanceId == entry.instanceId && previous[entry.index].camera == ci) {
-            DrawCommand& moved = commands.emplace_back(std::move(previous[entry.index]));
+          if (last != nullptr) {
+            DrawCommand& moved = commands.emplace_back(std::move(*last));
             if (!moved.target.empty()) moved.target.clear();  // set again below for a texture camera
             entry.index = commands.size() - 1;
             entry.commandBuild = kept.build;
             continue;
           }
         }
+        // Made anew, in the storage of last frame's command when there is one.
         const std::size_t before = commands.size();
         if (item.renderer->IsKind(component_kind::kSpriteRenderer)) {
-          EmitSprite(*this, view, ci, *static_cast<SpriteRenderer*>(item.renderer));
+          EmitSprite(*this, view, ci, *static_cast<SpriteRenderer*>(item.renderer), last);
         } else {
-          EmitMesh(*this, view, ci, *static_cast<MeshRenderer*>(item.renderer));
+          auto& meshRenderer = *static_cast<MeshRenderer*>(item.renderer);
+          const MeshState* state = entry.meshState;
+          const bool known = state != nullptr && entry.meshGeneration == kept.meshGeneration &&
+                             state->hold == meshRenderer.mesh && state->checked == kept.build;
+          EmitMesh(*this, view, ci, meshRenderer, last, known ? &state->valid : nullptr);
         }
         entry.emitted = true;
         entry.hasCommand = commands.size() > before;

@@ -38,6 +38,8 @@ class Mesh {
   // each ask. Meshes whose vertices stay put recalculate once, so a visibility test costs no vertex walk.
   void RecalculateBounds();
   void GetBounds(Vector3& min, Vector3& max) const;
+  // Whether the bounds were recalculated (else they are measured from the vertices at each ask).
+  bool hasBounds() const { return hasBounds_; }
 
  private:
   bool hasBounds_ = false;

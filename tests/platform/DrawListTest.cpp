@@ -2,6 +2,10 @@
 // passes, rich text.
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
@@ -9,6 +13,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/SortingLayer.h"
+#include "platform/ui/SpriteRenderer.h"
 #include "tests/platform/UiFixture.h"
 
 using platform::Canvas;
@@ -398,4 +403,139 @@ TEST_F(DrawListTest, AFrameBuiltWithoutDrawingTellsRenderersWhatTheCamerasSee) {
   EXPECT_NE(drawn.Find("Outside"), nullptr);
   EXPECT_NE(drawn.Find("Badge"), nullptr);
   EXPECT_EQ(a->becameVisible + a->becameInvisible + b->becameVisible + b->becameInvisible, 3);
+}
+
+namespace {
+
+// Every field of two commands, floats bit for bit.
+void ExpectSameCommands(const platform::DrawList& kept, const platform::DrawList& fresh, const std::string& step) {
+  ASSERT_EQ(kept.commands.size(), fresh.commands.size()) << step;
+  auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; };
+  for (std::size_t i = 0; i < kept.commands.size(); ++i) {
+    const platform::DrawCommand& a = kept.commands[i];
+    const platform::DrawCommand& b = fresh.commands[i];
+    SCOPED_TRACE(step + ": command " + std::to_string(i) + " " + b.source);
+    EXPECT_EQ(a.kind, b.kind);
+    EXPECT_EQ(a.source, b.source);
+    EXPECT_EQ(a.instanceId, b.instanceId);
+    EXPECT_EQ(a.camera, b.camera);
+    EXPECT_EQ(a.target, b.target);
+    EXPECT_EQ(a.sortingLayer, b.sortingLayer);
+    EXPECT_EQ(a.sortingOrder, b.sortingOrder);
+    EXPECT_EQ(a.clipped, b.clipped);
+    EXPECT_TRUE(same(a.clip, b.clip));
+    EXPECT_TRUE(same(a.color, b.color));
+    ASSERT_EQ(a.vertices.size(), b.vertices.size());
+    for (std::size_t v = 0; v < a.vertices.size(); ++v) {
+      EXPECT_TRUE(same(a.vertices[v].position, b.vertices[v].position)) << "vertex " << v;
+      EXPECT_TRUE(same(a.vertices[v].color, b.vertices[v].color)) << "vertex " << v;
+      EXPECT_TRUE(same(a.vertices[v].uv, b.vertices[v].uv)) << "vertex " << v;
+    }
+    EXPECT_EQ(a.indices, b.indices);
+    EXPECT_EQ(a.texture, b.texture);
+    EXPECT_TRUE(same(a.textureRect, b.textureRect));
+    EXPECT_TRUE(same(a.uvOffset, b.uvOffset));
+    EXPECT_EQ(a.grayscale, b.grayscale);
+    EXPECT_EQ(a.label, b.label);
+    EXPECT_EQ(a.text, b.text);
+    ASSERT_EQ(a.runs.size(), b.runs.size());
+    for (std::size_t r = 0; r < a.runs.size(); ++r) {
+      EXPECT_EQ(a.runs[r].text, b.runs[r].text);
+      EXPECT_TRUE(same(a.runs[r].topLeft, b.runs[r].topLeft));
+      EXPECT_TRUE(same(a.runs[r].color, b.runs[r].color));
+    }
+  }
+}
+
+platform::MeshRenderer* Box(const char* name, platform::Transform* parent, platform::Vector3 at) {
+  platform::GameObject* o = platform::GameObject::Create(name);
+  o->transform()->SetParent(parent, false);
+  o->transform()->SetLocalPosition(at);
+  auto* r = o->AddComponent<platform::MeshRenderer>();
+  r->mesh = std::make_shared<platform::Mesh>();
+  r->mesh->vertices = {{-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f},
+                       {-0.5f, 1, -0.5f}, {-0.5f, 1, 0.5f}, {0.5f, 1, 0.5f}, {0.5f, 1, -0.5f}};
+  r->mesh->triangles = {4, 5, 6, 4, 6, 7, 0, 4, 7, 0, 7, 3, 1, 2, 6, 1, 6, 5, 0, 1, 5, 0, 5, 4, 3, 7, 6, 3, 6, 2};
+  r->material = std::make_shared<platform::Material>();
+  return r;
+}
+
+}  // namespace
+
+// The list the backend keeps from frame to frame hands on what nothing changed for and keeps its drawing
+// order: after each change (and on the steady frame after it) it must hold exactly what a list built from
+// nothing holds.
+TEST_F(DrawListTest, AKeptListDrawsWhatAFreshListDrawsAfterEveryChange) {
+  auto* camera = platform::GameObject::Create("Eye")->AddComponent<platform::Camera>();
+  camera->transform()->SetPosition({0, 3, -2});
+  camera->transform()->LookAt(platform::Vector3(0, 0, 10));
+  platform::Transform* left = platform::GameObject::Create("Left")->transform();
+  platform::Transform* right = platform::GameObject::Create("Right")->transform();
+  right->SetPosition({3, 0, 0});
+  platform::MeshRenderer* near = Box("NearBox", left, {0, 0, 6});
+  platform::MeshRenderer* far = Box("FarBox", left, {0.5f, 0, 12});
+  platform::MeshRenderer* same = Box("TwinA", right, {0, 0, 9});
+  Box("TwinB", right, {0, 0, 9});  // the same distance: drawn in the order enabled
+  auto* sprite = platform::GameObject::Create("Flag")->AddComponent<platform::SpriteRenderer>();
+  sprite->transform()->SetPosition({-2, 1, 8});
+  auto texture = std::make_shared<platform::RenderTexture>(64, 32);
+  sprite->sprite = texture->CreateSprite("FlagPicture");
+  platform::RectTransform* board = platform::ui::CreateRect("Board", nullptr, {100, 100});
+  auto* world = board->gameObject()->AddComponent<Canvas>();
+  world->renderMode = platform::RenderMode::WorldSpace;
+  board->SetPosition({1, 1, 10});
+  board->SetLocalScale({0.01f, 0.01f, 0.01f});
+  platform::Image* badge = platform::ui::CreateImage("Badge", board, {50, 50});
+  platform::Image* label = ImageAt("Label", {100, 100}, {80, 40});
+  platform::MeshRenderer* added = nullptr;
+
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const std::vector<Step> steps = {
+      {"nothing", [] {}},
+      {"a parent moves", [&] { left->SetPosition({0.5f, 0, 1}); }},
+      {"the far box comes nearer than the near one", [&] { far->transform()->SetLocalPosition({0, 0, 4}); }},
+      {"a box crosses the near plane", [&] { near->transform()->SetLocalPosition({0, 0, -1.2f}); }},
+      {"a box goes under another parent", [&] { near->transform()->SetParent(right, false); }},
+      {"a box's object goes inactive", [&] { same->gameObject()->SetActive(false); }},
+      {"and comes back, enabled after its twin", [&] { same->gameObject()->SetActive(true); }},
+      {"a sorting order rises", [&] { far->sortingOrder = 3; }},
+      {"a sorting layer changes", [&] { far->SetSortingLayerName("Background"); }},
+      {"a mesh changes in place", [&] { far->mesh->vertices[6].y = 2.0f; }},
+      {"a mesh becomes invalid", [&] { far->mesh->triangles.push_back(42); }},
+      {"and valid again", [&] { far->mesh->triangles.resize(far->mesh->triangles.size() - 3); }},
+      {"bounds are recalculated, then the vertices move away from them",
+       [&] {
+         far->mesh->RecalculateBounds();
+         for (auto& v : far->mesh->vertices) v.x += 0.25f;
+       }},
+      {"a material's colour changes", [&] { far->material->color = platform::Color(1, 0, 0, 0.5f); }},
+      {"a renderer takes another material", [&] { near->material = std::make_shared<platform::Material>(); }},
+      {"a renderer is disabled", [&] { near->SetEnabled(false); }},
+      {"a renderer is destroyed and another made", [&] {
+         platform::Object::DestroyImmediate(near->gameObject());
+         added = Box("Added", right, {0, 0, 7});
+       }},
+      {"a sprite flips and tints", [&] {
+         sprite->flipX = true;
+         sprite->color = platform::Color(0, 1, 0, 1);
+       }},
+      {"a world canvas moves", [&] { board->SetPosition({-1, 1, 5}); }},
+      {"a world canvas sorts over the meshes", [&] { world->sortingOrder = 5; }},
+      {"an overlay image changes colour", [&] { label->color = platform::Color(0, 0, 1, 1); }},
+      {"an image goes to the other canvas", [&] { badge->transform()->SetParent(canvas->transform(), false); }},
+      {"the camera turns", [&] { camera->transform()->LookAt(platform::Vector3(2, 0, 10)); }},
+      {"a renderer's object is renamed", [&] { added->gameObject()->SetName("Renamed"); }},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    for (const char* frame : {" (first frame)", " (steady frame)"}) {
+      pump.Step();
+      platform::DrawList fresh;
+      fresh.Build();
+      ExpectSameCommands(backend.drawList(), fresh, std::string(step.what) + frame);
+    }
+  }
 }
