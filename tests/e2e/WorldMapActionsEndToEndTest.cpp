@@ -1,10 +1,10 @@
 // The world map in the running client. As opened by the world map script: every city in sight carries its
 // name, no two labels cover each other, the campaigns' arrows lie only over drawn tiles and the coordinate
 // box is drawn over them. Then the actions script logs in, opens the map, zooms in over Alderbrook and
-// Greyfen and taps Greyfen. The picture shows both labels (Greyfen's owner name with its
-// markup as typed), the marker, the tile panel and the menu of Greyfen's actions, each caption clear of the
-// other buttons; a click on ATTACK sends
-// it for the tile and the demo world answers the campaign popup, whose march adds a campaign and closes it.
+// Greyfen and taps Greyfen. The picture shows both labels (Greyfen's owner name with its markup as typed),
+// the marker, the tile panel and the menu of Greyfen's actions, each caption clear of the other buttons; a
+// click on ATTACK sends it for the tile and the demo world answers the campaign popup, whose march adds a
+// campaign and closes it.
 
 #include <gtest/gtest.h>
 
@@ -169,6 +169,15 @@ TEST_F(WorldMapActionsEndToEnd, AsOpenedCitiesCarryTheirNamesAndTheHudIsDrawnOve
       bounds = platform::Rect::MinMaxRect(std::min(bounds.xMin(), v.position.x), std::min(bounds.yMin(), v.position.y),
                                           std::max(bounds.xMax(), v.position.x), std::max(bounds.yMax(), v.position.y));
     EXPECT_FALSE(bounds.Overlaps(boxRect)) << command.source << " is drawn over the coordinate box";
+  }
+  // Nothing is selected yet: the selection ring covers no tile.
+  for (const platform::DrawCommand* ring : list.FindAll("SelectionRing")) {
+    float low = 1e9f, high = -1e9f;
+    for (const platform::DrawVertex& v : ring->vertices) {
+      low = std::min(low, v.position.x);
+      high = std::max(high, v.position.x);
+    }
+    EXPECT_LE(high - low, 0.5f) << "the ring is drawn before any selection";
   }
   // The way back to the city is in sight, whole.
   platform::GameObject* city = platform::InputScript::FindActive("ButtonCurrentCity");
