@@ -1,7 +1,8 @@
 // Placing, terraforming and switching cities in the running client against the demo world, drawn by the
 // offscreen SDL backend: the castle's farm job shows a green ghost that turns red over water, YES buys it
 // and the new farm is built; the terraform toggle fades the overlay in and a grass service starts a
-// process; the city list opens Brackenmoor, whose far cells the fog toggle covers.
+// process; the city list opens Brackenmoor, whose far cells the fog toggle covers, and goes back to
+// Alderbrook, naming the shown city each time.
 
 #include <gtest/gtest.h>
 
@@ -22,8 +23,11 @@
 #include "city/CityView.h"
 #include "city/GuiStateCityDefault.h"
 #include "data/models/CityModel.h"
+#include "data/models/ModelManager.h"
+#include "data/models/PlayerLocalModel.h"
 #include "data/models/ids/ModelIds.h"
 #include "data/core/AppService.h"
+#include "foundation/core/The.h"
 #include "platform/backend/Backend.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
@@ -292,6 +296,26 @@ TEST_F(PlacementEndToEnd, TheCityListOpensBrackenmoorWhoseFarCellsTheFogCovers) 
   EXPECT_TRUE(far->_hexFogRenderer->enabled()) << "the far cell is fogged";
   EXPECT_FALSE(near->_hexFogRenderer->enabled()) << "the castle's surroundings are seen";
   Shoot("brackenmoor.png");
+
+  // The list follows the shown city both ways: the server's answers name the last selected city, and the
+  // player keeps the name of the login through them.
+  auto shownInList = [] {
+    platform::GameObject* object = platform::InputScript::FindActive("CityList");
+    return object != nullptr ? object->GetComponent<platform::Dropdown>() : nullptr;
+  };
+  ASSERT_NE(shownInList(), nullptr);
+  ASSERT_TRUE(LocalServerFixture::PumpUntil(pump, [&] { return shownInList()->value() == 1; }))
+      << "Brackenmoor shown, the list says " << shownInList()->value();
+  shownInList()->Choose(0);
+  ASSERT_TRUE(LocalServerFixture::PumpUntil(pump, [] {
+    return CityView::IsCurrent() && CityView::View()->model() && CityView::View()->model()->name == "Alderbrook";
+  }));
+  pump.Step(5);
+  ASSERT_NE(shownInList(), nullptr);
+  EXPECT_EQ(shownInList()->value(), 0) << "back in Alderbrook";
+  const auto& player = The::modelManager().currentPlayer();
+  ASSERT_NE(player, nullptr);
+  EXPECT_EQ(player->name.value_or(""), "develop");
 }
 
 }  // namespace

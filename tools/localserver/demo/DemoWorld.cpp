@@ -13,6 +13,7 @@
 #include <iterator>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
@@ -60,14 +61,30 @@ std::string JsonEscaped(std::string_view text) {
   return out;
 }
 
-// "{query:NAME}" placeholders filled from the request's query.
-std::string FillFromQuery(std::string text, const RecordedRequest& request) {
+// The query values the session has sent so far, by name: the login's "uniqueId" still names the player in
+// the answers to later requests that carry no such query (a city switch re-sends the player's model).
+struct SessionQuery {
+  std::mutex mutex;
+  std::map<std::string, std::string> values;
+};
+
+// "{query:NAME}" placeholders filled from the request's query, or from the session's last value of NAME when
+// the request has none.
+std::string FillFromQuery(std::string text, const RecordedRequest& request, SessionQuery& session) {
   constexpr std::string_view kOpen = "{query:";
   for (auto at = text.find(kOpen); at != std::string::npos; at = text.find(kOpen, at)) {
     auto close = text.find('}', at);
     if (close == std::string::npos) break;
     std::string name = text.substr(at + kOpen.size(), close - at - kOpen.size());
-    std::string value = JsonEscaped(request.QueryValue(name).value_or(std::string()));
+    std::optional<std::string> sent = request.QueryValue(name);
+    {
+      std::lock_guard lock(session.mutex);
+      if (sent)
+        session.values[name] = *sent;
+      else if (auto found = session.values.find(name); found != session.values.end())
+        sent = found->second;
+    }
+    std::string value = JsonEscaped(sent.value_or(std::string()));
     text.replace(at, close + 1 - at, value);
     at += value.size();
   }
@@ -470,12 +487,13 @@ int DemoWorld::Load(LocalServer& server, const fs::path& folder) {
   }
   // Paths whose answer may depend on the body or on the repeat: each gets one responder that picks the
   // text, so the plain scripts below skip them.
+  auto session = std::make_shared<SessionQuery>();
   const auto& chosen = choosingPaths;
   for (const auto& [path, key] : chosen) {
     auto state = std::make_shared<Repeats>();
     std::function<ScriptedAnswer()> binary;
     if (auto found = binaryAnswers.find(path); found != binaryAnswers.end()) binary = found->second;
-    server.Respond(path, [texts, path, key, state, binary](const RecordedRequest& request) {
+    server.Respond(path, [texts, path, key, state, binary, session](const RecordedRequest& request) {
       std::string name = path;
       if (!key.empty()) {
         auto body = Engine::JsonObject::Parse(request.BodyText());
@@ -500,14 +518,16 @@ int DemoWorld::Load(LocalServer& server, const fs::path& folder) {
       if (found == texts.end()) found = texts.find(name);
       if (found == texts.end() && name == path && binary) return binary();
       if (found == texts.end()) return ScriptedAnswer::Text("text/plain", "no scripted answer for " + name, 404);
-      return ScriptedAnswer::Json(FillTimes(FillFromBody(FillFromQuery(found->second, request), request), UtcNowMs()));
+      return ScriptedAnswer::Json(
+          FillTimes(FillFromBody(FillFromQuery(found->second, request, *session), request), UtcNowMs()));
     });
   }
   for (auto& [path, text] : texts) {
     if (chosen.count(path)) continue;
     if (text.find("{query:") != std::string::npos || text.find("{body:") != std::string::npos || HasTimes(text)) {
-      server.Respond(path, [text](const RecordedRequest& request) {
-        return ScriptedAnswer::Json(FillTimes(FillFromBody(FillFromQuery(text, request), request), UtcNowMs()));
+      server.Respond(path, [text, session](const RecordedRequest& request) {
+        return ScriptedAnswer::Json(
+            FillTimes(FillFromBody(FillFromQuery(text, request, *session), request), UtcNowMs()));
       });
     } else {
       server.ScriptOnly(path, ScriptedAnswer::Json(text));

@@ -2,8 +2,9 @@
 // The demo world: the local server's answers for a client that starts, selects this server, sets up, logs
 // in and holds a session. Loaded from a folder of answer files:
 //   "<path>.json"      answers the path with the JSON text; "{port}" and "{socketPort}" name the running
-//                      server's ports, and "{query:NAME}" takes the request's query value NAME (JSON-escaped),
-//                      so the login answer names the player after the nickname it was given; "{body:KEY}"
+//                      server's ports, and "{query:NAME}" takes the request's query value NAME (JSON-escaped;
+//                      without one, the last value of NAME an earlier request sent), so the login answer and
+//                      later answers name the player after the nickname the login gave; "{body:KEY}"
 //                      takes the JSON text of the request body's value KEY ("null" without one); "{{nowMs+N}}"
 //                      (also "{{nowMs}}", "{{nowMs-N}}") is the UTC time in milliseconds when the answer is
 //                      served, plus N;
