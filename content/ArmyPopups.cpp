@@ -214,6 +214,8 @@ GameObject* BuildArmyModify() {
   slider->SetWholeNumbers(true);
   panel->_unitsSlider = slider;
   platform::Image* sliderIcon = ui::CreateImage("SliderIcon", slider->transform(), {40.0f, 40.0f}, Color::white);
+  // The troop of no kind until a unit is picked; picking one shows its own icon.
+  if (SO_Database* database = AppService::Database()) sliderIcon->sprite = database->GetTroopIcon(Wire::Text());
   Place(sliderIcon, {-245.0f, 0.0f});
   sliderIcon->raycastTarget = false;
   panel->_sliderIcon = sliderIcon;

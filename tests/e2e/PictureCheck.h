@@ -5,7 +5,8 @@
 //   ("unknown", "question", ...; data/assets/SpriteStandIns.h), so a troop, a hero or a job shows no
 //   picture of its own;
 // - a lettered placeholder: a picture tools/assets/make_icon_placeholders.py made with letters only
-//   ("?", a code) because it has no symbol for the name (its list, tools/assets/placeholders.txt, says so).
+//   ("?", a code) because it has no symbol for the name (its list, tools/assets/placeholders.txt, says so);
+// - a plain white square: an image whose sprite is unset (a lookup answered none).
 // Every finding names the drawing element's path, the sprite and, for a stand-in, the name asked for.
 // Check() reads one frame; calling it on every frame of a run catches what shows only for a moment.
 
@@ -48,12 +49,17 @@ class PictureCheck {
 
   void Check(const platform::DrawList& list) {
     std::map<int, const platform::DrawCommand*> lettered;
+    std::set<int> white;
     const bool anyStandIn = SpriteStandIns::Count() > 0;
     for (const auto& command : list.commands) {
-      if (command.kind != platform::DrawCommand::Kind::Geometry || command.texture.empty()) continue;
-      if (lettered_.count(command.texture) != 0) lettered.emplace(command.instanceId, &command);
+      if (command.kind != platform::DrawCommand::Kind::Geometry) continue;
+      if (command.texture.empty()) {
+        if (PlainWhite(command)) white.insert(command.instanceId);
+      } else if (lettered_.count(command.texture) != 0) {
+        lettered.emplace(command.instanceId, &command);
+      }
     }
-    if (!anyStandIn && lettered.empty()) return;
+    if (!anyStandIn && lettered.empty() && white.empty()) return;
     std::set<int> drawn;
     for (const auto& command : list.commands)
       if (command.kind == platform::DrawCommand::Kind::Geometry) drawn.insert(command.instanceId);
@@ -71,8 +77,15 @@ class PictureCheck {
       if (found != lettered.end())
         Add(path + " draws the lettered placeholder '" + found->second->label + "'", found->second->texture);
     };
-    for (platform::Image* image : platform::Object::FindObjectsOfType<platform::Image>())
-      if (image->enabled()) look(*image, image->activeSprite());
+    for (platform::Image* image : platform::Object::FindObjectsOfType<platform::Image>()) {
+      if (!image->enabled()) continue;
+      look(*image, image->activeSprite());
+      // Pure white is what an image shows while its sprite is unset; a plain panel has a colour of its own.
+      const platform::Color& c = image->color;
+      if (image->activeSprite() == nullptr && white.count(image->GetInstanceID()) != 0 && c.r >= 0.99f &&
+          c.g >= 0.99f && c.b >= 0.99f && c.a >= 0.5f)
+        Add(PathOf(image->gameObject()) + " is drawn as a plain square: its picture is missing", "no sprite");
+    }
     for (platform::SpriteRenderer* renderer : platform::Object::FindObjectsOfType<platform::SpriteRenderer>())
       if (renderer->enabled()) look(*renderer, renderer->sprite.get());
   }
@@ -87,6 +100,14 @@ class PictureCheck {
   }
 
  private:
+  static bool PlainWhite(const platform::DrawCommand& command) {
+    if (command.vertices.empty()) return false;
+    for (const auto& vertex : command.vertices)
+      if (vertex.color.r < 0.99f || vertex.color.g < 0.99f || vertex.color.b < 0.99f || vertex.color.a < 0.5f)
+        return false;
+    return true;
+  }
+
   void Add(const std::string& key, const std::string& texture) {
     if (seen_.insert(key).second) findings_.push_back({key, key + " (" + texture + ")"});
   }

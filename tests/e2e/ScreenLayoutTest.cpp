@@ -5,10 +5,10 @@
 //   not only its own rectangle, so a child that sticks out counts);
 // - no two panels of the HUD overlap (popups, notices and hints lie above the HUD by design, and the markers
 //   that follow the world are checked among themselves: no two nameplates overlap);
-// - every drawn picture has an image file, and no image that waits for a picture is drawn as a plain white
-//   square (the colour an image keeps while its sprite is unset);
-// - on no frame of the run does an image show a stand-in for a sprite its atlas lacks or a lettered
-//   placeholder ("?", a code; tests/e2e/PictureCheck.h), so a report or popup that shows for a moment counts.
+// - every drawn picture has an image file;
+// - on no frame of the run does an image show a stand-in for a sprite its atlas lacks, a lettered placeholder
+//   ("?", a code) or a plain white square (the colour an image keeps while its sprite is unset)
+//   (tests/e2e/PictureCheck.h), so a report or popup that shows for a moment counts.
 // A failure names the script, the size and the elements.
 
 #include <gtest/gtest.h>
@@ -343,8 +343,7 @@ TEST_P(ScreenLayout, TheFinalFrameHoldsItsLayout) {
                                      layout.nameplates[j].bounds.Text()});
       }
 
-  // Pictures: every image file the frame names exists (a texture made at run time has none), and no image that
-  // shows a sprite is left without one.
+  // Pictures: every image file the frame names exists (a texture made at run time has none).
   const fs::path assets = kSource / "assets";
   std::set<std::string> reported;
   for (const auto& command : list.commands) {
@@ -357,16 +356,7 @@ TEST_P(ScreenLayout, TheFinalFrameHoldsItsLayout) {
       problems.push_back({key, key + " (" + command.texture + ")"});
     }
   }
-  std::set<int> drawn;
-  for (const auto& command : list.commands) drawn.insert(command.instanceId);
-  for (platform::Image* image : platform::Object::FindObjectsOfType<platform::Image>()) {
-    if (!image->enabled() || drawn.count(image->GetInstanceID()) == 0 || image->activeSprite() != nullptr) continue;
-    // A plain panel has a colour of its own; pure white is what an image shows while its sprite is unset.
-    const platform::Color& c = image->color;
-    if (c.r < 0.99f || c.g < 0.99f || c.b < 0.99f || c.a < 0.5f) continue;
-    const std::string key = PathOf(image->gameObject()) + " is drawn as a plain square: its picture is missing";
-    problems.push_back({key, key});
-  }
+  // Stand-ins, lettered placeholders and images left white without a sprite, on any frame of the run.
 
   EXPECT_TRUE(pictures.listed()) << "tools/assets/placeholders.txt is missing";
   for (const auto& finding : pictures.findings()) problems.push_back({finding.key, finding.text});

@@ -602,7 +602,8 @@ def look(atlas, name):
                "red": (205, 50, 50), "blue": (70, 115, 230)}.get(body, (130, 130, 130))
         symbol = {"own": tower(WHITE), "own_selected": tower(WHITE), "ally": rings(WHITE),
                   "enemy": crossed_swords(WHITE), "red": star(WHITE, r=14, cy=28), "blue": star(WHITE, r=14, cy=28)}
-        return ("flag_selected" if body.endswith("selected") else "flag"), rgb, symbol.get(body, [])
+        # The whole square is cloth: a banner's slots show the symbol's picture edge to edge.
+        return ("cloth_selected" if body.endswith("selected") else "cloth"), rgb, symbol.get(body, [])
     if atlas == "Skills":
         body = rest[len("skill_"):] if rest.startswith("skill_") else rest
         return "diamond", (60, 120, 160), {"leadership": crown(), "archery": bow(WHITE)}.get(body, soldier(WHITE))
@@ -614,6 +615,9 @@ def look(atlas, name):
                                         "townhall": castle(WHITE), "wall": wall(WHITE)}.get(rest, house(WHITE))
     if atlas != "Canvas":
         return None
+    if rest.startswith("mercenaryRequirement_"):
+        base, rgb, parts = troop_look(rest[len("mercenaryRequirement_"):])
+        return "tile", rgb, parts
     if rest.startswith("resource-"):
         entry = RESOURCE.get(rest[len("resource-"):])
         return entry
@@ -650,6 +654,17 @@ CANVAS = {
     "icon_army_defend": ("shield", ORANGE, small_shield(WHITE)),
     "icon_army_knights": ("shield", CAVALRY, horseshoe(STEEL)),
     "icon_army_archers": ("shield", RANGED, bow(WHITE)),
+    "icon_army_move-attack": ("shield", ORANGE, sword(colour=WHITE, angle=90)),
+    "requirement-met": ("disc", GREEN, check(WHITE)),
+    "requirement-failed": ("disc", RED, cross(WHITE)),
+    # The tile kinds a terraforming turns cells into, and the world map's terraforming actions.
+    "GRASS": ("tile", TERRA, grass((170, 230, 120))),
+    "TREE": ("tile", TERRA, tree((40, 110, 40))),
+    "ROCK": ("tile", TERRA, rock()),
+    "SAND": ("tile", TERRA, sand()),
+    "WATER": ("tile", TERRA, waves((120, 180, 255))),
+    "FOREST": ("tile", TERRA, tree((40, 110, 40)) + [(Line(48, 42, 48, 58, 4), WHITE), (Line(40, 50, 56, 50, 4), WHITE)]),
+    "CLEAR": ("tile", TERRA, tree((40, 110, 40)) + cross(RED)),
     "icon_army_defence": ("shield", ORANGE, small_shield(WHITE)),
     "icon_upgrade": ("disc", (60, 150, 80), spiral_up(WHITE)),
     "icon_downgrade": ("disc", (200, 120, 40), down_arrow(WHITE)),

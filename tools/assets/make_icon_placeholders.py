@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes a plain, legible placeholder picture for every sprite a name-only atlas lists (assets/Atlases/<Atlas>.json,
 elements that are bare names): a base shape in a family colour (resources and badges on discs, troops and army
-stances on shields, jobs and orders on rounded tiles, banners as flags) with a symbol of what the sprite stands for
+stances on shields, jobs and orders on rounded tiles, banners as squares of cloth) with a symbol of what the sprite stands for
 (icon_symbols.py: a sheaf for food, logs for wood, a horseshoe for cavalry, a bow for archers, ...). A name with no
 symbol gets the family shape with a short abbreviation of one to three letters, a look the layout test refuses
 wherever it is drawn. tools/assets/placeholders.txt lists every picture written here with its look ("symbol",
@@ -303,14 +303,15 @@ def png(width, height, rows):
 
 # Where the symbol sits in each base shape: its scale and how far it moves down (grid units).
 SYMBOL_PLACE = {"disc": (0.78, 0), "shield": (0.7, -3), "shield_split": (0.7, -3), "tile": (0.78, 0),
-                "square": (0.9, 0),
+                "square": (0.9, 0), "cloth": (0.72, 0), "cloth_selected": (0.72, 0),
                 "diamond": (0.6, 0), "flag": (0.66, -5), "flag_selected": (0.66, -5), "none": (1.0, 0)}
 
 
 def base_shape(kind):
     S = icon_symbols
     return {"disc": S.Circle(32, 32, 30.5), "shield": S.Shield(4, 2, 60, 62), "shield_split": S.Shield(4, 2, 60, 62),
-            "tile": S.Rounded(2, 2, 62, 62, 12), "square": S.Rect(-1, -1, 65, 65), "diamond": S.Diamond(32, 32, 30.5, 30.5),
+            "tile": S.Rounded(2, 2, 62, 62, 12), "square": S.Rect(-1, -1, 65, 65),
+            "cloth": S.Rect(0, 0, 64, 64), "cloth_selected": S.Rect(0, 0, 64, 64), "diamond": S.Diamond(32, 32, 30.5, 30.5),
             "flag": S.Flag(7, 1, 57, 63), "flag_selected": S.Flag(7, 1, 57, 63)}.get(kind)
 
 
@@ -319,13 +320,14 @@ def symbol_picture(w, h, kind, rgb, parts):
 
 
 def symbol_rows(w, h, kind, rgb, parts):
-    """The RGBA rows of the base shape with a darker rim (a bright one for a selected flag) and the symbol's
+    """The RGBA rows of the base shape with a darker rim (a bright one for a selected banner) and the symbol's
     parts on it; "hole" parts show the base colour through the symbol."""
     base = base_shape(kind)
     split = kind == "shield_split"
     fill = rgb if not split else rgb[0]
-    rim_width = 5.0 if kind == "flag_selected" else (0.0 if kind == "square" else 2.5)
-    rim = (255, 225, 60) if kind == "flag_selected" else (icon_symbols.shade(fill, 0.55) if fill else None)
+    selected = kind.endswith("_selected")
+    rim_width = 5.0 if selected else (0.0 if kind == "square" else 2.5)
+    rim = (255, 225, 60) if selected else (icon_symbols.shade(fill, 0.55) if fill else None)
     scale, drop = SYMBOL_PLACE[kind]
     n = icon_symbols.SAMPLES
     boxes = [(shape, colour, shape.box(0)) for shape, colour in parts]
