@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <climits>
+#include <optional>
 
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
@@ -141,37 +142,80 @@ bool EventSystem::Covers(const Graphic& graphic, const Vector2& screenPosition) 
   return InsideQuad(screen, screenPosition);
 }
 
-std::vector<RaycastResult> EventSystem::RaycastAll(const Vector2& screenPosition) const {
-  struct Hit {
-    RaycastResult result;
-    int pass;
-    int layer;
-    std::vector<int> path;
-  };
-  std::vector<Camera*> cameras = Camera::DrawOrder();
-  std::vector<Hit> hits;
+namespace {
+
+// A graphic under the pointer with its rank: later pass, higher layer, higher order, later in the
+// hierarchy is over. The hierarchy path is made only when the rest ties.
+struct Hit {
+  RaycastResult result;
+  int pass;
+  int layer;
+  std::vector<int> path;
+  bool hasPath = false;
+
+  const std::vector<int>& Path() {
+    if (!hasPath) {
+      path = DrawPath(result.graphic->transform());
+      hasPath = true;
+    }
+    return path;
+  }
+};
+
+bool Over(Hit& a, Hit& b) {
+  if (a.pass != b.pass) return a.pass > b.pass;
+  if (a.layer != b.layer) return a.layer > b.layer;
+  if (a.result.sortingOrder != b.result.sortingOrder) return a.result.sortingOrder > b.result.sortingOrder;
+  return a.Path() > b.Path();
+}
+
+// The same, for hits whose paths are made.
+bool OverWithPaths(const Hit& a, const Hit& b) {
+  if (a.pass != b.pass) return a.pass > b.pass;
+  if (a.layer != b.layer) return a.layer > b.layer;
+  if (a.result.sortingOrder != b.result.sortingOrder) return a.result.sortingOrder > b.result.sortingOrder;
+  return a.path > b.path;
+}
+
+// Calls hit for every raycast target under the screen position, in the graphics' order.
+template <typename OnHit>
+void ForEachHit(const Vector2& screenPosition, OnHit&& hit) {
+  const std::vector<Camera*> cameras = Camera::DrawOrder();
   for (Graphic* graphic : Graphic::ActiveGraphics()) {
     if (!graphic->raycastTarget || !graphic->isActiveAndEnabled()) continue;
     Canvas* canvas = graphic->canvas();
     if (canvas == nullptr || !canvas->isActiveAndEnabled()) continue;
-    if (BlockedByGroup(graphic->gameObject()) || !Covers(*graphic, screenPosition)) continue;
+    if (BlockedByGroup(graphic->gameObject()) || !EventSystem::Covers(*graphic, screenPosition)) continue;
     Canvas* answering = AnsweringCanvas(canvas);
     RaycastResult result{graphic->gameObject(), graphic, screenPosition, answering->sortingOrder,
                          answering->sortingLayerID()};
-    hits.push_back({result, PassRank(canvas->rootCanvas(), cameras),
-                    SortingLayer::GetLayerValueFromID(answering->sortingLayerID()),
-                    DrawPath(graphic->transform())});
+    hit(Hit{result, PassRank(canvas->rootCanvas(), cameras),
+            SortingLayer::GetLayerValueFromID(answering->sortingLayerID()), {}, false});
   }
-  std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
-    if (a.pass != b.pass) return a.pass > b.pass;
-    if (a.layer != b.layer) return a.layer > b.layer;
-    if (a.result.sortingOrder != b.result.sortingOrder) return a.result.sortingOrder > b.result.sortingOrder;
-    return a.path > b.path;
+}
+
+}  // namespace
+
+std::vector<RaycastResult> EventSystem::RaycastAll(const Vector2& screenPosition) const {
+  std::vector<Hit> hits;
+  ForEachHit(screenPosition, [&hits](Hit&& hit) {
+    hit.Path();
+    hits.push_back(std::move(hit));
   });
+  std::stable_sort(hits.begin(), hits.end(), OverWithPaths);
   std::vector<RaycastResult> out;
   out.reserve(hits.size());
   for (auto& hit : hits) out.push_back(hit.result);
   return out;
+}
+
+RaycastResult EventSystem::RaycastTop(const Vector2& screenPosition) const {
+  // The first hit that none after it is over: what a stable sort puts first.
+  std::optional<Hit> top;
+  ForEachHit(screenPosition, [&top](Hit&& hit) {
+    if (!top || Over(hit, *top)) top = std::move(hit);
+  });
+  return top ? top->result : RaycastResult{};
 }
 
 void EventSystem::SetSelectedGameObject(GameObject* selected) {
@@ -195,9 +239,8 @@ void EventSystem::Update() {
       state.down = touch.phase == TouchPhase::Began;
       state.up = touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled;
       state.held = !state.up;
-      std::vector<RaycastResult> hits = RaycastAll(touch.position);
       ProcessPointer(touch.fingerId, PointerEventData::InputButton::Left, touch.position, state, {}, true,
-                     hits.empty() ? RaycastResult{} : hits.front());
+                     RaycastTop(touch.position));
     }
     std::erase_if(pointers_, [](const auto& entry) {
       if (entry.first < 0) return false;
@@ -209,8 +252,7 @@ void EventSystem::Update() {
   } else {
     Vector3 mouse = Input::mousePosition();
     Vector2 position(mouse.x, mouse.y);
-    std::vector<RaycastResult> hits = RaycastAll(position);
-    RaycastResult top = hits.empty() ? RaycastResult{} : hits.front();
+    const RaycastResult top = RaycastTop(position);
     for (int b = 0; b < 3; ++b) {
       PointerState state{Input::GetMouseButtonDown(b), Input::GetMouseButtonUp(b), Input::GetMouseButton(b)};
       ProcessPointer(-1 - b, kButtons[b], position, state, b == 0 ? Input::mouseScrollDelta() : Vector2(),

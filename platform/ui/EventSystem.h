@@ -86,6 +86,8 @@ class EventSystem : public Component {
   void ProcessDrag(PointerEventData& data);
   void ProcessRelease(PointerEventData& data);
   void MoveHover(PointerEventData& data, GameObject* now);
+  // The first of RaycastAll (none when nothing is hit), without ranking every hit.
+  RaycastResult RaycastTop(const Vector2& screenPosition) const;
 
   std::map<int, PointerEventData> pointers_;
   Ref<GameObject> selected_;

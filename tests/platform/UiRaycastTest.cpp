@@ -4,6 +4,7 @@
 
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/RectTransform.h"
@@ -157,4 +158,49 @@ TEST(ScriptableObjectTest, LoadedAssetsAreFoundByTypeUntilDestroyedOrReleased) {
   auto* holder = hidden->AddComponent<Holder>();
   hidden->SetActive(false);
   EXPECT_EQ(platform::FindObjectsOfTypeAll<Holder>(), std::vector<Holder*>{holder}) << "inactive objects too";
+}
+
+namespace {
+
+// Names the object a press reached.
+class PressProbe : public platform::Component, public platform::IPointerDownHandler {
+ public:
+  std::string* pressed = nullptr;
+  void OnPointerDown(platform::PointerEventData&) override { *pressed = gameObject()->name(); }
+};
+
+}  // namespace
+
+// The dispatch ranks only for the topmost hit; it must pick what RaycastAll puts first, ties included:
+// canvases of one order (the later root is over), siblings and children under one canvas, a nested
+// canvas that sorts by its parent.
+TEST_F(UiRaycastTest, APressGoesToTheHitRankedFirst) {
+  platform::Input::Reset();
+  Canvas* first = MakeCanvas("First", 3);
+  Canvas* second = MakeCanvas("Second", 3);
+  Canvas* under = MakeCanvas("Under", -1);
+  Image* panel = MakeImage("Panel", first, {400, 300}, {400, 300});
+  MakeImage("Child", panel, {300, 300}, {100, 100});
+  MakeImage("Sibling", first, {300, 300}, {100, 100});
+  MakeImage("OnSecond", second, {500, 300}, {100, 100});
+  MakeImage("Bottom", under, {700, 300}, {100, 100});
+  GameObject* nestedObject = GameObject::Create<RectTransform>("Nested");
+  nestedObject->transform()->SetParent(first->transform(), false);
+  nestedObject->AddComponent<Canvas>();
+  MakeImage("InNested", nestedObject->GetComponent<Canvas>(), {450, 200}, {60, 60});
+  std::string pressed;
+  const std::vector<platform::Graphic*> graphics = platform::Graphic::ActiveGraphics();
+  for (platform::Graphic* graphic : graphics) graphic->gameObject()->AddComponent<PressProbe>()->pressed = &pressed;
+  for (Vector2 point : {Vector2(300, 300), Vector2(500, 300), Vector2(450, 200), Vector2(700, 300), Vector2(250, 180)}) {
+    const std::vector<std::string> hits = HitNames(point);
+    ASSERT_FALSE(hits.empty()) << point.x << "," << point.y;
+    pressed.clear();
+    platform::InputEvents::MoveMouse(point);
+    platform::InputEvents::PressMouseButton(0);
+    pump.Step();
+    platform::InputEvents::ReleaseMouseButton(0);
+    pump.Step();
+    EXPECT_EQ(pressed, hits.front()) << "at " << point.x << "," << point.y << " of " << hits.size() << " hits";
+  }
+  platform::Input::Reset();
 }
