@@ -1,5 +1,6 @@
 #include "tutorials/Highlight.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Runtime.h"
@@ -43,6 +44,13 @@ void ArrowRecord::ShiftX(const platform::Camera* camera, float min, float max, f
   if (platform::RectTransform* arrow = uiTransform.get()) {
     arrow->SetLocalPosition(posAnchor + Vector3(platform::Mathf::Lerp(min, max, t), 0.0f, 0.0f));
     GetAnchorFixed(camera);
+  }
+}
+
+void ArrowRecord::ShiftXY(const Vector2& min, const Vector2& max, float t) {
+  if (platform::RectTransform* arrow = uiTransform.get()) {
+    const Vector2 shift(platform::Mathf::Lerp(min.x, max.x, t), platform::Mathf::Lerp(min.y, max.y, t));
+    arrow->SetLocalPosition(posAnchor + Vector3(shift.x, shift.y, 0.0f));
   }
 }
 
@@ -105,9 +113,11 @@ void Highlight::UpdatePosition() {
   uiArrowRight.SetPosition({r.xMax() + w, r.yMin() + h});
   uiArrowBottom.SetPosition({r.xMin() + w, r.yMin() - h});
   uiArrowLeft.SetPosition({r.xMin() - w, r.yMin() + h});
-  // The corner arrows stand still: one at the centre, one where the right arrow rests.
-  uiArrowRightTop.SetPosition({r.xMin() + w, r.yMin() + h});
-  uiArrowRightBottom.SetPosition({r.xMax() + w, r.yMin() + h});
+  // The corner arrows stand off the right corners on the diagonal, as far out in x and in y as the nearer
+  // side arrow stands off its edge, so each points straight at its corner.
+  const float d = std::min(w, h);
+  uiArrowRightTop.SetPosition({r.xMax() + d, r.yMax() + d});
+  uiArrowRightBottom.SetPosition({r.xMax() + d, r.yMin() - d});
 }
 
 void Highlight::FixedStep() {
@@ -123,6 +133,10 @@ void Highlight::FixedStep() {
   if (Flag(arrows, ArrowRight)) uiArrowRight.ShiftX(camera, -a, a, t);
   if (Flag(arrows, ArrowBottom)) uiArrowBottom.ShiftY(camera, a, -a, t);
   if (Flag(arrows, ArrowLeft)) uiArrowLeft.ShiftX(camera, a, -a, t);
+  // The corner arrows swing as far as the side ones, along their diagonals.
+  const float c = a * 0.70710678f;
+  if (Flag(arrows, ArrowRightTop)) uiArrowRightTop.ShiftXY({-c, -c}, {c, c}, t);
+  if (Flag(arrows, ArrowRightBottom)) uiArrowRightBottom.ShiftXY({-c, c}, {c, -c}, t);
   tRunner.Update();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// Highlights: bobbing arrows around a focused GUI element (top, right, bottom, left, and two corner arrows
-// that stand still), one highlight object per element, made and removed by the highlight manager. The arrows
-// bob on the fixed step; a highlight whose element is gone removes itself at its next step.
+// Highlights: bobbing arrows around a focused GUI element (top, right, bottom, left, and two arrows off its
+// right corners), one highlight object per element, made and removed by the highlight manager. The arrows
+// bob toward the element and away on the fixed step (game time); a highlight whose element is gone removes
+// itself at its next step.
 
 #include <vector>
 
@@ -34,6 +35,8 @@ class ArrowRecord {
   void ShiftY(const platform::Camera* camera, float min, float max, float t);
   // Also keeps the arrow on screen: the right arrow at viewport x >= margin.x, the left at <= 1 - margin.x.
   void ShiftX(const platform::Camera* camera, float min, float max, float t);
+  // Along a diagonal, for the corner arrows.
+  void ShiftXY(const platform::Vector2& min, const platform::Vector2& max, float t);
 
  private:
   void GetAnchorFixed(const platform::Camera* camera);

@@ -28,6 +28,24 @@ SDL_Color ToSdl(const Color& c) {
   return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
 }
 
+// Whether some screen-level or upright edge of a triangle runs along the texture's other axis (a picture
+// turned by a quarter). SDL's software renderer draws a pair of triangles that forms an upright rectangle
+// as a rectangle copy, which can mirror a texture but not turn it.
+bool QuarterTurned(const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices) {
+  constexpr float kFlat = 0.01f;
+  for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+    for (int e = 0; e < 3; ++e) {
+      const SDL_Vertex& a = vertices[static_cast<std::size_t>(indices[t + static_cast<std::size_t>(e)])];
+      const SDL_Vertex& b = vertices[static_cast<std::size_t>(indices[t + static_cast<std::size_t>((e + 1) % 3)])];
+      const float dx = std::fabs(a.position.x - b.position.x), dy = std::fabs(a.position.y - b.position.y);
+      const float du = std::fabs(a.tex_coord.x - b.tex_coord.x), dv = std::fabs(a.tex_coord.y - b.tex_coord.y);
+      if (dy < kFlat && dx >= 1.0f && du < 1e-6f && dv > 1e-6f) return true;
+      if (dx < kFlat && dy >= 1.0f && dv < 1e-6f && du > 1e-6f) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 SdlPainter::~SdlPainter() {
@@ -239,6 +257,12 @@ void SdlPainter::PaintGeometry(const DrawCommand& cmd) {
     vertices.push_back(out);
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  if (texture != nullptr && QuarterTurned(vertices, cmd.indices)) {
+    // One triangle at a time, so no pair is taken for a rectangle copy.
+    for (std::size_t t = 0; t + 2 < cmd.indices.size(); t += 3)
+      SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()), cmd.indices.data() + t, 3);
+    return;
+  }
   SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()), cmd.indices.data(),
                      static_cast<int>(cmd.indices.size()));
 }
