@@ -106,7 +106,9 @@ void RegisterCell() {
 
     auto hexMesh = content_meshes::Hexagon(0.55f, 0.01f);
     platform::MeshRenderer* hex = AddMesh(t, "Hex", hexMesh, kCellWhite, kOrderHex);
-    platform::MeshRenderer* fog = AddMesh(t, "Fog", content_meshes::Hexagon(0.58f, 0.03f), kCellWhite, kOrderFog);
+    // The fog covers its cell edge to edge and no further: fogged neighbours join into one even cover, and
+    // its edge runs along the cells' borders.
+    platform::MeshRenderer* fog = AddMesh(t, "Fog", content_meshes::Quad(1.0f, 1.0f, 0.03f), kCellWhite, kOrderFog);
     platform::MeshRenderer* content =
         AddMesh(t, "TerraformContent", content_meshes::Quad(0.9f, 0.9f, 0.02f), kCellWhite, kOrderTerraform);
     platform::MeshRenderer* outline = AddMesh(t, "TerraformOutline", content_meshes::Frame(0.96f, 0.96f, 0.06f, 0.025f),
