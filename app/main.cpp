@@ -3,6 +3,7 @@
 // Exit codes: 0 done, 1 a start-up, screenshot or input-script failure, 2 bad options.
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -41,6 +42,8 @@ constexpr std::string_view kUsage =
     "  --frames N          stop after N frames\n"
     "  --screenshot FILE   save the last frame as PNG (offscreen when headless)\n"
     "  --size WxH          window / screen size in pixels (default 1280x720)\n"
+    "  --safe-area L,T,R,B the screen's insets in pixels that a notch or rounded corners cover, from the left,\n"
+    "                      top, right and bottom edges (default 0,0,0,0: the whole screen)\n"
     "  --settings PATH     settings file (default $XDG_CONFIG_HOME/skarde-client/settings.json)\n"
     "  --assets PATH       assets folder (default $CLIENT_ASSETS, <exe>/../assets or ./assets)\n"
     "  --server URL        game server base address (overrides the configuration's lobbyServerAddress)\n"
@@ -70,6 +73,8 @@ struct Options {
   std::string scriptFile;
   int width = 1280;
   int height = 720;
+  // Left, top, right, bottom.
+  std::optional<std::array<long, 4>> safeInsets;
 };
 
 bool ParseInt(std::string_view text, long& out) {
@@ -86,6 +91,17 @@ bool ParseSize(std::string_view text, int& width, int& height) {
   if (w < 1 || h < 1 || w > 16384 || h > 16384) return false;
   width = static_cast<int>(w);
   height = static_cast<int>(h);
+  return true;
+}
+
+// Four whole numbers of at least 0, separated by commas.
+bool ParseInsets(std::string_view text, std::array<long, 4>& insets) {
+  for (std::size_t i = 0; i < insets.size(); ++i) {
+    const auto comma = text.find(',');
+    if ((comma == std::string_view::npos) != (i + 1 == insets.size())) return false;
+    if (!ParseInt(text.substr(0, comma), insets[i]) || insets[i] < 0 || insets[i] > 16384) return false;
+    if (comma != std::string_view::npos) text.remove_prefix(comma + 1);
+  }
   return true;
 }
 
@@ -144,6 +160,14 @@ bool Parse(int argc, char** argv, Options& options, std::string& error) {
         error = "--size needs WIDTHxHEIGHT in pixels, not \"" + std::string(v) + "\"";
         return false;
       }
+    } else if (name == "--safe-area") {
+      if (!value(v)) return false;
+      std::array<long, 4> insets{};
+      if (!ParseInsets(v, insets)) {
+        error = "--safe-area needs LEFT,TOP,RIGHT,BOTTOM insets in pixels, not \"" + std::string(v) + "\"";
+        return false;
+      }
+      options.safeInsets = insets;
     } else if (name == "--settings") {
       if (!value(v)) return false;
       options.settings = v;
@@ -245,6 +269,18 @@ int Run(Options& options) {
     return 1;
   }
   platform::Log::Info(std::string("Client: running on the ") + backend->name() + " backend");
+  if (options.safeInsets) {
+    const auto [left, top, right, bottom] = *options.safeInsets;
+    const float width = static_cast<float>(std::max(0L, options.width - left - right));
+    const float height = static_cast<float>(std::max(0L, options.height - top - bottom));
+    if (width <= 0.0f || height <= 0.0f) {
+      platform::Log::Error("Client: --safe-area leaves nothing of the " + std::to_string(options.width) + "x" +
+                           std::to_string(options.height) + " screen");
+      return 2;
+    }
+    platform::Screen::SetSafeArea(
+        platform::Rect(static_cast<float>(left), static_cast<float>(bottom), width, height));
+  }
 
   // Headless runs stay silent; elsewhere a failed audio start (no device, no dummy driver) keeps the null one.
   if (!options.headless) {

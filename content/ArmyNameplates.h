@@ -4,16 +4,20 @@
 // - fits every plate to its name, so a name of any length is shown whole (the plate grows, never the font
 //   shrinks), with the army-count banner beside the name rather than past the plate's edge;
 // - stacks the plates that would cover each other: the plate lower on the screen (the nearer army) keeps its
-//   place and the other is lifted just above it, so every name stays readable.
+//   place and the other is lifted just above it, so every name stays readable;
+// - keeps every plate between the screen's bars (MarkerArea): an army under the header shows its plate just
+//   below it, and a plate that stacking would lift into the header goes below the plates it meets instead.
 // When no plate moved, resized or came or went since the last frame, the last stacking is kept as it is.
 
 #include <vector>
 
 #include "foundation/core/BaseBehaviour.h"
+#include "platform/core/Object.h"
 #include "platform/math/Vector2.h"
 
 namespace platform {
 class GameObject;
+class RectTransform;
 }
 
 class ArmyNameplates : public BaseBehaviour {
@@ -22,6 +26,9 @@ class ArmyNameplates : public BaseBehaviour {
 
   // The gap kept between stacked plates, in the layer's units.
   float gap = 2.0f;
+  // A layer of buttons over the city (the buildings' job buttons): the plates step aside from them as from
+  // each other, so no button hides a name.
+  platform::Ref<platform::RectTransform> avoid;
 
   // Fits and stacks the plates now (the frame does it after every army has placed its plate).
   void Arrange();
@@ -37,4 +44,5 @@ class ArmyNameplates : public BaseBehaviour {
     float left = 0, right = 0, below = 0, above = 0;  // its extent around its position, scaled
   };
   std::vector<Plate> plates_;
+  std::vector<Plate> obstacles_;
 };

@@ -209,9 +209,11 @@ ChatContainer* AddChatPanel(platform::Transform* canvas, Vector2 at) {
   platform::detail::BuildScope build;
 
   // The sliding part: it starts closed, past the left edge, with the handle on its right edge in sight to
-  // bring it out, so the city under it stays free until the player opens the chat.
+  // bring it out, so the city under it stays free until the player opens the chat. It is made where it
+  // rests closed rather than sliding there: a tutorial that hides the screen's panels at once switches the
+  // chat's mover off, which would leave it wherever its slide had got to.
   platform::Image* group = ui::CreateImage("ChatPanel", canvas, {kWidth, kHeight}, kPanel);
-  content_layout::Anchor(group, {0.0f, 0.5f}, at);
+  content_layout::Anchor(group, {0.0f, 0.5f}, {at.x - kWidth, at.y});
   RectTransform* panel = group->rectTransform();
 
   platform::Image* handleLook = ui::CreateImage("ChatResizeHandle", panel, {28.0f, 120.0f}, kHandle);

@@ -44,6 +44,7 @@
 #include "presentation/camera/PlayerCamera.h"
 #include "presentation/postprocess/PostProcessVolumeReceiver.h"
 #include "presentation/quality/QualityComponents.h"
+#include "presentation/ui/KeepOnScreen.h"
 #include "presentation/ui/ScreenComponents.h"
 #include "presentation/ui/UIRepositioner.h"
 #include "tutorials/HintPanel.h"
@@ -334,6 +335,11 @@ void BuildCity() {
   view->_valleys = valleys;
 
   platform::GameObject* header = AddCityTopPanel(root);
+  // Buildings' job buttons, army nameplates and the radial menu keep clear of the header and the buttons.
+  auto* markers = canvas->gameObject()->AddComponent<MarkerArea>();
+  markers->top = kCityHeaderHeight;
+  markers->bottom = kCityButtonRowTop;
+  markers->left = markers->right = kCityEdgeHandleWidth;
   logic->uiTopPanel = header->GetComponent<TopPanel>();
   AddCitySideMenu(root);
   BuildSettingsPanel(root, {1.0f, 0.0f}, {-10.0f, 18.0f});
@@ -356,6 +362,10 @@ void BuildCity() {
     platform::Transform* child = root->GetChild(i);
     if (child->gameObject()->name() == "Popups") popups = child;
     if (child->gameObject()->name() == "CityList") cityList = child;
+    // The army nameplates step aside from the buildings' job buttons.
+    if (child->gameObject()->name() == "DefaultSelectionButtons")
+      armyEmblems->gameObject()->GetComponent<ArmyNameplates>()->avoid =
+          dynamic_cast<platform::RectTransform*>(child);
   }
   if (cityList != nullptr) {
     // Its place is taken afresh in the header: the offset it had kept the canvas's centre as its origin.

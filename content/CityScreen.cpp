@@ -143,13 +143,13 @@ T* AddButton(platform::Transform* parent, const std::string& name, const std::st
 
 platform::GameObject* AddCityTopPanel(platform::Transform* canvas) {
   RegisterGainLabelTemplate();
-  platform::Image* bar = ui::CreateImage("TopPanel", canvas, {720.0f, 200.0f}, kBar);
+  platform::Image* bar = ui::CreateImage("TopPanel", canvas, {720.0f, kCityHeaderHeight}, kBar);
   platform::RectTransform* rect = bar->rectTransform();
   // The header band across the top; the city list joins it in its right corner.
   rect->SetAnchorMin({0.0f, 1.0f});
   rect->SetAnchorMax({1.0f, 1.0f});
   rect->SetPivot({0.5f, 1.0f});
-  rect->SetSizeDelta({0.0f, 200.0f});
+  rect->SetSizeDelta({0.0f, kCityHeaderHeight});
   rect->SetAnchoredPosition({0.0f, 0.0f});
   bar->gameObject()->AddComponent<TopPanel>();
 
@@ -191,11 +191,12 @@ platform::GameObject* AddCityTopPanel(platform::Transform* canvas) {
   const ResourceKind kinds[] = {ResourceKind::FOOD,  ResourceKind::WOOD,   ResourceKind::IRON,
                                 ResourceKind::STONE, ResourceKind::PEOPLE, ResourceKind::GOLD};
   for (int i = 0; i < 6; ++i) AddCounter(bar->transform(), kinds[i], {-295.0f + 118.0f * i, -45.0f});
-  // The city's food income an hour, hanging below the bar on its right.
+  // The city's food income an hour, in the bar's right corner under the city list, level with the counters.
   {
     platform::detail::BuildScope build;
-    platform::Text* income =
-        Label("CityIncome", bar->transform(), {300.0f, 30.0f}, "", 20, kIncome, {210.0f, -115.0f});
+    platform::Text* income = Label("CityIncome", bar->transform(), {260.0f, 30.0f}, "", 20, kIncome, {0.0f, 0.0f});
+    content_layout::Anchor(income, {1.0f, 1.0f}, {-10.0f, -130.0f});
+    income->alignment = platform::TextAnchor::MiddleRight;
     income->raycastTarget = false;
     auto* label = income->gameObject()->AddComponent<UICityResourceIncome>();
     label->_type = ResourceKind::FOOD;

@@ -1,6 +1,12 @@
 #pragma once
 // The city screen's own objects: the floating effect of collected resources and the top panel.
 
+// The height of the city screen's header band, the top of its row of buttons along the bottom edge and the
+// widest handle of a panel closed past a side edge, in canvas units: the city's markers keep between them.
+inline constexpr float kCityHeaderHeight = 200.0f;
+inline constexpr float kCityButtonRowTop = 82.0f;
+inline constexpr float kCityEdgeHandleWidth = 40.0f;
+
 // "CollectResourceRenderer": a world-space amount and icon over a burst of particles.
 void RegisterCollectResourceTemplate();
 

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "content/ScreenSafeArea.h"
 #include "platform/core/Component.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector2.h"
@@ -24,11 +25,13 @@ inline constexpr float kScreenHeight = 720.0f;
 
 // A screen canvas laid out for 1280 x 720 units that grows rather than shrinks: on any screen the canvas is at
 // least that wide and that high (a taller screen adds height, a wider one width), so panels anchored to its
-// edges and corners never leave the screen nor cover each other, whatever the aspect.
+// edges and corners never leave the screen nor cover each other, whatever the aspect. Its edge-anchored
+// panels stand inside the screen's safe area (ScreenSafeArea).
 inline platform::Canvas* ScreenCanvas(std::string name) {
   platform::Canvas* canvas = platform::ui::CreateCanvas(std::move(name), {kScreenWidth, kScreenHeight});
   if (auto* scaler = canvas->gameObject()->GetComponent<platform::CanvasScaler>())
     scaler->screenMatchMode = platform::CanvasScaler::ScreenMatchMode::Expand;
+  canvas->gameObject()->AddComponent<ScreenSafeArea>();
   return canvas;
 }
 

@@ -467,6 +467,8 @@ void AddPopupSceneParts(platform::Transform* canvas) {
   // The popups' parent, over everything else on the canvas.
   platform::RectTransform* popups = ui::CreateRect("Popups", canvas);
   ui::Stretch(popups);
+  // Each popup is read whole: they stand inside the screen's safe area.
+  popups->gameObject()->AddComponent<SafeAreaLayer>();
   platform::Image* dim = ui::CreateImage("PopupDim", popups, {100.0f, 100.0f}, Color(0.0f, 0.0f, 0.0f, 0.5f));
   ui::Stretch(dim->rectTransform());
   dim->raycastTarget = false;

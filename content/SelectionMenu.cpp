@@ -130,6 +130,8 @@ void AddSelectionSceneParts(platform::Transform* canvas) {
   platform::RectTransform* bar = ui::CreateRect("DefaultSelectionButtons", canvas);
   ui::Stretch(bar);
   auto* defaults = bar->gameObject()->AddComponent<UIDefaultSelectionButtons>();
+  // High enough over the building that the button stands above its progress bar and the time on it.
+  defaults->_buttonOffset = {0.0f, 92.0f};
   defaults->_templateButton = platform::Template("SelectionDefaultButton");
 
   AddSelectionMenu(canvas);

@@ -516,17 +516,17 @@ void AddCitySocialWidgets(platform::Transform* bar) {
   edit->gameObject()->AddComponent<platform::Button>()->targetGraphic = edit;
   edit->gameObject()->AddComponent<ServerJobButton>()->_jobId = "BANNER_EDIT";
 
-  // The statuses and the mailbox, hanging just below the bar on its left.
+  // The statuses and, below them, the mailbox, inside the bar at its left edge under the waiting icon's corner:
+  // the city under the bar stays free for its own markers.
   platform::RectTransform* strip = ui::CreateRect("PlayerStatusList", bar, {200.0f, 48.0f});
-  strip->SetAnchorMin({0.5f, 0.0f});
-  strip->SetAnchorMax({0.5f, 0.0f});
-  Place(strip, {-250.0f, -30.0f});
+  content_layout::Anchor(strip, {0.0f, 1.0f}, {20.0f, -94.0f});
   auto* row = strip->gameObject()->AddComponent<platform::HorizontalLayoutGroup>();
   row->spacing = 6.0f;
   row->childAlignment = platform::TextAnchor::MiddleLeft;
   auto* statuses = strip->gameObject()->AddComponent<PlayerStatusList>();
   statuses->_list = strip;
   statuses->_template = platform::Template("PlayerStatusItem");
-  platform::Button* mailbox = Button("ButtonMailbox", bar, {100.0f, 48.0f}, "Mail", kClose, {-90.0f, -130.0f});
+  platform::Button* mailbox = Button("ButtonMailbox", bar, {100.0f, 44.0f}, "Mail", kClose, {0.0f, 0.0f});
+  content_layout::Anchor(mailbox, {0.0f, 1.0f}, {20.0f, -148.0f});
   mailbox->gameObject()->AddComponent<ButtonOpenMailbox>();
 }

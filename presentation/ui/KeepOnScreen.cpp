@@ -20,6 +20,22 @@ float Shift(float low, float high, float min, float max) {
 
 }  // namespace
 
+MarkerArea::Insets MarkerArea::InsetsFor(const platform::RectTransform& canvas) {
+  Insets insets;
+  const MarkerArea* area = canvas.gameObject()->GetComponent<MarkerArea>();
+  if (area == nullptr || !area->enabled()) return insets;
+  const platform::Rect size = canvas.rect();
+  if (area->top + area->bottom < size.height) {
+    insets.top = std::max(0.0f, area->top);
+    insets.bottom = std::max(0.0f, area->bottom);
+  }
+  if (area->left + area->right < size.width) {
+    insets.left = std::max(0.0f, area->left);
+    insets.right = std::max(0.0f, area->right);
+  }
+  return insets;
+}
+
 platform::Vector2 ShiftIntoCanvas(const platform::RectTransform& canvas, const platform::RectTransform& element) {
   if (!element.gameObject()->activeInHierarchy()) return {0.0f, 0.0f};
   constexpr float kInf = std::numeric_limits<float>::infinity();
@@ -37,11 +53,17 @@ platform::Vector2 ShiftIntoCanvas(const platform::RectTransform& canvas, const p
   }
   if (xMin > xMax) return {0.0f, 0.0f};
   canvas.GetWorldCorners(corners);
-  const float left = std::min(corners[0].x, corners[2].x), right = std::max(corners[0].x, corners[2].x);
-  const float bottom = std::min(corners[0].y, corners[2].y), top = std::max(corners[0].y, corners[2].y);
+  float left = std::min(corners[0].x, corners[2].x), right = std::max(corners[0].x, corners[2].x);
+  float bottom = std::min(corners[0].y, corners[2].y), top = std::max(corners[0].y, corners[2].y);
   const platform::Rect size = canvas.rect();
   const float unitX = right > left ? size.width / (right - left) : 1.0f;
   const float unitY = top > bottom ? size.height / (top - bottom) : 1.0f;
+  // The bars' insets are canvas units; the corners are world units.
+  const MarkerArea::Insets insets = MarkerArea::InsetsFor(canvas);
+  top -= insets.top / unitY;
+  bottom += insets.bottom / unitY;
+  left += insets.left / unitX;
+  right -= insets.right / unitX;
   // The top edge wins over the bottom one: that is where a menu's title stands.
   const float dy = -Shift(-yMax, -yMin, -top, -bottom);
   return {Shift(xMin, xMax, left, right) * unitX, dy * unitY};

@@ -14,6 +14,7 @@
 #include "platform/render/RectTransform.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UiFactory.h"
+#include "presentation/ui/KeepOnScreen.h"
 #include "tests/support/ClientReset.h"
 
 namespace {
@@ -157,6 +158,81 @@ TEST_F(ArmyNameplatesTest, TheStackingHoldsStillFromFrameToFrame) {
   EXPECT_EQ(emblems[0]->rectTransform()->anchoredPosition().y, 0.0f);
   EXPECT_EQ(emblems[1]->rectTransform()->anchoredPosition().y, 0.0f);
   ExpectApart();
+}
+
+// A screen with a header 200 high, a row of buttons 82 high and handles 40 wide at the sides: the layer of
+// the plates under a canvas that says so, and a layer of job buttons.
+class ArmyNameplatesOnScreenTest : public ArmyNameplatesTest {
+ protected:
+  ArmyNameplatesOnScreenTest() {
+    canvas = platform::ui::CreateRect("Canvas", nullptr, {1280.0f, 720.0f});
+    auto* area = canvas->gameObject()->AddComponent<MarkerArea>();
+    area->top = 200.0f;
+    area->bottom = 82.0f;
+    area->left = area->right = 40.0f;
+    layer->SetParent(canvas, false);
+    buttons = platform::ui::CreateRect("JobButtons", canvas, {1280.0f, 720.0f});
+    nameplates->avoid = buttons;
+  }
+
+  void ExpectBetweenTheBars() {
+    for (ArmyEmblem* emblem : emblems) {
+      const Box box = BoxOf(emblem);
+      EXPECT_LE(box.above, 360.0f - 200.0f + 0.01f) << emblem->_textArmyName->text << " reaches into the header";
+      EXPECT_GE(box.below, -360.0f + 82.0f - 0.01f) << emblem->_textArmyName->text << " reaches into the buttons";
+      EXPECT_GE(box.left, -640.0f + 40.0f - 0.01f) << emblem->_textArmyName->text;
+      EXPECT_LE(box.right, 640.0f - 40.0f + 0.01f) << emblem->_textArmyName->text;
+    }
+  }
+
+  platform::RectTransform* canvas = nullptr;
+  platform::RectTransform* buttons = nullptr;
+};
+
+TEST_F(ArmyNameplatesOnScreenTest, PlatesKeepBetweenTheScreensBarsAndApart) {
+  struct Case {
+    const char* what;
+    std::vector<platform::Vector2> at;
+    bool order;
+  };
+  const Case cases[] = {
+      {"an army under the header", {{0, 300}}, true},
+      {"an army under the buttons", {{100, -330}}, false},
+      {"an army behind the left handle", {{-620, 0}}, false},
+      // Stacking would lift the upper plates into the header: they go aside or below instead.
+      {"a crowd just below the header", {{0, 100}, {20, 110}, {-30, 120}, {10, 130}}, true},
+      {"a crowd at the top corner", {{-560, 140}, {-540, 150}, {-600, 160}}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (size_t i = 0; i < c.at.size(); ++i) Add("Army" + std::to_string(i), c.at[i], 1.0f, c.order);
+    nameplates->Arrange();
+    ExpectBetweenTheBars();
+    ExpectApart();
+    for (ArmyEmblem* emblem : emblems) platform::Object::DestroyImmediate(emblem->gameObject());
+    emblems.clear();
+  }
+  // Where there is room, a plate stays at its army.
+  ArmyEmblem* free = Add("Free", {50.0f, -20.0f});
+  nameplates->Arrange();
+  EXPECT_EQ(free->rectTransform()->anchoredPosition().x, 50.0f);
+  EXPECT_EQ(free->rectTransform()->anchoredPosition().y, -20.0f);
+}
+
+TEST_F(ArmyNameplatesOnScreenTest, APlateStepsAsideFromAJobButtonAndBackWhenItGoes) {
+  platform::RectTransform* button = platform::ui::CreateRect("JobButton", buttons, {64.0f, 64.0f});
+  button->SetAnchoredPosition({0.0f, 0.0f});
+  ArmyEmblem* emblem = Add("Under", {10.0f, 5.0f});
+  nameplates->Arrange();
+  const Box box = BoxOf(emblem);
+  const bool covered = box.left < 32.0f && -32.0f < box.right && box.below < 32.0f && -32.0f < box.above;
+  EXPECT_FALSE(covered) << "the button hides the name";
+  ExpectBetweenTheBars();
+  // The button goes (its building was pulled down): the plate comes back to its army.
+  platform::Object::DestroyImmediate(button->gameObject());
+  nameplates->Arrange();
+  EXPECT_EQ(emblem->rectTransform()->anchoredPosition().x, 10.0f);
+  EXPECT_EQ(emblem->rectTransform()->anchoredPosition().y, 5.0f);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The shipped sprite atlases: every sprite they list has a picture on disk (a missing one draws as the
-// renderer's placeholder), and the icons the client asks for by name are listed.
+// renderer's placeholder), every generated picture but the "?" fallbacks has a symbol, and the icons the
+// client asks for by name are listed.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "data/models/ArmyOrderType.h"
@@ -71,6 +73,33 @@ TEST_F(ShippedAtlasPicturesTest, EverySpriteOfEveryAtlasHasAPicture) {
     }
   }
   EXPECT_GE(atlases, 8);
+}
+
+// The generator's list of what it made: each picture exists, and only the fallbacks that stand for "no such
+// thing" keep the lettered "?" look; any other name has a symbol (a lettered picture is refused on screen).
+TEST_F(ShippedAtlasPicturesTest, EveryGeneratedPictureButTheQuestionMarksHasASymbol) {
+  std::ifstream in(testing_support::SourceRoot() / "tools" / "assets" / "placeholders.txt");
+  ASSERT_TRUE(in.is_open()) << "tools/assets/placeholders.txt";
+  const std::set<std::string> questionMarks = {"Atlases/Canvas/question.png", "Atlases/Canvas/cell_not_found.png",
+                                               "Atlases/Canvas/selection_button_icon_missing.png"};
+  int listed = 0;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    const auto space = line.rfind(' ');
+    ASSERT_NE(space, std::string::npos) << line;
+    const std::string path = line.substr(0, space);
+    const std::string look = line.substr(space + 1);
+    ++listed;
+    EXPECT_TRUE(std::filesystem::exists(ShippedAssets() / path)) << path;
+    if (questionMarks.count(path) != 0)
+      EXPECT_EQ(look, "letters") << path;
+    else if (path.rfind("Atlases/Buttons/", 0) == 0)
+      EXPECT_EQ(look, "plain") << path << ": buttons stretch and carry no picture";
+    else
+      EXPECT_EQ(look, "symbol") << path << " has no symbol (tools/assets/icon_symbols.py)";
+  }
+  EXPECT_GT(listed, 150);
 }
 
 TEST_F(ShippedAtlasPicturesTest, TheIconsTheClientAsksForByNameAreListed) {

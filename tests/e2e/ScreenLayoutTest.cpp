@@ -1,10 +1,13 @@
 // Every shipped input script of tools/scripts/, played against the demo world at the screen sizes the client
 // must hold (a small desktop window, the default, full HD and a wide phone), and the final frame read from the
 // draw list, with no eyes needed:
-// - every visible top-level element of a screen canvas lies inside the screen (its drawn geometry and text,
-//   not only its own rectangle, so a child that sticks out counts);
+// - every visible top-level element of a screen canvas lies inside the screen's safe area (the wide phone's
+//   size has a notch's and a home bar's insets) — its drawn geometry and text, not only its own rectangle, so
+//   a child that sticks out counts;
 // - no two panels of the HUD overlap (popups, notices and hints lie above the HUD by design, and the markers
 //   that follow the world are checked among themselves: no two nameplates overlap);
+// - no marker that follows the world (a nameplate, a building's label or job button) lies under a control of
+//   the HUD, no marker's button covers a text of the HUD, and no marker's name lies under another's button;
 // - every drawn picture has an image file;
 // - on no frame of the run does an image show a stand-in for a sprite its atlas lacks, a lettered placeholder
 //   ("?", a code) or a plain white square (the colour an image keeps while its sprite is unset)
@@ -26,6 +29,7 @@
 
 #include "content/Startup.h"
 #include "platform/backend/Backend.h"
+#include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/InputScript.h"
@@ -33,7 +37,9 @@
 #include "platform/render/Canvas.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/RectTransform.h"
+#include "platform/Text.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Selectable.h"
 #include "presentation/ui/UIRepositioner.h"
 #include "tests/e2e/ClientScript.h"
 #include "tests/e2e/PictureCheck.h"
@@ -63,8 +69,11 @@ const std::set<std::string> kWorldLayers = {"BuildingCanvas", "ArmyEmblems", "Ar
 struct Size {
   int width;
   int height;
+  // A phone's insets: its notch or rounded corners on the left and right, the home bar at the bottom.
+  int sideInset = 0;
+  int bottomInset = 0;
 };
-const Size kSizes[] = {{1024, 768}, {1280, 720}, {1920, 1080}, {2340, 1080}};
+const Size kSizes[] = {{1024, 768}, {1280, 720}, {1920, 1080}, {2340, 1080, 96, 42}};
 
 std::vector<std::string> ShippedScripts() {
   std::vector<std::string> names;
@@ -133,13 +142,33 @@ Bounds Drawn(const platform::DrawCommand& command) {
 
 class Frame {
  public:
-  Frame(const platform::DrawList& list, float width, float height) : width_(width), height_(height) {
+  // `seen`: the screen's safe area.
+  Frame(const platform::DrawList& list, const platform::Rect& seen) : seen_(seen) {
     for (const auto& command : list.commands)
       if (command.camera == -1 && command.target.empty()) byComponent_[command.instanceId].push_back(&command);
     // A closed sliding panel lies past the screen's edge on purpose, with its handle in sight: only what of it
-    // reaches into the screen counts (and must then be wholly inside).
-    for (UIRepositioner* slider : platform::Object::FindObjectsOfType<UIRepositioner>())
+    // reaches into the safe area counts (and must then be wholly inside).
+    // (A tutorial may have switched a panel's mover off while the panel shows.) An open panel's handle is
+    // the edge of the panel; a closed one's stands over the world.
+    for (UIRepositioner* slider : platform::Object::FindObjectsOfType<UIRepositioner>(true)) {
       if (!slider->isOpen() && slider->_group.get() != nullptr) closed_.insert(slider->_group->gameObject());
+      if (slider->isOpen() && slider->_buttonResize.get() != nullptr)
+        openHandles_.insert(slider->_buttonResize->gameObject());
+    }
+  }
+
+  bool IsOpenPanelHandle(const platform::GameObject* object) const { return openHandles_.count(object) != 0; }
+
+  // What the object's own components draw, without its children.
+  Bounds OwnOf(const platform::GameObject* object) const {
+    Bounds bounds;
+    if (!object->activeInHierarchy()) return bounds;
+    for (const auto& component : object->components()) {
+      auto found = byComponent_.find(component->GetInstanceID());
+      if (found == byComponent_.end()) continue;
+      for (const platform::DrawCommand* command : found->second) bounds.Add(Drawn(*command));
+    }
+    return bounds;
   }
 
   // What an object and everything under it draws in the frame's overlay pass.
@@ -153,7 +182,8 @@ class Frame {
       for (const platform::DrawCommand* command : found->second) {
         const Bounds drawn = Drawn(*command);
         if (inClosedPanel && !drawn.empty &&
-            (drawn.xMax <= 0 || drawn.yMax <= 0 || drawn.xMin >= width_ || drawn.yMin >= height_))
+            (drawn.xMax <= seen_.x + 1.0f || drawn.yMax <= seen_.y + 1.0f ||
+             drawn.xMin >= seen_.x + seen_.width - 1.0f || drawn.yMin >= seen_.y + seen_.height - 1.0f))
           continue;
         bounds.Add(drawn);
       }
@@ -163,15 +193,18 @@ class Frame {
   }
 
  private:
-  float width_;
-  float height_;
+  platform::Rect seen_;
   std::set<const platform::GameObject*> closed_;
+  std::set<const platform::GameObject*> openHandles_;
   std::map<int, std::vector<const platform::DrawCommand*>> byComponent_;
 };
 
 struct Element {
   std::string name;
   Bounds bounds;
+  const platform::GameObject* owner = nullptr;  // the marker or HUD panel it is part of
+  int order = 0;       // where its screen-level element stands in the canvas's draw order
+  bool loose = false;  // a HUD part outside its panel's own background: it stands over the world
 };
 
 std::string PathOf(const platform::GameObject* object) {
@@ -185,25 +218,73 @@ struct Layout {
   std::vector<Element> hud;         // panels that must stand beside each other
   std::vector<Element> overlays;    // above the HUD; only kept inside the screen
   std::vector<Element> nameplates;  // world markers that must not cover each other
+  // What a player reads or taps on the HUD, and what follows the world: no marker lies under a control of the
+  // HUD, no marker's button covers a text or control of the HUD, and no marker's name lies under a button of
+  // another marker.
+  std::vector<Element> hudControls;
+  std::vector<Element> hudTexts;
+  std::vector<Element> markerLabels;   // nameplates and building labels: the parts that take no tap
+  std::vector<Element> markerButtons;  // the buildings' job buttons and any other tappable marker part
 };
 
-Layout ReadLayout(const platform::DrawList& list, float width, float height) {
-  Frame frame(list, width, height);
+bool IsControl(const platform::GameObject* object) {
+  auto* selectable = object->GetComponent<platform::Selectable>();
+  return selectable != nullptr && selectable->enabled() && selectable->interactable();
+}
+
+bool Contains(const Bounds& outer, const Bounds& inner) {
+  return !outer.empty && inner.xMin >= outer.xMin - 1.0f && inner.yMin >= outer.yMin - 1.0f &&
+         inner.xMax <= outer.xMax + 1.0f && inner.yMax <= outer.yMax + 1.0f;
+}
+
+// Sorts what lies under the object into its controls (each with its own children) and the rest: texts when
+// `texts` is given, else every drawn part. A marker's parts are named by the marker, a HUD panel's by their
+// own path.
+void Split(const Frame& frame, const platform::GameObject* owner, int order, bool hud,
+           const platform::GameObject* object, std::vector<Element>& controls, std::vector<Element>* texts,
+           std::vector<Element>* rest) {
+  if (!object->activeInHierarchy()) return;
+  const Bounds background = hud ? frame.OwnOf(owner) : Bounds();
+  auto add = [&](std::vector<Element>& list, const Bounds& bounds) {
+    if (bounds.empty) return;
+    const bool loose = hud && !Contains(background, bounds) && !frame.IsOpenPanelHandle(object);
+    list.push_back({PathOf(hud ? object : owner), bounds, owner, order, loose});
+  };
+  if (IsControl(object)) {
+    add(controls, frame.Of(object));
+    return;
+  }
+  if (texts != nullptr ? object->GetComponent<platform::Text>() != nullptr : rest != nullptr)
+    add(texts != nullptr ? *texts : *rest, frame.OwnOf(object));
+  for (const auto& child : object->childObjects())
+    Split(frame, owner, order, hud, child.get(), controls, texts, rest);
+}
+
+Layout ReadLayout(const platform::DrawList& list, const platform::Rect& seen) {
+  Frame frame(list, seen);
   Layout layout;
   for (platform::Canvas* canvas : platform::Object::FindObjectsOfType<platform::Canvas>()) {
     if (!canvas->isRootCanvas() || !canvas->enabled() ||
         canvas->renderMode == platform::RenderMode::WorldSpace)
       continue;
+    int order = 0;
     for (const auto& child : canvas->gameObject()->childObjects()) {
+      ++order;
       if (!child->activeInHierarchy()) continue;
       const std::string& name = child->name();
       if (kWorldLayers.count(name) != 0) {
+        for (const auto& marker : child->childObjects())
+          Split(frame, marker.get(), order, false, marker.get(), layout.markerButtons, nullptr, &layout.markerLabels);
         if (name != "ArmyEmblems") continue;
         for (const auto& marker : child->childObjects()) {
           Bounds bounds = frame.Of(marker.get());
           if (!bounds.empty) layout.nameplates.push_back({PathOf(marker.get()), bounds});
         }
         continue;
+      }
+      if (name == "DefaultSelectionButtons") {
+        for (const auto& marker : child->childObjects())
+          Split(frame, marker.get(), order, false, marker.get(), layout.markerButtons, nullptr, &layout.markerLabels);
       }
       if (name == "Popups") {
         for (const auto& popup : child->childObjects()) {
@@ -214,7 +295,9 @@ Layout ReadLayout(const platform::DrawList& list, float width, float height) {
       }
       Bounds bounds = frame.Of(child.get());
       if (bounds.empty) continue;
-      (kOverlays.count(name) != 0 ? layout.overlays : layout.hud).push_back({PathOf(child.get()), bounds});
+      const bool overlay = kOverlays.count(name) != 0;
+      (overlay ? layout.overlays : layout.hud).push_back({PathOf(child.get()), bounds});
+      if (!overlay) Split(frame, child.get(), order, true, child.get(), layout.hudControls, &layout.hudTexts, nullptr);
     }
   }
   return layout;
@@ -253,6 +336,12 @@ class ScreenLayout : public ::testing::TestWithParam<Case> {
     std::string error;
     backend = platform::Backend::Create(platform::Backend::Kind::Headless, options, error);
     backendError = error;
+    const Size& size = GetParam().size;
+    if (size.sideInset != 0 || size.bottomInset != 0)
+      platform::Screen::SetSafeArea(platform::Rect(static_cast<float>(size.sideInset),
+                                                   static_cast<float>(size.bottomInset),
+                                                   static_cast<float>(size.width - 2 * size.sideInset),
+                                                   static_cast<float>(size.height - size.bottomInset)));
   }
   ~ScreenLayout() override {
     backend.reset();
@@ -298,10 +387,8 @@ struct KnownProblem {
   const char* script;
   const char* key;
 };
-const KnownProblem kKnownProblems[] = {
-    // The first-login tutorial pins the chat while it is still sliding out, part way past the left edge.
-    {"first-login", "City Canvas/ChatPanel is cut"},
-};
+// None at present: every shipped script's final frame holds at every size.
+const std::vector<KnownProblem> kKnownProblems = {};
 
 bool Known(const std::string& script, const std::string& key) {
   for (const KnownProblem& known : kKnownProblems)
@@ -316,15 +403,20 @@ TEST_P(ScreenLayout, TheFinalFrameHoldsItsLayout) {
   const platform::DrawList& list = backend->drawList();
   const float width = static_cast<float>(GetParam().size.width);
   const float height = static_cast<float>(GetParam().size.height);
-  const Layout layout = ReadLayout(list, width, height);
+  const platform::Rect safe = platform::Screen::safeArea();
+  const Layout layout = ReadLayout(list, safe);
   constexpr float kSlack = 1.0f;
   constexpr float kTouch = 2.0f;  // borders that merely touch are no overlap
   std::vector<Problem> problems;
 
+  // Inside the safe area, unless it covers the whole screen on purpose (a fade, a backdrop).
   auto inside = [&](const Element& element) {
     const Bounds& b = element.bounds;
-    if (b.xMin >= -kSlack && b.yMin >= -kSlack && b.xMax <= width + kSlack && b.yMax <= height + kSlack) return;
-    problems.push_back({element.name + " is cut", element.name + " is cut at the screen's edge: " + b.Text()});
+    if (b.xMin <= kSlack && b.yMin <= kSlack && b.xMax >= width - kSlack && b.yMax >= height - kSlack) return;
+    if (b.xMin >= safe.x - kSlack && b.yMin >= safe.y - kSlack && b.xMax <= safe.x + safe.width + kSlack &&
+        b.yMax <= safe.y + safe.height + kSlack)
+      return;
+    problems.push_back({element.name + " is cut", element.name + " is cut at the safe area's edge: " + b.Text()});
   };
   for (const Element& element : layout.hud) inside(element);
   for (const Element& element : layout.overlays) inside(element);
@@ -342,6 +434,27 @@ TEST_P(ScreenLayout, TheFinalFrameHoldsItsLayout) {
         problems.push_back({key, key + ": " + layout.nameplates[i].bounds.Text() + " " +
                                      layout.nameplates[j].bounds.Text()});
       }
+
+  // Markers and the HUD's controls and texts: a marker drawn over a control or text of the HUD covers it, and a
+  // control or text of the HUD that stands outside its panel, over the world, covers the marker under it (an
+  // open panel that hides the world under it is no fault); among markers, a button covers the names under it.
+  std::set<std::string> covered;
+  auto cover = [&](const std::vector<Element>& markers, const std::vector<Element>& parts, bool hud) {
+    for (const Element& a : markers)
+      for (const Element& b : parts) {
+        if (a.owner == b.owner || Overlap(a.bounds, b.bounds) <= kTouch) continue;
+        if (hud && a.order < b.order && !b.loose) continue;
+        const bool markerAbove = hud ? a.order > b.order : false;
+        const std::string key =
+            markerAbove ? a.name + " covers " + b.name : a.name + " lies under " + b.name;
+        if (covered.insert(key).second)
+          problems.push_back({key, key + ": " + a.bounds.Text() + " " + b.bounds.Text()});
+      }
+  };
+  cover(layout.markerLabels, layout.hudControls, true);
+  cover(layout.markerButtons, layout.hudControls, true);
+  cover(layout.markerButtons, layout.hudTexts, true);
+  cover(layout.markerLabels, layout.markerButtons, false);
 
   // Pictures: every image file the frame names exists (a texture made at run time has none).
   const fs::path assets = kSource / "assets";

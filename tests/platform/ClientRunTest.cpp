@@ -83,6 +83,7 @@ TEST_F(ClientRunTest, BadOptionsPrintTheUsageAndExitWith2) {
       {"--screenshot", ""}, {"--headless=yes"}, {"--nonsense"},     {"stray"},
       {"--config", "noSuchKey=1"}, {"--config", "serverSelector"}, {"--config=LastBuildVersion=many"},
       {"--realtime=yes"}, {"--input-script", "/no/such/script.txt"},
+      {"--safe-area", "10,10"}, {"--safe-area", "1,2,3,-4"}, {"--safe-area", "1,2,3,4,5"}, {"--safe-area=a,b,c,d"},
   };
   for (const auto& arguments : cases) {
     SCOPED_TRACE(arguments.front());
@@ -96,7 +97,7 @@ TEST_F(ClientRunTest, HelpListsTheOptions) {
   auto result = Run({"--help"});
   EXPECT_EQ(result.exitCode, 0);
   for (const char* option : {"--headless", "--frames", "--screenshot", "--settings", "--assets", "--config",
-                             "--realtime", "--input-script"}) {
+                             "--realtime", "--input-script", "--safe-area"}) {
     EXPECT_NE(result.output.find(option), std::string::npos) << option;
   }
 }
