@@ -1,6 +1,7 @@
 #include "content/ArmyNameplates.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <unordered_map>
@@ -9,6 +10,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/render/RectTransform.h"
 #include "platform/ui/Graphic.h"
+#include "presentation/ui/KeepOnScreen.h"
 
 namespace {
 
@@ -108,6 +110,31 @@ void ArmyNameplates::Arrange() {
   }
   changed = changed || plates.size() != plates_.size();
 
+  // The buttons the plates keep clear of, as plates that never move, in the layer's space.
+  std::vector<Plate> obstacles;
+  if (platform::GameObject* buttons = avoid.get() ? avoid->gameObject() : nullptr) {
+    std::array<platform::Vector3, 4> corners;
+    for (const auto& child : buttons->childObjects()) {
+      auto* rect = dynamic_cast<platform::RectTransform*>(child->transform());
+      if (rect == nullptr || !child->activeInHierarchy()) continue;
+      rect->GetWorldCorners(corners);
+      const platform::Vector3 a = layer->transform()->InverseTransformPoint(corners[0]);
+      const platform::Vector3 b = layer->transform()->InverseTransformPoint(corners[2]);
+      Plate obstacle;
+      obstacle.object = child.get();
+      obstacle.placed = {(a.x + b.x) / 2.0f, (a.y + b.y) / 2.0f};
+      obstacle.left = obstacle.right = std::abs(b.x - a.x) / 2.0f;
+      obstacle.below = obstacle.above = std::abs(b.y - a.y) / 2.0f;
+      obstacles.push_back(obstacle);
+    }
+  }
+  auto same = [](const Plate& a, const Plate& b) {
+    return a.object == b.object && a.placed.x == b.placed.x && a.placed.y == b.placed.y && a.left == b.left &&
+           a.below == b.below;
+  };
+  changed = changed || obstacles.size() != obstacles_.size() ||
+            !std::equal(obstacles.begin(), obstacles.end(), obstacles_.begin(), same);
+
   if (changed) {
     // The nearer armies (lower on the screen) first; each later plate rises above any placed one it would
     // cover. Placed plates are kept in columns of the widest plate's width, so a plate is tested only against
@@ -123,39 +150,93 @@ void ArmyNameplates::Arrange() {
       return plates[a].wanted.x < plates[b].wanted.x;
     });
     const auto* layerRect = dynamic_cast<const platform::RectTransform*>(layer->transform());
-    const float halfWidth =
-        layerRect != nullptr ? layerRect->rect().width / 2.0f : std::numeric_limits<float>::infinity();
+    constexpr float kFar = std::numeric_limits<float>::infinity();
+    // Between the screen's bars (its header, its row of buttons, the handles at its sides): the part of the
+    // layer markers keep to.
+    float ceiling = kFar, floor = -kFar, leftEdge = -kFar, rightEdge = kFar, screenTop = kFar;
+    if (layerRect != nullptr) {
+      MarkerArea::Insets insets;
+      if (const auto* canvasRect = dynamic_cast<const platform::RectTransform*>(layer->transform()->parent()))
+        insets = MarkerArea::InsetsFor(*canvasRect);
+      const platform::Rect size = layerRect->rect();
+      screenTop = size.height / 2.0f;
+      ceiling = size.height / 2.0f - insets.top;
+      floor = -size.height / 2.0f + insets.bottom;
+      leftEdge = -size.width / 2.0f + insets.left;
+      rightEdge = size.width / 2.0f - insets.right;
+    }
     std::unordered_map<long, std::vector<std::size_t>> columns;
     auto column = [&](float x) { return static_cast<long>(std::floor(x / widest)); };
+    // The obstacles stand behind the plates in the one list the columns index.
+    const std::size_t firstObstacle = plates.size();
+    for (const Plate& obstacle : obstacles) {
+      for (long c = column(obstacle.placed.x - obstacle.left); c <= column(obstacle.placed.x + obstacle.right); ++c)
+        columns[c].push_back(plates.size());
+      plates.push_back(obstacle);
+    }
     for (std::size_t i : order) {
       Plate& plate = plates[i];
       // An army at the screen's side edge keeps its whole name in sight.
-      const float x = std::clamp(plate.wanted.x, std::min(halfWidth, -halfWidth + plate.left),
-                                 std::max(-halfWidth, halfWidth - plate.right));
-      const float left = x - plate.left;
-      const float right = x + plate.right;
-      float y = plate.wanted.y;
-      for (bool moved = true; moved;) {
-        moved = false;
-        for (long c = column(left); c <= column(right) && !moved; ++c) {
-          auto found = columns.find(c);
-          if (found == columns.end()) continue;
-          for (std::size_t j : found->second) {
-            const Plate& other = plates[j];
-            if (!Covers(left, right, y - plate.below, y + plate.above, other.placed.x - other.left - gap,
-                        other.placed.x + other.right + gap, other.placed.y - other.below - gap,
-                        other.placed.y + other.above + gap))
-              continue;
-            y = other.placed.y + other.above + gap + plate.below;
-            moved = true;
-            break;
+      const float x = std::clamp(plate.wanted.x, std::min(rightEdge, leftEdge + plate.left),
+                                 std::max(leftEdge, rightEdge - plate.right));
+      // An army on the screen but under a bar keeps its whole plate between the bars; one beyond the screen's
+      // top or bottom edge keeps its plate out of sight with it.
+      const bool onScreen = plate.wanted.y - plate.below < screenTop && plate.wanted.y + plate.above > -screenTop;
+      const float y0 = onScreen ? std::clamp(plate.wanted.y, std::min(ceiling, floor + plate.below),
+                                             std::max(floor, ceiling - plate.above))
+                                : plate.wanted.y;
+      // From (x, y), moves the plate along one direction off every placed plate it would cover, each time
+      // just past that one; answers where it comes to rest.
+      enum class Way { Up, Down, Right, Left };
+      auto settle = [&](float px, float py, Way way) {
+        for (bool moved = true; moved;) {
+          moved = false;
+          const float left = px - plate.left, right = px + plate.right;
+          for (long c = column(left); c <= column(right) && !moved; ++c) {
+            auto found = columns.find(c);
+            if (found == columns.end()) continue;
+            for (std::size_t j : found->second) {
+              const Plate& other = plates[j];
+              if (!Covers(left, right, py - plate.below, py + plate.above, other.placed.x - other.left - gap,
+                          other.placed.x + other.right + gap, other.placed.y - other.below - gap,
+                          other.placed.y + other.above + gap))
+                continue;
+              switch (way) {
+                case Way::Up: py = other.placed.y + other.above + gap + plate.below; break;
+                case Way::Down: py = other.placed.y - other.below - gap - plate.above; break;
+                case Way::Right: px = other.placed.x + other.right + gap + plate.left; break;
+                case Way::Left: px = other.placed.x - other.left - gap - plate.right; break;
+              }
+              moved = true;
+              break;
+            }
           }
         }
+        return platform::Vector2{px, py};
+      };
+      // Lifted above the plates it meets, unless that takes it into the top bar: then the nearest of a step
+      // aside or below them, whichever keeps it whole between the bars and the screen's sides.
+      platform::Vector2 at = settle(x, y0, Way::Up);
+      if (at.y + plate.above > ceiling + kTouch) {
+        auto fits = [&](platform::Vector2 p) {
+          return p.y + plate.above <= ceiling + kTouch && p.y - plate.below >= floor - kTouch &&
+                 p.x - plate.left >= leftEdge - kTouch && p.x + plate.right <= rightEdge + kTouch;
+        };
+        float best = std::numeric_limits<float>::infinity();
+        for (Way way : {Way::Right, Way::Left, Way::Down}) {
+          const platform::Vector2 p = settle(x, y0, way);
+          const float distance = std::abs(p.x - x) + std::abs(p.y - y0);
+          if (fits(p) && distance < best) best = distance, at = p;
+        }
       }
-      plate.placed = {x, y};
+      const float left = at.x - plate.left;
+      const float right = at.x + plate.right;
+      plate.placed = at;
       for (long c = column(left); c <= column(right); ++c) columns[c].push_back(i);
     }
+    plates.resize(firstObstacle);
   }
-  for (std::size_t i = 0; i < plates.size(); ++i) SetPosition(rects[i], plates[i].placed);
+  for (std::size_t i = 0; i < rects.size(); ++i) SetPosition(rects[i], plates[i].placed);
   plates_ = std::move(plates);
+  obstacles_ = std::move(obstacles);
 }
