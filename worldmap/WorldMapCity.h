@@ -2,7 +2,8 @@
 // Cities and locations on the world map. A marker stands on the city's tile with a flag by the player's
 // attitude to the owner; the player's own cities grow and shrink with the zoom (the view's `citiesSize`).
 // While the marker is on screen and the camera is close (orthographic size 8 or less) a label fades in over
-// it with the city's and the owner's names; it fades out and goes when the camera moves away.
+// it with the city's and the owner's names; it fades out and goes when the camera moves away. A label is as
+// wide as its longer name needs, and one that would cover a label already shown stands higher, clear of it.
 //
 // A marker whose tile no longer carries a city is hidden, label and all, until an answer gives it a city
 // again: it keeps its tile, since the map keeps one marker per tile for the life of the scene.
