@@ -43,7 +43,7 @@ void GameObject::Attach(std::shared_ptr<Component> component) {
 }
 
 const std::vector<std::shared_ptr<GameObject>>& GameObject::childObjects() const {
-  return transform_->children_;
+  return transform_->childObjects();
 }
 
 GameObject* GameObject::parentObject() const {

@@ -27,6 +27,25 @@ struct World {
   int nextSceneHandle = 1;
   int buildDepth = 0;
   std::vector<std::weak_ptr<GameObject>> built;
+  // Scratch stacks of the activation refresh and of the destroy.
+  std::vector<GameObject*> activationObjects;
+  std::vector<Component*> activationComponents;
+  std::vector<std::shared_ptr<GameObject>> destroyObjects;
+  std::vector<std::shared_ptr<Component>> destroyComponents;
+};
+
+// Gives a scratch stack back to the size it had when a pass took its part of it, however the pass ends.
+template <typename T>
+class ScratchScope {
+ public:
+  ScratchScope(std::vector<T>& stack, std::size_t size) : stack_(stack), size_(size) {}
+  ~ScratchScope() { stack_.resize(size_); }
+  ScratchScope(const ScratchScope&) = delete;
+  ScratchScope& operator=(const ScratchScope&) = delete;
+
+ private:
+  std::vector<T>& stack_;
+  std::size_t size_;
 };
 
 World& W() {
@@ -90,6 +109,11 @@ void Invoke(const Component* c, const char* hook, F&& f) {
 void CollectSubtree(GameObject* object, std::vector<GameObject*>& out) {
   out.push_back(object);
   for (const auto& child : object->childObjects()) CollectSubtree(child.get(), out);
+}
+
+void CollectSubtreeOwned(GameObject* object, std::vector<std::shared_ptr<GameObject>>& out) {
+  out.push_back(std::static_pointer_cast<GameObject>(object->shared_from_this()));
+  for (const auto& child : object->childObjects()) CollectSubtreeOwned(child.get(), out);
 }
 
 std::vector<std::shared_ptr<Component>> SnapshotAll() {
@@ -170,24 +194,39 @@ void Lifecycle::SetActive(GameObject* object, bool active) {
   RefreshActivation(object);
 }
 
+void Lifecycle::CollectActivationChanges(GameObject* o, std::vector<GameObject*>& changed) {
+  GameObject* parent = o->parentObject();
+  const bool now = o->activeSelf_ && (parent == nullptr || parent->activeInHierarchy_);
+  // Each object's flag follows its parent's, so where it stays, nothing below it changes either.
+  if (now == o->activeInHierarchy_) return;
+  o->activeInHierarchy_ = now;
+  changed.push_back(o);
+  for (const auto& child : o->childObjects()) CollectActivationChanges(child.get(), changed);
+}
+
 void Lifecycle::RefreshActivation(GameObject* object) {
-  std::vector<GameObject*> objects;
-  CollectSubtree(object, objects);
-  std::vector<std::shared_ptr<GameObject>> changed;
-  for (GameObject* o : objects) {
-    GameObject* parent = o->parentObject();
-    bool now = o->activeSelf_ && (parent == nullptr || parent->activeInHierarchy_);
-    if (now != o->activeInHierarchy_) {
-      o->activeInHierarchy_ = now;
-      changed.push_back(std::static_pointer_cast<GameObject>(o->shared_from_this()));
-    }
-  }
-  for (const auto& o : changed) {
+  // Every flag is set before the first hook runs. The lists are stacks shared by every refresh: a refresh
+  // started by a hook works above its caller's part and gives the room back, so a refresh allocates nothing
+  // once they have grown. They hold plain pointers: an object or component destroyed by a hook meanwhile
+  // stays in the graveyard until the frame's end, and reads as destroyed.
+  World& w = W();
+  auto& changed = w.activationObjects;
+  auto& components = w.activationComponents;
+  const std::size_t objectsFrom = changed.size();
+  ScratchScope keepObjects(changed, objectsFrom);
+  CollectActivationChanges(object, changed);
+  const std::size_t objectsTo = changed.size();
+  for (std::size_t i = objectsFrom; i < objectsTo; ++i) {
+    GameObject* o = changed[i];
     if (o->destroyed()) continue;
-    std::vector<std::shared_ptr<Component>> components = o->components_;
-    for (const auto& c : components) {
-      if (!o->activeInHierarchy_ && c->routineCount_ > 0) StopRoutinesOf(c.get());
-      if (c->owner_ == o.get()) Sync(c.get());
+    const std::size_t from = components.size();
+    ScratchScope keepComponents(components, from);
+    for (const auto& c : o->components_) components.push_back(c.get());
+    const std::size_t to = components.size();
+    for (std::size_t j = from; j < to; ++j) {
+      Component* c = components[j];
+      if (!o->activeInHierarchy_ && c->routineCount_ > 0) StopRoutinesOf(c);
+      if (c->owner_ == o) Sync(c);
     }
   }
 }
@@ -198,15 +237,14 @@ void Lifecycle::Reparent(Transform* child, Transform* parent) {
   std::shared_ptr<GameObject> owned = std::static_pointer_cast<GameObject>(childObject->shared_from_this());
   int scene = SceneOf(childObject).handle;
   if (child->parent_ != nullptr) {
-    auto& siblings = child->parent_->children_;
-    siblings.erase(std::find(siblings.begin(), siblings.end(), owned));
+    child->parent_->RemoveChild(child);
   } else {
     auto it = std::find(w.roots.begin(), w.roots.end(), owned);
     if (it != w.roots.end()) w.roots.erase(it);
   }
   child->parent_ = parent;
   if (parent != nullptr) {
-    parent->children_.push_back(std::move(owned));
+    parent->AddChild(std::move(owned));
   } else {
     childObject->sceneHandle_ = scene;
     w.roots.push_back(std::move(owned));
@@ -219,12 +257,14 @@ void Lifecycle::Reparent(Transform* child, Transform* parent) {
 void Lifecycle::SetSiblingIndex(Transform* child, int index) {
   World& w = W();
   std::shared_ptr<GameObject> owned = std::static_pointer_cast<GameObject>(child->owner_->shared_from_this());
+  if (child->parent_ != nullptr) child->parent_->CloseChildGaps();
   auto& list = child->parent_ != nullptr ? child->parent_->children_ : w.roots;
   auto it = std::find(list.begin(), list.end(), owned);
   if (it == list.end()) return;
   list.erase(it);
   index = std::clamp(index, 0, static_cast<int>(list.size()));
   list.insert(list.begin() + index, std::move(owned));
+  if (child->parent_ != nullptr) child->parent_->RenumberChildren();
 }
 
 bool Lifecycle::IsDestroying(const GameObject* object) {
@@ -279,30 +319,39 @@ void Lifecycle::DestroyObjectNow(GameObject* object) {
   if (object->destroying_) return;
   World& w = W();
   std::shared_ptr<GameObject> keep = std::static_pointer_cast<GameObject>(object->shared_from_this());
-  std::vector<GameObject*> raw;
-  CollectSubtree(object, raw);
-  std::vector<std::shared_ptr<GameObject>> objects;
-  for (GameObject* o : raw) {
-    o->destroying_ = true;
-    objects.push_back(std::static_pointer_cast<GameObject>(o->shared_from_this()));
-  }
+  // The subtree and each object's components are listed on the scratch stacks, as the activation refresh
+  // does: a destroy from one of the hooks works above this one's part.
+  auto& objects = w.destroyObjects;
+  auto& components = w.destroyComponents;
+  const std::size_t objectsFrom = objects.size();
+  ScratchScope keepObjects(objects, objectsFrom);
+  CollectSubtreeOwned(object, objects);
+  const std::size_t objectsTo = objects.size();
+  for (std::size_t i = objectsFrom; i < objectsTo; ++i) objects[i]->destroying_ = true;
   // Disable everything first (parents first), then destroy (children first), as the engine does.
-  for (const auto& o : objects) {
-    std::vector<std::shared_ptr<Component>> components = o->components_;
-    for (const auto& c : components) {
-      if (c->routineCount_ > 0) StopRoutinesOf(c.get());
+  for (std::size_t i = objectsFrom; i < objectsTo; ++i) {
+    const std::size_t from = components.size();
+    ScratchScope keepComponents(components, from);
+    components.insert(components.end(), objects[i]->components_.begin(), objects[i]->components_.end());
+    const std::size_t to = components.size();
+    for (std::size_t j = from; j < to; ++j) {
+      Component* c = components[j].get();
+      if (c->routineCount_ > 0) StopRoutinesOf(c);
       c->destroying_ = true;
-      Sync(c.get());
+      Sync(c);
     }
   }
-  for (auto o = objects.rbegin(); o != objects.rend(); ++o) {
-    std::vector<std::shared_ptr<Component>> components = (*o)->components_;
-    for (auto c = components.rbegin(); c != components.rend(); ++c) {
-      Component* raw_c = c->get();
-      if (raw_c->awoken_ && !raw_c->destroyed()) Invoke(raw_c, "OnDestroy", [raw_c] { raw_c->OnDestroy(); });
+  for (std::size_t i = objectsTo; i-- > objectsFrom;) {
+    const std::size_t from = components.size();
+    ScratchScope keepComponents(components, from);
+    components.insert(components.end(), objects[i]->components_.begin(), objects[i]->components_.end());
+    for (std::size_t j = components.size(); j-- > from;) {
+      Component* c = components[j].get();
+      if (c->awoken_ && !c->destroyed()) Invoke(c, "OnDestroy", [c] { c->OnDestroy(); });
     }
   }
-  for (const auto& o : objects) {
+  for (std::size_t i = objectsFrom; i < objectsTo; ++i) {
+    GameObject* o = objects[i].get();
     for (const auto& c : o->components_) {
       for (int k = 0; k < 4; ++k) ListRemove(static_cast<ListKind>(k), SLOT(c.get(), k));
       if (c->routineCount_ > 0) StopRoutinesOf(c.get());
@@ -312,9 +361,7 @@ void Lifecycle::DestroyObjectNow(GameObject* object) {
   }
   Transform* t = object->transform();
   if (t->parent_ != nullptr) {
-    auto& siblings = t->parent_->children_;
-    auto it = std::find(siblings.begin(), siblings.end(), keep);
-    if (it != siblings.end()) siblings.erase(it);
+    t->parent_->RemoveChild(t);
     t->parent_ = nullptr;
   } else {
     auto it = std::find(w.roots.begin(), w.roots.end(), keep);

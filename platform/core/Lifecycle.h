@@ -58,6 +58,9 @@ class Lifecycle {
  private:
   static void Sync(Component* component);
   static void RefreshActivation(GameObject* object);
+  // Sets the flag of every object at or below o whose activity in the hierarchy changes, and lists them
+  // parents first.
+  static void CollectActivationChanges(GameObject* o, std::vector<GameObject*>& changed);
   static void DestroyObjectNow(GameObject* object);
   static void DestroyComponentNow(Component* component);
 };

@@ -1,5 +1,7 @@
 #include "platform/core/Transform.h"
 
+#include <algorithm>
+
 #include "platform/Log.h"
 #include "platform/core/Lifecycle.h"
 
@@ -48,10 +50,18 @@ Transform* Transform::root() const {
 
 Transform* Transform::GetChild(int index) const {
   if (index < 0 || index >= childCount()) return nullptr;
+  CloseChildGaps();
   return children_[static_cast<size_t>(index)]->transform();
 }
 
 int Transform::GetSiblingIndex() const {
+  if (parent_ != nullptr) {
+    parent_->CloseChildGaps();
+    const auto& siblings = parent_->children_;
+    if (siblingSlot_ < siblings.size() && siblings[siblingSlot_].get() == gameObject()) {
+      return static_cast<int>(siblingSlot_);
+    }
+  }
   const auto& siblings = parent_ != nullptr ? parent_->children_ : detail::Lifecycle::Roots();
   int index = 0;
   for (const auto& o : siblings) {
@@ -85,7 +95,7 @@ Transform* Transform::Find(std::string_view path) const {
     std::string_view part = path.substr(0, slash);
     path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     const Transform* next = nullptr;
-    for (const auto& child : current->children_)
+    for (const auto& child : current->childObjects())
       if (child->name() == part) {
         next = child->transform();
         break;
@@ -200,13 +210,53 @@ void Transform::ForgetNearestCanvas() {
   if (!canvasKnown_) return;  // nor is it known below
   canvasKnown_ = false;
   nearestCanvas_ = nullptr;
-  for (const auto& child : children_) child->transform()->ForgetNearestCanvas();
+  for (const auto& child : children_)
+    if (child != nullptr) child->transform()->ForgetNearestCanvas();
 }
 
 void Transform::MarkWorldDirty() {
   if (worldDirty_) return;  // the descendants are dirty already
   worldDirty_ = true;
-  for (const auto& child : children_) child->transform()->MarkWorldDirty();
+  for (const auto& child : children_)
+    if (child != nullptr) child->transform()->MarkWorldDirty();
+}
+
+void Transform::AddChild(std::shared_ptr<GameObject> child) {
+  child->transform()->siblingSlot_ = children_.size();
+  children_.push_back(std::move(child));
+}
+
+void Transform::RemoveChild(Transform* child) {
+  const std::size_t slot = child->siblingSlot_;
+  if (slot < children_.size() && children_[slot].get() == child->gameObject()) {
+    children_[slot].reset();
+    ++childGaps_;
+    return;
+  }
+  // Not where it was last put: find it (the list is then left whole).
+  auto found = std::find_if(children_.begin(), children_.end(),
+                            [child](const auto& object) { return object != nullptr && object->transform() == child; });
+  if (found == children_.end()) return;
+  children_.erase(found);
+  RenumberChildren();
+}
+
+void Transform::CloseChildGaps() const {
+  if (childGaps_ == 0) return;
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < children_.size(); ++i) {
+    if (children_[i] == nullptr) continue;
+    if (i != at) children_[at] = std::move(children_[i]);
+    children_[at]->transform()->siblingSlot_ = at;
+    ++at;
+  }
+  children_.resize(at);
+  childGaps_ = 0;
+}
+
+void Transform::RenumberChildren() const {
+  for (std::size_t i = 0; i < children_.size(); ++i)
+    if (children_[i] != nullptr) children_[i]->transform()->siblingSlot_ = i;
 }
 
 void Transform::UpdateWorld() const {

@@ -29,7 +29,7 @@ class Transform : public Component {
   // worldPositionStays the world position, rotation and scale are kept; otherwise the local ones are.
   void SetParent(Transform* parent, bool worldPositionStays = true);
   Transform* root() const;
-  int childCount() const { return static_cast<int>(children_.size()); }
+  int childCount() const { return static_cast<int>(children_.size() - childGaps_); }
   // Null for an index out of range.
   Transform* GetChild(int index) const;
   int GetSiblingIndex() const;
@@ -85,7 +85,10 @@ class Transform : public Component {
   }
 
   // The objects of the children, in order (for the object model and tree walks).
-  const std::vector<std::shared_ptr<GameObject>>& childObjects() const { return children_; }
+  const std::vector<std::shared_ptr<GameObject>>& childObjects() const {
+    CloseChildGaps();
+    return children_;
+  }
 
   // The first canvas of the nearest object at or above this one that has one (whatever their activity),
   // or null; kept until a re-parenting above or here, or a canvas coming or going on the way up.
@@ -98,9 +101,18 @@ class Transform : public Component {
   friend class GameObject;
   void MarkWorldDirty();
   void UpdateWorld() const;
+  // A child leaves its parent's list in constant time: its entry is emptied where it lies, and the gaps are
+  // closed, in one pass, before the list is next read. So thousands of siblings go in linear time.
+  void AddChild(std::shared_ptr<GameObject> child);
+  void RemoveChild(Transform* child);
+  void CloseChildGaps() const;
+  // After a change of the list's order: every child's own place in it.
+  void RenumberChildren() const;
 
   Transform* parent_ = nullptr;
-  std::vector<std::shared_ptr<GameObject>> children_;
+  mutable std::vector<std::shared_ptr<GameObject>> children_;  // null where a child left, until the next read
+  mutable std::size_t childGaps_ = 0;
+  mutable std::size_t siblingSlot_ = 0;  // where this transform stands in its parent's list
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one;

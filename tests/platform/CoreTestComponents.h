@@ -18,14 +18,17 @@ inline std::vector<std::string>& Journal() {
 class Recorder : public platform::Component {
  public:
   // Optional extra behaviour per hook, for tests that change the scene from inside a hook.
-  std::function<void(Recorder&)> onAwake, onStart, onUpdate;
+  std::function<void(Recorder&)> onAwake, onStart, onUpdate, onEnable, onDisable, onDestroy;
 
  protected:
   void Awake() override {
     Note("Awake");
     if (onAwake) onAwake(*this);
   }
-  void OnEnable() override { Note("OnEnable"); }
+  void OnEnable() override {
+    Note("OnEnable");
+    if (onEnable) onEnable(*this);
+  }
   void Start() override {
     Note("Start");
     if (onStart) onStart(*this);
@@ -35,8 +38,14 @@ class Recorder : public platform::Component {
     if (onUpdate) onUpdate(*this);
   }
   void LateUpdate() override { Note("LateUpdate"); }
-  void OnDisable() override { Note("OnDisable"); }
-  void OnDestroy() override { Note("OnDestroy"); }
+  void OnDisable() override {
+    Note("OnDisable");
+    if (onDisable) onDisable(*this);
+  }
+  void OnDestroy() override {
+    Note("OnDestroy");
+    if (onDestroy) onDestroy(*this);
+  }
   void OnApplicationQuit() override { Note("OnApplicationQuit"); }
 
  private:
