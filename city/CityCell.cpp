@@ -376,6 +376,7 @@ void CityCell::BatchOwnedArmies() {
   // whose banner and theirs count them all. Each view is switched straight to where it ends, so only the
   // figures and banners whose visibility changes are activated or deactivated.
   const std::vector<AbstractCombatEntity*> owned = GetCombatEntities(AttitudeKind::Owner);
+  if (owned.empty()) return;
   AbstractCombatEntity* leader = nullptr;
   std::int32_t count = 0;
   for (AbstractCombatEntity* entity : owned) {
@@ -383,10 +384,17 @@ void CityCell::BatchOwnedArmies() {
     if (leader == nullptr) leader = entity;
     ++count;
   }
+  // Every banner shows one of two counts: their texts are made once.
+  const std::string one = AppService::GetCurrencyString(1);
+  const std::string all = count == 1 ? one : AppService::GetCurrencyString(count);
   for (AbstractCombatEntity* entity : owned) {
     const bool walking = entity->IsRendererMoving();
     entity->ToggleRenderer(walking || entity == leader);
-    entity->SetBannerArmyCount(walking ? 1 : count);
+    if (walking) {
+      entity->SetBannerArmyCount(1, one);
+    } else {
+      entity->SetBannerArmyCount(count, all);
+    }
   }
   if (count > 1) leader->RendererStateRefresh();
 }

@@ -458,6 +458,10 @@ void AbstractCombatEntity::SetBannerArmyCount(std::int32_t count) {
   if (BannerArmyCount* banner = _banner.get()) banner->SetCount(count);
 }
 
+void AbstractCombatEntity::SetBannerArmyCount(std::int32_t count, const std::string& text) {
+  if (BannerArmyCount* banner = _banner.get()) banner->SetCount(count, text);
+}
+
 void AbstractCombatEntity::ToggleActionContainer(bool show) {
   if (platform::GameObject* box = _actionContainer.get()) box->SetActive(show);
 }

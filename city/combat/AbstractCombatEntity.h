@@ -164,6 +164,7 @@ class AbstractCombatEntity : public BaseBehaviour {
   void SetArmyIcon(Wire::Text icon);
   void SetAttitude(AttitudeKind attitude);
   void SetBannerArmyCount(std::int32_t count);
+  void SetBannerArmyCount(std::int32_t count, const std::string& text);
   void ToggleActionContainer(bool show);
   void ToggleRenderer(bool show);
   bool IsRendered() const;

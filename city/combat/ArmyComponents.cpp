@@ -231,8 +231,10 @@ void ArrowRenderer::RandomizeFlyerColor() {
 
 // ---- BannerArmyCount ----
 
-void BannerArmyCount::SetCount(std::int32_t count) {
-  if (platform::Text* text = _textCount.get()) text->text = AppService::GetCurrencyString(count);
+void BannerArmyCount::SetCount(std::int32_t count) { SetCount(count, AppService::GetCurrencyString(count)); }
+
+void BannerArmyCount::SetCount(std::int32_t count, const std::string& text) {
+  if (platform::Text* label = _textCount.get()) label->text = text;
   if (platform::GameObject* banner = _renderer.get()) banner->SetActive(count > 1);
 }
 

@@ -81,6 +81,8 @@ class BannerArmyCount : public BaseBehaviour {
 
   // The count with thousands separators; the banner shows only above 1.
   void SetCount(std::int32_t count);
+  // The same with the count's text made already (a cell gives one count to all its banners).
+  void SetCount(std::int32_t count, const std::string& text);
   void SetSelected(bool) {}
 };
 
