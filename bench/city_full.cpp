@@ -3,7 +3,7 @@
 // lanes between them, every other one the player's own, one in five walking to a neighbouring cell and back.
 // Each case warms up for 120 frames first. Then the army registry at its worst, 10,000 armies on an 8 x 8
 // city (half own, half enemy): their first sync onto the city, the full resync of them standing, one steady
-// frame of them, and their removal by one delta.
+// frame of them, and their removal by one delta with the frame that destroys their views.
 //   bench_city_full --benchmark_filter=city_full
 // Each case reports the median of its repetitions (aggregates only).
 
@@ -20,12 +20,14 @@
 #include "city/combat/AbstractCombatEntity.h"
 #include "city/combat/CityCombat.h"
 #include "city/combat/CombatUpdateModel.h"
+#include "content/ArmyNameplates.h"
 #include "data/models/CityModel.h"
 #include "data/models/CombatEntity.h"
 #include "data/models/CombatModel.h"
 #include "data/models/ids/ModelIds.h"
 #include "platform/Runtime.h"
 #include "platform/backend/HeadlessBackend.h"
+#include "platform/core/Transform.h"
 #include "platform/render/DrawList.h"
 
 namespace {
@@ -184,6 +186,9 @@ class ArmyCity {
     city->combat->modelId = std::make_shared<CombatModelId>(1);
     view_ = bench_city::OpenCity(city);
     if (view_ == nullptr) return;
+    // These cases measure the registry and the views. The nameplates' stacking, which grows faster than the
+    // square of the plates piled on one spot (10,000 plates on 64 cells), would swamp them: the layer is off.
+    if (auto* nameplates = platform::Object::FindObjectOfType<ArmyNameplates>(true)) nameplates->SetEnabled(false);
     ArmyCombat(armies)->RegisterModel(ModelRegisterKind::ReceivedFromServer);
     platform::Runtime::Step(kFrame);
   }
@@ -191,6 +196,21 @@ class ArmyCity {
 
   bool ok() const { return view_ != nullptr; }
   CityCombat* combat() const { return view_->uiCombat.get(); }
+  // Every object of the views' trees (their figures and parts), the views' parent left out.
+  std::size_t TreeObjects() const {
+    platform::Transform* parent = combat()->uiParent != nullptr ? combat()->uiParent : combat()->transform();
+    std::size_t count = 0;
+    std::vector<platform::Transform*> open{parent};
+    while (!open.empty()) {
+      platform::Transform* at = open.back();
+      open.pop_back();
+      for (int i = 0; i < at->childCount(); ++i) {
+        open.push_back(at->GetChild(i));
+        ++count;
+      }
+    }
+    return count;
+  }
   // The live army views the controller holds.
   std::size_t LiveViews() const {
     std::size_t live = 0;
@@ -270,7 +290,7 @@ BENCHMARK(BM_ArmyFrame)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
-// One delta that kills every army.
+// One delta that kills every army, and the frame at whose end their views and nameplates are destroyed.
 void BM_ArmyRemove(benchmark::State& state) {
   const int armies = static_cast<int>(state.range(0));
   ArmyCity city(armies);
@@ -278,6 +298,7 @@ void BM_ArmyRemove(benchmark::State& state) {
     state.SkipWithError("the armies did not all get a view");
     return;
   }
+  state.counters["objects"] = static_cast<double>(city.TreeObjects());
   for (auto _ : state) {
     state.PauseTiming();
     auto delta = std::make_shared<CombatUpdateModel>();
@@ -285,8 +306,10 @@ void BM_ArmyRemove(benchmark::State& state) {
     for (int i = 0; i < armies; ++i) delta->killedArmies->push_back(std::make_shared<CombatEntityArmyId>(i + 1));
     state.ResumeTiming();
     city.combat()->OnCombatModelChanged(delta);
+    platform::Runtime::Step(kFrame);  // the frame whose end destroys the views and their nameplates
   }
   if (city.LiveViews() != 0) state.SkipWithError("armies are left");
+  if (city.TreeObjects() != 0) state.SkipWithError("the views' objects are left");
 }
 BENCHMARK(BM_ArmyRemove)
     ->Name("army_remove")
