@@ -1,6 +1,7 @@
 #include "foundation/json/FormValue.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "platform/Log.h"
 
@@ -154,7 +155,7 @@ FormArray::FormArray() : arr_(JsonArray::Make()) {}
 FormArray::FormArray(JsonArrayPtr json) : arr_(json ? std::move(json) : JsonArray::Make()) {}
 
 ITovValuePtr FormArray::Item(int index) const {
-  const JsonValue& node = (*arr_)[index];
+  const JsonValue& node = std::as_const(*arr_)[index];  // a read: the document may still go at once
   if (node.IsMissing()) return nullptr;
   return std::make_shared<FormValue>(node);
 }

@@ -195,9 +195,10 @@ inline std::uint64_t EightDigits(std::uint32_t v) {
   return tens | ((quarters - tens * 10) << 8);
 }
 
-void AppendInteger(std::string& out, bool negative, std::uint64_t magnitude) {
-  // Up to 20 digits as three 8-digit groups ending at the buffer's end; a short number fills only the last.
-  char buf[1 + 24];
+char* WriteInteger(char* at, bool negative, std::uint64_t magnitude) {
+  // Up to 20 digits as three 8-digit groups ending at 1 + 24 bytes into the buffer; a short number fills only
+  // the last. The text is then copied out as a fixed 32 bytes (the room at `at` holds them).
+  char buf[1 + 24 + 32];
   if (magnitude < 100'000'000) {
     const std::uint64_t group = EightDigits(static_cast<std::uint32_t>(magnitude)) | kZeroDigits;
     std::memcpy(buf + 17, &group, 8);
@@ -209,13 +210,14 @@ void AppendInteger(std::string& out, bool negative, std::uint64_t magnitude) {
     std::memcpy(buf + 1, groups, 24);
   }
   const std::size_t digits = DigitCount(magnitude);
-  char* first = buf + sizeof buf - digits;
+  char* first = buf + 1 + 24 - digits;
   first[-1] = '-';
-  out.append(first - (negative ? 1 : 0), digits + (negative ? 1 : 0));
+  std::memcpy(at, first - (negative ? 1 : 0), 32);
+  return at + digits + (negative ? 1 : 0);
 }
 
 // `n` (15 digits) times 10^(e-14) in the general form, trailing zeros dropped.
-void AppendGeneral(std::string& out, bool negative, std::uint64_t n, int e) {
+char* WriteGeneral(char* at, bool negative, std::uint64_t n, int e) {
   const std::uint64_t high = EightDigits(static_cast<std::uint32_t>(n / 100'000'000));  // a 0, then 7 digits
   const std::uint64_t low = EightDigits(static_cast<std::uint32_t>(n % 100'000'000));
   // Trailing zero digits are the top zero bytes (n >= 10^14, so high holds a nonzero digit).
@@ -227,8 +229,7 @@ void AppendGeneral(std::string& out, bool negative, std::uint64_t n, int e) {
   std::memcpy(padded, words, sizeof words);
   const char* digits = padded + 1;
 
-  char buf[40];
-  char* p = buf;
+  char* p = at;
   *p = '-';
   p += negative ? 1 : 0;
   if (e >= 15 || e <= -5) {
@@ -263,49 +264,63 @@ void AppendGeneral(std::string& out, bool negative, std::uint64_t n, int e) {
       p += count + 1;
     }
   }
-  out.append(buf, static_cast<std::size_t>(p - buf));
+  return p;
 }
 
 }  // namespace
 
-void AppendJsonNumber(std::string& out, double d) {
+char* WriteJsonNumber(char* at, double d) {
   const auto bits = std::bit_cast<std::uint64_t>(d);
   const bool negative = (bits >> 63) != 0;
   const auto biased = static_cast<unsigned>((bits >> 52) & 0x7FF);
   if (biased == 0x7FF) {
     if ((bits & ((std::uint64_t{1} << 52) - 1)) != 0) {
-      out.append("NaN", 3);
-    } else if (negative) {
-      out.append("-Infinity", 9);
-    } else {
-      out.append("Infinity", 8);
+      std::memcpy(at, "NaN", 3);
+      return at + 3;
     }
-    return;
+    if (negative) {
+      std::memcpy(at, "-Infinity", 9);
+      return at + 9;
+    }
+    std::memcpy(at, "Infinity", 8);
+    return at + 8;
   }
   if ((bits << 1) == 0) {
-    out += '0';
-    return;
+    *at = '0';
+    return at + 1;
   }
   // A whole number below 10^15 is its own 15-digit rounding, and prints as its digits.
   const double magnitude = std::fabs(d);
   if (magnitude < 1e15) {
     const auto whole = static_cast<std::uint64_t>(magnitude);
-    if (static_cast<double>(whole) == magnitude) {
-      AppendInteger(out, negative, whole);
-      return;
-    }
+    if (static_cast<double>(whole) == magnitude) return WriteInteger(at, negative, whole);
   }
   std::uint64_t digits;
   int exponent;
   // The shortcut assumes a full 53-bit significand; subnormals take the exact conversion.
   if (biased == 0 || !RoundToFifteenDigits(bits, digits, exponent)) ExactFifteenDigits(magnitude, digits, exponent);
-  AppendGeneral(out, negative, digits, exponent);
+  return WriteGeneral(at, negative, digits, exponent);
+}
+
+char* WriteJsonLong(char* at, std::int64_t v) {
+  return WriteInteger(at, v < 0, v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v));
+}
+
+char* WriteJsonUlong(char* at, std::uint64_t v) { return WriteInteger(at, false, v); }
+
+void AppendJsonNumber(std::string& out, double d) {
+  char text[kJsonNumberRoom];
+  out.append(text, static_cast<std::size_t>(WriteJsonNumber(text, d) - text));
 }
 
 void AppendJsonLong(std::string& out, std::int64_t v) {
-  AppendInteger(out, v < 0, v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v));
+  char text[kJsonNumberRoom];
+  out.append(text, static_cast<std::size_t>(WriteJsonLong(text, v) - text));
 }
 
-void AppendJsonUlong(std::string& out, std::uint64_t v) { AppendInteger(out, false, v); }
+void AppendJsonUlong(std::string& out, std::uint64_t v) {
+  char text[kJsonNumberRoom];
+  out.append(text, static_cast<std::size_t>(WriteJsonUlong(text, v) - text));
+}
 
 }  // namespace Engine

@@ -5,9 +5,10 @@
 //
 // The entries and items of the open containers wait on two shared lists until their container closes, and
 // are then moved into storage of exactly their count: no growth copies while parsing, no spare capacity left
-// in the tree. An array's items move bitwise into the room right behind the array. Containers and their storage come from the document's arena (JsonArena.h). Values are built
-// in place (numbers, booleans, short texts) or as one block (a long text): a plain ASCII text without
-// escapes is taken from the document as it stands.
+// in the tree. An array's items move bitwise into the room right behind the array. Containers, their storage
+// and the long texts come from the document's arena (JsonArena.h). Values are built in place (numbers,
+// booleans, short texts) or as one block of the arena (a long text): a plain ASCII text without escapes is
+// taken from the document as it stands.
 
 #include <algorithm>
 #include <charconv>
@@ -18,6 +19,10 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "foundation/json/JsonArena.h"
 #include "foundation/json/JsonValue.h"
@@ -36,8 +41,10 @@ class JsonParser {
  public:
   explicit JsonParser(std::string_view text)
       : s_(text.data()), n_(text.size()), text_(text), arena_(new detail::JsonArena(text.size())) {}
-  // Containers still on the open lists go after the settling, each then counted off as it goes.
+  // Containers still on the open lists go after the settling, each then counted off as it goes; a document
+  // that was not read to its end is never whole, so its arena never goes at once.
   ~JsonParser() {
+    if (!finished_) arena_->MarkChanged();
     detail::JsonArena::Settle(arena_);
     for (Staged& item : items_) std::launder(reinterpret_cast<JsonValue*>(item.bytes))->~JsonValue();
   }
@@ -86,6 +93,7 @@ class JsonParser {
   std::string_view text_;
   detail::JsonArena* arena_;
   std::string* failure_ = nullptr;
+  bool finished_ = false;  // the root was made
   JsonObjectPtr CloseObject(std::size_t start);
   JsonArrayPtr CloseArray(std::size_t start);
 
@@ -216,6 +224,44 @@ struct StringStopTable {
 };
 constexpr StringStopTable kStringStop;
 
+// The end of the run of plain ASCII from `at` (the first quote, backslash or non-ASCII byte), or n.
+inline std::size_t PlainEnd(const unsigned char* s, std::size_t n, std::size_t at) {
+#if defined(__SSE2__)
+  for (; at + 16 <= n; at += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at));
+    const __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')),
+                                                    _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))), v);
+    if (const int bits = _mm_movemask_epi8(stops)) return at + static_cast<std::size_t>(__builtin_ctz(bits));
+  }
+#endif
+  while (at < n && !kStringStop.stop[s[at]]) ++at;
+  return at;
+}
+
+inline bool IsContinuationByte(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// The length of the well-formed UTF-8 sequence at s[at] (Unicode's table: no overlong form, no encoded
+// surrogate, nothing above U+10FFFF), 0 when the bytes there are none.
+inline std::size_t WellFormedLength(const unsigned char* s, std::size_t n, std::size_t at) {
+  const unsigned char c = s[at];
+  if (c >= 0xC2 && c <= 0xDF) return at + 1 < n && IsContinuationByte(s[at + 1]) ? 2 : 0;
+  unsigned char lo = 0x80, hi = 0xBF;
+  if (c >= 0xE0 && c <= 0xEF) {
+    if (c == 0xE0) lo = 0xA0;
+    if (c == 0xED) hi = 0x9F;
+    return at + 2 < n && s[at + 1] >= lo && s[at + 1] <= hi && IsContinuationByte(s[at + 2]) ? 3 : 0;
+  }
+  if (c >= 0xF0 && c <= 0xF4) {
+    if (c == 0xF0) lo = 0x90;
+    if (c == 0xF4) hi = 0x8F;
+    return at + 3 < n && s[at + 1] >= lo && s[at + 1] <= hi && IsContinuationByte(s[at + 2]) &&
+                   IsContinuationByte(s[at + 3])
+               ? 4
+               : 0;
+  }
+  return 0;
+}
+
 }  // namespace
 
 // Reads a string whose opening quote (any character) is at or after `pos`; leaves `pos` on the closing quote.
@@ -223,14 +269,21 @@ bool JsonParser::ReadString(std::size_t& pos, std::string& scratch, std::string_
   std::size_t at = pos;
   while (at < n_ && (s_[at] == ' ' || s_[at] == '\t' || s_[at] == '\n' || s_[at] == '\r')) ++at;
   if (at < n_ && s_[at] == '"') {
-    // Most strings are plain ASCII without escapes: they are read in place.
+    // Most strings are ASCII and well-formed UTF-8 without escapes, which reading keeps as they stand: they
+    // are read in place.
     const auto* u = reinterpret_cast<const unsigned char*>(s_);
     std::size_t run = at + 1;
-    while (run < n_ && !kStringStop.stop[u[run]]) ++run;
-    if (run < n_ && s_[run] == '"') {
-      text = std::string_view(s_ + at + 1, run - at - 1);
-      pos = run;
-      return true;
+    for (;;) {
+      run = PlainEnd(u, n_, run);
+      if (run >= n_ || u[run] == '\\') break;
+      if (u[run] == '"') {
+        text = std::string_view(s_ + at + 1, run - at - 1);
+        pos = run;
+        return true;
+      }
+      const std::size_t length = WellFormedLength(u, n_, run);
+      if (length == 0) break;
+      run += length;
     }
   }
   scratch.clear();
@@ -436,6 +489,7 @@ JsonObjectPtr JsonParser::CloseObject(std::size_t start) {
   // Set keeps a repeated key in its first place with its last value.
   for (std::size_t i = start; i < entries_.size(); ++i)
     object->values_.Set(std::move(entries_[i].first), std::move(entries_[i].second));
+  arena_->KeepKeysOf(*object);
   entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(start), entries_.end());
   TrimAfterClose(entries_, count);
   return object;
@@ -558,7 +612,11 @@ JsonObjectPtr JsonParser::Run() {
         const std::size_t at = pos;
         std::string_view text;
         if (!ReadString(pos, scratch, text)) return Fail("string value", at, "?");
-        Store(text);
+        if (text.size() > JsonValue::kInlineText) {
+          JsonValue::PlaceArenaText(&Slot(), arena_, text);
+        } else {
+          Store(text);
+        }
         state = State::ValueSeparator;
         break;
       }
@@ -616,7 +674,10 @@ JsonObjectPtr JsonParser::Run() {
         if (closesObject != stack_.back().isObject) return Fail(closesObject ? "]" : "}", pos);
         const Frame closed = stack_.back();
         stack_.pop_back();
-        if (stack_.empty()) return CloseObject(closed.start);  // the rest of the text is not read
+        if (stack_.empty()) {
+          finished_ = true;
+          return CloseObject(closed.start);  // the rest of the text is not read
+        }
         if (closed.isObject) {
           Store(CloseObject(closed.start));
         } else {

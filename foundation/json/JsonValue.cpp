@@ -11,6 +11,10 @@
 #include <limits>
 #include <stdexcept>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "foundation/json/JsonArena.h"
 #include "foundation/json/JsonNumberText.h"
 #include "foundation/utils/Utf16.h"
@@ -34,23 +38,48 @@ std::string_view ToString(JsonValueType type) {
 
 // ---- JsonValue ----
 
-// A text longer than fits in place: shared by the copies of its value, never changed.
+// A text longer than fits in place: shared by the copies of its value, never changed. A parsed document's
+// long texts lie in its arena, the arena's address right in front of each: a reference beyond the first pins
+// the document, and the last one counts the text off as one of the arena's live parts.
 struct JsonValue::Text {
+  static constexpr std::uint32_t kInArena = 0x8000'0000u;  // in `refs`, beside the count
   mutable std::atomic<std::uint32_t> refs;
   std::uint32_t size;
   char bytes[1];  // `size` bytes follow
 
-  static Text* Make(std::string_view s) {
-    void* memory = ::operator new(offsetof(Text, bytes) + s.size());
+  static Text* Make(std::string_view s) { return Build(::operator new(offsetof(Text, bytes) + s.size()), s, 1); }
+  static Text* MakeIn(detail::JsonArena* arena, std::string_view s) {
+    auto* memory = static_cast<std::byte*>(arena->TakeText(sizeof arena + offsetof(Text, bytes) + s.size()));
+    std::memcpy(memory, &arena, sizeof arena);
+    return Build(memory + sizeof arena, s, 1 | kInArena);
+  }
+  static Text* Build(void* memory, std::string_view s, std::uint32_t refs) {
     Text* text = static_cast<Text*>(memory);
-    new (&text->refs) std::atomic<std::uint32_t>(1);
+    new (&text->refs) std::atomic<std::uint32_t>(refs);
     text->size = static_cast<std::uint32_t>(s.size());
     std::memcpy(text->bytes, s.data(), s.size());
     return text;
   }
-  void AddRef() const { refs.fetch_add(1, std::memory_order_relaxed); }
+  bool InArena() const { return (refs.load(std::memory_order_relaxed) & kInArena) != 0; }
+  detail::JsonArena* Arena() const {
+    detail::JsonArena* arena;
+    std::memcpy(&arena, reinterpret_cast<const std::byte*>(this) - sizeof arena, sizeof arena);
+    return arena;
+  }
+  void AddRef() const {
+    if (refs.fetch_add(1, std::memory_order_relaxed) & kInArena) detail::JsonArena::Pin(Arena());
+  }
   void DropRef() const {
-    if (refs.fetch_sub(1, std::memory_order_acq_rel) == 1) ::operator delete(const_cast<Text*>(this));
+    // The arena is read while this reference still holds the text.
+    detail::JsonArena* arena = InArena() ? Arena() : nullptr;
+    const std::uint32_t before = refs.fetch_sub(1, std::memory_order_acq_rel);
+    if (arena == nullptr) {
+      if (before == 1) ::operator delete(const_cast<Text*>(this));
+    } else if ((before & ~kInArena) == 1) {
+      detail::JsonArena::EndPart(arena);
+    } else {
+      detail::JsonArena::Unpin(arena);
+    }
   }
 };
 
@@ -63,6 +92,17 @@ void JsonValue::SetText(std::string_view s) {
   if (s.size() > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("JsonValue: text too long");
   SetPayload(JsonValueType::String, Text::Make(s));
   aux_ = kHeapText;
+}
+
+void JsonValue::PlaceArenaText(JsonValue* slot, detail::JsonArena* arena, std::string_view s) {
+  if (s.size() > std::numeric_limits<std::uint32_t>::max() / 2) throw std::length_error("JsonValue: text too long");
+  slot->SetPayload(JsonValueType::String, Text::MakeIn(arena, s));
+  slot->aux_ = kHeapText;
+}
+
+JsonValue JsonValue::Detached() const {
+  if (Type() == JsonValueType::String && aux_ == kHeapText && Pointer<Text>()->InArena()) return JsonValue(StrView());
+  return *this;
 }
 
 std::string_view JsonValue::StrView() const noexcept {
@@ -107,7 +147,7 @@ void JsonValue::Drop() noexcept {
 JsonValue JsonValue::DeepCopy() const {
   if (const JsonObject* o = ObjectPtr()) return JsonValue(JsonObjectPtr::Adopt(new JsonObject(*o)));
   if (const JsonArray* a = ArrayPtr()) return JsonValue(JsonArrayPtr::Adopt(new JsonArray(*a)));
-  return *this;
+  return Detached();
 }
 
 std::string JsonValue::ToString() const {
@@ -122,9 +162,49 @@ namespace {
 
 constexpr char kHex[] = "0123456789abcdef";
 
-void AppendUnitEscape(std::string& out, unsigned unit) {
-  char e[6] = {'\\', 'u', kHex[(unit >> 12) & 0xF], kHex[(unit >> 8) & 0xF], kHex[(unit >> 4) & 0xF], kHex[unit & 0xF]};
-  out.append(e, 6);
+// The printer's output: bytes are written straight into the string's room, which grows geometrically, and
+// the string is cut to what was written when the writer goes. Room(n) makes n bytes writable at the
+// returned place; Advance(to) keeps what was written up to `to`.
+class PrintOut {
+ public:
+  // `first` is the room asked for at once.
+  PrintOut(std::string& out, std::size_t first) : out_(out) {
+    const std::size_t used = out.size();
+    out_.resize(used + first);
+    p_ = out_.data() + used;
+    end_ = out_.data() + out_.size();
+  }
+  PrintOut(const PrintOut&) = delete;
+  PrintOut& operator=(const PrintOut&) = delete;
+  ~PrintOut() { out_.resize(static_cast<std::size_t>(p_ - out_.data())); }
+
+  char* Room(std::size_t n) {
+    if (static_cast<std::size_t>(end_ - p_) < n) Grow(n);
+    return p_;
+  }
+  void Advance(char* to) { p_ = to; }
+  void Put(char c) {
+    *Room(1) = c;
+    ++p_;
+  }
+
+ private:
+  void Grow(std::size_t n) {
+    const auto at = static_cast<std::size_t>(p_ - out_.data());
+    out_.resize(std::max(2 * out_.size(), at + n + 256));
+    p_ = out_.data() + at;
+    end_ = out_.data() + out_.size();
+  }
+
+  std::string& out_;
+  char* p_;
+  char* end_;
+};
+
+inline char* WriteUnitEscape(char* p, unsigned unit) {
+  const char e[6] = {'\\', 'u', kHex[(unit >> 12) & 0xF], kHex[(unit >> 8) & 0xF], kHex[(unit >> 4) & 0xF], kHex[unit & 0xF]};
+  std::memcpy(p, e, 6);
+  return p + 6;
 }
 
 // The short escape of an ASCII unit, or 0 when it has none.
@@ -155,13 +235,125 @@ struct EscapeTable {
 };
 constexpr EscapeTable kEscape;
 
-// The end of the run from `pos` whose bytes need no escape of kind `mask`.
-inline std::size_t PlainRunEnd(const unsigned char* s, std::size_t pos, std::size_t n, unsigned char mask) {
-  while (pos + 4 <= n && !((kEscape.flags[s[pos]] | kEscape.flags[s[pos + 1]] | kEscape.flags[s[pos + 2]] |
-                            kEscape.flags[s[pos + 3]]) & mask))
-    pos += 4;
-  while (pos < n && !(kEscape.flags[s[pos]] & mask)) ++pos;
+#if defined(__SSE2__)
+// One bit per byte of `v` that needs an escape of kind `mask`.
+inline unsigned EscapeBits(__m128i v, unsigned char mask) {
+  __m128i bad = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\')));
+  if (mask == 1) {
+    // Signed, the bytes from 0x80 on are below 0x20 as well.
+    bad = _mm_or_si128(bad, _mm_or_si128(_mm_cmplt_epi8(v, _mm_set1_epi8(0x20)), _mm_cmpeq_epi8(v, _mm_set1_epi8(0x7F))));
+  } else {
+    const __m128i low = _mm_set1_epi8(0x1F);
+    bad = _mm_or_si128(bad, _mm_cmpeq_epi8(_mm_max_epu8(v, low), low));
+  }
+  return static_cast<unsigned>(_mm_movemask_epi8(bad));
+}
+#endif
+
+// Copies s[0, n) to p up to the first byte that needs an escape of kind `mask` and gives the count copied;
+// p has room for max(n, 16) bytes, some of which may be written past the count. `padded` says that 16 bytes
+// can be read at s whatever n is (a text held inside its value, a std::string's buffer). Sixteen bytes are
+// looked at and copied at a time, the last sixteen of a longer text overlapping those before.
+inline std::size_t CopyPlain(char* p, const char* s, std::size_t n, unsigned char mask, bool padded) {
+#if defined(__SSE2__)
+  if (n >= 16) {
+    std::size_t pos = 0;
+    for (; pos + 16 <= n; pos += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + pos));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p + pos), v);
+      if (const unsigned bits = EscapeBits(v, mask)) return pos + static_cast<std::size_t>(__builtin_ctz(bits));
+    }
+    if (pos < n) {
+      const std::size_t last = n - 16;
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + last));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p + last), v);
+      if (const unsigned bits = EscapeBits(v, mask) >> (pos - last))
+        return pos + static_cast<std::size_t>(__builtin_ctz(bits));
+    }
+    return n;
+  }
+  if (padded) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+    return static_cast<std::size_t>(__builtin_ctz(EscapeBits(v, mask) | (1u << n)));
+  }
+#endif
+  const auto* u = reinterpret_cast<const unsigned char*>(s);
+  std::size_t pos = 0;
+  while (pos < n && !(kEscape.flags[u[pos]] & mask)) {
+    p[pos] = s[pos];
+    ++pos;
+  }
   return pos;
+}
+
+// The character of a valid two- or three-byte UTF-8 sequence at s[pos] (pos moved past it), else of
+// whatever Utf16::DecodeUtf8 makes of the bytes there.
+inline char32_t DecodeCharacter(std::string_view text, std::size_t& pos) {
+  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  const unsigned c = s[pos];
+  if (c >= 0xC2 && c <= 0xDF && pos + 1 < n && (s[pos + 1] & 0xC0) == 0x80) {
+    pos += 2;
+    return static_cast<char32_t>(((c & 0x1F) << 6) | (s[pos - 1] & 0x3F));
+  }
+  if (c >= 0xE0 && c <= 0xEF && pos + 2 < n && (s[pos + 2] & 0xC0) == 0x80) {
+    const unsigned c1 = s[pos + 1];
+    const unsigned lowest = c == 0xE0 ? 0xA0 : 0x80, highest = c == 0xED ? 0x9F : 0xBF;
+    if (c1 >= lowest && c1 <= highest) {
+      pos += 3;
+      return static_cast<char32_t>(((c & 0x0F) << 12) | ((c1 & 0x3F) << 6) | (s[pos - 1] & 0x3F));
+    }
+  }
+  return Utf16::DecodeUtf8(text, pos);
+}
+
+// A text in quotes, escaped as a value (mask 1) or as a key (mask 2). Room is asked for the whole text at
+// once, the usual case of a text without escapes, and again after each escape for what is left.
+void WriteQuoted(PrintOut& out, std::string_view text, unsigned char mask, bool padded) {
+  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  std::size_t pos = 0;
+  // No byte needs more than six of the output (an escape of a one-byte character, a surrogate pair for a
+  // four-byte one): a text of the usual size asks for its room once.
+  constexpr std::size_t kRoomedAtOnce = 512;
+  const bool roomed = n <= kRoomedAtOnce;
+  char* p = out.Room((roomed ? 6 * n : n) + 18);
+  *p++ = '"';
+  for (;;) {
+    const std::size_t copied = CopyPlain(p, text.data() + pos, n - pos, mask, padded);
+    padded = false;
+    p += copied;
+    pos += copied;
+    if (pos >= n) break;
+    // An escape is at most 12 bytes (a surrogate pair) for the bytes it stands for.
+    if (!roomed) {
+      out.Advance(p);
+      p = out.Room(12 + (n - pos) + 18);
+    }
+    const unsigned char c = s[pos];
+    if (c < 0x80 || mask == 2) {
+      if (const char e = ShortEscape(c)) {
+        p[0] = '\\';
+        p[1] = e;
+        p += 2;
+      } else {
+        p = WriteUnitEscape(p, c);
+      }
+      ++pos;
+      continue;
+    }
+    char32_t cp = DecodeCharacter(text, pos);
+    if (cp > 0xFFFF) {
+      cp -= 0x10000;
+      p = WriteUnitEscape(p, 0xD800 + static_cast<unsigned>(cp >> 10));
+      p = WriteUnitEscape(p, 0xDC00 + static_cast<unsigned>(cp & 0x3FF));
+    } else {
+      p = WriteUnitEscape(p, static_cast<unsigned>(cp));
+    }
+  }
+  *p++ = '"';
+  out.Advance(p);
 }
 
 }  // namespace
@@ -174,37 +366,8 @@ std::string JsonValue::SerializeString(std::string_view text) {
 }
 
 void JsonValue::AppendSerializedString(std::string& out, std::string_view text) {
-  out += '"';
-  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-  const std::size_t n = text.size();
-  std::size_t pos = 0;
-  while (pos < n) {
-    // Copy the longest run that needs no escape in one go.
-    const std::size_t run = PlainRunEnd(s, pos, n, 1);
-    out.append(text.data() + pos, run - pos);
-    pos = run;
-    if (pos >= n) break;
-    const unsigned char c = s[pos];
-    if (c < 0x80) {
-      if (char e = ShortEscape(c)) {
-        const char pair[2] = {'\\', e};
-        out.append(pair, 2);
-      } else {
-        AppendUnitEscape(out, c);
-      }
-      ++pos;
-      continue;
-    }
-    char32_t cp = Utf16::DecodeUtf8(text, pos);
-    if (cp > 0xFFFF) {
-      cp -= 0x10000;
-      AppendUnitEscape(out, 0xD800 + static_cast<unsigned>(cp >> 10));
-      AppendUnitEscape(out, 0xDC00 + static_cast<unsigned>(cp & 0x3FF));
-    } else {
-      AppendUnitEscape(out, static_cast<unsigned>(cp));
-    }
-  }
-  out += '"';
+  PrintOut writer(out, text.size() + 18);
+  WriteQuoted(writer, text, 1, false);
 }
 
 std::string JsonValue::NumberText(double d) {
@@ -223,39 +386,55 @@ void JsonValue::AppendNumberText(std::string& out, double d) { AppendJsonNumber(
 
 namespace {
 
-void AppendScalar(std::string& out, const JsonValue& v) {
+void WriteScalar(PrintOut& out, const JsonValue& v) {
   switch (v.Type()) {
     case JsonValueType::String:
       // A String value without text does not come from this system's writers; "null" keeps the output JSON.
       if (v.HasStr()) {
-        JsonValue::AppendSerializedString(out, v.StrView());
-      } else {
-        out.append("null", 4);
+        // A short text lies inside the value's own 16 bytes.
+        const std::string_view text = v.StrView();
+        WriteQuoted(out, text, 1, static_cast<const void*>(text.data()) == static_cast<const void*>(&v));
+        return;
       }
-      return;
-    case JsonValueType::Number: JsonValue::AppendNumberText(out, v.Number()); return;
-    case JsonValueType::Ulong: AppendJsonUlong(out, v.Ulong()); return;
-    case JsonValueType::Long: AppendJsonLong(out, v.Long()); return;
-    case JsonValueType::Boolean:
+      break;
+    case JsonValueType::Number: out.Advance(WriteJsonNumber(out.Room(kJsonNumberRoom), v.Number())); return;
+    case JsonValueType::Ulong: out.Advance(WriteJsonUlong(out.Room(kJsonNumberRoom), v.Ulong())); return;
+    case JsonValueType::Long: out.Advance(WriteJsonLong(out.Room(kJsonNumberRoom), v.Long())); return;
+    case JsonValueType::Boolean: {
+      char* p = out.Room(8);
       if (v.Boolean()) {
-        out.append("true", 4);
+        std::memcpy(p, "true", 4);
+        out.Advance(p + 4);
       } else {
-        out.append("false", 5);
+        std::memcpy(p, "false", 5);
+        out.Advance(p + 5);
       }
       return;
-    default: out.append("null", 4); return;  // Null, and an Object or Array value without its container
+    }
+    default: break;  // Null, and an Object or Array value without its container
   }
+  char* p = out.Room(4);
+  std::memcpy(p, "null", 4);
+  out.Advance(p + 4);
 }
 
-// A line feed followed by `tabs` tab characters, in one append for the usual depths.
-void AppendLineAndTabs(std::string& out, std::size_t tabs) {
-  static constexpr char kLine[] = "\n\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t";
-  if (tabs < sizeof kLine - 1) {
-    out.append(kLine, tabs + 1);
+// A line feed followed by `tabs` tab characters at p, which has room for 32 bytes more than that.
+constexpr std::size_t kLineRoom = 32;
+inline char* WriteLineAndTabs(char* p, std::size_t tabs) {
+  static constexpr char kLine[kLineRoom + 1] = "\n\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t";
+  if (tabs < kLineRoom) {
+    std::memcpy(p, kLine, kLineRoom);
   } else {
-    out += '\n';
-    out.append(tabs, '\t');
+    p[0] = '\n';
+    std::memset(p + 1, '\t', tabs);
   }
+  return p + tabs + 1;
+}
+
+inline void WriteTabs(PrintOut& out, std::size_t tabs) {
+  char* p = out.Room(tabs);
+  std::memset(p, '\t', tabs);
+  out.Advance(p + tabs);
 }
 
 // Values lie in their containers, but each container and each long key or text is a block of its own: the
@@ -280,44 +459,71 @@ struct PrintFrame {
   int depth;
 };
 
-void OpenObject(std::string& out, std::vector<PrintFrame>& stack, const JsonObject* obj, int depth) {
+void OpenObject(PrintOut& out, std::vector<PrintFrame>& stack, const JsonObject* obj, int depth) {
   const auto& values = obj->values();
+  const auto tabs = static_cast<std::size_t>(depth);
   if (!values.empty()) {
-    if (depth >= 1) {
-      AppendLineAndTabs(out, static_cast<std::size_t>(depth));
-    }
+    char* p = out.Room(tabs + kLineRoom + 1);
+    if (depth >= 1) p = WriteLineAndTabs(p, tabs);
+    *p++ = '{';
+    out.Advance(p);
     for (std::size_t i = 0; i < kPrefetchAhead && i < values.size(); ++i) PrefetchValue(values.EntryAt(i).second);
   } else {
-    out.append(static_cast<std::size_t>(depth), '\t');
+    WriteTabs(out, tabs);
+    out.Put('{');
   }
-  out += '{';
   stack.push_back({obj, nullptr, 0, depth});
 }
 
-void OpenArray(std::string& out, std::vector<PrintFrame>& stack, const JsonArray* arr, int depth) {
-  out += '[';
-  for (std::size_t i = 0; i < kPrefetchAhead && i < arr->values.size(); ++i) PrefetchValue(arr->values[i]);
+void OpenArray(PrintOut& out, std::vector<PrintFrame>& stack, const JsonArray* arr, int depth) {
+  out.Put('[');
+  const auto& items = std::as_const(arr->values);
+  for (std::size_t i = 0; i < kPrefetchAhead && i < items.size(); ++i) PrefetchValue(items[i]);
   stack.push_back({nullptr, arr, 0, depth});
 }
 
 // Writes a value at a depth: scalars at once, containers by opening a frame.
-inline void AppendNode(std::string& out, std::vector<PrintFrame>& stack, const JsonValue& v, int depth) {
+inline void WriteNode(PrintOut& out, std::vector<PrintFrame>& stack, const JsonValue& v, int depth) {
   if (const JsonObject* o = v.ObjectPtr()) {
     OpenObject(out, stack, o, depth);
   } else if (const JsonArray* a = v.ArrayPtr()) {
     OpenArray(out, stack, a, depth);
   } else {
-    AppendScalar(out, v);
+    WriteScalar(out, v);
   }
+}
+
+// An entry's start: the comma after the entry before, its line, and its key with the colon. A key that
+// needs no escape is copied in one go.
+inline void WriteEntryStart(PrintOut& out, bool first, std::size_t tabs, const std::string& key) {
+  const std::size_t n = key.size();
+  // A std::string's buffer holds at least capacity() + 1 bytes.
+  const bool padded = key.capacity() >= 15;
+  char* p = out.Room(1 + tabs + kLineRoom + n + 20);
+  *p = ',';
+  p += first ? 0 : 1;
+  p = WriteLineAndTabs(p, tabs);
+  *p = '"';
+  if (CopyPlain(p + 1, key.data(), n, 2, padded) == n) {
+    p += n + 1;
+    p[0] = '"';
+    p[1] = ':';
+    out.Advance(p + 2);
+    return;
+  }
+  out.Advance(p);
+  WriteQuoted(out, key, 2, padded);
+  out.Put(':');
 }
 
 }  // namespace
 
-void PrintTree(std::string& out, const JsonValue* value, const JsonObject* object, const JsonArray* array, int depth) {
+void PrintTree(std::string& text, const JsonValue* value, const JsonObject* object, const JsonArray* array, int depth) {
+  PrintOut out(text, 256);
   std::vector<PrintFrame> stack;
-  stack.reserve(16);
+  stack.reserve(32);
   if (value) {
-    AppendNode(out, stack, *value, depth);
+    WriteNode(out, stack, *value, depth);
   } else if (object) {
     OpenObject(out, stack, object, depth);
   } else {
@@ -329,15 +535,18 @@ void PrintTree(std::string& out, const JsonValue* value, const JsonObject* objec
       const auto& values = top.obj->values();
       const std::size_t i = top.next;
       if (i == values.size()) {
-        const int d = top.depth;
+        const auto tabs = static_cast<std::size_t>(top.depth);
         const bool hasEntries = !values.empty();
         stack.pop_back();
+        char* p = out.Room(tabs + kLineRoom + 1);
         if (hasEntries) {
-          AppendLineAndTabs(out, static_cast<std::size_t>(d));
+          p = WriteLineAndTabs(p, tabs);
         } else {
-          out.append(static_cast<std::size_t>(d), '\t');
+          std::memset(p, '\t', tabs);
+          p += tabs;
         }
-        out += '}';
+        *p++ = '}';
+        out.Advance(p);
         continue;
       }
       if (i + kPrefetchAhead < values.size()) {
@@ -348,34 +557,49 @@ void PrintTree(std::string& out, const JsonValue* value, const JsonObject* objec
       const auto& entry = values.EntryAt(i);
       top.next = i + 1;
       const int inner = top.depth + 1;
-      if (i > 0) out += ',';
-      AppendLineAndTabs(out, static_cast<std::size_t>(inner));
-      JsonObject::AppendKeyText(out, entry.first);
-      out += ':';
-      AppendNode(out, stack, entry.second, inner);  // may invalidate `top`
+      WriteEntryStart(out, i == 0, static_cast<std::size_t>(inner), entry.first);
+      WriteNode(out, stack, entry.second, inner);  // may invalidate `top`
     } else {
-      const auto& items = top.arr->values;
+      const auto& items = std::as_const(top.arr->values);
       const std::size_t i = top.next;
       if (i == items.size()) {
         stack.pop_back();
-        out += ']';
+        out.Put(']');
         continue;
       }
       if (i + kPrefetchAhead < items.size()) PrefetchValue(items[i + kPrefetchAhead]);
       const JsonValue& item = items[i];
       top.next = i + 1;
-      if (i > 0) out += ',';
-      AppendNode(out, stack, item, top.depth);
+      if (i > 0) out.Put(',');
+      WriteNode(out, stack, item, top.depth);
     }
   }
 }
 
 // ---- Release of deep trees ----
-// Dropping a tree would otherwise recurse once per nesting level (object -> value -> object ...), which a
-// hostile 100,000-level text turns into a stack overflow. The outermost release of a thread keeps a list;
-// containers whose last reference goes while it runs only join the list.
+// A parsed document whose last reference goes while no part of it is pinned and none was changed goes with
+// its arena at once, without visiting a value. Otherwise its containers go one by one: dropping a tree would
+// then recurse once per nesting level (object -> value -> object ...), which a hostile 100,000-level text
+// turns into a stack overflow. The outermost release of a thread keeps a list; containers whose last
+// reference goes while it runs only join the list.
 
 namespace detail {
+
+JsonArenaState& JsonCounted::ArenaState() const {
+  if (arena_ == kArenaObject) return *JsonArena::Of(*static_cast<const JsonObject*>(this));
+  return *JsonArena::Of(*static_cast<const JsonArray*>(this));
+}
+
+void JsonCounted::Pin() const { JsonArena::Pin(static_cast<JsonArena*>(&ArenaState())); }
+
+bool JsonCounted::DropPinned() const {
+  // The arena is found while this reference still holds the container.
+  auto* arena = static_cast<JsonArena*>(&ArenaState());
+  if (refs_.fetch_sub(1, std::memory_order_acq_rel) == 1) return true;
+  JsonArena::Unpin(arena);
+  return false;
+}
+
 namespace {
 
 struct Pending {
@@ -393,8 +617,10 @@ void Release(Pending first) {
   tReleases = &releases;
   Pending next = first;
   for (;;) {
-    // Its values release their containers onto the list.
-    if (next.object) {
+    if (next.object ? next.object->InArena() && JsonArena::DropAtOnce(JsonArena::Of(*next.object))
+                    : next.array->InArena() && JsonArena::DropAtOnce(JsonArena::Of(*next.array))) {
+      // The whole document went with it.
+    } else if (next.object) {  // its values release their containers onto the list
       if (next.object->InArena()) {
         JsonArena::Free(next.object);
       } else {
@@ -419,7 +645,8 @@ void Destroy(JsonArray* array) { Release({nullptr, array}); }
 
 // ---- Deep copies ----
 // Each container met becomes a new empty one in its place in the copy, and a frame that fills it; a
-// scalar is copied as it stands (a long text stays shared: it never changes).
+// scalar is copied as it stands (a long text stays shared: it never changes), except that a parsed
+// document's long text is copied out, so that the copy does not hold the document.
 
 void CopyTree(JsonObject* toObject, JsonArray* toArray, const JsonObject* fromObject, const JsonArray* fromArray) {
   struct Frame {
@@ -450,7 +677,7 @@ void CopyTree(JsonObject* toObject, JsonArray* toArray, const JsonObject* fromOb
       open(nullptr, a, nullptr, made.get());
       return JsonValue(std::move(made));
     }
-    return value;
+    return value.Detached();
   };
   open(fromObject, fromArray, toObject, toArray);
   while (!stack.empty()) {
@@ -560,24 +787,8 @@ std::string JsonObject::ToString() const {
 }
 
 void JsonObject::AppendKeyText(std::string& out, std::string_view key) {
-  out += '"';
-  const auto* s = reinterpret_cast<const unsigned char*>(key.data());
-  const std::size_t n = key.size();
-  std::size_t pos = 0;
-  while (pos < n) {
-    const std::size_t run = PlainRunEnd(s, pos, n, 2);
-    out.append(key.data() + pos, run - pos);
-    pos = run;
-    if (pos >= n) break;
-    if (char e = ShortEscape(s[pos])) {
-      const char pair[2] = {'\\', e};
-      out.append(pair, 2);
-    } else {
-      AppendUnitEscape(out, s[pos]);
-    }
-    ++pos;
-  }
-  out += '"';
+  PrintOut writer(out, key.size() + 18);
+  WriteQuoted(writer, key, 2, false);
 }
 
 void JsonObject::AppendTo(std::string& out, int depth) const { PrintTree(out, nullptr, this, nullptr, depth); }
@@ -598,7 +809,7 @@ void Relocate(JsonValue* to, const JsonValue* from, std::size_t count) {
 }  // namespace
 
 JsonArena* JsonItems::Arena() const noexcept {
-  if (cap_ & kBehind) return static_cast<JsonArena*>(p_);
+  if (cap_ & kBehind) return JsonArena::FromState(p_);
   if (!(cap_ & kFromArena)) return nullptr;
   JsonArena* arena;
   std::memcpy(&arena, static_cast<const std::byte*>(p_) - kArenaPrefix, sizeof arena);
@@ -628,6 +839,7 @@ void JsonItems::Grow(std::size_t n) {
 }
 
 void JsonItems::TakeItems(JsonItems& from) noexcept {
+  from.Touched();  // items taken out of a parsed array
   if (!(cap_ & (kBehind | kFromArena)) && !(from.cap_ & (kBehind | kFromArena))) {
     if (p_ != nullptr) ::operator delete(p_);
     p_ = std::exchange(from.p_, nullptr);

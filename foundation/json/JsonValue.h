@@ -58,26 +58,59 @@ namespace detail {
 
 class JsonArena;
 
+// What a parsed document's containers and long texts tell their arena after the read, so that the arena
+// can go at once, visiting nothing, when the document's last reference goes and no part of it is kept.
+struct JsonArenaState {
+  // The arena's count in one word, so that the last of either takes the arena: in the high bits the pins,
+  // references to the document's containers and long texts beyond the one each is born with (its place in
+  // the tree, or the document's own reference for the root); in the low bits its live parts (containers
+  // and long texts). A pin keeps the arena, so a reference let go touches the arena only while it still
+  // counts. Limits: 2^28 pins at once, 2^35 parts.
+  static constexpr std::uint64_t kPin = std::uint64_t{1} << 36;
+  static constexpr std::uint64_t kReading = std::uint64_t{1} << 35;  // the live parts' bias while reading
+  std::atomic<std::uint64_t> count{kReading};
+  // A part was changed, taken out of its place or went on its own: the document is then freed part by part.
+  std::atomic<bool> changed{false};
+
+  void MarkChanged() noexcept {
+    if (!changed.load(std::memory_order_relaxed)) changed.store(true, std::memory_order_relaxed);
+  }
+};
+
 // The reference count of a container. Atomic: an answer is parsed on the network thread and read on the
-// main thread. A container is born with one reference, which the first JsonRef adopts.
+// main thread. A container is born with one reference, which the first JsonRef adopts. A reference taken
+// to a container of a parsed document beyond that one pins the document (JsonArenaState::count).
 class JsonCounted {
  public:
   JsonCounted() = default;
   JsonCounted(const JsonCounted&) {}
   JsonCounted& operator=(const JsonCounted&) { return *this; }
-  void AddRef() const { refs_.fetch_add(1, std::memory_order_relaxed); }
+  void AddRef() const {
+    refs_.fetch_add(1, std::memory_order_relaxed);
+    if (arena_ != kHeap) Pin();
+  }
   // True when this was the last reference.
-  bool DropRef() const { return refs_.fetch_sub(1, std::memory_order_acq_rel) == 1; }
+  bool DropRef() const {
+    if (arena_ != kHeap) return DropPinned();
+    return refs_.fetch_sub(1, std::memory_order_acq_rel) == 1;
+  }
   long RefCount() const { return static_cast<long>(refs_.load(std::memory_order_relaxed)); }
   // True for a container built in a parsed document's arena (its memory goes with the arena).
-  bool InArena() const { return inArena_; }
+  bool InArena() const { return arena_ != kHeap; }
 
  protected:
-  void MarkInArena() { inArena_ = true; }
+  static constexpr std::uint8_t kHeap = 0, kArenaObject = 1, kArenaArray = 2;
+  void MarkInArena(std::uint8_t kind) { arena_ = kind; }
+  // The state of the arena this container lies in.
+  JsonArenaState& ArenaState() const;
 
  private:
+  void Pin() const;
+  // DropRef of a container of an arena: a reference that was not the last one unpins.
+  bool DropPinned() const;
+
   mutable std::atomic<std::uint32_t> refs_{1};
-  bool inArena_ = false;
+  std::uint8_t arena_ = kHeap;
 };
 
 // Deletes a container whose last reference went. Inside another container's release the container only
@@ -225,7 +258,7 @@ class JsonValue {
     std::swap(a->kind_, b->kind_);
   }
 
-  // A copy with its objects and arrays copied deeply.
+  // A copy with its objects and arrays copied deeply (and a parsed document's long text copied out of it).
   JsonValue DeepCopy() const;
 
   // The entry or item that holds no value at all (as a null JsonValuePtr stored in a container): it prints
@@ -308,6 +341,7 @@ class JsonValue {
 
  private:
   friend class JsonParser;
+  friend void detail::CopyTree(JsonObject*, JsonArray*, const JsonObject*, const JsonArray*);
   // aux_ by kind. String: kAbsent, kHeapText, or the length of a text held in place. Long: kInt32. Null:
   // kMissing.
   static constexpr std::uint8_t kAbsent = 0xFF;
@@ -346,6 +380,10 @@ class JsonValue {
     return p;
   }
   void SetText(std::string_view s);
+  // Builds, over the resource-free value at `slot`, a long text whose bytes lie in a parsed document's arena.
+  static void PlaceArenaText(JsonValue* slot, detail::JsonArena* arena, std::string_view s);
+  // This value itself, or, for a long text of a parsed document, the same text in a block of its own.
+  JsonValue Detached() const;
   // True when the value holds a reference: a container (or its null) or a long text.
   bool Counted() const noexcept {
     const auto type = static_cast<JsonValueType>(kind_);
@@ -383,9 +421,11 @@ class JsonObject : public detail::JsonCounted {
   // Stores the value (anything JsonValue::Of takes) under the key; a present key keeps its place.
   template <class T>
   void Add(std::string key, T&& value) {
+    Changing();
     values_.Set(std::move(key), JsonValue::From(std::forward<T>(value)));
   }
   void Add(std::pair<std::string, JsonValuePtr> pair) {
+    Changing();
     values_.Set(std::move(pair.first), JsonValue::From(pair.second));
   }
   template <class T>
@@ -404,8 +444,14 @@ class JsonObject : public detail::JsonCounted {
     return v && !v->IsMissing() ? v : nullptr;
   }
   bool ContainsKey(std::string_view key) const { return values_.Contains(key); }
-  bool Remove(std::string_view key) { return values_.Remove(key); }
-  void Clear() { values_.clear(); }
+  bool Remove(std::string_view key) {
+    Changing();
+    return values_.Remove(key);
+  }
+  void Clear() {
+    Changing();
+    values_.clear();
+  }
   std::vector<std::string> GetKeys() const;
   std::size_t Count() const { return values_.size(); }
   const Map& values() const { return values_; }
@@ -454,6 +500,10 @@ class JsonObject : public detail::JsonCounted {
   friend void detail::CopyTree(JsonObject*, JsonArray*, const JsonObject*, const JsonArray*);
   // An empty object whose entries take their memory from the arena.
   explicit JsonObject(detail::JsonArena* arena);
+  // A parsed object about to change tells its arena, which then frees the document part by part.
+  void Changing() {
+    if (InArena()) ArenaState().MarkChanged();
+  }
   Map values_;
 };
 
@@ -462,7 +512,9 @@ namespace detail {
 // The items of an array: a list of values with the vector operations callers use (iterators are pointers).
 // A parsed array's items lie in its document's arena right behind the array itself, so such an array is
 // one piece of memory and holds no pointer to its items; a list that outgrows that room moves to the heap.
-// A list moved or copied out of its array is a plain heap list.
+// A list moved or copied out of its array is a plain heap list. Any access that could change a parsed
+// array's items (every non-const one, reading through a non-const reference included) tells its arena, which
+// then frees the document part by part; the const accessors tell nothing.
 class JsonItems {
  public:
   using value_type = JsonValue;
@@ -487,30 +539,31 @@ class JsonItems {
   std::size_t size() const noexcept { return size_; }
   bool empty() const noexcept { return size_ == 0; }
   std::size_t capacity() const noexcept { return cap_ & kCapacity; }
-  JsonValue* data() noexcept { return Items(); }
+  JsonValue* data() noexcept { return Touched(); }
   const JsonValue* data() const noexcept { return Items(); }
-  iterator begin() noexcept { return Items(); }
-  iterator end() noexcept { return Items() + size_; }
+  iterator begin() noexcept { return Touched(); }
+  iterator end() noexcept { return Touched() + size_; }
   const_iterator begin() const noexcept { return Items(); }
   const_iterator end() const noexcept { return Items() + size_; }
   const_iterator cbegin() const noexcept { return begin(); }
   const_iterator cend() const noexcept { return end(); }
-  JsonValue& operator[](std::size_t i) noexcept { return Items()[i]; }
+  JsonValue& operator[](std::size_t i) noexcept { return Touched()[i]; }
   const JsonValue& operator[](std::size_t i) const noexcept { return Items()[i]; }
   JsonValue& at(std::size_t i) {
     if (i >= size_) OutOfRange();
-    return Items()[i];
+    return Touched()[i];
   }
   const JsonValue& at(std::size_t i) const {
     if (i >= size_) OutOfRange();
     return Items()[i];
   }
-  JsonValue& front() noexcept { return Items()[0]; }
+  JsonValue& front() noexcept { return Touched()[0]; }
   const JsonValue& front() const noexcept { return Items()[0]; }
-  JsonValue& back() noexcept { return Items()[size_ - 1]; }
+  JsonValue& back() noexcept { return Touched()[size_ - 1]; }
   const JsonValue& back() const noexcept { return Items()[size_ - 1]; }
 
   void reserve(std::size_t n) {
+    Touched();
     if (n > capacity()) Grow(n);
   }
   void push_back(const JsonValue& value) { emplace_back(value); }
@@ -518,6 +571,7 @@ class JsonItems {
   template <class... Args>
   JsonValue& emplace_back(Args&&... args) {
     JsonValue made(std::forward<Args>(args)...);
+    Touched();
     if (size_ == capacity()) Grow(size_ + 1);
     JsonValue* slot = new (Items() + size_) JsonValue(std::move(made));
     ++size_;
@@ -525,7 +579,7 @@ class JsonItems {
   }
   void pop_back() noexcept {
     --size_;
-    Items()[size_].~JsonValue();
+    Touched()[size_].~JsonValue();
   }
   iterator insert(const_iterator at, JsonValue value);
   // Copies of [first, last), which may lie in this list.
@@ -556,6 +610,15 @@ class JsonItems {
     return reinterpret_cast<JsonValue*>(const_cast<JsonItems*>(this) + 1);
   }
   JsonValue* Items() const noexcept { return (cap_ & kBehind) ? Behind() : static_cast<JsonValue*>(p_); }
+  // The items, for an access that may change them. A parsed array's list tells its arena while its items
+  // still lie behind it; a list that left that room did so by a change, which told it already.
+  JsonValue* Touched() noexcept {
+    if (cap_ & kBehind) {
+      static_cast<JsonArenaState*>(p_)->MarkChanged();
+      return Behind();
+    }
+    return static_cast<JsonValue*>(p_);
+  }
   // The arena of an arena array's list; null for a list of the heap.
   JsonArena* Arena() const noexcept;
   // Moves the items to a heap block of room for at least n.
@@ -566,8 +629,8 @@ class JsonItems {
   void TakeItems(JsonItems& from) noexcept;
   [[noreturn]] static void OutOfRange();
 
-  // Items behind: the arena. On the heap: the block; for an arena array, the arena's address is kept in
-  // front of it.
+  // Items behind: the arena's state. On the heap: the block; for an arena array, the arena's address is kept
+  // in front of it.
   void* p_ = nullptr;
   std::uint32_t size_ = 0;
   std::uint32_t cap_ = 0;  // the capacity, and kBehind / kFromArena

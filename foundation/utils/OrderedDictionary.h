@@ -3,8 +3,9 @@
 // classes' maps and the configuration registries all walk their entries in that order. Setting a present key
 // replaces the value in its place; removing an entry keeps the order of the others. Small maps search
 // linearly; from kIndexFrom entries on, an open-addressing index of entry numbers is kept beside the entries.
-// The entries take their memory from the allocator (the JSON tree's parsed objects use their document's);
-// the index, which few maps have, always from the heap, so the map carries one allocator, not two.
+// The entries and the index take their memory from the allocator (the JSON tree's parsed objects use their
+// document's, so a parsed object holds nothing of the heap); the list of live entry numbers, which only a map
+// with holes has, always from the heap.
 //
 // Removing from an indexed map moves no entry and rebuilds nothing: the entry is emptied where it lies, its
 // index slot becomes a tombstone, and the list of live entry numbers (kept only while there are such holes,
@@ -48,7 +49,7 @@ class OrderedDictionary {
   class const_iterator;
 
   OrderedDictionary() = default;
-  explicit OrderedDictionary(const Alloc& alloc) : entries_(alloc) {}
+  explicit OrderedDictionary(const Alloc& alloc) : entries_(alloc), index_(IndexAlloc(alloc)) {}
 
   static constexpr std::size_t kIndexFrom = 12;
   static constexpr std::size_t npos = static_cast<std::size_t>(-1);
@@ -266,8 +267,9 @@ class OrderedDictionary {
     for (std::size_t i = 0; i < entries_.size(); ++i) Insert(i);
   }
 
+  using IndexAlloc = typename std::allocator_traits<Alloc>::template rebind_alloc<std::uint32_t>;
   std::vector<Entry, Alloc> entries_;     // live entries and, after removals, emptied ones (holes)
-  std::vector<std::uint32_t> index_;      // 0 = free slot, kTombstone = removed, else entry number + 1
+  std::vector<std::uint32_t, IndexAlloc> index_;  // 0 = free slot, kTombstone = removed, else entry number + 1
   std::vector<std::uint32_t> live_;       // while there are holes: the live entry numbers, ascending
   std::size_t holes_ = 0;
   [[no_unique_address]] Hash hash_;

@@ -188,7 +188,7 @@ TEST(JsonTreeLayout, AnArraysListActsAsAVectorWhereverItsItemsLie) {
     check(items, model, "insert one");
     items.insert(items.begin() + 1, items.begin() + 3, items.end());  // a range out of the list itself
     const std::vector<long> range(model.begin() + 3, model.end());
-    model.insert(model.begin() + 1, range.begin(), range.end());
+    for (std::size_t k = 0; k < range.size(); ++k) model.insert(model.begin() + 1 + static_cast<long>(k), range[k]);
     check(items, model, "insert own range");
     items.erase(items.begin() + 2, items.begin() + 5);
     model.erase(model.begin() + 2, model.begin() + 5);
@@ -221,7 +221,9 @@ TEST(JsonTreeLayout, WhatTheReaderDropsMidReadLeavesTheRestIntact) {
   document = nullptr;
   EXPECT_EQ((*b)[0].Long(), 2);
 
-  for (const char* invalid : {R"({"a":[{"b":[1,2]},{"c":{}}],"d":)", R"({"a":[[[[{"b":1}]]]],"c":[1,}])"})
+  for (const char* invalid : {R"({"a":[{"b":[1,2]},{"c":{}}],"d":)", R"({"a":[[[[{"b":1}]]]],"c":[1,}])",
+                              R"({"a":{"x":1},"b":{"y":"a text longer than fourteen bytes"},"c":)",
+                              R"({"l":[{"a":1},{"b":"a text longer than fourteen bytes"},}])"})
     EXPECT_EQ(JsonObject::Parse(invalid), nullptr) << invalid;
 }
 
