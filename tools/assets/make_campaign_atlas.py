@@ -5,8 +5,8 @@ of an army that has arrived. Run from the repository root; it rewrites assets/Te
 and assets/Atlases/Campaign.json. An arrow points up its picture (the way the path goes on); a token is a
 shield with a bar from the entering side to the centre and on to the leaving side."""
 import json
-import struct
-import zlib
+
+from png_writer import png
 
 CELL = 32
 COLUMNS = 8
@@ -17,15 +17,6 @@ BAR = (255, 255, 255, 255)
 SIDES = {"top": (16, 31), "bot": (16, 0), "left": (0, 16), "right": (31, 16)}  # picture y grows up
 TOKENS = ["topRight", "topBot", "topLeft", "rightTop", "rightBot", "rightLeft", "leftRight", "leftTop",
           "leftBot", "botLeft", "botTop", "botRight"]
-
-
-def png(width, height, rows):
-    raw = b"".join(b"\x00" + bytes(row) for row in rows)
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
-            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
 def line(cell, a, b, colour, half):

@@ -3,20 +3,11 @@
 at half alpha, so the ground shows through it. The fog material tints it, and the city's fade sets the material's
 own alpha, so the half has to live in the picture (the full fog needs none: it hides its cell). Plain and even,
 so neighbouring fogged cells join into one cover with no seam. Run from the repository root."""
-import struct
-import zlib
+
+from png_writer import png
 
 SIZE = 8
 TEXTURES = {"assets/Textures/Cells/FogSemi.png": 128}
-
-
-def png(width, height, rows):
-    raw = b"".join(b"\x00" + bytes(row) for row in rows)
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
-            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
 def main():

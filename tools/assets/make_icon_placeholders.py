@@ -9,12 +9,11 @@ wherever it is drawn. tools/assets/placeholders.txt lists every picture written 
 there by hand) is never touched. Run from the repository root; --dry-run only lists what it would write."""
 import json
 import os
-import struct
 import sys
-import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import icon_symbols  # noqa: E402
+from png_writer import png  # noqa: E402
 
 SIZE = 64
 MANIFEST = "tools/assets/placeholders.txt"
@@ -291,14 +290,6 @@ def draw_text(fill, text, w, h, rgb):
                         y = top + gy * scale + sy
                         if 0 <= x < w and 0 <= y < h:
                             fill[y][x] = ink
-
-
-def png(width, height, rows):
-    raw = b"".join(b"\x00" + bytes(row) for row in rows)
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
-            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
 # Where the symbol sits in each base shape: its scale and how far it moves down (grid units).

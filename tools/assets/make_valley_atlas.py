@@ -7,13 +7,12 @@ assets/Atlases/Valley.json and assets/Atlases/WorldMap.json (the interface's wor
 name, the city pictures and the label backgrounds, drawn from the same texture)."""
 import json
 import os
-import struct
 import sys
-import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import icon_symbols as S  # noqa: E402
 from make_icon_placeholders import symbol_rows  # noqa: E402
+from png_writer import png  # noqa: E402
 
 CELL = 16
 COLUMNS = 16
@@ -82,13 +81,6 @@ def cell_pixels(name):
         return symbol_rows(CELL, CELL, "none", None, parts)
     return symbol_rows(CELL, CELL, "square", (r, g, b), parts)
 
-
-def png(width, height, rows):
-    raw = b"".join(b"\x00" + bytes(row) for row in rows)
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
-            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 def main():
     tiles = names()
