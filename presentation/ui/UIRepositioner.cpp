@@ -16,11 +16,25 @@ void UIRepositioner::Awake() {
   pinCurrentState = false;
   if (auto* group = _group.get()) _targetPosition = group->anchoredPosition();
   if (auto* button = _buttonResize.get()) clickListener_ = button->onClick.AddListener([this] { Toggle(); });
+  // A handle that rides on the group is kept inside the safe area while the group lies past the screen's edge.
+  if (auto* button = _buttonResize.get(); button != nullptr && _group.get() != nullptr &&
+                                          button->transform()->IsChildOf(_group->transform()))
+    handle_ = dynamic_cast<platform::RectTransform*>(button->transform());
   UpdateTargetPosition();
   Move();
 }
 
 void UIRepositioner::Update() {
+  // The closed spot follows the screen's safe area, which may change (or be first applied) after the panel
+  // wakes. A panel resting closed keeps to it at once, so its body never shows beside the safe area.
+  if (!_isOpen) {
+    auto* group = _group.get();
+    const bool resting =
+        group != nullptr && platform::Vector2::ExactlyEqual(group->anchoredPosition(), _targetPosition);
+    UpdateTargetPosition();
+    if (resting && !platform::Vector2::ExactlyEqual(group->anchoredPosition(), _targetPosition))
+      group->SetAnchoredPosition(_targetPosition);
+  }
   Move();
 }
 
@@ -68,20 +82,50 @@ void UIRepositioner::UpdateTargetPosition() {
   auto* group = _group.get();
   if (group == nullptr) return;
   platform::Rect rect = group->rect();
+  const float inset = ClosedInset();
   switch (_direction) {
     case Direction::Left:
-      _targetPosition.x = _openedPosition.x - rect.width;
+      _targetPosition.x = _openedPosition.x - rect.width - inset;
       break;
     case Direction::Right:
-      _targetPosition.x = _openedPosition.x + rect.width;
+      _targetPosition.x = _openedPosition.x + rect.width + inset;
       break;
     case Direction::Top:
-      _targetPosition.y = _openedPosition.y - rect.height;
+      _targetPosition.y = _openedPosition.y - rect.height - inset;
       break;
     case Direction::Bottom:
-      _targetPosition.y = _openedPosition.y + rect.height;
+      _targetPosition.y = _openedPosition.y + rect.height + inset;
       break;
   }
+}
+
+float UIRepositioner::ClosedInset() const {
+  auto* group = _group.get();
+  const int width = platform::Screen::width();
+  const int height = platform::Screen::height();
+  if (group == nullptr || width <= 0 || height <= 0) return 0.0f;
+  const platform::Rect safe = platform::Screen::safeArea();
+  if (safe.width <= 0.0f || safe.height <= 0.0f) return 0.0f;
+  float pixels = 0.0f;
+  switch (_direction) {
+    case Direction::Left:
+      pixels = safe.x;
+      break;
+    case Direction::Right:
+      pixels = static_cast<float>(width) - (safe.x + safe.width);
+      break;
+    case Direction::Top:  // moves down, past the bottom edge
+      pixels = safe.y;
+      break;
+    case Direction::Bottom:  // moves up, past the top edge
+      pixels = static_cast<float>(height) - (safe.y + safe.height);
+      break;
+  }
+  if (pixels <= 0.0f) return 0.0f;
+  // Screen pixels to the canvas's units; a panel outside any canvas counts pixels.
+  const platform::Canvas* canvas = platform::Canvas::InParent(*group);
+  const float scale = canvas != nullptr ? canvas->scaleFactor() : 1.0f;
+  return scale > 0.0f ? pixels / scale : pixels;
 }
 
 void UIRepositioner::Move() {
@@ -91,9 +135,31 @@ void UIRepositioner::Move() {
   if (platform::Vector2::ExactlyEqual(position, _targetPosition)) {
     bool active = !hideWhenClosed || _isOpen;
     if (group->gameObject()->activeSelf() != active) group->gameObject()->SetActive(active);
-    return;
+  } else {
+    group->SetAnchoredPosition(platform::Vector2::MoveTowards(position, _targetPosition, _moveSpeed));
   }
-  group->SetAnchoredPosition(platform::Vector2::MoveTowards(position, _targetPosition, _moveSpeed));
+  PlaceHandle();
+}
+
+void UIRepositioner::PlaceHandle() {
+  auto* group = _group.get();
+  auto* handle = handle_.get();
+  if (group == nullptr || handle == nullptr) return;
+  // How far the group still lies inside its closed spot's inset; the handle stands that much further in.
+  const float inset = ClosedInset();
+  const bool horizontal = _direction == Direction::Left || _direction == Direction::Right;
+  const float sign = _direction == Direction::Left || _direction == Direction::Top ? -1.0f : 1.0f;
+  const float size = horizontal ? group->rect().width : group->rect().height;
+  const float opened = horizontal ? _openedPosition.x : _openedPosition.y;
+  const float at = horizontal ? group->anchoredPosition().x : group->anchoredPosition().y;
+  const float travelled = sign * (opened + sign * (size + inset) - at);
+  const float lift = std::clamp(inset - travelled, 0.0f, inset);
+  // Only the change of the lift is applied, so a screen without insets never touches the handle.
+  if (lift == handleLift_) return;
+  platform::Vector2 position = handle->anchoredPosition();
+  (horizontal ? position.x : position.y) -= sign * (lift - handleLift_);
+  handle->SetAnchoredPosition(position);
+  handleLift_ = lift;
 }
 
 void UIRepositionerManager::Awake() {

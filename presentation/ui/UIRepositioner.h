@@ -1,8 +1,11 @@
 #pragma once
 // Sliding panels. A UIRepositioner moves its group out past a screen edge when closed and back when open,
-// by at most _moveSpeed canvas units per frame; tutorials reach every one in the scene through the
-// UIRepositionerManager and open, close or pin them by id. UIResizableRepositioner is the chat's variant:
-// its drag handle widens or narrows the group, and showing or hiding it switches its own object.
+// by at most _moveSpeed canvas units per frame. The group is laid out inside the screen's safe area, so the
+// closed spot also adds the inset between the safe area's edge and the screen's: closed, the body lies
+// wholly past the screen's edge, and a handle riding on the group's edge is moved in by the inset so it stays
+// inside the safe area. Tutorials reach every one in the scene through the UIRepositionerManager and open,
+// close or pin them by id. UIResizableRepositioner is the chat's variant: its drag handle widens or narrows
+// the group, and showing or hiding it switches its own object.
 
 #include <functional>
 #include <string>
@@ -56,9 +59,16 @@ class UIRepositioner : public BaseBehaviour {
 
   void UpdateTargetPosition();
   void Move();
+  // How far the screen's edge on the closing side lies past the safe area's, in the group's canvas units.
+  float ClosedInset() const;
+  // Keeps a handle that rides on the group inside the safe area while the group is within that inset of its
+  // closed spot; it rides with the group as designed beyond it.
+  void PlaceHandle();
 
  private:
   int clickListener_ = 0;
+  platform::Ref<platform::RectTransform> handle_;
+  float handleLift_ = 0.0f;  // how far PlaceHandle has moved the handle in from where it was built
 };
 
 class UIRepositionerManager : public SingletonBehaviour<UIRepositionerManager> {

@@ -4,6 +4,8 @@
 // - every visible top-level element of a screen canvas lies inside the screen's safe area (the wide phone's
 //   size has a notch's and a home bar's insets) — its drawn geometry and text, not only its own rectangle, so
 //   a child that sticks out counts;
+// - a closed sliding panel lies wholly past the screen's edge but for its handle, which stands inside the safe
+//   area: no part of its body shows in the strip between the safe area and the screen's edge;
 // - no two panels of the HUD overlap (popups, notices and hints lie above the HUD by design, and the markers
 //   that follow the world are checked among themselves: no two nameplates overlap);
 // - no marker that follows the world (a nameplate, a building's label or job button) lies under a control of
@@ -140,21 +142,36 @@ Bounds Drawn(const platform::DrawCommand& command) {
   return bounds;
 }
 
+std::string PathOf(const platform::GameObject* object);
+
 class Frame {
  public:
-  // `seen`: the screen's safe area.
-  Frame(const platform::DrawList& list, const platform::Rect& seen) : seen_(seen) {
+  // `seen`: the screen's safe area; `screen`: the whole screen.
+  Frame(const platform::DrawList& list, const platform::Rect& seen, const platform::Rect& screen)
+      : seen_(seen), screen_(screen) {
     for (const auto& command : list.commands)
       if (command.camera == -1 && command.target.empty()) byComponent_[command.instanceId].push_back(&command);
-    // A closed sliding panel lies past the screen's edge on purpose, with its handle in sight: only what of it
-    // reaches into the safe area counts (and must then be wholly inside).
+    // A closed sliding panel lies past the screen's edge on purpose, with its handle in sight: the handle
+    // counts as any element (wholly inside the safe area); of the body only what reaches into the safe area
+    // counts (and must then be wholly inside), and what shows beside it is listed by BodiesBesideSafeArea.
     // (A tutorial may have switched a panel's mover off while the panel shows.) An open panel's handle is
     // the edge of the panel; a closed one's stands over the world.
     for (UIRepositioner* slider : platform::Object::FindObjectsOfType<UIRepositioner>(true)) {
-      if (!slider->isOpen() && slider->_group.get() != nullptr) closed_.insert(slider->_group->gameObject());
+      if (!slider->isOpen() && slider->_group.get() != nullptr) {
+        closed_.insert(slider->_group->gameObject());
+        if (slider->_buttonResize.get() != nullptr) closedHandles_.insert(slider->_buttonResize->gameObject());
+      }
       if (slider->isOpen() && slider->_buttonResize.get() != nullptr)
         openHandles_.insert(slider->_buttonResize->gameObject());
     }
+  }
+
+  // The parts of closed panels' bodies drawn on the screen but wholly outside the safe area (under a notch or
+  // a rounded corner, or over the home bar), each named by its path.
+  std::vector<std::pair<std::string, Bounds>> BodiesBesideSafeArea() const {
+    std::vector<std::pair<std::string, Bounds>> found;
+    for (const platform::GameObject* group : closed_) Beside(group, found);
+    return found;
   }
 
   bool IsOpenPanelHandle(const platform::GameObject* object) const { return openHandles_.count(object) != 0; }
@@ -175,16 +192,13 @@ class Frame {
   Bounds Of(const platform::GameObject* object, bool inClosedPanel = false) const {
     Bounds bounds;
     if (!object->activeInHierarchy()) return bounds;
-    inClosedPanel = inClosedPanel || closed_.count(object) != 0;
+    inClosedPanel = (inClosedPanel || closed_.count(object) != 0) && closedHandles_.count(object) == 0;
     for (const auto& component : object->components()) {
       auto found = byComponent_.find(component->GetInstanceID());
       if (found == byComponent_.end()) continue;
       for (const platform::DrawCommand* command : found->second) {
         const Bounds drawn = Drawn(*command);
-        if (inClosedPanel && !drawn.empty &&
-            (drawn.xMax <= seen_.x + 1.0f || drawn.yMax <= seen_.y + 1.0f ||
-             drawn.xMin >= seen_.x + seen_.width - 1.0f || drawn.yMin >= seen_.y + seen_.height - 1.0f))
-          continue;
+        if (inClosedPanel && !drawn.empty && Outside(drawn, seen_)) continue;
         bounds.Add(drawn);
       }
     }
@@ -193,8 +207,30 @@ class Frame {
   }
 
  private:
+  static bool Outside(const Bounds& drawn, const platform::Rect& area) {
+    return drawn.xMax <= area.x + 1.0f || drawn.yMax <= area.y + 1.0f || drawn.xMin >= area.x + area.width - 1.0f ||
+           drawn.yMin >= area.y + area.height - 1.0f;
+  }
+
+  void Beside(const platform::GameObject* object, std::vector<std::pair<std::string, Bounds>>& found) const {
+    if (!object->activeInHierarchy() || closedHandles_.count(object) != 0) return;
+    Bounds shown;
+    for (const auto& component : object->components()) {
+      auto commands = byComponent_.find(component->GetInstanceID());
+      if (commands == byComponent_.end()) continue;
+      for (const platform::DrawCommand* command : commands->second) {
+        const Bounds drawn = Drawn(*command);
+        if (!drawn.empty && Outside(drawn, seen_) && !Outside(drawn, screen_)) shown.Add(drawn);
+      }
+    }
+    if (!shown.empty) found.emplace_back(PathOf(object), shown);
+    for (const auto& child : object->childObjects()) Beside(child.get(), found);
+  }
+
   platform::Rect seen_;
+  platform::Rect screen_;
   std::set<const platform::GameObject*> closed_;
+  std::set<const platform::GameObject*> closedHandles_;
   std::set<const platform::GameObject*> openHandles_;
   std::map<int, std::vector<const platform::DrawCommand*>> byComponent_;
 };
@@ -225,6 +261,7 @@ struct Layout {
   std::vector<Element> hudTexts;
   std::vector<Element> markerLabels;   // nameplates and building labels: the parts that take no tap
   std::vector<Element> markerButtons;  // the buildings' job buttons and any other tappable marker part
+  std::vector<Element> closedBodiesInSight;  // closed panels' parts drawn between the safe area and the screen's edge
 };
 
 bool IsControl(const platform::GameObject* object) {
@@ -260,9 +297,10 @@ void Split(const Frame& frame, const platform::GameObject* owner, int order, boo
     Split(frame, owner, order, hud, child.get(), controls, texts, rest);
 }
 
-Layout ReadLayout(const platform::DrawList& list, const platform::Rect& seen) {
-  Frame frame(list, seen);
+Layout ReadLayout(const platform::DrawList& list, const platform::Rect& seen, const platform::Rect& screen) {
+  Frame frame(list, seen, screen);
   Layout layout;
+  for (auto& [name, bounds] : frame.BodiesBesideSafeArea()) layout.closedBodiesInSight.push_back({name, bounds});
   for (platform::Canvas* canvas : platform::Object::FindObjectsOfType<platform::Canvas>()) {
     if (!canvas->isRootCanvas() || !canvas->enabled() ||
         canvas->renderMode == platform::RenderMode::WorldSpace)
@@ -404,7 +442,7 @@ TEST_P(ScreenLayout, TheFinalFrameHoldsItsLayout) {
   const float width = static_cast<float>(GetParam().size.width);
   const float height = static_cast<float>(GetParam().size.height);
   const platform::Rect safe = platform::Screen::safeArea();
-  const Layout layout = ReadLayout(list, safe);
+  const Layout layout = ReadLayout(list, safe, platform::Rect(0.0f, 0.0f, width, height));
   constexpr float kSlack = 1.0f;
   constexpr float kTouch = 2.0f;  // borders that merely touch are no overlap
   std::vector<Problem> problems;
@@ -420,6 +458,10 @@ TEST_P(ScreenLayout, TheFinalFrameHoldsItsLayout) {
   };
   for (const Element& element : layout.hud) inside(element);
   for (const Element& element : layout.overlays) inside(element);
+  for (const Element& element : layout.closedBodiesInSight)
+    problems.push_back({element.name + " of a closed panel shows beside the safe area",
+                        element.name + " of a closed panel shows between the safe area and the screen's edge: " +
+                            element.bounds.Text()});
   for (size_t i = 0; i < layout.hud.size(); ++i)
     for (size_t j = i + 1; j < layout.hud.size(); ++j)
       if (Overlap(layout.hud[i].bounds, layout.hud[j].bounds) > kTouch)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "data/events/EventManager.h"
@@ -81,6 +82,55 @@ TEST_F(SlidingPanelsTest, AClosedPanelSlidesPastItsEdgeAtItsSpeedPerFrame) {
     pump_.Step(39);
     EXPECT_TRUE(Vector2::ExactlyEqual(panel->_group->anchoredPosition(), {0, 0}));
   }
+}
+
+// On a screen with insets the group is laid out inside the safe area: closed, it also travels the inset on its
+// side (in canvas units, here at a scale of 2), so none of it shows between the safe area and the screen's
+// edge, and the handle riding on its edge is moved in by that inset so it stays inside the safe area; open,
+// both are where they were built.
+TEST_F(SlidingPanelsTest, AClosedPanelClearsTheScreensInsetAndKeepsItsHandleInTheSafeArea) {
+  platform::Screen::SetSize(1000, 600);
+  platform::Screen::SetSafeArea(platform::Rect(60, 30, 900, 550));  // insets: left 60, right 40, bottom 30, top 20
+  auto* scaler = canvas_->gameObject()->GetComponent<platform::CanvasScaler>();
+  scaler->uiScaleMode = platform::CanvasScaler::ScaleMode::ConstantPixelSize;
+  scaler->scaleFactor = 2.0f;
+  scaler->Handle();
+  struct Case {
+    Direction direction;
+    Vector2 handle;        // built on the group's outer edge
+    Vector2 closed;        // the group's closed spot
+    Vector2 closedHandle;  // the handle's place on the group while closed
+  };
+  for (const Case& c : {Case{Direction::Left, {250, 0}, {-430, 0}, {280, 0}},
+                        Case{Direction::Right, {-250, 0}, {420, 0}, {-270, 0}},
+                        Case{Direction::Top, {0, 200}, {0, -315}, {0, 215}},
+                        Case{Direction::Bottom, {0, -200}, {0, 310}, {0, -210}}}) {
+    UIRepositioner* panel = nullptr;
+    RectTransform* handle = nullptr;
+    {
+      platform::detail::BuildScope scope;
+      RectTransform* group = platform::ui::CreateRect("group", canvas_->transform(), {400, 300});
+      auto* button = platform::ui::CreateButton("handle", group, {100, 100}, "", platform::Color::white);
+      handle = static_cast<RectTransform*>(button->transform());
+      handle->SetAnchoredPosition(c.handle);
+      panel = GameObject::Create("panel")->AddComponent<UIRepositioner>();
+      panel->_group = group;
+      panel->_direction = c.direction;
+      panel->_isOpen = true;
+      panel->_moveSpeed = 50.0f;
+      panel->_buttonResize = button;
+    }
+    const int direction = static_cast<int>(c.direction);
+    panel->Close();
+    pump_.Step(20);
+    EXPECT_TRUE(Vector2::ExactlyEqual(panel->_group->anchoredPosition(), c.closed)) << direction;
+    EXPECT_TRUE(Vector2::ExactlyEqual(handle->anchoredPosition(), c.closedHandle)) << direction;
+    panel->Open();
+    pump_.Step(20);
+    EXPECT_TRUE(Vector2::ExactlyEqual(panel->_group->anchoredPosition(), {0, 0})) << direction;
+    EXPECT_TRUE(Vector2::ExactlyEqual(handle->anchoredPosition(), c.handle)) << direction;
+  }
+  platform::Screen::SetSafeArea(std::nullopt);
 }
 
 TEST_F(SlidingPanelsTest, APinnedPanelIgnoresRequestsAndTheButtonToggles) {
