@@ -165,15 +165,43 @@ void ArmyNameplates::Arrange() {
       leftEdge = -size.width / 2.0f + insets.left;
       rightEdge = size.width / 2.0f - insets.right;
     }
-    std::unordered_map<long, std::vector<std::size_t>> columns;
+    // Placed plates (and the obstacles) are kept in columns of the widest plate's width, so a plate is tested
+    // only against the boxes of the columns it spans: their boxes grown by the gap, sorted by bottom edge.
+    struct Placed {
+      float below, above, left, right;
+      std::size_t order;  // when it was placed: of two boxes a plate covers, it steps past the earlier
+    };
+    struct Column {
+      std::vector<Placed> byBottom;
+      float tallest = 0.0f;  // the tallest box in it: how far below a box's bottom its top may be
+    };
+    std::unordered_map<long, Column> columns;
     auto column = [&](float x) { return static_cast<long>(std::floor(x / widest)); };
-    // The obstacles stand behind the plates in the one list the columns index.
-    const std::size_t firstObstacle = plates.size();
-    for (const Plate& obstacle : obstacles) {
-      for (long c = column(obstacle.placed.x - obstacle.left); c <= column(obstacle.placed.x + obstacle.right); ++c)
-        columns[c].push_back(plates.size());
-      plates.push_back(obstacle);
-    }
+    std::size_t placedSoFar = 0;
+    auto place = [&](const Plate& p) {
+      const Placed box{p.placed.y - p.below - gap, p.placed.y + p.above + gap, p.placed.x - p.left - gap,
+                       p.placed.x + p.right + gap, placedSoFar++};
+      for (long c = column(p.placed.x - p.left); c <= column(p.placed.x + p.right); ++c) {
+        Column& col = columns[c];
+        col.byBottom.insert(std::upper_bound(col.byBottom.begin(), col.byBottom.end(), box.below,
+                                             [](float y, const Placed& b) { return y < b.below; }),
+                            box);
+        col.tallest = std::max(col.tallest, box.above - box.below);
+      }
+    };
+    // The first box of a column whose bottom is at or above y.
+    auto from = [](const Column& col, float y) {
+      return static_cast<std::size_t>(
+          std::lower_bound(col.byBottom.begin(), col.byBottom.end(), y,
+                           [](const Placed& b, float v) { return b.below < v; }) -
+          col.byBottom.begin());
+    };
+    struct Window {
+      const Column* column;
+      std::size_t from, to;  // the boxes [from, to) of the column may reach the rising plate
+    };
+    std::vector<Window> windows;
+    for (const Plate& obstacle : obstacles) place(obstacle);
     for (std::size_t i : order) {
       Plate& plate = plates[i];
       // An army at the screen's side edge keeps its whole name in sight.
@@ -185,34 +213,71 @@ void ArmyNameplates::Arrange() {
       const float y0 = onScreen ? std::clamp(plate.wanted.y, std::min(ceiling, floor + plate.below),
                                              std::max(floor, ceiling - plate.above))
                                 : plate.wanted.y;
-      // From (x, y), moves the plate along one direction off every placed plate it would cover, each time
-      // just past that one; answers where it comes to rest.
+      // From (px, py), lifts the plate just past the first placed box it covers (in the leftmost column, the
+      // one placed first), as long as any is left. Its columns stay, and the boxes that can reach it (those
+      // whose bottom lies less than their column's tallest box below it and not above it) only climb with it:
+      // each column's window of them moves on from where it was, so rising through a pile reads each box of
+      // it a few times, never from the pile's foot again.
+      auto rise = [&](float px, float py) {
+        const float left = px - plate.left, right = px + plate.right;
+        windows.clear();
+        for (long c = column(left); c <= column(right); ++c)
+          if (auto found = columns.find(c); found != columns.end()) {
+            const std::size_t k = from(found->second, py - plate.below - found->second.tallest - 1.0f);
+            windows.push_back({&found->second, k, k});
+          }
+        for (;;) {
+          const float bottom = py - plate.below, top = py + plate.above;
+          const Placed* first = nullptr;
+          for (Window& window : windows) {
+            const auto& boxes = window.column->byBottom;
+            while (window.from < boxes.size() && boxes[window.from].below < bottom - window.column->tallest - 1.0f)
+              ++window.from;
+            window.to = std::max(window.to, window.from);
+            while (window.to < boxes.size() && boxes[window.to].below < top - kTouch) ++window.to;
+            for (std::size_t k = window.from; k < window.to; ++k) {
+              const Placed& box = boxes[k];
+              if ((first == nullptr || box.order < first->order) &&
+                  Covers(left, right, bottom, top, box.left, box.right, box.below, box.above))
+                first = &box;
+            }
+            if (first != nullptr) break;
+          }
+          if (first == nullptr) return platform::Vector2{px, py};
+          py = first->above + plate.below;
+        }
+      };
+      // From (px, py), moves the plate along one direction off every placed box it would cover, each time
+      // just past the first one met (in the leftmost column, the one placed first), as long as any is left.
+      // Only the boxes whose bottom lies less than its column's tallest box below the plate can reach it:
+      // a binary search finds those few, so a step never reads the rest of a pile.
       enum class Way { Up, Down, Right, Left };
       auto settle = [&](float px, float py, Way way) {
-        for (bool moved = true; moved;) {
-          moved = false;
+        if (way == Way::Up) return rise(px, py);
+        for (;;) {
           const float left = px - plate.left, right = px + plate.right;
-          for (long c = column(left); c <= column(right) && !moved; ++c) {
+          const float bottom = py - plate.below, top = py + plate.above;
+          const Placed* first = nullptr;
+          for (long c = column(left); c <= column(right) && first == nullptr; ++c) {
             auto found = columns.find(c);
             if (found == columns.end()) continue;
-            for (std::size_t j : found->second) {
-              const Plate& other = plates[j];
-              if (!Covers(left, right, py - plate.below, py + plate.above, other.placed.x - other.left - gap,
-                          other.placed.x + other.right + gap, other.placed.y - other.below - gap,
-                          other.placed.y + other.above + gap))
-                continue;
-              switch (way) {
-                case Way::Up: py = other.placed.y + other.above + gap + plate.below; break;
-                case Way::Down: py = other.placed.y - other.below - gap - plate.above; break;
-                case Way::Right: px = other.placed.x + other.right + gap + plate.left; break;
-                case Way::Left: px = other.placed.x - other.left - gap - plate.right; break;
-              }
-              moved = true;
-              break;
+            const auto& boxes = found->second.byBottom;
+            for (std::size_t k = from(found->second, bottom - found->second.tallest - 1.0f);
+                 k < boxes.size() && boxes[k].below < top - kTouch; ++k) {
+              const Placed& box = boxes[k];
+              if ((first == nullptr || box.order < first->order) &&
+                  Covers(left, right, bottom, top, box.left, box.right, box.below, box.above))
+                first = &box;
             }
           }
+          if (first == nullptr) return platform::Vector2{px, py};
+          switch (way) {
+            case Way::Up: py = first->above + plate.below; break;
+            case Way::Down: py = first->below - plate.above; break;
+            case Way::Right: px = first->right + plate.left; break;
+            case Way::Left: px = first->left - plate.right; break;
+          }
         }
-        return platform::Vector2{px, py};
       };
       // Lifted above the plates it meets, unless that takes it into the top bar: then the nearest of a step
       // aside or below them, whichever keeps it whole between the bars and the screen's sides.
@@ -229,12 +294,9 @@ void ArmyNameplates::Arrange() {
           if (fits(p) && distance < best) best = distance, at = p;
         }
       }
-      const float left = at.x - plate.left;
-      const float right = at.x + plate.right;
       plate.placed = at;
-      for (long c = column(left); c <= column(right); ++c) columns[c].push_back(i);
+      place(plate);
     }
-    plates.resize(firstObstacle);
   }
   for (std::size_t i = 0; i < rects.size(); ++i) SetPosition(rects[i], plates[i].placed);
   plates_ = std::move(plates);

@@ -106,6 +106,30 @@ TEST_F(ArmyNameplatesTest, PlatesThatWouldCoverEachOtherAreStackedAndTheNearerKe
   }
 }
 
+TEST_F(ArmyNameplatesTest, APileOnOneSpotStandsInOneColumnInTheOrderOfNearness) {
+  // A layer tall enough for the whole pile, so no plate has to step aside; the armies stand a tenth apart in
+  // a shuffled order, some with the order box, and their names differ in length.
+  layer->SetSizeDelta({1280.0f, 4000.0f});
+  constexpr int kPile = 50;
+  for (int i = 0; i < kPile; ++i) {
+    const int near = i * 17 % kPile;  // 0 is the nearest army
+    Add("Army" + std::string(static_cast<std::size_t>(near % 5), 'W') + std::to_string(near),
+        {0.0f, -1500.0f + 0.1f * static_cast<float>(near)}, 1.0f, near % 3 == 0);
+  }
+  nameplates->Arrange();
+  std::vector<ArmyEmblem*> byNearness(kPile);
+  for (int i = 0; i < kPile; ++i)
+    byNearness[static_cast<std::size_t>(i * 17 % kPile)] = emblems[static_cast<std::size_t>(i)];
+  EXPECT_EQ(byNearness[0]->rectTransform()->anchoredPosition().y, -1500.0f);
+  for (std::size_t k = 0; k < byNearness.size(); ++k) {
+    EXPECT_EQ(byNearness[k]->rectTransform()->anchoredPosition().x, 0.0f);
+    if (k == 0) continue;
+    // Each plate stands on the one of the next nearer army, the gap between them.
+    EXPECT_NEAR(BoxOf(byNearness[k]).below, BoxOf(byNearness[k - 1]).above + nameplates->gap, 1e-3f) << k;
+  }
+  ExpectApart();
+}
+
 TEST_F(ArmyNameplatesTest, APlateAtTheSideEdgeIsKeptWhollyInside) {
   ArmyEmblem* left = Add("Leftmost", {-660.0f, 0.0f});
   ArmyEmblem* right = Add("Rightmost", {650.0f, 10.0f}, 0.5f);
