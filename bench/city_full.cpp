@@ -223,20 +223,30 @@ class ArmyCity {
   CityView* view_ = nullptr;
 };
 
-// The server's full combat model again, every army in it anew: each view takes its fresh model.
-void BM_ArmyResync(benchmark::State& state) {
-  const int armies = static_cast<int>(state.range(0));
-  ArmyCity city(armies);
-  if (!city.ok() || city.LiveViews() != static_cast<std::size_t>(armies)) {
-    state.SkipWithError("the armies did not all get a view");
-    return;
-  }
+// Whether the city opened with a live view for each of its armies; skips the case when not.
+bool HasEveryView(const ArmyCity& city, int armies, benchmark::State& state) {
+  if (city.ok() && city.LiveViews() == static_cast<std::size_t>(armies)) return true;
+  state.SkipWithError("the armies did not all get a view");
+  return false;
+}
+
+// Each iteration registers a new combat model of that many armies, as a server answer would; only the
+// registration is timed.
+void RegisterFreshCombatEachIteration(benchmark::State& state, int armies) {
   for (auto _ : state) {
     state.PauseTiming();
     auto model = ArmyCombat(armies);
     state.ResumeTiming();
     model->RegisterModel(ModelRegisterKind::ReceivedFromServer);
   }
+}
+
+// The server's full combat model again, every army in it anew: each view takes its fresh model.
+void BM_ArmyResync(benchmark::State& state) {
+  const int armies = static_cast<int>(state.range(0));
+  ArmyCity city(armies);
+  if (!HasEveryView(city, armies, state)) return;
+  RegisterFreshCombatEachIteration(state, armies);
   if (city.LiveViews() != static_cast<std::size_t>(armies)) state.SkipWithError("the resync lost views");
 }
 BENCHMARK(BM_ArmyResync)
@@ -256,12 +266,7 @@ void BM_ArmySync(benchmark::State& state) {
     state.SkipWithError("the city did not open");
     return;
   }
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto model = ArmyCombat(armies);
-    state.ResumeTiming();
-    model->RegisterModel(ModelRegisterKind::ReceivedFromServer);
-  }
+  RegisterFreshCombatEachIteration(state, armies);
   if (city.LiveViews() != static_cast<std::size_t>(armies)) state.SkipWithError("the armies did not all get a view");
 }
 BENCHMARK(BM_ArmySync)
@@ -276,10 +281,7 @@ BENCHMARK(BM_ArmySync)
 void BM_ArmyFrame(benchmark::State& state) {
   const int armies = static_cast<int>(state.range(0));
   ArmyCity city(armies);
-  if (!city.ok() || city.LiveViews() != static_cast<std::size_t>(armies)) {
-    state.SkipWithError("the armies did not all get a view");
-    return;
-  }
+  if (!HasEveryView(city, armies, state)) return;
   for (int frame = 0; frame < kWarmUpFrames; ++frame) platform::Runtime::Step(kFrame);
   for (auto _ : state) platform::Runtime::Step(kFrame);
 }
@@ -294,10 +296,7 @@ BENCHMARK(BM_ArmyFrame)
 void BM_ArmyRemove(benchmark::State& state) {
   const int armies = static_cast<int>(state.range(0));
   ArmyCity city(armies);
-  if (!city.ok() || city.LiveViews() != static_cast<std::size_t>(armies)) {
-    state.SkipWithError("the armies did not all get a view");
-    return;
-  }
+  if (!HasEveryView(city, armies, state)) return;
   state.counters["objects"] = static_cast<double>(city.TreeObjects());
   for (auto _ : state) {
     state.PauseTiming();
