@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <unordered_map>
 
 #include "platform/core/Application.h"
@@ -113,10 +114,152 @@ Rect Intersect(const Rect& a, const Rect& b) {
   return Rect::MinMaxRect(x0, y0, std::max(x0, x1), std::max(y0, y1));
 }
 
-// Emits the graphics of one canvas sorting group.
+// Byte for byte: a -0 for a 0 counts as a change, conservative, never a false match. The value must have
+// been zeroed before it was filled, so its padding compares too.
+template <typename T>
+bool SameBytes(const T& a, const T& b) {
+  static_assert(std::is_trivially_copyable_v<T>);
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+template <typename T>
+void Zero(T& value) {
+  static_assert(std::is_trivially_copyable_v<T>);
+  std::memset(static_cast<void*>(&value), 0, sizeof(T));
+}
+
+// Whether the kept text is the text now; it is the text now afterwards either way.
+bool KeepText(std::string& kept, const std::string& now) {
+  if (kept == now) return true;
+  kept = now;
+  return false;
+}
+
+// What a graphic's command is made from, but for its texts (and the group's way to the screen).
+struct GraphicInputs {
+  int instanceId;
+  int sortingLayer;
+  int sortingOrder;
+  bool clipped;
+  Rect clip;
+  float alpha;  // multiplied down the canvas groups
+  Matrix4x4 localToWorld;
+  Rect rect;
+  Color color;
+  Color tint;
+  const Material* material;
+  Color materialColor;
+  Vector2 uvOffset;
+  bool grayscale;
+  // An image's sprite and how it lays it out.
+  const Sprite* sprite;
+  Rect spriteRect;
+  Vector4 border;
+  float pixelsPerUnit;
+  float referencePixelsPerUnit;
+  float fillAmount;
+  int type;
+  int fillMethod;
+  int fillOrigin;
+  bool preserveAspect;
+  bool fillCenter;
+  bool fillClockwise;
+  // A text's settings.
+  int fontSize;
+  int fontStyle;
+  int alignment;
+  float lineSpacing;
+  bool richText;
+  bool wrap;
+  bool truncate;
+};
+
+// How a sorting group's root reaches the screen: the root-to-screen mapping of a screen-space root, or the
+// projection of a world canvas's camera.
+struct GroupProjection {
+  bool screenSpace;
+  Matrix4x4 rootToScreen;
+  const Camera* camera;
+  Matrix4x4 worldToCamera;
+  Rect pixels;
+  float aspect;
+  float fieldOfView;
+  float orthographicSize;
+  float nearClipPlane;
+  bool orthographic;
+};
+
+// One graphic's command as last made: what from, and where it lies in the last built list.
+struct GraphicEntry {
+  const Graphic* graphic = nullptr;  // compared, never followed
+  GraphicInputs inputs{};
+  std::string source;
+  std::string texture;  // the material's
+  std::string spriteTexture;
+  std::string spriteName;
+  std::string text;
+  bool emitted = false;     // the last emission was made from these inputs
+  bool hasCommand = false;  // and made a command: the one below
+  std::uint64_t commandBuild = 0;  // the build whose list holds it at index
+  std::size_t index = 0;
+};
+
+// One sorting group in one camera's pass (or after the cameras): its graphics' entries in drawing order.
+struct CanvasGroupMemo {
+  std::uint64_t used = 0;  // the build that drew it last
+  GroupProjection projection{};
+  std::vector<GraphicEntry> entries;
+};
+
+struct CanvasGroupKey {
+  const Canvas* canvas;
+  int camera;
+  bool operator==(const CanvasGroupKey& o) const { return canvas == o.canvas && camera == o.camera; }
+};
+struct CanvasGroupKeyHash {
+  std::size_t operator()(const CanvasGroupKey& k) const {
+    return std::hash<const void*>()(k.canvas) * 31u + static_cast<std::size_t>(k.camera);
+  }
+};
+
+// An entry is looked for this far ahead of where the last one was found: a few graphics that came or went
+// cost nothing more than their own commands.
+constexpr std::size_t kEntryLookAhead = 8;
+
+}  // namespace
+
+// What the canvas pass keeps between frames: each sorting group's graphics with what their commands were
+// made from, so a graphic whose inputs are all the same again hands its command on from the last list.
+struct DrawList::CanvasKept {
+  const void* rendererState = nullptr;  // the list state whose last frame's commands the entries point into
+  std::uint64_t build = 0;
+  std::vector<DrawCommand>* previous = nullptr;  // those commands, while a build runs
+  std::unordered_map<CanvasGroupKey, CanvasGroupMemo, CanvasGroupKeyHash> groups;
+  std::vector<GraphicEntry> spare;  // the last frame's entries of the group being drawn
+
+  // The entries point into the list built last by this list's own state; after a copy into the list, or a
+  // build skipped, they point nowhere.
+  void Begin(const void* state, std::uint64_t stateBuild, std::vector<DrawCommand>& lastCommands) {
+    if (state != rendererState || build + 1 != stateBuild) groups.clear();
+    rendererState = state;
+    build = stateBuild;
+    previous = &lastCommands;
+  }
+  // Groups nothing drew for a while go, with what they hold.
+  void Prune() {
+    constexpr std::uint64_t kIdle = 120;
+    if (build % kIdle != 0) return;
+    std::erase_if(groups, [this](const auto& group) { return group.second.used + kIdle < build; });
+  }
+};
+
+// Emits the graphics of one canvas sorting group. A graphic whose inputs are those of its last command
+// moves that command over from the last frame's list; one that changed is made again in that command's
+// storage.
 class CanvasEmitter {
  public:
-  CanvasEmitter(DrawList& list, int camera) : list_(list), camera_(camera) {}
+  CanvasEmitter(DrawList& list, int camera)
+      : list_(list), camera_(camera), canvasKept_(*list.canvasKept_), previous_(*list.canvasKept_->previous) {}
 
   void Emit(Canvas& group) {
     group_ = &group;
@@ -126,6 +269,28 @@ class CanvasEmitter {
     if (screenSpace_) rootToScreen_ = group.rootToScreenMatrix() * root->transform()->worldToLocalMatrix();
     sortingLayer_ = group.sortingLayerID();
     sortingOrder_ = group.sortingOrder;
+    memo_ = &canvasKept_.groups[CanvasGroupKey{&group, camera_}];
+    memo_->used = canvasKept_.build;
+    canvasKept_.spare.clear();
+    std::swap(canvasKept_.spare, memo_->entries);
+    cursor_ = 0;
+    GroupProjection projection;
+    Zero(projection);
+    projection.screenSpace = screenSpace_;
+    if (screenSpace_) {
+      projection.rootToScreen = rootToScreen_;
+    } else if (const Camera* camera = group.renderCamera()) {
+      projection.camera = camera;
+      projection.worldToCamera = camera->worldToCameraMatrix();
+      projection.pixels = camera->pixelRect();
+      projection.aspect = camera->aspect();
+      projection.fieldOfView = camera->fieldOfView;
+      projection.orthographicSize = camera->orthographicSize;
+      projection.nearClipPlane = camera->nearClipPlane;
+      projection.orthographic = camera->orthographic;
+    }
+    projectionChanged_ = !SameBytes(projection, memo_->projection);
+    memo_->projection = projection;
     Visit(*group.transform(), 1.0f, false, Rect(), true);
   }
 
@@ -165,7 +330,7 @@ class CanvasEmitter {
     if (kinds & kind::kGraphic) {
       for (const auto& c : components) {
         if (c->IsKind(kind::kGraphic) && c->isActiveAndEnabled()) {
-          EmitGraphic(*static_cast<Graphic*>(c.get()), alpha, clipped, clip);
+          DrawGraphic(*static_cast<Graphic*>(c.get()), alpha, clipped, clip);
         }
       }
     }
@@ -242,8 +407,136 @@ class CanvasEmitter {
     cmd.indices.assign(mesh->triangles.begin(), mesh->triangles.end());
   }
 
-  DrawCommand& Begin(const Graphic& graphic, DrawCommand::Kind kind, bool clipped, const Rect& clip) {
-    DrawCommand& cmd = list_.commands.emplace_back();
+  // The graphic's entry from the last frame, or a new one, placed next in this frame's order.
+  GraphicEntry& Take(const Graphic& graphic) {
+    std::vector<GraphicEntry>& last = canvasKept_.spare;
+    const std::size_t end = std::min(last.size(), cursor_ + kEntryLookAhead);
+    for (std::size_t k = cursor_; k < end; ++k) {
+      if (last[k].graphic != &graphic) continue;
+      cursor_ = k + 1;
+      return memo_->entries.emplace_back(std::move(last[k]));
+    }
+    GraphicEntry& entry = memo_->entries.emplace_back();
+    entry.graphic = &graphic;
+    return entry;
+  }
+
+  // Whether the entry was made from what the graphic is now; it holds what the graphic is now afterwards.
+  bool Capture(GraphicEntry& entry, const Graphic& graphic, const RectTransform& rt, float alpha, bool clipped,
+               const Rect& clip) {
+    static const std::string kNone;
+    GraphicInputs now;
+    Zero(now);
+    now.instanceId = graphic.GetInstanceID();
+    now.sortingLayer = sortingLayer_;
+    now.sortingOrder = sortingOrder_;
+    now.clipped = clipped;
+    now.clip = clip;
+    now.alpha = alpha;
+    now.localToWorld = rt.localToWorldMatrix();
+    now.rect = rt.rect();
+    now.color = graphic.color;
+    now.tint = graphic.tintColor();
+    const std::string* texture = &kNone;
+    if (const Material* m = graphic.material.get()) {
+      now.material = m;
+      now.materialColor = m->color;
+      now.uvOffset = m->mainTextureOffset;
+      now.grayscale = m->grayscale();
+      texture = &m->mainTexture;
+    }
+    const std::string* spriteTexture = &kNone;
+    const std::string* spriteName = &kNone;
+    const std::string* text = &kNone;
+    if (graphic.IsKind(component_kind::kImage)) {
+      const auto& image = static_cast<const Image&>(graphic);
+      if (const Sprite* sprite = image.activeSprite()) {
+        now.sprite = sprite;
+        now.spriteRect = sprite->rect();
+        now.border = sprite->border();
+        now.pixelsPerUnit = sprite->pixelsPerUnit();
+        spriteTexture = &sprite->texturePath();
+        spriteName = &sprite->name();
+      }
+      now.referencePixelsPerUnit = group_->referencePixelsPerUnit;
+      now.fillAmount = image.fillAmount();
+      now.type = static_cast<int>(image.type);
+      now.fillMethod = static_cast<int>(image.fillMethod);
+      now.fillOrigin = image.fillOrigin;
+      now.preserveAspect = image.preserveAspect;
+      now.fillCenter = image.fillCenter;
+      now.fillClockwise = image.fillClockwise;
+    } else if (graphic.IsKind(component_kind::kText)) {
+      const auto& label = static_cast<const Text&>(graphic);
+      now.fontSize = label.fontSize;
+      now.fontStyle = static_cast<int>(label.fontStyle);
+      now.alignment = static_cast<int>(label.alignment);
+      now.lineSpacing = label.lineSpacing;
+      now.richText = label.supportRichText;
+      now.wrap = label.horizontalOverflow == Text::HorizontalWrapMode::Wrap;
+      now.truncate = label.verticalOverflow == Text::VerticalWrapMode::Truncate;
+      text = &label.text;
+    }
+    bool same = SameBytes(entry.inputs, now);
+    if (!same) entry.inputs = now;
+    same = KeepText(entry.source, graphic.gameObject()->name()) && same;
+    same = KeepText(entry.texture, *texture) && same;
+    same = KeepText(entry.spriteTexture, *spriteTexture) && same;
+    same = KeepText(entry.spriteName, *spriteName) && same;
+    same = KeepText(entry.text, *text) && same;
+    return same;
+  }
+
+  // The entry's command in the last frame's list, or null when it has none there.
+  DrawCommand* Previous(const GraphicEntry& entry) {
+    if (!entry.hasCommand || entry.commandBuild + 1 != canvasKept_.build || entry.index >= previous_.size()) return nullptr;
+    DrawCommand& cmd = previous_[entry.index];
+    return cmd.instanceId == entry.inputs.instanceId && cmd.camera == camera_ && cmd.source == entry.source ? &cmd
+                                                                                                          : nullptr;
+  }
+
+  void DrawGraphic(const Graphic& graphic, float alpha, bool clipped, const Rect& clip) {
+    const RectTransform* rt = graphic.rectTransform();
+    if (rt == nullptr) return;  // no rectangle, nothing drawn
+    GraphicEntry& entry = Take(graphic);
+    const bool same = Capture(entry, graphic, *rt, alpha, clipped, clip) && !projectionChanged_;
+    DrawCommand* last = Previous(entry);
+    if (same && entry.emitted) {
+      if (!entry.hasCommand) return;  // it drew nothing from these inputs
+      if (last != nullptr) {
+        DrawCommand& moved = list_.commands.emplace_back(std::move(*last));
+        if (!moved.target.empty()) moved.target.clear();  // a texture camera's pass sets it again
+        entry.index = list_.commands.size() - 1;
+        entry.commandBuild = canvasKept_.build;
+        return;
+      }
+    }
+    const std::size_t before = list_.commands.size();
+    EmitGraphic(graphic, alpha, clipped, clip, last);
+    entry.emitted = true;
+    entry.hasCommand = list_.commands.size() > before;
+    entry.index = before;
+    entry.commandBuild = canvasKept_.build;
+  }
+
+  // A new command for the graphic; with recycle, made in that (last frame's) command's storage. A text's
+  // runs are left for EmitText to overwrite in place.
+  DrawCommand& Begin(const Graphic& graphic, DrawCommand::Kind kind, bool clipped, const Rect& clip,
+                     DrawCommand* recycle) {
+    DrawCommand& cmd = recycle != nullptr ? list_.commands.emplace_back(std::move(*recycle)) : list_.commands.emplace_back();
+    if (recycle != nullptr) {
+      cmd.target.clear();
+      cmd.clip = Rect();
+      cmd.vertices.clear();
+      cmd.indices.clear();
+      cmd.texture.clear();
+      cmd.textureRect = Rect();
+      cmd.uvOffset = Vector2();
+      cmd.grayscale = false;
+      cmd.label.clear();
+      cmd.text.clear();
+      if (kind != DrawCommand::Kind::Text) cmd.runs.clear();
+    }
     cmd.kind = kind;
     cmd.source = graphic.gameObject()->name();
     cmd.instanceId = graphic.GetInstanceID();
@@ -255,7 +548,7 @@ class CanvasEmitter {
     return cmd;
   }
 
-  void EmitGraphic(const Graphic& graphic, float alpha, bool clipped, Rect clip) {
+  void EmitGraphic(const Graphic& graphic, float alpha, bool clipped, Rect clip, DrawCommand* recycle) {
     const RectTransform* rt = graphic.rectTransform();
     UiProjection p;
     if (rt == nullptr || !Projection(*rt, p)) return;
@@ -266,12 +559,12 @@ class CanvasEmitter {
     if (color.a <= 0.0f) return;
     Rect r = rt->rect();
     if (graphic.IsKind(component_kind::kText)) {
-      EmitText(static_cast<const Text&>(graphic), p, color, clipped, clip);
+      EmitText(static_cast<const Text&>(graphic), p, color, clipped, clip, recycle);
       return;
     }
     const auto* image = graphic.IsKind(component_kind::kImage) ? static_cast<const Image*>(&graphic) : nullptr;
     const Sprite* sprite = image != nullptr ? image->activeSprite() : nullptr;
-    DrawCommand& cmd = Begin(graphic, DrawCommand::Kind::Geometry, clipped, clip);
+    DrawCommand& cmd = Begin(graphic, DrawCommand::Kind::Geometry, clipped, clip, recycle);
     cmd.color = color;
     if (sprite != nullptr) {
       cmd.texture = sprite->texturePath();
@@ -404,7 +697,8 @@ class CanvasEmitter {
     }
   }
 
-  void EmitText(const Text& text, const UiProjection& p, const Color& color, bool clipped, Rect clip) {
+  void EmitText(const Text& text, const UiProjection& p, const Color& color, bool clipped, Rect clip,
+                DrawCommand* recycle) {
     const TextLayout& layout = text.layout();
     if (text.horizontalOverflow == Text::HorizontalWrapMode::Wrap &&
         text.verticalOverflow == Text::VerticalWrapMode::Truncate) {
@@ -414,13 +708,15 @@ class CanvasEmitter {
         clipped = true;
       }
     }
-    DrawCommand& cmd = Begin(text, DrawCommand::Kind::Text, clipped, clip);
+    DrawCommand& cmd = Begin(text, DrawCommand::Kind::Text, clipped, clip, recycle);
     cmd.color = color;
     cmd.text = layout.visibleText;
     float scale = p.PixelScale();
-    cmd.runs.reserve(layout.runs.size());
-    for (const TextRun& run : layout.runs) {
-      ScreenTextRun placed;
+    // Every field of every run is written, so a recycled command's runs keep their texts' storage.
+    cmd.runs.resize(layout.runs.size());
+    for (std::size_t i = 0; i < layout.runs.size(); ++i) {
+      const TextRun& run = layout.runs[i];
+      ScreenTextRun& placed = cmd.runs[i];
       placed.text = run.text;
       placed.pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(run.size) * scale)));
       placed.style = run.style;
@@ -428,18 +724,24 @@ class CanvasEmitter {
       p.Project(Vector3(run.position.x, run.position.y, 0.0f), placed.topLeft);
       placed.width = run.width * scale;
       placed.height = run.height * scale;
-      cmd.runs.push_back(std::move(placed));
     }
   }
 
   DrawList& list_;
   int camera_;
+  DrawList::CanvasKept& canvasKept_;
+  std::vector<DrawCommand>& previous_;  // the last frame's commands
+  CanvasGroupMemo* memo_ = nullptr;
+  std::size_t cursor_ = 0;  // in the last frame's entries: where the next one is looked for first
+  bool projectionChanged_ = false;
   Canvas* group_ = nullptr;
   bool screenSpace_ = true;
   Matrix4x4 rootToScreen_;
   int sortingLayer_ = 0;
   int sortingOrder_ = 0;
 };
+
+namespace {
 
 struct RendererEntry;
 
@@ -1014,6 +1316,8 @@ void DrawList::Build() {
   background = kDefaultBackground;
 
   // The sorting groups: root canvases and nested ones that override sorting.
+  if (canvasKept_ == nullptr) canvasKept_ = std::make_unique<CanvasKept>();
+  canvasKept_->Begin(kept_.get(), kept.build, previous);
   std::vector<Canvas*> groups;
   for (Canvas* canvas : Canvas::ActiveCanvases()) {
     if (canvas->isActiveAndEnabled() && canvas->sortingCanvas() == canvas) groups.push_back(canvas);
@@ -1183,6 +1487,7 @@ void DrawList::Build() {
     return a.path < b.path;
   });
   for (Overlay& overlay : overlays) CanvasEmitter(*this, -1).Emit(*overlay.canvas);
+  canvasKept_->Prune();
   // The immediate-mode overlays, over everything.
   GUI::RunPass(*this);
 

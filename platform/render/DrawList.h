@@ -116,6 +116,11 @@ class DrawList {
   // it again (platform/render/DrawList.cpp).
   struct Kept;
   std::unique_ptr<Kept> kept_;
+  // Per canvas sorting group: what each graphic's last command was made from and where it lies, so a
+  // graphic nothing changed for hands its command on (made on the first build; a copy starts without).
+  friend class CanvasEmitter;
+  struct CanvasKept;
+  std::unique_ptr<CanvasKept> canvasKept_;
 };
 
 }  // namespace platform

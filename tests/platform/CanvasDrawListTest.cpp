@@ -1,0 +1,257 @@
+// The canvas pass of a draw list kept from frame to frame: a graphic nothing changed for hands on its last
+// command, so every kind of change to what a canvas draws must reach it. After each change (and on the
+// steady frame after it) the kept list must hold exactly what a list built from nothing holds.
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/ScrollRect.h"
+#include "tests/platform/UiFixture.h"
+
+namespace {
+
+using platform::Canvas;
+using platform::Color;
+using platform::DrawCommand;
+using platform::Image;
+using platform::Text;
+using platform::Vector2;
+
+// Every field of two lists' commands, floats bit for bit.
+void ExpectSameLists(const platform::DrawList& kept, const platform::DrawList& fresh, const std::string& step) {
+  ASSERT_EQ(kept.commands.size(), fresh.commands.size()) << step;
+  auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; };
+  for (std::size_t i = 0; i < kept.commands.size(); ++i) {
+    const DrawCommand& a = kept.commands[i];
+    const DrawCommand& b = fresh.commands[i];
+    SCOPED_TRACE(step + ": command " + std::to_string(i) + " " + b.source);
+    EXPECT_EQ(a.kind, b.kind);
+    EXPECT_EQ(a.source, b.source);
+    EXPECT_EQ(a.instanceId, b.instanceId);
+    EXPECT_EQ(a.camera, b.camera);
+    EXPECT_EQ(a.target, b.target);
+    EXPECT_EQ(a.sortingLayer, b.sortingLayer);
+    EXPECT_EQ(a.sortingOrder, b.sortingOrder);
+    EXPECT_EQ(a.clipped, b.clipped);
+    EXPECT_TRUE(same(a.clip, b.clip));
+    EXPECT_TRUE(same(a.color, b.color));
+    ASSERT_EQ(a.vertices.size(), b.vertices.size());
+    for (std::size_t v = 0; v < a.vertices.size(); ++v) {
+      EXPECT_TRUE(same(a.vertices[v].position, b.vertices[v].position)) << "vertex " << v;
+      EXPECT_TRUE(same(a.vertices[v].color, b.vertices[v].color)) << "vertex " << v;
+      EXPECT_TRUE(same(a.vertices[v].uv, b.vertices[v].uv)) << "vertex " << v;
+    }
+    EXPECT_EQ(a.indices, b.indices);
+    EXPECT_EQ(a.texture, b.texture);
+    EXPECT_TRUE(same(a.textureRect, b.textureRect));
+    EXPECT_TRUE(same(a.uvOffset, b.uvOffset));
+    EXPECT_EQ(a.grayscale, b.grayscale);
+    EXPECT_EQ(a.label, b.label);
+    EXPECT_EQ(a.text, b.text);
+    ASSERT_EQ(a.runs.size(), b.runs.size());
+    for (std::size_t r = 0; r < a.runs.size(); ++r) {
+      EXPECT_EQ(a.runs[r].text, b.runs[r].text);
+      EXPECT_EQ(a.runs[r].pixelSize, b.runs[r].pixelSize);
+      EXPECT_EQ(a.runs[r].style, b.runs[r].style);
+      EXPECT_TRUE(same(a.runs[r].color, b.runs[r].color));
+      EXPECT_TRUE(same(a.runs[r].topLeft, b.runs[r].topLeft));
+      EXPECT_TRUE(same(a.runs[r].width, b.runs[r].width));
+      EXPECT_TRUE(same(a.runs[r].height, b.runs[r].height));
+    }
+  }
+}
+
+class CanvasDrawListTest : public ui_test::UiFixture {};
+
+}  // namespace
+
+TEST_F(CanvasDrawListTest, AKeptListDrawsWhatAFreshListDrawsAfterEveryChangeToACanvas) {
+  auto* camera = platform::GameObject::Create("Eye")->AddComponent<platform::Camera>();
+  camera->transform()->SetPosition({0, 0, -10});
+  auto texture = std::make_shared<platform::RenderTexture>(64, 64);
+  auto frame = std::make_shared<platform::Sprite>("Frame", "ui/frame.png", platform::Rect(0, 0, 64, 64));
+  frame->SetBorder({8, 8, 8, 8});
+  std::shared_ptr<const platform::Sprite> other = texture->CreateSprite("Other");
+
+  // An overlay canvas with a masked panel of images and labels under a canvas group.
+  platform::RectTransform* panel = platform::ui::CreateRect("Panel", canvas->transform(), {400, 300});
+  auto* group = panel->gameObject()->AddComponent<platform::CanvasGroup>();
+  auto* mask = panel->gameObject()->AddComponent<platform::RectMask2D>();
+  Image* plain = ImageAt("Plain", {300, 600}, {80, 40}, panel);
+  Image* sliced = ImageAt("Sliced", {360, 640}, {120, 60}, panel);
+  sliced->sprite = frame;
+  sliced->type = Image::Type::Sliced;
+  Image* filled = ImageAt("Filled", {420, 680}, {60, 60}, panel);
+  filled->sprite = other;
+  filled->type = Image::Type::Filled;
+  filled->fillMethod = Image::FillMethod::Radial360;
+  filled->SetFillAmount(0.4f);
+  Text* label = platform::ui::CreateLabel("Label", panel, {200, 40}, "Hello <b>there</b>", 20);
+  Text* tail = platform::ui::CreateLabel("Tail", canvas->transform(), {100, 30}, "Last", 18);
+  // A nested canvas that sorts on its own, and one that draws inside its parent.
+  platform::RectTransform* popup = platform::ui::CreateRect("Popup", canvas->transform(), {200, 200});
+  auto* nested = popup->gameObject()->AddComponent<Canvas>();
+  nested->overrideSorting = true;
+  nested->sortingOrder = 2;
+  Image* popupImage = platform::ui::CreateImage("PopupImage", popup, {50, 50});
+  platform::RectTransform* inner = platform::ui::CreateRect("Inner", panel, {100, 100});
+  inner->gameObject()->AddComponent<Canvas>();
+  Image* innerImage = platform::ui::CreateImage("InnerImage", inner, {30, 30});
+  // A world canvas seen by the camera.
+  platform::RectTransform* board = platform::ui::CreateRect("Board", nullptr, {100, 100});
+  auto* world = board->gameObject()->AddComponent<Canvas>();
+  world->renderMode = platform::RenderMode::WorldSpace;
+  world->worldCamera = camera;
+  board->SetPosition({1, 1, 5});
+  board->SetLocalScale({0.01f, 0.01f, 0.01f});
+  Image* badge = platform::ui::CreateImage("Badge", board, {50, 50});
+  Text* caption = platform::ui::CreateLabel("Caption", board, {100, 20}, "Board", 12);
+  Image* added = nullptr;
+  auto material = std::make_shared<platform::Material>();
+
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const std::vector<Step> steps = {
+      {"nothing", [] {}},
+      {"an image's colour", [&] { plain->color = Color(1, 0, 0, 1); }},
+      {"a transition's tint", [&] { plain->CrossFadeColor(Color(0.5f, 0.5f, 0.5f, 1)); }},
+      {"an image's sprite", [&] { plain->sprite = other; }},
+      {"an override sprite", [&] { plain->overrideSprite = frame; }},
+      {"a shared sprite's borders, in place", [&] { frame->SetBorder({16, 4, 16, 4}); }},
+      {"a sprite's name, in place", [&] { frame->SetName("Frame2"); }},
+      {"an image's type", [&] { plain->type = Image::Type::Sliced; }},
+      {"a sliced image's centre", [&] { sliced->fillCenter = false; }},
+      {"an image keeps its aspect", [&] {
+         plain->type = Image::Type::Simple;
+         plain->preserveAspect = true;
+       }},
+      {"a fill amount", [&] { filled->SetFillAmount(0.75f); }},
+      {"a fill's method, origin and turn", [&] {
+         filled->fillMethod = Image::FillMethod::Vertical;
+         filled->fillOrigin = 1;
+         filled->fillClockwise = false;
+       }},
+      {"a material is set", [&] { plain->material = material; }},
+      {"the material's colour, texture, offset and shader, in place", [&] {
+         material->color = Color(1, 1, 0, 0.5f);
+         material->mainTexture = "ui/pattern.png";
+         material->mainTextureOffset = {0.25f, 0};
+         material->shader = "UI/Grayscale";
+       }},
+      {"a label's text", [&] { label->text = "Goodbye"; }},
+      {"a label's font size and style", [&] {
+         label->fontSize = 26;
+         label->fontStyle = platform::FontStyle::Bold;
+       }},
+      {"a label's rich text, alignment and spacing", [&] {
+         label->text = "<i>a</i> b";
+         label->supportRichText = false;
+         label->alignment = platform::TextAnchor::MiddleCenter;
+         label->lineSpacing = 1.5f;
+       }},
+      {"a label's overflow", [&] { label->verticalOverflow = Text::VerticalWrapMode::Overflow; }},
+      {"a rectangle's size", [&] { sliced->rectTransform()->SetSizeDelta({150, 40}); }},
+      {"a parent's size stretches its children", [&] {
+         platform::ui::Stretch(label->rectTransform());
+         panel->SetSizeDelta({300, 200});
+       }},
+      {"anchors and pivot", [&] {
+         label->rectTransform()->SetAnchorMax({1, 0.5f});
+         label->rectTransform()->SetPivot({0, 1});
+       }},
+      {"an element moves", [&] { filled->rectTransform()->SetAnchoredPosition({-20, 15}); }},
+      {"a parent turns and scales", [&] {
+         panel->SetLocalEulerAngles({0, 0, 10});
+         panel->SetLocalScale({1.2f, 1.2f, 1});
+       }},
+      {"a canvas group's alpha", [&] { group->alpha = 0.5f; }},
+      {"a canvas group hides its subtree", [&] { group->alpha = 0.0f; }},
+      {"and shows it again", [&] { group->alpha = 0.8f; }},
+      {"the mask is moved", [&] { panel->SetAnchoredPosition({40, -30}); }},
+      {"the mask is disabled", [&] { mask->SetEnabled(false); }},
+      {"and enabled", [&] { mask->SetEnabled(true); }},
+      {"an object goes inactive", [&] { sliced->gameObject()->SetActive(false); }},
+      {"and comes back", [&] { sliced->gameObject()->SetActive(true); }},
+      {"a graphic is disabled", [&] { filled->SetEnabled(false); }},
+      {"and enabled", [&] { filled->SetEnabled(true); }},
+      {"siblings change order", [&] { label->transform()->SetAsFirstSibling(); }},
+      {"a graphic goes under another parent", [&] { plain->transform()->SetParent(popup, false); }},
+      {"a nested canvas stops sorting on its own", [&] { nested->overrideSorting = false; }},
+      {"and sorts on its own again, higher", [&] {
+         nested->overrideSorting = true;
+         nested->sortingOrder = -1;
+       }},
+      {"a nested canvas's sorting layer", [&] { nested->SetSortingLayerName("Background"); }},
+      {"a canvas inside its parent is disabled", [&] { inner->gameObject()->GetComponent<Canvas>()->SetEnabled(false); }},
+      {"and enabled", [&] { inner->gameObject()->GetComponent<Canvas>()->SetEnabled(true); }},
+      {"the root canvas's scale", [&] {
+         canvas->gameObject()->GetComponent<platform::CanvasScaler>()->referenceResolution = {1080, 1920};
+       }},
+      {"the canvas's reference pixels per unit", [&] {
+         canvas->gameObject()->GetComponent<platform::CanvasScaler>()->referencePixelsPerUnit = 50.0f;
+       }},
+      {"an object is renamed", [&] { popupImage->gameObject()->SetName("Renamed"); }},
+      {"a graphic is destroyed and another made", [&] {
+         platform::Object::DestroyImmediate(innerImage->gameObject());
+         added = platform::ui::CreateImage("Added", inner, {30, 30});
+       }},
+      {"many graphics come at once", [&] {
+         for (int i = 0; i < 12; ++i) platform::ui::CreateImage("Row" + std::to_string(i), panel, {10, 10});
+       }},
+      {"the new graphic's colour", [&] { added->color = Color(0, 1, 0, 1); }},
+      {"a world canvas moves", [&] { board->SetPosition({-1, 0.5f, 6}); }},
+      {"a world canvas's image", [&] { badge->color = Color(0, 0, 1, 1); }},
+      {"the camera moves", [&] { camera->transform()->SetPosition({0.5f, 0, -9}); }},
+      {"the camera's field of view", [&] { camera->fieldOfView = 40.0f; }},
+      {"the camera goes orthographic", [&] { camera->orthographic = true; }},
+      {"the camera draws into a texture", [&] { camera->targetTexture = texture; }},
+      {"a world canvas's label", [&] { caption->text = "Moved"; }},
+      {"the last label is removed", [&] { platform::Object::DestroyImmediate(tail->gameObject()); }},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    for (const char* when : {" (first frame)", " (steady frame)"}) {
+      pump.Step();
+      platform::DrawList fresh;
+      fresh.Build();
+      ExpectSameLists(backend.drawList(), fresh, std::string(step.what) + when);
+    }
+  }
+}
+
+// A copy of a list starts its own keeping, and a list assigned to forgets what it kept: built into again,
+// each draws what a fresh list draws, and the list they came from goes on from its own last frame.
+TEST_F(CanvasDrawListTest, CopiedAndAssignedListsDrawWhatAFreshListDraws) {
+  Image* image = ImageAt("Image", {360, 640}, {80, 40});
+  Text* label = platform::ui::CreateLabel("Label", canvas->transform(), {200, 40}, "One", 20);
+  platform::DrawList original;
+  original.Build();
+  original.Build();
+  platform::DrawList copy = original;
+  image->color = Color(1, 0, 0, 1);
+  copy.Build();
+  label->text = "Two";
+  original.Build();
+  platform::DrawList assigned;
+  assigned.Build();
+  assigned = original;
+  image->color = Color(0, 1, 0, 1);
+  label->text = "Three";
+  platform::DrawList fresh;
+  fresh.Build();
+  for (auto [list, name] : {std::pair{&copy, "the copy"}, std::pair{&original, "the original"},
+                            std::pair{&assigned, "the list assigned to"}}) {
+    list->Build();
+    ExpectSameLists(*list, fresh, name);
+  }
+}
