@@ -1468,24 +1468,55 @@ void DrawList::Build() {
     }
   }
 
-  // Overlays, and camera canvases without a camera, after every camera.
+  // Overlays, and camera canvases without a camera, after every camera: by sorting layer, order in layer,
+  // then hierarchy. The hierarchy is looked at only between overlays that tie on the first two, and a
+  // root's place among the roots (a walk over every root) only between overlays under different roots.
   struct Overlay {
     int layerValue;
     int order;
-    std::vector<int> path;
     Canvas* canvas;
+    const Transform* root = nullptr;
+    std::vector<int> below;  // sibling indices from under the root down to the canvas
   };
   std::vector<Overlay> overlays;
   for (Canvas* group : groups) {
     if (group->rootCanvas()->renderMode == RenderMode::WorldSpace || group->renderCamera() != nullptr) continue;
-    overlays.push_back({SortingLayer::GetLayerValueFromID(group->sortingLayerID()), group->sortingOrder,
-                        DrawPath(group->transform(), rootIndex), group});
+    overlays.push_back({SortingLayer::GetLayerValueFromID(group->sortingLayerID()), group->sortingOrder, group, nullptr, {}});
   }
   std::stable_sort(overlays.begin(), overlays.end(), [](const Overlay& a, const Overlay& b) {
     if (a.layerValue != b.layerValue) return a.layerValue < b.layerValue;
-    if (a.order != b.order) return a.order < b.order;
-    return a.path < b.path;
+    return a.order < b.order;
   });
+  auto rootPlace = [&rootIndex](const Transform* root) {
+    auto [it, added] = rootIndex.try_emplace(root, 0);
+    if (added) it->second = root->GetSiblingIndex();
+    return it->second;
+  };
+  for (std::size_t first = 0; first < overlays.size();) {
+    std::size_t end = first + 1;
+    while (end < overlays.size() && overlays[end].layerValue == overlays[first].layerValue &&
+           overlays[end].order == overlays[first].order) {
+      ++end;
+    }
+    if (end - first > 1) {
+      for (std::size_t i = first; i < end; ++i) {
+        const Transform* t = overlays[i].canvas->transform();
+        for (; t->parent() != nullptr; t = t->parent()) overlays[i].below.push_back(t->GetSiblingIndex());
+        std::reverse(overlays[i].below.begin(), overlays[i].below.end());
+        overlays[i].root = t;
+      }
+      std::stable_sort(overlays.begin() + static_cast<std::ptrdiff_t>(first),
+                       overlays.begin() + static_cast<std::ptrdiff_t>(end),
+                       [&rootPlace](const Overlay& a, const Overlay& b) {
+                         if (a.root != b.root) {
+                           const int ia = rootPlace(a.root), ib = rootPlace(b.root);
+                           if (ia != ib) return ia < ib;
+                         }
+                         return a.below < b.below;
+                       });
+    }
+    first = end;
+  }
   for (Overlay& overlay : overlays) CanvasEmitter(*this, -1).Emit(*overlay.canvas);
   canvasKept_->Prune();
   // The immediate-mode overlays, over everything.

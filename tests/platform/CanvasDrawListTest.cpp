@@ -69,7 +69,13 @@ void ExpectSameLists(const platform::DrawList& kept, const platform::DrawList& f
   }
 }
 
-class CanvasDrawListTest : public ui_test::UiFixture {};
+class CanvasDrawListTest : public ui_test::UiFixture {
+ protected:
+  const platform::DrawList& Frame() {
+    pump.Step();
+    return backend.drawList();
+  }
+};
 
 }  // namespace
 
@@ -253,5 +259,51 @@ TEST_F(CanvasDrawListTest, CopiedAndAssignedListsDrawWhatAFreshListDraws) {
                             std::pair{&assigned, "the list assigned to"}}) {
     list->Build();
     ExpectSameLists(*list, fresh, name);
+  }
+}
+
+// Overlays that tie on sorting layer and order draw in hierarchy order: roots by their place among the
+// roots, a nested canvas after the canvas it lies in and before that canvas's later siblings.
+TEST_F(CanvasDrawListTest, OverlaysThatTieDrawInHierarchyOrderAcrossRootsAndWithinOne) {
+  Canvas* second = platform::ui::CreateCanvas("Second");
+  platform::ui::CreateImage("SecondImage", second->transform(), {10, 10});
+  platform::ui::CreateImage("CanvasImage", canvas->transform(), {10, 10});
+  auto nestedIn = [](Canvas* parent, const char* name) {
+    platform::RectTransform* rect = platform::ui::CreateRect(name, parent->transform(), {50, 50});
+    rect->gameObject()->AddComponent<Canvas>()->overrideSorting = true;
+    platform::ui::CreateImage(std::string(name) + "Image", rect, {10, 10});
+    return rect;
+  };
+  platform::RectTransform* early = nestedIn(canvas, "Early");
+  nestedIn(canvas, "Late");
+  nestedIn(second, "InSecond");
+  auto drawn = [this] {
+    std::vector<std::string> names;
+    for (const DrawCommand& c : Frame().commands) names.push_back(c.source);
+    return names;
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    std::vector<std::string> order;
+  };
+  const std::vector<Case> cases = {
+      {"as made", [] {},
+       {"CanvasImage", "EarlyImage", "LateImage", "SecondImage", "InSecondImage"}},
+      {"the second root moves first among the roots", [&] { second->transform()->SetAsFirstSibling(); },
+       {"SecondImage", "InSecondImage", "CanvasImage", "EarlyImage", "LateImage"}},
+      {"a nested canvas moves after its sibling", [&] { early->SetAsLastSibling(); },
+       {"SecondImage", "InSecondImage", "CanvasImage", "LateImage", "EarlyImage"}},
+      {"a nested canvas moves back first but orders above the roots", [&] {
+         early->SetAsFirstSibling();
+         early->gameObject()->GetComponent<Canvas>()->sortingOrder = 1;
+       },
+       {"SecondImage", "InSecondImage", "CanvasImage", "LateImage", "EarlyImage"}},
+      {"and below them", [&] { early->gameObject()->GetComponent<Canvas>()->sortingOrder = -1; },
+       {"EarlyImage", "SecondImage", "InSecondImage", "CanvasImage", "LateImage"}},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    EXPECT_EQ(drawn(), c.order) << c.what;
   }
 }
