@@ -346,9 +346,17 @@ void AbstractCombatEntity::StepEmblem() {
   if (!point || camera == nullptr || logic == nullptr) return;
   const float fov = camera->fieldOfView;
   point->y += logic->armyEmblemIconDistance.Evaluate(fov);
-  if (auto* rect = dynamic_cast<platform::RectTransform*>(badge->transform())) rect->SetAnchoredPosition(*point);
+  // Most emblems stand where they stood last frame: a write of the same values would only mark the plate's
+  // whole tree for recomputing.
+  if (auto* rect = dynamic_cast<platform::RectTransform*>(badge->transform())) {
+    const platform::Vector2 now = rect->anchoredPosition();
+    if (now.x != point->x || now.y != point->y) rect->SetAnchoredPosition(*point);
+  }
   const float scale = logic->GetIconsSize().Evaluate(fov) * 1.8f;
-  badge->transform()->SetLocalScale(platform::Vector3(scale, scale, 1.0f));
+  const platform::Vector3& size = badge->transform()->localScale();
+  if (size.x != scale || size.y != scale || size.z != 1.0f) {
+    badge->transform()->SetLocalScale(platform::Vector3(scale, scale, 1.0f));
+  }
 }
 
 // ---- Cell ----

@@ -337,20 +337,26 @@ void Collider::OnDisable() {
 
 void Physics::Simulate() {
   auto& contacts = Contacts();
+  // Every contact has a trigger on one side: with no trigger enabled and no contact to end, a step has
+  // nothing to find and nothing to deliver, however many colliders stand in the scene.
+  const std::vector<Collider*>& colliders = Collider::ActiveColliders();
+  if (contacts.empty() &&
+      std::none_of(colliders.begin(), colliders.end(), [](const Collider* c) { return c->isTrigger; }))
+    return;
   for (auto& c : contacts) c.seen = false;
 
-  // Snapshot: the calls may enable, disable or destroy colliders.
-  std::vector<Ref<Collider>> colliders(Collider::ActiveColliders().begin(), Collider::ActiveColliders().end());
+  // Nothing is called while the contacts are found, so the enabled list is read as it stands; the contacts
+  // are held by reference, since the calls may enable, disable or destroy colliders.
   std::vector<std::pair<Ref<Collider>, Ref<Collider>>> found;
   for (std::size_t i = 0; i < colliders.size(); ++i) {
-    Collider* trigger = colliders[i].get();
-    if (trigger == nullptr || !trigger->isTrigger) continue;
+    Collider* trigger = colliders[i];
+    if (trigger == nullptr || trigger->destroyed() || !trigger->isTrigger) continue;
     for (std::size_t j = 0; j < colliders.size(); ++j) {
-      Collider* other = colliders[j].get();
-      if (other == nullptr || other->gameObject() == trigger->gameObject()) continue;
+      Collider* other = colliders[j];
+      if (other == nullptr || other->destroyed() || other->gameObject() == trigger->gameObject()) continue;
       if (other->isTrigger && j < i) continue;  // two triggers meet once, from the earlier one's side
       if (!HasBody(trigger) && !HasBody(other)) continue;
-      if (Overlap(*trigger, *other)) found.emplace_back(colliders[i], colliders[j]);
+      if (Overlap(*trigger, *other)) found.emplace_back(trigger, other);
     }
   }
 

@@ -1,6 +1,7 @@
 #include "platform/render/Animation.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -142,6 +143,39 @@ void Animator::Advance(float dt) {
   if (current_ == clip) clipTime_ = to;
 }
 
+namespace {
+
+bool SameVector(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+// The figures of a city play a few clips, most of them in step: a clip's offsets at a time are sampled
+// once per frame and shared by every animator that poses that clip at that time in the frame. The entries
+// hold their clips, so no other clip can take an address while it is remembered.
+struct Sample {
+  std::shared_ptr<const AnimationClip> clip;
+  float time = 0.0f;
+  int frame = -1;
+  std::vector<Vector3> offsets;  // one per track
+};
+
+const std::vector<Vector3>& SampleOf(const std::shared_ptr<const AnimationClip>& clip, float time) {
+  static std::array<Sample, 8> samples;
+  static std::size_t next = 0;
+  const int frame = Time::frameCount();
+  for (const Sample& sample : samples)
+    if (sample.frame == frame && sample.clip == clip && sample.time == time) return sample.offsets;
+  Sample& sample = samples[next];
+  next = (next + 1) % samples.size();
+  sample.clip = clip;
+  sample.time = time;
+  sample.frame = frame;
+  sample.offsets.clear();
+  for (const auto& track : clip->tracks)
+    sample.offsets.emplace_back(track.x.Evaluate(time), track.y.Evaluate(time), track.z.Evaluate(time));
+  return sample.offsets;
+}
+
+}  // namespace
+
 void Animator::Pose() {
   if (current_ == nullptr) return;
   Transform* self = transform();
@@ -149,6 +183,7 @@ void Animator::Pose() {
     boundClip_ = current_;
     bindings_.assign(current_->tracks.size(), Binding{});
   }
+  const std::vector<Vector3>* offsets = nullptr;
   for (std::size_t i = 0; i < current_->tracks.size(); ++i) {
     const auto& track = current_->tracks[i];
     Binding& binding = bindings_[i];
@@ -166,9 +201,11 @@ void Animator::Pose() {
       }
       binding.rest = static_cast<int>(rest - rest_.begin());
     }
-    moved->SetLocalPosition(rest_[static_cast<std::size_t>(binding.rest)].second +
-                            Vector3(track.x.Evaluate(clipTime_), track.y.Evaluate(clipTime_),
-                                    track.z.Evaluate(clipTime_)));
+    if (offsets == nullptr) offsets = &SampleOf(current_, clipTime_);
+    // A pose equal to the one the transform holds is not written: it would change nothing but mark the
+    // subtree's world matrices for recomputing.
+    const Vector3 posed = rest_[static_cast<std::size_t>(binding.rest)].second + (*offsets)[i];
+    if (!SameVector(moved->localPosition(), posed)) moved->SetLocalPosition(posed);
   }
 }
 

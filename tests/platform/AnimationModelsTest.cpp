@@ -204,6 +204,85 @@ TEST(Animator, PlaysTheStateClipPosesChildrenAndFiresEventsOnGameTime) {
   EXPECT_EQ(model->localPosition().y, stood) << "a stopped animator holds its pose";
 }
 
+
+// Figures playing one clip share its sampled offsets within a frame; each still gets its own clip's pose at
+// its own time.
+TEST(Animator, FiguresOfOneClipAtDifferentTimesAndOfAnotherClipAtTheSameTimeEachGetTheirOwnPose) {
+  testing_support::FramePump pump(0.25);
+  auto steep = std::make_shared<platform::AnimationClip>();
+  steep->name = "Steep";
+  steep->length = 1.0f;
+  steep->tracks.push_back({"Model", AnimationCurve(), AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 3.0f), AnimationCurve()});
+  auto steepController = std::make_shared<platform::AnimatorController>();
+  steepController->states = {{"state", 1, steep}};
+  struct Figure {
+    platform::Animator* animator;
+    platform::Transform* model;
+    float slope;
+  };
+  auto figure = [](std::shared_ptr<const platform::AnimatorController> controller, float slope) {
+    GameObject* object = GameObject::Create("figure");
+    platform::Transform* model = GameObject::Create("Model")->transform();
+    model->SetParent(object->transform(), false);
+    auto* animator = object->AddComponent<platform::Animator>();
+    animator->controller = std::move(controller);
+    animator->SetInteger("state", 1);
+    return Figure{animator, model, slope};
+  };
+  std::vector<Figure> figures{figure(BobAndLunge(), 1.0f), figure(steepController, 3.0f)};
+  pump.Step();
+  figures.push_back(figure(BobAndLunge(), 1.0f));  // starts a frame later
+  pump.Step(2);
+  for (const Figure& f : figures) {
+    ASSERT_NE(f.animator->currentClip(), nullptr);
+    EXPECT_NEAR(f.model->localPosition().y, f.slope * f.animator->clipTime(), 1e-5f) << f.animator->currentClip()->name;
+  }
+  EXPECT_NE(figures[0].animator->clipTime(), figures[2].animator->clipTime());
+  EXPECT_EQ(figures[0].animator->clipTime(), figures[1].animator->clipTime());
+}
+
+// An animator whose pose holds still writes nothing; whatever changes its pose afterwards, or moves the posed
+// transform, is posed over from the next frame on.
+TEST(Animator, AHeldPoseIsPosedAgainAfterAnyChange) {
+  auto still = std::make_shared<platform::AnimationClip>();
+  still->name = "Still";
+  still->tracks.push_back({"Model", AnimationCurve(), AnimationCurve{{0.0f, 3.0f, 0.0f, 0.0f}}, AnimationCurve()});
+  struct Case {
+    const char* name;
+    void (*change)(platform::Animator&, platform::Transform&);
+    float y;  // the model's local y a frame after the change (it rests at 1)
+  };
+  const Case cases[] = {
+      {"moved by other code", [](platform::Animator&, platform::Transform& m) { m.SetLocalPosition({0.0f, 5.0f, 0.0f}); }, 1.0f},
+      {"speed set again", [](platform::Animator& a, platform::Transform&) { a.speed = 1.0f; }, 1.25f},
+      {"another state's clip", [](platform::Animator& a, platform::Transform&) { a.SetInteger("state", 2); }, 4.0f},
+      {"disabled, moved, enabled",
+       [](platform::Animator& a, platform::Transform& m) {
+         a.SetEnabled(false);
+         m.SetLocalPosition({0.0f, 5.0f, 0.0f});
+         a.SetEnabled(true);
+       },
+       1.0f},
+  };
+  for (const Case& c : cases) {
+    testing_support::FramePump pump(0.25);
+    GameObject* object = GameObject::Create("figure");
+    platform::Transform* model = GameObject::Create("Model")->transform();
+    model->SetParent(object->transform(), false);
+    model->SetLocalPosition({0.0f, 1.0f, 0.0f});
+    auto* animator = object->AddComponent<platform::Animator>();
+    auto controller = std::make_shared<platform::AnimatorController>(*BobAndLunge());
+    controller->states.push_back({"state", 2, still});
+    animator->controller = controller;
+    animator->SetInteger("state", 1);
+    animator->speed = 0.0f;  // the bob stands at its start
+    pump.Step(3);
+    ASSERT_EQ(model->localPosition().y, 1.0f) << c.name;
+    c.change(*animator, *model);
+    pump.Step();
+    EXPECT_NEAR(model->localPosition().y, c.y, 1e-5f) << c.name;
+  }
+}
 }  // namespace
 
 namespace {

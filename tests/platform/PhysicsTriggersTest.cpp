@@ -95,6 +95,27 @@ TEST(PhysicsTriggersTest, ADisabledColliderEndsItsContact) {
   EXPECT_EQ(s.regionLog->calls, (std::vector<std::string>{"enter mover", "stay mover", "exit mover"}));
 }
 
+// A step with no trigger enabled has nothing to find, but a collider made a trigger while enabled finds its
+// contacts, and one that stops being a trigger still ends them.
+TEST(PhysicsTriggersTest, TheTriggerFlagTurnedOnFindsContactsAndTurnedOffEndsThem) {
+  testing_support::FramePump pump;
+  Scene s;
+  auto* box = s.region->AddComponent<platform::BoxCollider>();
+  box->size = {4, 2, 2};
+  s.mover->AddComponent<platform::Rigidbody>();
+  s.mover->AddComponent<platform::SphereCollider>()->radius = 0.5f;
+  Physics::Simulate();
+  EXPECT_TRUE(s.regionLog->calls.empty());
+  box->isTrigger = true;
+  Physics::Simulate();
+  EXPECT_EQ(s.regionLog->calls, (std::vector<std::string>{"enter mover", "stay mover"}));
+  box->isTrigger = false;
+  Physics::Simulate();
+  Physics::Simulate();
+  EXPECT_EQ(s.regionLog->calls, (std::vector<std::string>{"enter mover", "stay mover", "exit mover"}));
+  EXPECT_EQ(s.moverLog->calls, (std::vector<std::string>{"enter region", "stay region", "exit region"}));
+}
+
 TEST(MeshRendererMaterialsTest, SharedListAsAssignedAndOwnCopiesMadeOncePerRenderer) {
   testing_support::FramePump pump;
   auto stone = std::make_shared<platform::Material>("Standard");

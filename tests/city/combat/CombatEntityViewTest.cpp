@@ -158,6 +158,45 @@ TEST_F(CombatEntityView, TheEmblemFollowsTheArmyAndScalesWithTheFieldOfView) {
   EXPECT_NEAR(emblem->transform()->localScale().y, scale, 1e-5f);
 }
 
+// An emblem already in place is left alone, but one the camera moved from, or that other code moved or
+// scaled, is put back over its army in the next frame.
+TEST_F(CombatEntityView, AStandingArmysEmblemFollowsTheCameraAndIsPutBackWhenMoved) {
+  Register(Army(1, 1, 1, AttitudeKind::Owner));
+  AbstractCombatEntity* view = View(1);
+  auto* rect = dynamic_cast<platform::RectTransform*>(view->emblem->transform());
+  ASSERT_NE(rect, nullptr);
+  platform::Camera* camera = platform::Camera::main();
+  ASSERT_NE(camera, nullptr);
+  const CityGuiLogic* logic = CityView::GuiLogic();
+  auto expectInPlace = [&](const char* after) {
+    auto expected = AbstractCombatEntity::CanvasPosition(view->_bannerPosition->position());
+    ASSERT_TRUE(expected.has_value()) << after;
+    EXPECT_NEAR(rect->anchoredPosition().x, expected->x, 0.01f) << after;
+    EXPECT_NEAR(rect->anchoredPosition().y, expected->y + logic->armyEmblemIconDistance.Evaluate(camera->fieldOfView),
+                0.01f) << after;
+    const float scale = logic->iconsSize.Evaluate(camera->fieldOfView) * 1.8f;
+    EXPECT_NEAR(rect->localScale().x, scale, 1e-5f) << after;
+    EXPECT_NEAR(rect->localScale().y, scale, 1e-5f) << after;
+  };
+  pump.Step(3);
+  expectInPlace("standing");
+  const platform::Vector2 stood = rect->anchoredPosition();
+
+  camera->transform()->SetPosition(camera->transform()->position() + platform::Vector3(1.5f, 0.0f, 0.0f));
+  pump.Step();
+  expectInPlace("a camera pan");
+  EXPECT_GT(std::abs(rect->anchoredPosition().x - stood.x), 1.0f);
+
+  camera->fieldOfView += 10.0f;
+  pump.Step();
+  expectInPlace("a zoom");
+
+  rect->SetAnchoredPosition(rect->anchoredPosition() + platform::Vector2(40.0f, 40.0f));
+  rect->SetLocalScale(platform::Vector3::one);
+  pump.Step();
+  expectInPlace("a move by other code");
+}
+
 TEST_F(CombatEntityView, NameAndIconEventsComeOnlyWithAChange) {
   auto first = Army(1, 1, 1, AttitudeKind::Owner);
   Register(first);
