@@ -2,6 +2,7 @@
 #include "presentation/layers/LayerManager.h"
 
 #include <algorithm>
+#include <bit>
 #include <set>
 
 #include "city/combat/AbstractCombatEntity.h"
@@ -43,6 +44,19 @@ const std::shared_ptr<MapPosition>& NoPosition() {
   static const std::shared_ptr<MapPosition> none;
   return none;
 }
+
+// The open removal batches, and the cells they left to catch up, in the order first touched.
+int& RemovalBatchDepth() {
+  static int depth = 0;
+  return depth;
+}
+
+std::vector<platform::Ref<CityCell>>& PendingCells() {
+  static std::vector<platform::Ref<CityCell>> cells;
+  return cells;
+}
+
+bool RemovalBatchOpen() { return RemovalBatchDepth() > 0; }
 
 }  // namespace
 
@@ -291,14 +305,13 @@ bool CityCell::AddCombatEntity(AbstractCombatEntity* entity) {
       entity->onDeselected.Subscribe(this, [this](AbstractCombatEntity* const&) { RefreshHexMaterial(); });
   _combatEntities.push_back(std::move(entry));
   InvalidateCache();
-  BatchOwnedArmies();
-  OnCombatEntityCountChanged(CountCombatEntities());
-  onCombatEntityCountChanged.Trigger(CountCombatEntities());
+  AfterEntitiesChanged();
   return true;
 }
 
 bool CityCell::RemoveCombatEntity(AbstractCombatEntity* entity) {
   if (entity == nullptr) return false;
+  const AttitudeKind attitude = entity->Attitude();
   auto found = FindRegistered(entity->modelId());
   if (found != _combatEntities.end()) {
     if (AbstractCombatEntity* registered = found->entity.get()) {
@@ -308,10 +321,61 @@ bool CityCell::RemoveCombatEntity(AbstractCombatEntity* entity) {
     _combatEntities.erase(found);
   }
   InvalidateCache();
+  if (RemovalBatchOpen()) {
+    // Down to one attitude, the views left walk back to the centre: that step is taken as it comes.
+    if (HoldsAttitude(attitude) || CountAttitudes() != 1) {
+      if (!removalsPending_) {
+        removalsPending_ = true;
+        PendingCells().emplace_back(this);
+      }
+      return true;
+    }
+  }
+  AfterEntitiesChanged();
+  return true;
+}
+
+void CityCell::AfterEntitiesChanged() {
+  // Removals a batch left pending changed no view's place (they kept the cell's attitudes apart, or left
+  // none), so this one pass over the cell as it is now leaves it as the steps one by one would.
+  removalsPending_ = false;
   BatchOwnedArmies();
   OnCombatEntityCountChanged(CountCombatEntities());
   onCombatEntityCountChanged.Trigger(CountCombatEntities());
-  return true;
+}
+
+void CityCell::CatchUpRemovals() {
+  if (!removalsPending_) return;
+  removalsPending_ = false;
+  AfterEntitiesChanged();
+}
+
+bool CityCell::HoldsAttitude(AttitudeKind attitude) const {
+  return std::any_of(_combatEntities.begin(), _combatEntities.end(), [attitude](const Registered& entry) {
+    const AbstractCombatEntity* entity = entry.entity.get();
+    return entity != nullptr && entity->Attitude() == attitude;
+  });
+}
+
+int CityCell::CountAttitudes() const {
+  unsigned seen = 0;
+  for (const auto& entry : _combatEntities) {
+    if (const AbstractCombatEntity* entity = entry.entity.get()) seen |= 1u << static_cast<unsigned>(entity->Attitude());
+  }
+  return std::popcount(seen);
+}
+
+CityCell::RemovalBatch::RemovalBatch() { ++RemovalBatchDepth(); }
+
+CityCell::RemovalBatch::~RemovalBatch() {
+  if (--RemovalBatchDepth() > 0) return;
+  // A catch-up's hooks may remove more views (no batch is open by then) or touch more cells; each cell is
+  // caught up once, in the order first touched.
+  std::vector<platform::Ref<CityCell>> cells;
+  cells.swap(PendingCells());
+  for (const auto& ref : cells) {
+    if (CityCell* cell = ref.get()) cell->CatchUpRemovals();
+  }
 }
 
 void CityCell::OnCombatEntityCountChanged(std::int32_t /*count*/) { RefreshHexMaterial(); }

@@ -112,6 +112,19 @@ class CityCell : public BaseBehaviour {
   // World position plus (-0.5, 0, +0.5), (+0.5, 0, +0.5), (-0.5, 0, -0.5), (+0.5, 0, -0.5).
   std::vector<platform::Vector3> GetBounds() const;
 
+  // While one is open, a removal takes the view off the cell's list at once and leaves the re-batching and
+  // the count notices to the outermost scope's end, which runs them once for each cell it touched, in the
+  // order first touched. A cell's views end as the removals one by one would leave them: a removal that
+  // takes the cell down to one attitude (its views move back to its centre) and an add run at once, and
+  // the steps left out change nothing that the next pass over the cell does not set again.
+  class RemovalBatch {
+   public:
+    RemovalBatch();
+    ~RemovalBatch();
+    RemovalBatch(const RemovalBatch&) = delete;
+    RemovalBatch& operator=(const RemovalBatch&) = delete;
+  };
+
   // Registration of entity views (by the views themselves). Add refuses none and an id already there.
   bool AddCombatEntity(AbstractCombatEntity* entity);
   bool RemoveCombatEntity(AbstractCombatEntity* entity);
@@ -166,6 +179,13 @@ class CityCell : public BaseBehaviour {
   void RefreshTerraformMaterials();
   void RefreshTerraformProcess();
   void InvalidateCache() { cacheValid_ = false; }
+  // The re-batching and count notices that follow a change of the registered views.
+  void AfterEntitiesChanged();
+  // Runs what a removal batch left pending here.
+  void CatchUpRemovals();
+  // The distinct attitudes of the live registered views; whether one of them is of the attitude.
+  int CountAttitudes() const;
+  bool HoldsAttitude(AttitudeKind attitude) const;
   std::vector<Registered>::iterator FindRegistered(const std::shared_ptr<ModelId>& id);
 
   platform::Ref<CityGrid> _city;
@@ -176,6 +196,7 @@ class CityCell : public BaseBehaviour {
   platform::Ref<ArmyCountInfoPanel> _infoPanel;
   std::shared_ptr<CityCellModel> _model;
   std::vector<Registered> _combatEntities;
+  bool removalsPending_ = false;  // a removal batch left this cell's re-batching for its end
   bool _isTerraforming = false;
   platform::Ref<platform::GameObject> _terraformProcess;
   // Whether ShowTerraforming last showed the overlay, so the per-frame call costs nothing when it is steady.

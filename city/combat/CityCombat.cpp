@@ -163,6 +163,7 @@ void CityCombat::OnModelUpdated(const std::shared_ptr<CombatModel>& combatModel)
   for (const auto& [key, view] : entities_) {
     if (!cameBack.contains(view.get())) snapshot.emplace_back(key, view);
   }
+  CityCell::RemovalBatch batch;
   for (const auto& [key, view] : snapshot) {
     if (std::dynamic_pointer_cast<CombatEntityArmyId>(key) == nullptr) continue;  // group-id entries stay
     RemoveEntry(key);
@@ -188,6 +189,8 @@ void CityCombat::OnCombatModelChanged(const std::shared_ptr<CombatUpdateModel>& 
   if (delta->myUnits != nullptr) UpdateCombatModels(*delta->myUnits);
   if (delta->killedArmies != nullptr) {
     const auto killed = *delta->killedArmies;
+    // Each cell that loses armies is re-batched once, after the last of them.
+    CityCell::RemovalBatch batch;
     for (const auto& id : killed) {
       if (id == nullptr) continue;
       auto army = The::modelManager().Get<CombatEntityArmy>(id);

@@ -2,12 +2,14 @@
 // cells, members joining and leaving a group, unit counts and the kill feed.
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "city/combat/ArmyComponents.h"
 #include "data/models/CombatModel.h"
 #include "platform/core/GameObject.h"
+#include "platform/render/Mesh.h"
 #include "platform/ui/Graphic.h"
 #include "presentation/widgets/UI_Text.h"
 #include "tests/city/combat/CombatFixture.h"
@@ -232,3 +234,124 @@ TEST_F(CityCombatController, TheKillFeedShowsOnePopupPerCellAPass) {
 }
 
 }  // namespace
+
+// Killing armies in one delta leaves each cell's remaining views as killing them one delta at a time does:
+// the same figures shown, the same banner counts, the same places and walks, the same hex colour, the
+// rest of the cell batched as a fresh sync of it would be. Each case is laid out twice, on two cells
+// alike: one loses its armies in one delta, the other in one delta each.
+struct KillCase {
+  const char* name;
+  std::vector<AttitudeKind> standing;  // registered on the cell, in this order
+  std::vector<bool> walking;           // which of them walk onto the cell from its west neighbour
+  std::vector<int> killed;             // indices into standing, in the delta's order
+  int joining = 0;                     // own armies the same delta brings onto the cell first
+};
+void PrintTo(const KillCase& c, std::ostream* os) { *os << c.name; }
+
+class CityCombatKills : public CityCombatController, public ::testing::WithParamInterface<KillCase> {
+ protected:
+  struct Look {
+    bool rendered = false;
+    bool bannerShown = false;
+    std::string bannerText;
+    platform::Vector3 place;
+    bool moving = false;
+  };
+
+  // The armies of the case on the cell, ids from base on; the joiners get base + 50 on.
+  void LayOut(const KillCase& c, int x, int y, std::int32_t base) {
+    for (std::size_t i = 0; i < c.standing.size(); ++i) {
+      const bool walks = i < c.walking.size() && c.walking[i];
+      Register(Army(base + static_cast<std::int32_t>(i), walks ? x - 1 : x, y, c.standing[i]));
+    }
+    for (std::size_t i = 0; i < c.standing.size(); ++i) {
+      if (i < c.walking.size() && c.walking[i]) View(base + static_cast<std::int32_t>(i))->SetPosition(Cell(x, y), false);
+    }
+  }
+  std::shared_ptr<CombatUpdateModel> Kills(const KillCase& c, int x, int y, std::int32_t base, std::vector<int> which) {
+    auto delta = std::make_shared<CombatUpdateModel>();
+    delta->killedArmies = std::make_shared<std::vector<std::shared_ptr<CombatEntityArmyId>>>();
+    for (int i : which) delta->killedArmies->push_back(ArmyId(base + i));
+    if (c.joining > 0) {
+      std::vector<std::shared_ptr<CombatEntity>> joiners;
+      for (int j = 0; j < c.joining; ++j) joiners.push_back(Army(base + 50 + j, x, y, AttitudeKind::Owner));
+      // A changed cell lists its other attitudes too, or their views would be taken as gone.
+      for (std::size_t i = 0; i < c.standing.size(); ++i) {
+        AbstractCombatEntity* other = View(base + static_cast<std::int32_t>(i));
+        if (c.standing[i] != AttitudeKind::Owner && other != nullptr) joiners.push_back(other->model());
+      }
+      auto changed = Changed({{MapPosition::Create(x, y), List(joiners)}});
+      delta->changedCombatEntities = changed->changedCombatEntities;
+    }
+    return delta;
+  }
+  std::vector<Look> Looks(const KillCase& c, int x, int y, std::int32_t base) {
+    std::vector<Look> looks;
+    std::vector<std::int32_t> ids;
+    for (std::size_t i = 0; i < c.standing.size(); ++i) ids.push_back(base + static_cast<std::int32_t>(i));
+    for (int j = 0; j < c.joining; ++j) ids.push_back(base + 50 + j);
+    for (std::int32_t id : ids) {
+      AbstractCombatEntity* view = View(id);
+      if (view == nullptr) continue;
+      Look look;
+      look.rendered = view->IsRendered();
+      if (BannerArmyCount* banner = view->_banner.get()) {
+        look.bannerShown = banner->_renderer.get() != nullptr && banner->_renderer->activeSelf();
+        look.bannerText = banner->_textCount.get() != nullptr ? banner->_textCount->text : std::string();
+      }
+      look.place = view->rendererTransform()->position() - Cell(x, y)->worldPosition();
+      look.moving = view->IsRendererMoving();
+      looks.push_back(look);
+    }
+    return looks;
+  }
+  void ExpectSame(const std::vector<Look>& together, const std::vector<Look>& oneByOne, const char* when) {
+    ASSERT_EQ(together.size(), oneByOne.size()) << when;
+    for (std::size_t i = 0; i < together.size(); ++i) {
+      EXPECT_EQ(together[i].rendered, oneByOne[i].rendered) << when << ": view " << i;
+      EXPECT_EQ(together[i].bannerShown, oneByOne[i].bannerShown) << when << ": view " << i;
+      EXPECT_EQ(together[i].bannerText, oneByOne[i].bannerText) << when << ": view " << i;
+      EXPECT_NEAR(together[i].place.x, oneByOne[i].place.x, 1e-4f) << when << ": view " << i;
+      EXPECT_NEAR(together[i].place.z, oneByOne[i].place.z, 1e-4f) << when << ": view " << i;
+      EXPECT_EQ(together[i].moving, oneByOne[i].moving) << when << ": view " << i;
+    }
+  }
+};
+
+TEST_P(CityCombatKills, OneDeltaLeavesTheCellAsOneDeltaPerArmy) {
+  const KillCase& c = GetParam();
+  LayOut(c, 2, 2, 100);
+  LayOut(c, 5, 5, 200);
+  combat->OnCombatModelChanged(Kills(c, 2, 2, 100, c.killed));
+  if (c.joining > 0) {
+    auto joins = Kills(c, 5, 5, 200, {});
+    combat->OnCombatModelChanged(joins);
+  }
+  for (int i : c.killed) combat->OnCombatModelChanged(Kills(KillCase{}, 5, 5, 200, {i}));
+  for (int i : c.killed) EXPECT_EQ(View(100 + i), nullptr);
+  ExpectSame(Looks(c, 2, 2, 100), Looks(c, 5, 5, 200), "after the delta");
+  EXPECT_EQ(Cell(2, 2)->_hexRenderer->material, Cell(5, 5)->_hexRenderer->material);
+  EXPECT_EQ(Cell(2, 2)->CountCombatEntities(), Cell(5, 5)->CountCombatEntities());
+  pump.Step();
+  ExpectSame(Looks(c, 2, 2, 100), Looks(c, 5, 5, 200), "a frame later");
+  SettleWalks();
+  ExpectSame(Looks(c, 2, 2, 100), Looks(c, 5, 5, 200), "standing");
+}
+
+constexpr AttitudeKind kOwn = AttitudeKind::Owner;
+constexpr AttitudeKind kEnemy = AttitudeKind::Enemy;
+constexpr AttitudeKind kAlly = AttitudeKind::Ally;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CityCombatKills,
+    ::testing::Values(
+        KillCase{"TheLeaderAndTheNextOfAStack", {kOwn, kOwn, kOwn, kOwn}, {}, {0, 1}},
+        KillCase{"AStackDownToOne", {kOwn, kOwn, kOwn}, {}, {2, 0}},
+        KillCase{"EveryArmy", {kOwn, kEnemy, kOwn, kEnemy}, {}, {0, 1, 2, 3}},
+        KillCase{"OneOfThreeAttitudes", {kOwn, kEnemy, kAlly, kOwn}, {}, {2}},
+        KillCase{"TheLastEnemyAndThenAnOwnArmy", {kOwn, kEnemy, kOwn, kOwn}, {}, {1, 0}},
+        KillCase{"AnOwnArmyAndThenTheLastEnemy", {kOwn, kEnemy, kOwn, kOwn}, {}, {0, 1}},
+        KillCase{"BesideAWalker", {kOwn, kOwn, kOwn, kEnemy}, {false, true, false, false}, {0, 3}},
+        KillCase{"TheWalker", {kOwn, kOwn, kOwn}, {true, false, false}, {0}},
+        KillCase{"WhileOthersJoin", {kOwn, kOwn, kEnemy}, {}, {0, 2}, 2}),
+    [](const ::testing::TestParamInfo<KillCase>& info) { return std::string(info.param.name); });
