@@ -235,28 +235,29 @@ TEST_F(CanvasDrawListTest, AKeptListDrawsWhatAFreshListDrawsAfterEveryChangeToAC
   }
 }
 
-// A copy of a list starts its own keeping, and a list assigned to forgets what it kept: built into again,
-// each draws what a fresh list draws, and the list they came from goes on from its own last frame.
+// A copy of a list starts its own keeping, and a list assigned to forgets what it kept (its commands are
+// now another list's): built into again, each draws what a fresh list draws, even where the scene is back
+// to what the list kept, and the list they came from goes on from its own last frame.
 TEST_F(CanvasDrawListTest, CopiedAndAssignedListsDrawWhatAFreshListDraws) {
   Image* image = ImageAt("Image", {360, 640}, {80, 40});
   Text* label = platform::ui::CreateLabel("Label", canvas->transform(), {200, 40}, "One", 20);
+  platform::DrawList assigned;
+  assigned.Build();
+  assigned.Build();
   platform::DrawList original;
-  original.Build();
   original.Build();
   platform::DrawList copy = original;
   image->color = Color(1, 0, 0, 1);
-  copy.Build();
   label->text = "Two";
   original.Build();
-  platform::DrawList assigned;
-  assigned.Build();
+  copy.Build();
   assigned = original;
-  image->color = Color(0, 1, 0, 1);
-  label->text = "Three";
+  image->color = Color::white;
+  label->text = "One";
   platform::DrawList fresh;
   fresh.Build();
-  for (auto [list, name] : {std::pair{&copy, "the copy"}, std::pair{&original, "the original"},
-                            std::pair{&assigned, "the list assigned to"}}) {
+  for (auto [list, name] : {std::pair{&assigned, "the list assigned to"}, std::pair{&copy, "the copy"},
+                            std::pair{&original, "the original"}}) {
     list->Build();
     ExpectSameLists(*list, fresh, name);
   }
