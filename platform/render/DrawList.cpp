@@ -591,14 +591,16 @@ bool EmitMesh(DrawCommand& cmd, const CameraView& view, int camera, MeshRenderer
   const Material* material = renderer.material.get();
   if (material != nullptr) color = material->color;
   if (color.a <= 0.0f) return false;
-  Matrix4x4 toEye = view.worldToEye * renderer.transform()->localToWorldMatrix();
-  // One scratch list for every mesh of the frame, not one allocation each.
-  thread_local std::vector<EyeVertex> eye;
-  eye.clear();
-  eye.reserve(mesh->vertices.size());
-  for (std::size_t i = 0; i < mesh->vertices.size(); ++i) {
-    eye.push_back({toEye.MultiplyPoint3x4(mesh->vertices[i]), mesh->uv.empty() ? Vector2() : mesh->uv[i],
-                   mesh->colors.empty() ? Color::white : mesh->colors[i]});
+  const Matrix4x4 toEye = view.worldToEye * renderer.transform()->localToWorldMatrix();
+  // Scratch lists shared by every mesh of the frame, not allocations each.
+  thread_local std::vector<Vector3> eyes;
+  const std::size_t count = mesh->vertices.size();
+  eyes.resize(count);
+  bool inFront = true;
+  for (std::size_t i = 0; i < count; ++i) {
+    const Vector3 e = toEye.MultiplyPoint3x4(mesh->vertices[i]);
+    eyes[i] = e;
+    inFront = inFront && -e.z - view.nearPlane >= 0.0f && (view.orthographic || -e.z > 1e-6f);
   }
   BeginRenderer(cmd, camera, renderer);
   if (material != nullptr) {
@@ -606,24 +608,34 @@ bool EmitMesh(DrawCommand& cmd, const CameraView& view, int camera, MeshRenderer
     cmd.label = material->mainTexture;
   }
   cmd.color = color;
-  // A mesh wholly in front of the near plane needs no clipping: each vertex is projected once and every
-  // triangle takes its three corners as they are, which is what the clipping path gives them.
-  const bool inFront = std::all_of(eye.begin(), eye.end(), [&view](const EyeVertex& v) {
-    return -v.eye.z - view.nearPlane >= 0.0f && (view.orthographic || -v.eye.z > 1e-6f);
-  });
+  const bool hasUv = !mesh->uv.empty();
+  const bool hasColors = !mesh->colors.empty();
   if (!inFront) {
+    thread_local std::vector<EyeVertex> eye;
+    eye.clear();
+    for (std::size_t i = 0; i < count; ++i) {
+      eye.push_back({eyes[i], hasUv ? mesh->uv[i] : Vector2(), hasColors ? mesh->colors[i] : Color::white});
+    }
     EmitTriangles(cmd, view, eye, mesh->triangles, color);
   } else {
+    // Wholly in front of the near plane, nothing to clip: each vertex is projected once and every triangle
+    // takes its three corners as they are, which is what the clipping path gives them.
     thread_local std::vector<DrawVertex> screen;
-    screen.clear();
-    for (const EyeVertex& v : eye) screen.push_back({view.ToScreen(v.eye), color * v.color, v.uv});
+    screen.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      screen[i] = {view.ToScreen(eyes[i]), color * (hasColors ? mesh->colors[i] : Color::white),
+                   hasUv ? mesh->uv[i] : Vector2()};
+    }
     const std::vector<int>& triangles = mesh->triangles;
     const std::size_t corners = triangles.size() / 3 * 3;
-    cmd.vertices.reserve(cmd.vertices.size() + corners);
-    cmd.indices.reserve(cmd.indices.size() + corners);
+    const std::size_t base = cmd.vertices.size();
+    cmd.vertices.resize(base + corners);
+    cmd.indices.resize(cmd.indices.size() + corners);
+    DrawVertex* vertices = cmd.vertices.data() + base;
+    int* indices = cmd.indices.data() + (cmd.indices.size() - corners);
     for (std::size_t i = 0; i < corners; ++i) {
-      cmd.indices.push_back(static_cast<int>(cmd.vertices.size()));
-      cmd.vertices.push_back(screen[static_cast<std::size_t>(triangles[i])]);
+      indices[i] = static_cast<int>(base + i);
+      vertices[i] = screen[static_cast<std::size_t>(triangles[i])];
     }
   }
   return !cmd.indices.empty();
