@@ -6,6 +6,10 @@
 #include "platform/core/Lifecycle.h"
 
 namespace platform {
+namespace {
+// Shared by every transform, so a version is never taken by two matrices of one transform.
+std::uint64_t nextWorldVersion = 1;
+}  // namespace
 
 Transform::Transform() = default;
 Transform::~Transform() = default;
@@ -271,6 +275,7 @@ void Transform::UpdateWorld() const {
     worldRotation_ = (parent_->worldRotation_ * localRotation_).normalized();
     lossyScale_ = Vector3::Scale(parent_->lossyScale_, localScale_);
   }
+  worldVersion_ = nextWorldVersion++;
   worldDirty_ = false;
 }
 

@@ -6,6 +6,7 @@
 // such as the UI's rectangle transform). Children are ordered; their objects are owned through this
 // transform.
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -63,6 +64,12 @@ class Transform : public Component {
   Vector3 forward() const { return rotation() * Vector3::forward; }
 
   const Matrix4x4& localToWorldMatrix() const;
+  // A number that changes each time the world matrix is worked out anew (after a change here or above), so
+  // a reader that kept it knows the matrix it read then still holds without comparing matrices. Never 0.
+  std::uint64_t worldVersion() const {
+    if (worldDirty_) UpdateWorld();
+    return worldVersion_;
+  }
   Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
 
   Vector3 TransformPoint(const Vector3& p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
@@ -119,6 +126,7 @@ class Transform : public Component {
 
   mutable bool worldDirty_ = true;  // dirty here implies dirty in every descendant
   mutable Matrix4x4 localToWorld_;
+  mutable std::uint64_t worldVersion_ = 0;
   mutable Quaternion worldRotation_;
   mutable Vector3 lossyScale_ = Vector3::one;
   // Known here implies known at every ancestor, so forgetting stops where it is not known.

@@ -233,17 +233,24 @@ constexpr std::size_t kEntryLookAhead = 8;
 struct DrawList::CanvasKept {
   const void* rendererState = nullptr;  // the list state whose last frame's commands the entries point into
   std::uint64_t build = 0;
-  std::vector<DrawCommand>* previous = nullptr;  // those commands, while a build runs
+  // Those commands, while a build runs: the ones the renderer pass has not taken, last frame's index i at
+  // (*previous)[i - *oldOffset] for i >= *firstOld (a canvas is drawn once the list grows at its end).
+  std::vector<DrawCommand>* previous = nullptr;
+  const std::size_t* firstOld = nullptr;
+  const std::size_t* oldOffset = nullptr;
   std::unordered_map<CanvasGroupKey, CanvasGroupMemo, CanvasGroupKeyHash> groups;
   std::vector<GraphicEntry> spare;  // the last frame's entries of the group being drawn
 
   // The entries point into the list built last by this list's own state; after a copy into the list, or a
   // build skipped, they point nowhere.
-  void Begin(const void* state, std::uint64_t stateBuild, std::vector<DrawCommand>& lastCommands) {
+  void Begin(const void* state, std::uint64_t stateBuild, std::vector<DrawCommand>& lastCommands,
+             const std::size_t& lastFirst, const std::size_t& lastOffset) {
     if (state != rendererState || build + 1 != stateBuild) groups.clear();
     rendererState = state;
     build = stateBuild;
     previous = &lastCommands;
+    firstOld = &lastFirst;
+    oldOffset = &lastOffset;
   }
   // Groups nothing drew for a while go, with what they hold.
   void Prune() {
@@ -489,8 +496,11 @@ class CanvasEmitter {
 
   // The entry's command in the last frame's list, or null when it has none there.
   DrawCommand* Previous(const GraphicEntry& entry) {
-    if (!entry.hasCommand || entry.commandBuild + 1 != canvasKept_.build || entry.index >= previous_.size()) return nullptr;
-    DrawCommand& cmd = previous_[entry.index];
+    if (!entry.hasCommand || entry.commandBuild + 1 != canvasKept_.build || entry.index < *canvasKept_.firstOld)
+      return nullptr;
+    const std::size_t at = entry.index - *canvasKept_.oldOffset;
+    if (at >= previous_.size()) return nullptr;
+    DrawCommand& cmd = previous_[at];
     return cmd.instanceId == entry.inputs.instanceId && cmd.camera == camera_ && cmd.source == entry.source ? &cmd
                                                                                                           : nullptr;
   }
@@ -841,16 +851,8 @@ void ResetKeepingStorage(DrawCommand& cmd) {
   cmd.runs.clear();
 }
 
-// A new command at the end of the list; with recycle, made in that (last frame's) command's storage.
-DrawCommand& NewCommand(DrawList& list, DrawCommand* recycle) {
-  if (recycle == nullptr) return list.commands.emplace_back();
-  DrawCommand& cmd = list.commands.emplace_back(std::move(*recycle));
-  ResetKeepingStorage(cmd);
-  return cmd;
-}
-
-DrawCommand& BeginRenderer(DrawList& list, int camera, Renderer& renderer, DrawCommand* recycle = nullptr) {
-  DrawCommand& cmd = NewCommand(list, recycle);
+// Fills in what every renderer's command has, on a fresh (or reset) command.
+void BeginRenderer(DrawCommand& cmd, int camera, Renderer& renderer) {
   cmd.kind = DrawCommand::Kind::Geometry;
   cmd.source = renderer.gameObject()->name();
   cmd.instanceId = renderer.GetInstanceID();
@@ -861,15 +863,16 @@ DrawCommand& BeginRenderer(DrawList& list, int camera, Renderer& renderer, DrawC
     cmd.grayscale = m->grayscale();
     cmd.uvOffset = m->mainTextureOffset;
   }
-  return cmd;
 }
 
-void EmitSprite(DrawList& list, const CameraView& view, int camera, SpriteRenderer& renderer, DrawCommand* recycle) {
+// The sprite's quad in cmd, a fresh (or reset) command; false when it draws nothing (cmd is then to be
+// dropped).
+bool EmitSprite(DrawCommand& cmd, const CameraView& view, int camera, SpriteRenderer& renderer) {
   const Sprite* sprite = renderer.sprite.get();
-  if (sprite == nullptr) return;
+  if (sprite == nullptr) return false;
   Color color = renderer.color;
   if (const Material* m = renderer.material.get()) color = color * m->color;
-  if (color.a <= 0.0f) return;
+  if (color.a <= 0.0f) return false;
   float ppu = sprite->pixelsPerUnit() > 0.0f ? sprite->pixelsPerUnit() : 100.0f;
   Vector2 size = sprite->size() / ppu;
   Vector2 lo = -Vector2::Scale(sprite->pivot(), size);
@@ -882,60 +885,72 @@ void EmitSprite(DrawList& list, const CameraView& view, int camera, SpriteRender
                                EyeVertex{toEye.MultiplyPoint3x4(Vector3(hi.x, hi.y, 0)), {u1, v1}},
                                EyeVertex{toEye.MultiplyPoint3x4(Vector3(hi.x, lo.y, 0)), {u1, v0}}};
   static constexpr std::array<int, 6> kQuad{0, 1, 2, 0, 2, 3};
-  DrawCommand& cmd = BeginRenderer(list, camera, renderer, recycle);
+  BeginRenderer(cmd, camera, renderer);
   cmd.texture = sprite->texturePath();
   cmd.textureRect = sprite->rect();
   cmd.label = sprite->name();
   cmd.color = color;
   EmitTriangles(cmd, view, eye, kQuad, color);
-  if (cmd.indices.empty()) list.commands.pop_back();
+  return !cmd.indices.empty();
 }
 
-// valid: Mesh::IsValid of the renderer's mesh when the caller knows it, else null.
-void EmitMesh(DrawList& list, const CameraView& view, int camera, MeshRenderer& renderer, DrawCommand* recycle,
-              const bool* valid) {
+// The mesh's triangles in cmd, as EmitSprite. valid: Mesh::IsValid of the renderer's mesh when the caller
+// knows it, else null.
+bool EmitMesh(DrawCommand& cmd, const CameraView& view, int camera, MeshRenderer& renderer, const bool* valid) {
   const Mesh* mesh = renderer.mesh.get();
-  if (mesh == nullptr || mesh->triangles.empty() || !(valid != nullptr ? *valid : mesh->IsValid())) return;
+  if (mesh == nullptr || mesh->triangles.empty() || !(valid != nullptr ? *valid : mesh->IsValid())) return false;
   Color color = Color::white;
   const Material* material = renderer.material.get();
   if (material != nullptr) color = material->color;
-  if (color.a <= 0.0f) return;
-  Matrix4x4 toEye = view.worldToEye * renderer.transform()->localToWorldMatrix();
-  // One scratch list for every mesh of the frame, not one allocation each.
-  thread_local std::vector<EyeVertex> eye;
-  eye.clear();
-  eye.reserve(mesh->vertices.size());
-  for (std::size_t i = 0; i < mesh->vertices.size(); ++i) {
-    eye.push_back({toEye.MultiplyPoint3x4(mesh->vertices[i]), mesh->uv.empty() ? Vector2() : mesh->uv[i],
-                   mesh->colors.empty() ? Color::white : mesh->colors[i]});
+  if (color.a <= 0.0f) return false;
+  const Matrix4x4 toEye = view.worldToEye * renderer.transform()->localToWorldMatrix();
+  // Scratch lists shared by every mesh of the frame, not allocations each.
+  thread_local std::vector<Vector3> eyes;
+  const std::size_t count = mesh->vertices.size();
+  eyes.resize(count);
+  bool inFront = true;
+  for (std::size_t i = 0; i < count; ++i) {
+    const Vector3 e = toEye.MultiplyPoint3x4(mesh->vertices[i]);
+    eyes[i] = e;
+    inFront = inFront && -e.z - view.nearPlane >= 0.0f && (view.orthographic || -e.z > 1e-6f);
   }
-  DrawCommand& cmd = BeginRenderer(list, camera, renderer, recycle);
+  BeginRenderer(cmd, camera, renderer);
   if (material != nullptr) {
     cmd.texture = material->mainTexture;
     cmd.label = material->mainTexture;
   }
   cmd.color = color;
-  // A mesh wholly in front of the near plane needs no clipping: each vertex is projected once and every
-  // triangle takes its three corners as they are, which is what the clipping path gives them.
-  const bool inFront = std::all_of(eye.begin(), eye.end(), [&view](const EyeVertex& v) {
-    return -v.eye.z - view.nearPlane >= 0.0f && (view.orthographic || -v.eye.z > 1e-6f);
-  });
+  const bool hasUv = !mesh->uv.empty();
+  const bool hasColors = !mesh->colors.empty();
   if (!inFront) {
+    thread_local std::vector<EyeVertex> eye;
+    eye.clear();
+    for (std::size_t i = 0; i < count; ++i) {
+      eye.push_back({eyes[i], hasUv ? mesh->uv[i] : Vector2(), hasColors ? mesh->colors[i] : Color::white});
+    }
     EmitTriangles(cmd, view, eye, mesh->triangles, color);
   } else {
+    // Wholly in front of the near plane, nothing to clip: each vertex is projected once and every triangle
+    // takes its three corners as they are, which is what the clipping path gives them.
     thread_local std::vector<DrawVertex> screen;
-    screen.clear();
-    for (const EyeVertex& v : eye) screen.push_back({view.ToScreen(v.eye), color * v.color, v.uv});
+    screen.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      screen[i] = {view.ToScreen(eyes[i]), color * (hasColors ? mesh->colors[i] : Color::white),
+                   hasUv ? mesh->uv[i] : Vector2()};
+    }
     const std::vector<int>& triangles = mesh->triangles;
     const std::size_t corners = triangles.size() / 3 * 3;
-    cmd.vertices.reserve(cmd.vertices.size() + corners);
-    cmd.indices.reserve(cmd.indices.size() + corners);
+    const std::size_t base = cmd.vertices.size();
+    cmd.vertices.resize(base + corners);
+    cmd.indices.resize(cmd.indices.size() + corners);
+    DrawVertex* vertices = cmd.vertices.data() + base;
+    int* indices = cmd.indices.data() + (cmd.indices.size() - corners);
     for (std::size_t i = 0; i < corners; ++i) {
-      cmd.indices.push_back(static_cast<int>(cmd.vertices.size()));
-      cmd.vertices.push_back(screen[static_cast<std::size_t>(triangles[i])]);
+      indices[i] = static_cast<int>(base + i);
+      vertices[i] = screen[static_cast<std::size_t>(triangles[i])];
     }
   }
-  if (cmd.indices.empty()) list.commands.pop_back();
+  return !cmd.indices.empty();
 }
 
 // Whether any part of the renderer's box lies in the camera's view. A perspective box reaching behind the
@@ -991,7 +1006,8 @@ void EmitParticles(DrawList& list, const CameraView& view, int camera, ParticleS
   const float half = system->particleSize * 0.5f;
   const float reach = system->spread * age;
   static constexpr std::array<int, 6> kQuad{0, 1, 2, 0, 2, 3};
-  DrawCommand& cmd = BeginRenderer(list, camera, renderer);
+  DrawCommand& cmd = list.commands.emplace_back();
+  BeginRenderer(cmd, camera, renderer);
   cmd.texture = texture;
   cmd.label = texture;
   cmd.color = color;
@@ -1074,33 +1090,35 @@ bool SameVector(const std::vector<T>& a, const std::vector<T>& b) {
 // command lies in the last built list. The entry holds what it compares by address, so an address it knows
 // is never another object's.
 struct RendererEntry {
+  // What a steady frame reads, together at the front.
   std::uint64_t used = 0;  // the build that looked at it last
   int instanceId = 0;
-  CameraState camera;
-  Matrix4x4 localToWorld;
-  std::string source;
   int sortingLayer = 0;
+  std::uint64_t cameraStamp = 0;   // the state of the pass's camera it was made for (PassMemo::cameraStamp)
+  std::uint64_t worldVersion = 0;  // the transform's world version that localToWorld was read at
   int sortingOrder = 0;
-  std::shared_ptr<Material> material;
-  Color materialColor;
-  std::string mainTexture;
-  Vector2 uvOffset;
+  bool seen = false;
+  bool emitted = false;     // the last emission was made from these inputs
+  bool hasCommand = false;  // the last emission made a command: the one below
   bool grayscale = false;
-  std::shared_ptr<const Sprite> sprite;
-  Color color;
-  bool flipX = false;
-  bool flipY = false;
+  float distance = 0.0f;
+  std::uint64_t commandBuild = 0;  // the build whose list holds the command at index
+  std::size_t index = 0;
+  std::shared_ptr<Material> material;
   std::shared_ptr<Mesh> mesh;
   std::uint64_t meshVersion = 0;
   MeshState* meshState = nullptr;  // the mesh's state, while meshGeneration is the list's
   std::uint64_t meshGeneration = 0;
 
-  bool seen = false;
-  float distance = 0.0f;
-  bool emitted = false;     // the last emission was made from these inputs
-  bool hasCommand = false;  // the last emission made a command: the one below
-  std::uint64_t commandBuild = 0;  // the build whose list holds the command at index
-  std::size_t index = 0;
+  Color materialColor;
+  Vector2 uvOffset;
+  std::string mainTexture;
+  std::string source;
+  std::shared_ptr<const Sprite> sprite;
+  Color color;
+  bool flipX = false;
+  bool flipY = false;
+  Matrix4x4 localToWorld;
 };
 
 // What one camera pass kept from the last frame: the renderer list it walked with each renderer's entry
@@ -1111,6 +1129,10 @@ struct PassMemo {
   std::vector<RendererEntry*> entries;  // by position in renderers; null: not looked up yet
   std::vector<const void*> items;       // the renderer or canvas of each item, in the order gathered
   std::vector<std::uint32_t> order;     // the items' positions in drawing order
+  // The camera's projection as last built, and a stamp that changes with it: an entry compares the stamp
+  // instead of the projection.
+  CameraState camera;
+  std::uint64_t cameraStamp = 0;
 };
 
 }  // namespace
@@ -1130,9 +1152,23 @@ struct DrawList::Kept {
   std::unordered_map<const Mesh*, MeshState> meshes;
   std::uint64_t meshGeneration = 0;  // counts the prunes that let mesh states go
   std::vector<PassMemo> passes;      // by camera index
-  std::vector<DrawCommand> previous;  // last frame's commands while a build runs
   std::uint64_t build = 0;
+
+  // The list is built where last frame's lies: while every command comes out where it lay (or a few swap
+  // places), commands stay in place and only the changed ones are made again, in their own storage. Until
+  // the first command that needs the end of the list (a canvas's, the overlays'), commands[0, out) are this
+  // frame's and the rest last frame's, each kept command's place known to its entry; from then on, the
+  // rest of last frame's list waits in previous (old index i at previous[i - oldOffset], for i >= firstOld)
+  // and the list grows at its end.
+  bool inPlace = false;
+  std::size_t out = 0;
+  std::vector<RendererEntry*> owners;  // by place in the list: the entry whose command lies there, or null
+  std::uint64_t ownersBuild = 0;       // the build the owners were written for
+  std::vector<DrawCommand> previous;
+  std::size_t firstOld = 0;
+  std::size_t oldOffset = 0;
   std::uint64_t nextMeshVersion = 1;
+  std::uint64_t nextCameraStamp = 1;
 
   // The mesh asked for last: renderers one after another often share one.
   const Mesh* lastMesh = nullptr;
@@ -1179,12 +1215,19 @@ struct DrawList::Kept {
   }
 
   // Whether the entry was made from what the renderer and camera are now.
-  bool Matches(RendererEntry& e, const Renderer& r, const CameraState& camera) {
-    if (e.used == 0 || e.instanceId != r.GetInstanceID() || !(e.camera == camera) ||
-        !SameBits(e.localToWorld, r.transform()->localToWorldMatrix()) || e.sortingLayer != r.sortingLayerID() ||
-        e.sortingOrder != r.sortingOrder || e.material != r.material || e.source != r.gameObject()->name()) {
+  // A transform whose world version is the one the entry read has the same matrix; one worked out again
+  // (moved, or set to where it was) is compared.
+  bool Matches(RendererEntry& e, const Renderer& r, std::uint64_t cameraStamp) {
+    if (e.used == 0 || e.instanceId != r.GetInstanceID() || e.cameraStamp != cameraStamp ||
+        e.sortingLayer != r.sortingLayerID() || e.sortingOrder != r.sortingOrder || e.material != r.material) {
       return false;
     }
+    const Transform& t = *r.transform();
+    if (const std::uint64_t world = t.worldVersion(); world != e.worldVersion) {
+      if (!SameBits(e.localToWorld, t.localToWorldMatrix())) return false;
+      e.worldVersion = world;
+    }
+    if (e.source != r.gameObject()->name()) return false;
     if (const Material* m = r.material.get()) {
       if (!SameBits(e.materialColor, m->color) || e.mainTexture != m->mainTexture ||
           !SameBits(e.uvOffset, m->mainTextureOffset) || e.grayscale != m->grayscale()) {
@@ -1199,10 +1242,11 @@ struct DrawList::Kept {
     return e.mesh == m.mesh && e.meshVersion == MeshVersion(m.mesh, e);
   }
 
-  void Capture(RendererEntry& e, const Renderer& r, const CameraState& camera) {
+  void Capture(RendererEntry& e, const Renderer& r, std::uint64_t cameraStamp) {
     e.instanceId = r.GetInstanceID();
-    e.camera = camera;
+    e.cameraStamp = cameraStamp;
     e.localToWorld = r.transform()->localToWorldMatrix();
+    e.worldVersion = r.transform()->worldVersion();
     e.sortingLayer = r.sortingLayerID();
     e.sortingOrder = r.sortingOrder;
     if (e.material != r.material) e.material = r.material;
@@ -1229,11 +1273,123 @@ struct DrawList::Kept {
     e.emitted = false;
   }
 
-  // Last frame's command of the entry in the list being built from, or null when it has none there.
-  DrawCommand* Previous(const RendererEntry& e, int camera) {
-    if (!e.hasCommand || e.commandBuild + 1 != build || e.index >= previous.size()) return nullptr;
-    DrawCommand& cmd = previous[e.index];
-    return cmd.instanceId == e.instanceId && cmd.camera == camera ? &cmd : nullptr;
+  // Starts a build over the list last built (or whatever the list holds now).
+  void BeginBuild(std::vector<DrawCommand>& commands) {
+    inPlace = true;
+    out = 0;
+    const bool known = ownersBuild + 1 == build && owners.size() == commands.size();
+    if (!known) {
+      owners.assign(commands.size(), nullptr);
+      Diverge(commands);
+    }
+  }
+
+  // This frame's end of the list.
+  std::size_t End(const std::vector<DrawCommand>& commands) const { return inPlace ? out : commands.size(); }
+
+  // From here on the list grows at its end, last frame's remaining commands moved aside. The list keeps
+  // its own storage, so a command of this frame lies where the one at its place lay last frame.
+  void Diverge(std::vector<DrawCommand>& commands) {
+    if (!inPlace) return;
+    inPlace = false;
+    owners.resize(out);
+    firstOld = out;
+    oldOffset = out;
+    previous.clear();
+    previous.reserve(commands.size() - out);
+    for (std::size_t i = out; i < commands.size(); ++i) previous.push_back(std::move(commands[i]));
+    commands.resize(out);
+  }
+
+  // Last frame's command of the entry, where it lies now, or null when it has none there.
+  DrawCommand* Previous(std::vector<DrawCommand>& commands, const RendererEntry& e, int camera) {
+    if (!e.hasCommand || e.commandBuild + 1 != build) return nullptr;
+    DrawCommand* cmd = nullptr;
+    if (inPlace) {
+      if (e.index >= out && e.index < commands.size()) cmd = &commands[e.index];
+    } else if (e.index >= firstOld && e.index - oldOffset < previous.size()) {
+      cmd = &previous[e.index - oldOffset];
+    }
+    return cmd != nullptr && cmd->instanceId == e.instanceId && cmd->camera == camera ? cmd : nullptr;
+  }
+
+  // In place: brings the command at i (not yet this frame's) to the end of this frame's part, the one it
+  // displaces taking its place.
+  void BringToOut(std::vector<DrawCommand>& commands, std::size_t i) {
+    if (i == out) return;
+    std::swap(commands[out], commands[i]);
+    std::swap(owners[out], owners[i]);
+    if (owners[i] != nullptr) owners[i]->index = i;
+  }
+
+  // Hands on the entry's last command (last, from Previous) unchanged as this frame's next.
+  DrawCommand& Keep(std::vector<DrawCommand>& commands, RendererEntry& e, DrawCommand& last) {
+    DrawCommand* kept;
+    if (inPlace) {
+      BringToOut(commands, static_cast<std::size_t>(&last - commands.data()));
+      owners[out] = &e;
+      kept = &commands[out];
+      e.index = out++;
+    } else {
+      owners.resize(commands.size(), nullptr);
+      owners.push_back(&e);
+      kept = &commands.emplace_back(std::move(last));
+      e.index = commands.size() - 1;
+    }
+    e.commandBuild = build;
+    return *kept;
+  }
+
+  // A blank command to make the next one of this frame in: in the storage of last (the entry's last
+  // command, from Previous) when given, else of whatever no entry needs. Commit or Drop it next.
+  DrawCommand& Claim(std::vector<DrawCommand>& commands, RendererEntry* e, DrawCommand* last) {
+    if (!inPlace) {
+      owners.resize(commands.size(), nullptr);
+      owners.push_back(e);
+      if (last == nullptr) return commands.emplace_back();
+      DrawCommand& cmd = commands.emplace_back(std::move(*last));
+      ResetKeepingStorage(cmd);
+      return cmd;
+    }
+    if (last != nullptr) {
+      BringToOut(commands, static_cast<std::size_t>(last - commands.data()));
+    } else if (out == commands.size()) {
+      commands.emplace_back();
+      owners.push_back(nullptr);
+    } else if (RendererEntry* holder = owners[out]) {
+      // Another entry's command: it waits at the end.
+      DrawCommand held = std::move(commands[out]);
+      commands.push_back(std::move(held));
+      owners.push_back(holder);
+      holder->index = commands.size() - 1;
+    }
+    owners[out] = e;
+    DrawCommand& cmd = commands[out];
+    ResetKeepingStorage(cmd);
+    return cmd;
+  }
+  void Commit(std::vector<DrawCommand>& commands, RendererEntry* e) {
+    const std::size_t at = inPlace ? out++ : commands.size() - 1;
+    if (e != nullptr) {
+      e->index = at;
+      e->commandBuild = build;
+    }
+  }
+  void Drop(std::vector<DrawCommand>& commands) {
+    if (inPlace) {
+      owners[out] = nullptr;
+    } else {
+      commands.pop_back();
+      owners.pop_back();
+    }
+  }
+
+  // Ends the build: what is left of last frame's list goes.
+  void EndBuild(std::vector<DrawCommand>& commands) {
+    Diverge(commands);
+    previous.clear();
+    owners.resize(commands.size(), nullptr);
+    ownersBuild = build;
   }
 
   // Entries and meshes nothing looked at for a while go, with what they hold.
@@ -1301,14 +1457,10 @@ int DrawList::IndexOf(std::string_view source) const {
 }
 
 void DrawList::Build() {
-  // Last frame's commands stay at hand for the renderers whose commands are the same again; the list keeps
-  // its own storage, so a command of this frame lies where the one at its place lay last frame.
+  // Last frame's commands stay at hand for the renderers whose commands are the same again (Kept says how).
   Kept& kept = *kept_;
   ++kept.build;
-  std::vector<DrawCommand>& previous = kept.previous;
-  previous.resize(commands.size());
-  std::move(commands.begin(), commands.end(), previous.begin());
-  commands.clear();
+  kept.BeginBuild(commands);
   targets.clear();
   cameraCount = 0;
   std::vector<Camera*> cameras = Camera::DrawOrder();
@@ -1317,7 +1469,7 @@ void DrawList::Build() {
 
   // The sorting groups: root canvases and nested ones that override sorting.
   if (canvasKept_ == nullptr) canvasKept_ = std::make_unique<CanvasKept>();
-  canvasKept_->Begin(kept_.get(), kept.build, previous);
+  canvasKept_->Begin(kept_.get(), kept.build, kept.previous, kept.firstOld, kept.oldOffset);
   std::vector<Canvas*> groups;
   for (Canvas* canvas : Canvas::ActiveCanvases()) {
     if (canvas->isActiveAndEnabled() && canvas->sortingCanvas() == canvas) groups.push_back(canvas);
@@ -1343,9 +1495,12 @@ void DrawList::Build() {
   for (int ci = 0; ci < cameraCount; ++ci) {
     Camera& camera = *cameras[static_cast<std::size_t>(ci)];
     CameraView view(camera);
-    const CameraState cameraState(view);
-    const std::size_t firstCommand = commands.size();
+    const std::size_t firstCommand = kept.End(commands);
     PassMemo& memo = kept.passes[static_cast<std::size_t>(ci)];
+    if (const CameraState cameraState(view); memo.cameraStamp == 0 || !(memo.camera == cameraState)) {
+      memo.camera = cameraState;
+      memo.cameraStamp = kept.nextCameraStamp++;
+    }
     if (memo.renderers.size() != renderers.size() ||
         (!renderers.empty() &&
          std::memcmp(memo.renderers.data(), renderers.data(), renderers.size() * sizeof(Renderer*)) != 0)) {
@@ -1364,10 +1519,27 @@ void DrawList::Build() {
       memo.items.push_back(what);
     };
     for (std::size_t ri = 0; ri < renderers.size(); ++ri) {
-      // The walk is bound by memory: the renderers and their entries a few steps ahead are fetched early.
+      // The walk is bound by memory, each step a chain of loads (renderer, object, transform, entry): the
+      // links of the steps ahead are fetched early, each from the one fetched a few steps before.
+      if (ri + 16 < renderers.size()) {
+        __builtin_prefetch(renderers[ri + 16]);
+        if (RendererEntry* ahead = memo.entries[ri + 16]) {
+          __builtin_prefetch(ahead);
+          __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64);
+        }
+      }
       if (ri + 8 < renderers.size()) {
-        __builtin_prefetch(renderers[ri + 8]);
-        if (RendererEntry* ahead = memo.entries[ri + 8]) __builtin_prefetch(ahead);
+        const GameObject* object = renderers[ri + 8]->gameObject();
+        __builtin_prefetch(object);
+        if (const RendererEntry* ahead = memo.entries[ri + 8]) __builtin_prefetch(&ahead->materialColor);
+      }
+      if (ri + 4 < renderers.size()) {
+        if (const GameObject* object = renderers[ri + 4]->gameObject()) {
+          __builtin_prefetch(object->transform());
+          __builtin_prefetch(object->name().data());
+        }
+        if (const RendererEntry* ahead = memo.entries[ri + 4]; ahead != nullptr && ahead->material != nullptr)
+          __builtin_prefetch(ahead->material.get());
       }
       Renderer* renderer = renderers[ri];
       if (!renderer->isActiveAndEnabled() || camera.Culls(renderer->gameObject()->layer())) continue;
@@ -1376,8 +1548,8 @@ void DrawList::Build() {
       if (renderer->IsKind(component_kind::kSpriteRenderer | component_kind::kMeshRenderer)) {
         entry = memo.entries[ri];
         if (entry == nullptr) entry = memo.entries[ri] = &kept.renderers[Kept::Key{renderer, ci}];
-        if (!kept.Matches(*entry, *renderer, cameraState)) {
-          kept.Capture(*entry, *renderer, cameraState);
+        if (!kept.Matches(*entry, *renderer, memo.cameraStamp)) {
+          kept.Capture(*entry, *renderer, memo.cameraStamp);
           entry->seen = SeesBounds(view, *renderer);
           entry->distance = view.Distance(view.worldToEye.MultiplyPoint3x4(renderer->transform()->position()));
         }
@@ -1396,7 +1568,8 @@ void DrawList::Build() {
       gathered(renderer);
     }
     if (camera.clearFlags == Camera::ClearFlags::SolidColor) {
-      DrawCommand& clear = commands.emplace_back();
+      DrawCommand& clear = kept.Claim(commands, nullptr, nullptr);
+      kept.Commit(commands, nullptr);
       clear.kind = DrawCommand::Kind::Clear;
       clear.source = camera.gameObject()->name();
       clear.instanceId = camera.GetInstanceID();
@@ -1428,45 +1601,52 @@ void DrawList::Build() {
       PassItem& item = items[itemIndex];
       if (item.entry != nullptr) {
         RendererEntry& entry = *item.entry;
-        DrawCommand* last = kept.Previous(entry, ci);
+        DrawCommand* last = kept.Previous(commands, entry, ci);
         if (entry.emitted) {
           if (!entry.hasCommand) continue;  // it drew nothing from these inputs
-          // Its command from last frame, where that frame's list put it, moved over unchanged.
+          // Its command from last frame, unchanged.
           if (last != nullptr) {
-            DrawCommand& moved = commands.emplace_back(std::move(*last));
-            if (!moved.target.empty()) moved.target.clear();  // set again below for a texture camera
-            entry.index = commands.size() - 1;
-            entry.commandBuild = kept.build;
+            DrawCommand& same = kept.Keep(commands, entry, *last);
+            if (!same.target.empty()) same.target.clear();  // set again below for a texture camera
             continue;
           }
         }
         // Made anew, in the storage of last frame's command when there is one.
-        const std::size_t before = commands.size();
+        DrawCommand& cmd = kept.Claim(commands, &entry, last);
+        bool made = false;
         if (item.renderer->IsKind(component_kind::kSpriteRenderer)) {
-          EmitSprite(*this, view, ci, *static_cast<SpriteRenderer*>(item.renderer), last);
+          made = EmitSprite(cmd, view, ci, *static_cast<SpriteRenderer*>(item.renderer));
         } else {
           auto& meshRenderer = *static_cast<MeshRenderer*>(item.renderer);
           const MeshState* state = entry.meshState;
           const bool known = state != nullptr && entry.meshGeneration == kept.meshGeneration &&
                              state->hold == meshRenderer.mesh && state->checked == kept.build;
-          EmitMesh(*this, view, ci, meshRenderer, last, known ? &state->valid : nullptr);
+          made = EmitMesh(cmd, view, ci, meshRenderer, known ? &state->valid : nullptr);
+        }
+        if (made) {
+          kept.Commit(commands, &entry);
+        } else {
+          kept.Drop(commands);
         }
         entry.emitted = true;
-        entry.hasCommand = commands.size() > before;
-        entry.index = before;
-        entry.commandBuild = kept.build;
+        entry.hasCommand = made;
       } else if (item.canvas != nullptr) {
+        kept.Diverge(commands);  // a canvas's commands are made at the list's end
         CanvasEmitter(*this, ci).Emit(*item.canvas);
       } else if (item.renderer->IsKind(component_kind::kParticleRenderer)) {
+        kept.Diverge(commands);
         EmitParticles(*this, view, ci, *static_cast<ParticleSystemRenderer*>(item.renderer));
       }
     }
     if (const std::shared_ptr<RenderTexture>& texture = camera.targetTexture) {
-      for (std::size_t i = firstCommand; i < commands.size(); ++i) commands[i].target = texture->path();
+      const std::size_t end = kept.End(commands);
+      for (std::size_t i = firstCommand; i < end; ++i) commands[i].target = texture->path();
       if (std::none_of(targets.begin(), targets.end(), [&](const DrawTarget& t) { return t.path == texture->path(); }))
         targets.push_back({texture->path(), texture->width(), texture->height()});
     }
   }
+
+  kept.Diverge(commands);
 
   // Overlays, and camera canvases without a camera, after every camera: by sorting layer, order in layer,
   // then hierarchy. The hierarchy is looked at only between overlays that tie on the first two, and a
@@ -1521,9 +1701,9 @@ void DrawList::Build() {
   canvasKept_->Prune();
   // The immediate-mode overlays, over everything.
   GUI::RunPass(*this);
+  kept.EndBuild(commands);
 
   ApplyVisibility(renderers, seen);
-  previous.clear();
   kept.Prune();
 }
 

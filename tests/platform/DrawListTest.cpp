@@ -469,7 +469,9 @@ TEST_F(DrawListTest, AKeptListDrawsWhatAFreshListDrawsAfterEveryChange) {
   auto* camera = platform::GameObject::Create("Eye")->AddComponent<platform::Camera>();
   camera->transform()->SetPosition({0, 3, -2});
   camera->transform()->LookAt(platform::Vector3(0, 0, 10));
+  platform::Transform* group = platform::GameObject::Create("Group")->transform();
   platform::Transform* left = platform::GameObject::Create("Left")->transform();
+  left->SetParent(group, false);
   platform::Transform* right = platform::GameObject::Create("Right")->transform();
   right->SetPosition({3, 0, 0});
   platform::MeshRenderer* near = Box("NearBox", left, {0, 0, 6});
@@ -496,6 +498,8 @@ TEST_F(DrawListTest, AKeptListDrawsWhatAFreshListDrawsAfterEveryChange) {
   const std::vector<Step> steps = {
       {"nothing", [] {}},
       {"a parent moves", [&] { left->SetPosition({0.5f, 0, 1}); }},
+      {"a grandparent turns", [&] { group->SetLocalRotation(platform::Quaternion::Euler(0, 5, 0)); }},
+      {"a box is put where it already is", [&] { far->transform()->SetLocalPosition(far->transform()->localPosition()); }},
       {"the far box comes nearer than the near one", [&] { far->transform()->SetLocalPosition({0, 0, 4}); }},
       {"a box crosses the near plane", [&] { near->transform()->SetLocalPosition({0, 0, -1.2f}); }},
       {"a box goes under another parent", [&] { near->transform()->SetParent(right, false); }},
@@ -512,6 +516,22 @@ TEST_F(DrawListTest, AKeptListDrawsWhatAFreshListDrawsAfterEveryChange) {
          for (auto& v : far->mesh->vertices) v.x += 0.25f;
        }},
       {"a material's colour changes", [&] { far->material->color = platform::Color(1, 0, 0, 0.5f); }},
+      {"a material's texture, offset and shader change", [&] {
+         far->material->mainTexture = "FarTexture";
+         far->material->mainTextureOffset = {0.25f, 0};
+         far->material->shader = "UI/Grayscale";
+       }},
+      {"a box turns wholly transparent", [&] { same->material->color.a = 0.0f; }},
+      {"and shows again", [&] { same->material->color.a = 1.0f; }},
+      {"a renderer takes another mesh", [&] {
+         auto mesh = std::make_shared<platform::Mesh>(*same->mesh);
+         mesh->vertices[0].x = -1.0f;
+         same->mesh = mesh;
+       }},
+      {"the camera stops clearing, the commands after its clear moving up", [&] {
+         camera->clearFlags = platform::Camera::ClearFlags::Nothing;
+       }},
+      {"and clears again", [&] { camera->clearFlags = platform::Camera::ClearFlags::SolidColor; }},
       {"a renderer takes another material", [&] { near->material = std::make_shared<platform::Material>(); }},
       {"a renderer is disabled", [&] { near->SetEnabled(false); }},
       {"a renderer is destroyed and another made", [&] {
@@ -521,6 +541,10 @@ TEST_F(DrawListTest, AKeptListDrawsWhatAFreshListDrawsAfterEveryChange) {
       {"a sprite flips and tints", [&] {
          sprite->flipX = true;
          sprite->color = platform::Color(0, 1, 0, 1);
+       }},
+      {"a sprite changes", [&] { sprite->sprite = texture->CreateSprite("OtherPicture"); }},
+      {"the first drawn box goes, every command after it moving up", [&] {
+         platform::Object::DestroyImmediate(far->gameObject());
        }},
       {"a world canvas moves", [&] { board->SetPosition({-1, 1, 5}); }},
       {"a world canvas sorts over the meshes", [&] { world->sortingOrder = 5; }},

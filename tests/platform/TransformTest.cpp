@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <vector>
+
 #include "platform/core/GameObject.h"
 #include "platform/math/Math.h"
 #include "tests/platform/CoreTestComponents.h"
@@ -117,6 +122,53 @@ TEST_F(Transforms, SetParentKeepsTheWorldPlacementOnlyWhenAsked) {
   ExpectNear(a->transform()->lossyScale(), {1, 1, 1});
   ExpectNear(b->transform()->position(), {7, 1, 1});
   ExpectNear(b->transform()->localPosition(), {1, 1, 1});
+}
+
+// A reader keeps the world version with the matrix it read: the version must move whenever the matrix may
+// have, at the transform or above it, and stay while nothing did (nor when only a child or a sibling moved).
+TEST_F(Transforms, TheWorldVersionMovesWithEveryChangeAtOrAboveATransform) {
+  platform::Transform* top = GameObject::Create("Top")->transform();
+  platform::Transform* middle = GameObject::Create("Middle")->transform();
+  platform::Transform* leaf = GameObject::Create("Leaf")->transform();
+  platform::Transform* sibling = GameObject::Create("Sibling")->transform();
+  platform::Transform* other = GameObject::Create("Other")->transform();
+  middle->SetParent(top, false);
+  leaf->SetParent(middle, false);
+  sibling->SetParent(middle, false);
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool moves;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [] {}, false},
+      {"its own position", [&] { leaf->SetLocalPosition({1, 0, 0}); }, true},
+      {"the parent's rotation", [&] { middle->SetLocalRotation(Quaternion::Euler(0, 30, 0)); }, true},
+      {"the grandparent's scale", [&] { top->SetLocalScale({2, 2, 2}); }, true},
+      {"a world position through the parent", [&] { leaf->SetPosition({3, 3, 3}); }, true},
+      {"a sibling moves", [&] { sibling->SetLocalPosition({0, 4, 0}); }, false},
+      {"the leaf's own child comes", [&] { GameObject::Create("Below")->transform()->SetParent(leaf, false); }, false},
+      {"another parent, local placement kept", [&] { leaf->SetParent(other, false); }, true},
+      {"back, world placement kept", [&] { leaf->SetParent(middle, true); }, true},
+      {"the grandparent moves twice before a read", [&] {
+         top->SetPosition({1, 0, 0});
+         top->SetPosition({2, 0, 0});
+       }, true},
+  };
+  for (const Case& c : cases) {
+    // The parent's matrix read first, as a draw pass reading every transform may.
+    (void)middle->localToWorldMatrix();
+    const std::uint64_t before = leaf->worldVersion();
+    const platform::Matrix4x4 matrix = leaf->localToWorldMatrix();
+    c.change();
+    const std::uint64_t after = leaf->worldVersion();
+    EXPECT_EQ(after != before, c.moves) << c.what;
+    EXPECT_NE(after, 0u) << c.what;
+    if (!c.moves) {
+      EXPECT_EQ(std::memcmp(&matrix, &leaf->localToWorldMatrix(), sizeof(matrix)), 0) << c.what;
+    }
+    EXPECT_EQ(leaf->worldVersion(), after) << c.what << ": read again";
+  }
 }
 
 TEST_F(Transforms, ChildrenAreOrderedAndFoundByPath) {
