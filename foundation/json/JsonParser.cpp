@@ -499,9 +499,15 @@ JsonObjectPtr JsonParser::CloseObject(std::size_t start) {
   JsonObjectPtr object = JsonObjectPtr::Adopt(arena_->NewObject());
   const std::size_t count = entries_.size() - start;
   object->values_.reserve(count);
-  // Set keeps a repeated key in its first place with its last value.
-  for (std::size_t i = start; i < entries_.size(); ++i)
+  // Set keeps a repeated key in its first place with its last value. A large object's index lies beyond the
+  // caches, so the slot a key a few entries on will probe is fetched while this one is set.
+  constexpr std::size_t kFetchFrom = 1024;
+  constexpr std::size_t kAhead = 8;
+  const std::size_t end = entries_.size();
+  for (std::size_t i = start; i < end; ++i) {
+    if (count >= kFetchFrom && i + kAhead < end) object->values_.PrefetchSlot(entries_[i + kAhead].first);
     object->values_.Set(std::move(entries_[i].first), std::move(entries_[i].second));
+  }
   entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(start), entries_.end());
   TrimAfterClose(entries_, count);
   return object;
