@@ -1,6 +1,8 @@
 #include "foundation/binary/TovByteDecoder.h"
 
 #include <bit>
+#include <cstdint>
+#include <cstring>
 
 #include "foundation/utils/Utf16.h"
 
@@ -15,13 +17,36 @@ namespace {
 // Well-formed UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF): such text is copied as it
 // is; anything else goes through the replacing decoder.
 bool WellFormed(const unsigned char* p, std::size_t n) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+  // Eight bytes as a word whose lowest byte is the first.
+  const auto word = [p](std::size_t at) {
+    std::uint64_t w;
+    std::memcpy(&w, p + at, sizeof w);
+    if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+    return w;
+  };
   std::size_t i = 0;
   while (i < n) {
-    const unsigned char c = p[i];
-    if (c < 0x80) {
+    // ASCII, the usual text, is passed over eight bytes at a time, the last eight of a text overlapping those
+    // before; the next byte from 0x80 on is found at once.
+    std::uint64_t high;
+    if (i + 8 <= n) {
+      high = word(i) & kHighBits;
+      if (high == 0) {
+        i += 8;
+        continue;
+      }
+    } else if (n >= 8) {
+      high = (word(n - 8) & kHighBits) >> (8 * (i - (n - 8)));
+      if (high == 0) return true;
+    } else if (p[i] < 0x80) {
       ++i;
       continue;
+    } else {
+      high = 0x80;
     }
+    i += static_cast<std::size_t>(std::countr_zero(high)) / 8;
+    const unsigned char c = p[i];
     std::size_t len;
     unsigned char lo = 0x80, hi = 0xBF;
     if (c >= 0xC2 && c <= 0xDF) {

@@ -80,7 +80,7 @@ class Reader {
     for (;;) {
       const std::size_t at = d_.Index();
       if (t >= TovSerializer::SCHEMA_START_ID) {
-        const TovSchema* schema = schemas_ ? schemas_->FindSchema(t) : nullptr;
+        const TovSchema* schema = FindSchema(t);
         if (schema == nullptr)
           TovByteDecoder::FailAt("No schema with id: " + std::to_string(t) + " field:" + std::string(fieldName) +
                                      " in schema:" + SchemaName(parent),
@@ -135,6 +135,14 @@ class Reader {
     }
   }
 
+  // The schema of an id, the last few found kept by id: a message names the same few schemas over and over.
+  const TovSchema* FindSchema(std::int32_t t) {
+    if (schemas_ == nullptr) return nullptr;
+    Known& known = known_[static_cast<std::uint32_t>(t) % kKnown];
+    if (known.schema == nullptr || known.id != t) known = {t, schemas_->FindSchema(t)};
+    return known.schema;
+  }
+
   // A text of the message, copied into the arena.
   std::string_view Text() { return arena_->Copy(d_.GetStringView(scratch_)); }
 
@@ -178,8 +186,9 @@ class Reader {
     DataObject* object = arena_->NewObject(n);
     for (std::size_t i = 0; i < n; ++i) {
       const std::string_view key = Key(fieldName, parent);
-      detail::DataBuilder::Put(*object, key, Value(d_.GetInt(), false, fieldName, parent));
+      detail::DataBuilder::Append(*object, key, Value(d_.GetInt(), false, fieldName, parent));
     }
+    detail::DataBuilder::Index(*object);
     return DataSlot::Of(object);
   }
 
@@ -212,6 +221,13 @@ class Reader {
     const auto end = std::to_chars(buf, buf + sizeof buf, value).ptr;
     return arena_->Copy(std::string_view(buf, static_cast<std::size_t>(end - buf)));
   }
+
+  struct Known {
+    std::int32_t id;
+    const TovSchema* schema;
+  };
+  static constexpr std::size_t kKnown = 16;
+  Known known_[kKnown] = {};
 
   TovByteDecoder& d_;
   const TovSchemasResponse* schemas_;

@@ -34,20 +34,10 @@ class ArenaBlocks {
   }
 
   void* Take(std::size_t size, std::size_t align) {
-    std::size_t at = (used_ + align - 1) & ~(align - 1);
-    if (blocks_.empty() || at + size > blocks_.back().size) {
-      // A list larger than a quarter block gets a block of its own, so the current block keeps its room.
-      const bool own = size > block_ / 4;
-      Block block{static_cast<std::byte*>(::operator new(own ? size : block_)), own ? size : block_};
-      if (own && !blocks_.empty()) {
-        blocks_.insert(blocks_.end() - 1, block);
-        return block.bytes;
-      }
-      blocks_.push_back(block);
-      at = 0;  // operator new aligns for every fundamental type
-    }
+    const std::size_t at = (used_ + align - 1) & ~(align - 1);
+    if (at + size > room_ || current_ == nullptr) return TakeNewBlock(size);
     used_ = at + size;
-    return blocks_.back().bytes + at;
+    return current_ + at;
   }
 
   bool Holds(const void* p) const {
@@ -62,8 +52,26 @@ class ArenaBlocks {
     std::byte* bytes;
     std::size_t size;
   };
+  // Out of line: the usual Take is a few instructions, inlined where it is used.
+  [[gnu::noinline]] void* TakeNewBlock(std::size_t size) {
+    // A list larger than a quarter block gets a block of its own, so the current block keeps its room.
+    const bool own = size > block_ / 4;
+    Block block{static_cast<std::byte*>(::operator new(own ? size : block_)), own ? size : block_};
+    if (own && !blocks_.empty()) {
+      blocks_.insert(blocks_.end() - 1, block);
+      return block.bytes;
+    }
+    blocks_.push_back(block);
+    current_ = block.bytes;  // operator new aligns for every fundamental type
+    room_ = block.size;
+    used_ = size;
+    return current_;
+  }
+
   std::vector<Block> blocks_;
   std::size_t block_;
+  std::byte* current_ = nullptr;  // the last block, which new memory comes from
+  std::size_t room_ = 0;          // its size (0 before the first)
   std::size_t used_ = 0;
 };
 

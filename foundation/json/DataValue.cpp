@@ -330,11 +330,23 @@ void DataArena::Keep(DataArray* array) {
   keptArrays_.push_back(array);
 }
 
+namespace {
+
+// Keys of a schema's fields are views into the schema set, so the same key usually lies at the same place.
+inline bool SameKey(const DataEntry& entry, std::string_view key) {
+  const std::size_t n = key.size();
+  return entry.keySize == n &&
+         (n == 0 || entry.key == key.data() ||
+          (entry.key[0] == key[0] && std::memcmp(entry.key, key.data(), n) == 0));
+}
+
+}  // namespace
+
 void DataBuilder::Put(DataObject& object, std::string_view key, const DataSlot& value) {
   const auto size = static_cast<std::uint32_t>(key.size());
   if (object.index_ == nullptr) {
     for (std::uint32_t i = 0; i < object.count_; ++i) {
-      if (object.entries_[i].Key() == key) {
+      if (SameKey(object.entries_[i], key)) {
         object.entries_[i].value = value;
         return;
       }
@@ -351,11 +363,58 @@ void DataBuilder::Put(DataObject& object, std::string_view key, const DataSlot& 
       object.index_[slot] = object.count_;
       return;
     }
-    if (object.entries_[e - 1].Key() == key) {
+    if (SameKey(object.entries_[e - 1], key)) {
       object.entries_[e - 1].value = value;
       return;
     }
   }
+}
+
+void DataBuilder::Append(DataObject& object, std::string_view key, const DataSlot& value) {
+  if (object.index_ == nullptr) {
+    Put(object, key, value);
+    return;
+  }
+  if (object.count_ == object.capacity_) throw std::length_error("DataObject: more entries than room");
+  object.entries_[object.count_++] = DataEntry{key.data(), static_cast<std::uint32_t>(key.size()), value};
+}
+
+void DataBuilder::Index(DataObject& object) {
+  if (object.index_ == nullptr) return;
+  const std::uint32_t n = object.count_;
+  const std::uint32_t mask = object.indexMask_;
+  DataEntry* entries = object.entries_;
+  std::uint32_t* index = object.index_;
+  // The slots of the next kAhead entries, each asked for from memory as its entry comes into the window.
+  constexpr std::uint32_t kAhead = 8;
+  std::size_t ahead[kAhead];
+  for (std::uint32_t i = 0; i < n && i < kAhead; ++i) {
+    ahead[i] = KeySlot(entries[i].Key()) & mask;
+    __builtin_prefetch(index + ahead[i]);
+  }
+  std::uint32_t kept = 0;  // entries whose key came first; a repeated one gives its value to the first
+  for (std::uint32_t j = 0; j < n; ++j) {
+    std::size_t slot = ahead[j % kAhead];
+    if (j + kAhead < n) {
+      const std::size_t next = KeySlot(entries[j + kAhead].Key()) & mask;
+      ahead[j % kAhead] = next;
+      __builtin_prefetch(index + next);
+    }
+    const DataEntry entry = entries[j];
+    for (;; slot = (slot + 1) & mask) {
+      const std::uint32_t e = index[slot];
+      if (e == 0) {
+        entries[kept] = entry;
+        index[slot] = ++kept;
+        break;
+      }
+      if (SameKey(entries[e - 1], entry.Key())) {
+        entries[e - 1].value = entry.value;
+        break;
+      }
+    }
+  }
+  object.count_ = kept;
 }
 
 bool DataBuilder::Contains(const DataObject& object, std::string_view key) { return object.FindSlot(key) != nullptr; }

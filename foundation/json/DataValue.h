@@ -148,6 +148,11 @@ class DataArena : public std::enable_shared_from_this<DataArena> {
 struct DataBuilder {
   // Stores the value under the key; a present key keeps its place and takes the new value.
   static void Put(DataObject& object, std::string_view key, const DataSlot& value);
+  // The same for the entries of a map, which come one after the other: an indexed object takes them as they
+  // come and has them indexed at once by Index, its repeated keys then found; so a large map's index is
+  // filled in one pass that asks for its slots ahead.
+  static void Append(DataObject& object, std::string_view key, const DataSlot& value);
+  static void Index(DataObject& object);
   static bool Contains(const DataObject& object, std::string_view key);
   static DataSlot* Items(DataArray& array);
   static void SetBytes(DataArray& array, const std::int8_t* bytes);

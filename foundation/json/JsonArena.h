@@ -1,15 +1,14 @@
 #pragma once
-// The memory of one parsed JSON document: its containers, their entry lists and indexes and its long texts
-// are bump-allocated from a few large blocks, an array's items right behind the array. Nothing is freed one
+// The memory of one parsed JSON document: its containers, their entry lists and indexes, its long texts and
+// its long keys are bump-allocated from a few large blocks, an array's items right behind the array. Nothing is freed one
 // by one, and dropping a large tree touches memory that lies together.
 //
 // When the document's last reference goes, the arena goes at once, visiting no value, if nothing of the
 // document is kept and nothing was changed: no reference to any of its containers or long texts is held
 // beyond the one each is born with (the pins of JsonArenaState::count), and no part was changed, taken out of its
 // place or dropped on its own (JsonArenaState::changed, told by every change and every non-const access to
-// a parsed array's items). Only its long keys, which are std::strings of the heap, are destroyed then, from
-// a list the reader keeps. Otherwise the tree goes part by part: the arena counts its live containers and
-// long texts and goes with the last of them, on whatever thread drops it.
+// a parsed array's items); its keys hold nothing to destroy. Otherwise the tree goes part by part: the arena
+// counts its live containers and long texts and goes with the last of them, on whatever thread drops it.
 //
 // While the document is read a large bias keeps the count from reaching 0 (a container dropped mid-read,
 // such as the value of a repeated key, must not end the arena); the parser settles the parts it made
@@ -59,14 +58,14 @@ class JsonArena final : public std::pmr::memory_resource, public JsonArenaState 
     ++made_;
     return Take(size, alignof(JsonArena*));
   }
-  // The object's entries are final: its keys that hold heap memory go on the list of those destroyed when
-  // the arena goes at once.
-  void KeepKeysOf(JsonObject& object) {
-    const std::size_t heldInside = std::string().capacity();
-    for (std::size_t i = 0, n = object.values_.size(); i < n; ++i) {
-      const std::string& key = object.values_.EntryAt(i).first;
-      if (key.capacity() > heldInside) keys_.Add(blocks_, const_cast<std::string*>(&key));
-    }
+  // A key of the document: a long one's bytes, with their terminating zero, are copied into the arena
+  // (a key is no part of its own: it goes with its object).
+  JsonKey Key(std::string_view text) {
+    if (text.size() <= JsonKey::kInline) return JsonKey::Borrowed(text);
+    char* bytes = static_cast<char*>(Take(text.size() + 1, 1));
+    std::memcpy(bytes, text.data(), text.size());
+    bytes[text.size()] = '\0';
+    return JsonKey::Borrowed(std::string_view(bytes, text.size()));
   }
   // A new array in the arena, counted as live, holding the `count` values at `items`, which move into it
   // bitwise: the caller lets go of them without destroying them. They lie right behind the array.
@@ -99,12 +98,11 @@ class JsonArena final : public std::pmr::memory_resource, public JsonArenaState 
 
   // Called as one of the arena's containers loses its last reference: when nothing of the document is
   // pinned and nothing was changed, that container is the document's root and the whole arena goes now,
-  // its long keys destroyed and no value visited. False, doing nothing, otherwise.
+  // no value visited. False, doing nothing, otherwise.
   static bool DropAtOnce(JsonArena* arena) {
     if (!arena->sealed_.load(std::memory_order_relaxed) || arena->changed.load(std::memory_order_relaxed) ||
         arena->count.load(std::memory_order_acquire) >= kPin)
       return false;
-    arena->keys_.DestroyAll();
     delete arena;
     wholeDrops_.fetch_add(1, std::memory_order_relaxed);
     return true;
@@ -150,39 +148,6 @@ class JsonArena final : public std::pmr::memory_resource, public JsonArenaState 
   static constexpr std::size_t kSmallestBlock = 1024;
   static constexpr std::size_t kLargestBlock = 256 * 1024;
 
-  // The long keys of the document's objects, in chunks of the arena's blocks.
-  class KeyList {
-   public:
-    void Add(ArenaBlocks& blocks, std::string* key) {
-      if (head_ == nullptr || head_->count == Chunk::kKeys) {
-        auto* chunk = new (blocks.Take(sizeof(Chunk), alignof(Chunk))) Chunk();
-        chunk->next = head_;
-        head_ = chunk;
-      }
-      head_->keys[head_->count++] = key;
-    }
-    // Runs the destructor of every key; a key's object lies in an entry list, so the next ones are requested
-    // ahead while one is destroyed.
-    void DestroyAll() {
-      constexpr std::size_t kAhead = 8;
-      for (Chunk* chunk = head_; chunk != nullptr; chunk = chunk->next) {
-        for (std::size_t i = 0; i < chunk->count; ++i) {
-          if (i + kAhead < chunk->count) __builtin_prefetch(chunk->keys[i + kAhead], 0, 0);
-          std::destroy_at(chunk->keys[i]);
-        }
-      }
-      head_ = nullptr;
-    }
-
-   private:
-    struct Chunk {
-      static constexpr std::size_t kKeys = 254;
-      Chunk* next = nullptr;
-      std::size_t count = 0;
-      std::string* keys[kKeys];
-    };
-    Chunk* head_ = nullptr;
-  };
   // The bytes of the items that lie behind a container.
   static std::size_t Behind(const JsonObject&) { return 0; }
   static std::size_t Behind(const JsonArray& array) {
@@ -215,7 +180,6 @@ class JsonArena final : public std::pmr::memory_resource, public JsonArenaState 
   bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
 
   ArenaBlocks blocks_;
-  KeyList keys_;
   std::int64_t made_ = 0;
   std::atomic<bool> sealed_{false};
   std::atomic<bool> heapUsed_{false};

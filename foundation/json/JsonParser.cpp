@@ -5,8 +5,8 @@
 //
 // The entries and items of the open containers wait on two shared lists until their container closes, and
 // are then moved into storage of exactly their count: no growth copies while parsing, no spare capacity left
-// in the tree. An array's items move bitwise into the room right behind the array. Containers, their storage
-// and the long texts come from the document's arena (JsonArena.h). Values are built in place (numbers,
+// in the tree. An array's items move bitwise into the room right behind the array. Containers, their storage,
+// the long texts and the long keys come from the document's arena (JsonArena.h). Values are built in place (numbers,
 // booleans, short texts) or as one block of the arena (a long text): a plain ASCII text without escapes is
 // taken from the document as it stands.
 
@@ -73,6 +73,8 @@ class JsonParser {
   // The text is a view into the document when it has no escapes and only ASCII, else into `scratch`.
   bool ReadString(std::size_t& pos, std::string& scratch, std::string_view& text) const;
   bool ReadEscapedString(std::size_t& pos, std::string& out) const;
+  // The rest of a string after its opening quote, from `pos` (left on the closing quote), appended to `out`.
+  bool ReadEscapedTail(std::size_t& pos, std::string& out) const;
   bool ReadNumber(std::size_t start, std::size_t end, JsonValue& out) const;
   bool ReadNumberInPlace(std::size_t start, std::size_t& end, JsonValue& out) const;
   // The place of the value being read: the pending entry's value or a new staged item. It holds a value
@@ -285,6 +287,12 @@ bool JsonParser::ReadString(std::size_t& pos, std::string& scratch, std::string_
       if (length == 0) break;
       run += length;
     }
+    // The text up to the escape (or the ill-formed byte) reads as it stands; decoding goes on from there.
+    scratch.assign(s_ + at + 1, run - at - 1);
+    pos = run;
+    if (!ReadEscapedTail(pos, scratch)) return false;
+    text = scratch;
+    return true;
   }
   scratch.clear();
   if (!ReadEscapedString(pos, scratch)) return false;
@@ -301,15 +309,15 @@ bool JsonParser::ReadEscapedString(std::size_t& pos, std::string& out) const {
   } else {
     ++pos;
   }
+  return ReadEscapedTail(pos, out);
+}
+
+bool JsonParser::ReadEscapedTail(std::size_t& pos, std::string& out) const {
+  const auto* u = reinterpret_cast<const unsigned char*>(s_);
   char16_t pendingHigh = 0;
   while (pos < n_) {
     // The longest run of plain ASCII in one append.
-    std::size_t run = pos;
-    while (run < n_) {
-      const auto c = static_cast<unsigned char>(s_[run]);
-      if (c == '"' || c == '\\' || c >= 0x80) break;
-      ++run;
-    }
+    const std::size_t run = PlainEnd(u, n_, pos);
     if (run > pos) {
       FlushHigh(out, pendingHigh);
       out.append(s_ + pos, run - pos);
@@ -353,7 +361,12 @@ bool JsonParser::ReadEscapedString(std::size_t& pos, std::string& out) const {
         Utf16::AppendUtf8(out, cp);
       } else {
         FlushHigh(out, pendingHigh);
-        if (Utf16::IsHighSurrogate(unit)) {
+        if (unit < 0x80) {
+          out += static_cast<char>(unit);
+        } else if (unit < 0x800) {
+          const char bytes[2] = {static_cast<char>(0xC0 | (unit >> 6)), static_cast<char>(0x80 | (unit & 0x3F))};
+          out.append(bytes, 2);
+        } else if (Utf16::IsHighSurrogate(unit)) {
           pendingHigh = static_cast<char16_t>(unit);
         } else {
           Utf16::AppendUtf8(out, unit);  // a lone low surrogate becomes U+FFFD
@@ -486,10 +499,15 @@ JsonObjectPtr JsonParser::CloseObject(std::size_t start) {
   JsonObjectPtr object = JsonObjectPtr::Adopt(arena_->NewObject());
   const std::size_t count = entries_.size() - start;
   object->values_.reserve(count);
-  // Set keeps a repeated key in its first place with its last value.
-  for (std::size_t i = start; i < entries_.size(); ++i)
+  // Set keeps a repeated key in its first place with its last value. A large object's index lies beyond the
+  // caches, so the slot a key a few entries on will probe is fetched while this one is set.
+  constexpr std::size_t kFetchFrom = 1024;
+  constexpr std::size_t kAhead = 8;
+  const std::size_t end = entries_.size();
+  for (std::size_t i = start; i < end; ++i) {
+    if (count >= kFetchFrom && i + kAhead < end) object->values_.PrefetchSlot(entries_[i + kAhead].first);
     object->values_.Set(std::move(entries_[i].first), std::move(entries_[i].second));
-  arena_->KeepKeysOf(*object);
+  }
   entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(start), entries_.end());
   TrimAfterClose(entries_, count);
   return object;
@@ -581,7 +599,7 @@ JsonObjectPtr JsonParser::Run() {
         const std::size_t at = pos;
         std::string_view key;
         if (!ReadString(pos, scratch, key)) return Fail("key string", at, "?");
-        entries_.emplace_back(std::string(key), JsonValue());
+        entries_.emplace_back(arena_->Key(key), JsonValue());
         state = State::KeyValueSeparator;
         break;
       }

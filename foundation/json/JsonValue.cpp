@@ -495,10 +495,10 @@ inline void WriteNode(PrintOut& out, std::vector<PrintFrame>& stack, const JsonV
 
 // An entry's start: the comma after the entry before, its line, and its key with the colon. A key that
 // needs no escape is copied in one go.
-inline void WriteEntryStart(PrintOut& out, bool first, std::size_t tabs, const std::string& key) {
+inline void WriteEntryStart(PrintOut& out, bool first, std::size_t tabs, const JsonKey& key) {
   const std::size_t n = key.size();
-  // A std::string's buffer holds at least capacity() + 1 bytes.
-  const bool padded = key.capacity() >= 15;
+  // A key held in place is 16 bytes long whatever its text.
+  const bool padded = key.IsInline();
   char* p = out.Room(1 + tabs + kLineRoom + n + 20);
   *p = ',';
   p += first ? 0 : 1;
@@ -714,7 +714,7 @@ JsonObject::JsonObject(const JsonObject& other) : detail::JsonCounted() {
 }
 
 JsonObject::JsonObject(const std::vector<std::pair<std::string, std::string>>& map) {
-  for (const auto& [key, text] : map) values_.Set(key, JsonValue(text));
+  for (const auto& [key, text] : map) values_.Set(JsonKey(key), JsonValue(text));
 }
 
 JsonObjectPtr JsonObject::CopyOf(const JsonObjectPtr& other) {
@@ -724,7 +724,7 @@ JsonObjectPtr JsonObject::CopyOf(const JsonObjectPtr& other) {
 std::vector<std::string> JsonObject::GetKeys() const {
   std::vector<std::string> keys;
   keys.reserve(values_.size());
-  for (const auto& entry : values_) keys.push_back(entry.first);
+  for (const auto& entry : values_) keys.push_back(entry.first.str());
   return keys;
 }
 

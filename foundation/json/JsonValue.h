@@ -7,8 +7,8 @@
 // arrays behind a counted reference. Containers are shared, not copied, when one tree is put into another or
 // a value is copied; only DeepCopy and the container copy constructors copy. The containers of a parsed
 // document, their entry and item lists, live in one arena of that document (JsonArena.h), which goes with
-// its last container; a parsed document therefore costs a few large allocations plus one per long text and
-// long key, and dropping it walks its containers, not its values.
+// its last container, and so do its long texts and long keys (JsonKey.h): a parsed document therefore costs a
+// few large allocations, and dropping it walks its containers, not its values.
 //
 // The printer's output is a wire format (request bodies): objects print with line feeds and tab indentation,
 // arrays on one line, numbers invariant ("." decimal point, never the global locale). The indentation depth
@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "foundation/core/TypeName.h"
+#include "foundation/json/JsonKey.h"
 #include "foundation/json/OrderedMap.h"
 
 namespace Engine {
@@ -402,8 +403,8 @@ static_assert(sizeof(JsonValue) == 16);
 
 class JsonObject : public detail::JsonCounted {
  public:
-  using Map = OrderedDictionary<std::string, JsonValue, TextKeyHash, TextKeyEqual,
-                                std::pmr::polymorphic_allocator<std::pair<std::string, JsonValue>>>;
+  using Map = OrderedDictionary<JsonKey, JsonValue, JsonKeyHash, JsonKeyEqual,
+                                std::pmr::polymorphic_allocator<std::pair<JsonKey, JsonValue>>>;
   static constexpr bool pretty = true;  // there is no compact layout
 
   // A new empty object.
@@ -422,11 +423,11 @@ class JsonObject : public detail::JsonCounted {
   template <class T>
   void Add(std::string key, T&& value) {
     Changing();
-    values_.Set(std::move(key), JsonValue::From(std::forward<T>(value)));
+    values_.Set(JsonKey(key), JsonValue::From(std::forward<T>(value)));
   }
   void Add(std::pair<std::string, JsonValuePtr> pair) {
     Changing();
-    values_.Set(std::move(pair.first), JsonValue::From(pair.second));
+    values_.Set(JsonKey(pair.first), JsonValue::From(pair.second));
   }
   template <class T>
   void Set(std::string key, T&& value) {
@@ -440,13 +441,13 @@ class JsonObject : public detail::JsonCounted {
   }
   // The value under the key in place; null when missing. Valid until the object changes.
   const JsonValue* FindValue(std::string_view key) const {
-    const JsonValue* v = values_.Find(key);
+    const JsonValue* v = values_.Find(JsonKey::Probe(key));
     return v && !v->IsMissing() ? v : nullptr;
   }
-  bool ContainsKey(std::string_view key) const { return values_.Contains(key); }
+  bool ContainsKey(std::string_view key) const { return values_.Contains(JsonKey::Probe(key)); }
   bool Remove(std::string_view key) {
     Changing();
-    return values_.Remove(key);
+    return values_.Remove(JsonKey::Probe(key));
   }
   void Clear() {
     Changing();

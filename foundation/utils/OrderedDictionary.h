@@ -2,7 +2,9 @@
 // A map that keeps its entries in the order their keys were first added: the JSON tree's members, the wire
 // classes' maps and the configuration registries all walk their entries in that order. Setting a present key
 // replaces the value in its place; removing an entry keeps the order of the others. Small maps search
-// linearly; from kIndexFrom entries on, an open-addressing index of entry numbers is kept beside the entries.
+// linearly; from kIndexFrom entries on, an open-addressing index of entry numbers is kept beside the entries,
+// each slot with some bits of its key's hash, so a probe passes a slot of another key without reading that
+// entry (in a large map the entry is a cache miss of its own).
 // The entries and the index take their memory from the allocator (the JSON tree's parsed objects use their
 // document's, so a parsed object holds nothing of the heap); the list of live entry numbers, which only a map
 // with holes has, always from the heap.
@@ -84,6 +86,11 @@ class OrderedDictionary {
     return e == npos ? nullptr : &entries_[e].second;
   }
   bool Contains(LookupKey key) const { return EntryOf(key) != npos; }
+  // Asks the cache for the index slot a lookup or Set of the key starts at; no effect on the map.
+  template <class Q>
+  void PrefetchSlot(const Q& key) const {
+    if (!index_.empty()) __builtin_prefetch(&index_[Home(Spread(key)) & (index_.size() - 1)]);
+  }
 
   // Stores the value under the key; a present (equal) key keeps its place and its first key object.
   // True when the key was new.
@@ -108,16 +115,18 @@ class OrderedDictionary {
     }
     // One probe finds the key or the free slot the new entry takes; tombstones are passed over.
     const std::size_t mask = index_.size() - 1;
-    for (std::size_t slot = Slot(key) & mask;; slot = (slot + 1) & mask) {
-      const std::uint32_t e = index_[slot];
-      if (e == 0) {
+    const std::uint64_t hash = Spread(key);
+    const std::uint64_t tag = Tag(hash);
+    for (std::size_t slot = Home(hash) & mask;; slot = (slot + 1) & mask) {
+      const std::uint64_t s = index_[slot];
+      if (s == 0) {
         entries_.emplace_back(std::move(key), std::move(value));
-        index_[slot] = static_cast<std::uint32_t>(entries_.size());
+        index_[slot] = tag | entries_.size();
         if (holes_ > 0) live_.push_back(static_cast<std::uint32_t>(entries_.size() - 1));
         return true;
       }
-      if (e != kTombstone && equal_(entries_[e - 1].first, key)) {
-        entries_[e - 1].second = std::move(value);
+      if ((s & kTagMask) == tag && s != kTombstone && equal_(entries_[EntryIn(s)].first, key)) {
+        entries_[EntryIn(s)].second = std::move(value);
         return false;
       }
     }
@@ -131,13 +140,15 @@ class OrderedDictionary {
       return true;
     }
     const std::size_t mask = index_.size() - 1;
-    std::size_t slot = Slot(key) & mask;
+    const std::uint64_t hash = Spread(key);
+    const std::uint64_t tag = Tag(hash);
+    std::size_t slot = Home(hash) & mask;
     for (;; slot = (slot + 1) & mask) {
-      const std::uint32_t e = index_[slot];
-      if (e == 0) return false;
-      if (e != kTombstone && equal_(entries_[e - 1].first, key)) break;
+      const std::uint64_t s = index_[slot];
+      if (s == 0) return false;
+      if ((s & kTagMask) == tag && s != kTombstone && equal_(entries_[EntryIn(s)].first, key)) break;
     }
-    const std::size_t entry = index_[slot] - 1;
+    const std::size_t entry = EntryIn(index_[slot]);
     index_[slot] = kTombstone;
     if (holes_ == 0) {
       live_.resize(entries_.size());
@@ -200,13 +211,20 @@ class OrderedDictionary {
   };
 
  private:
-  // Spreads weak hashes (a position's is y ^ 397x) over the slots.
+  // Spreads weak hashes (a position's is y ^ 397x) over the slots: the high half picks the slot, the low half
+  // is the slot's tag.
   template <class Q>
-  std::size_t Slot(const Q& key) const {
-    return static_cast<std::size_t>((static_cast<std::uint64_t>(hash_(key)) * 0x9E3779B97F4A7C15ull) >> 32);
+  std::uint64_t Spread(const Q& key) const {
+    return static_cast<std::uint64_t>(hash_(key)) * 0x9E3779B97F4A7C15ull;
   }
+  static std::size_t Home(std::uint64_t spread) { return static_cast<std::size_t>(spread >> 32); }
 
-  static constexpr std::uint32_t kTombstone = static_cast<std::uint32_t>(-1);
+  // A slot: 0 when free, kTombstone when its entry was removed, else the entry number + 1 in the low 32 bits
+  // and the tag of the key's spread hash above them.
+  static constexpr std::uint64_t kTombstone = static_cast<std::uint64_t>(-1);
+  static constexpr std::uint64_t kTagMask = ~static_cast<std::uint64_t>(0xFFFFFFFFu);
+  static std::uint64_t Tag(std::uint64_t spread) { return spread << 32; }
+  static std::size_t EntryIn(std::uint64_t slot) { return static_cast<std::size_t>(slot & 0xFFFFFFFFu) - 1; }
 
   // The entry number of the i-th live entry.
   std::size_t Physical(std::size_t i) const { return holes_ == 0 ? i : live_[i]; }
@@ -225,10 +243,12 @@ class OrderedDictionary {
       return npos;
     }
     const std::size_t mask = index_.size() - 1;
-    for (std::size_t slot = Slot(key) & mask;; slot = (slot + 1) & mask) {
-      const std::uint32_t e = index_[slot];
-      if (e == 0) return npos;
-      if (e != kTombstone && equal_(entries_[e - 1].first, key)) return e - 1;
+    const std::uint64_t hash = Spread(key);
+    const std::uint64_t tag = Tag(hash);
+    for (std::size_t slot = Home(hash) & mask;; slot = (slot + 1) & mask) {
+      const std::uint64_t s = index_[slot];
+      if (s == 0) return npos;
+      if ((s & kTagMask) == tag && s != kTombstone && equal_(entries_[EntryIn(s)].first, key)) return EntryIn(s);
     }
   }
 
@@ -248,9 +268,10 @@ class OrderedDictionary {
 
   void Insert(std::size_t entry) {
     const std::size_t mask = index_.size() - 1;
-    std::size_t slot = Slot(entries_[entry].first) & mask;
+    const std::uint64_t hash = Spread(entries_[entry].first);
+    std::size_t slot = Home(hash) & mask;
     while (index_[slot] != 0) slot = (slot + 1) & mask;
-    index_[slot] = static_cast<std::uint32_t>(entry + 1);
+    index_[slot] = Tag(hash) | (entry + 1);
   }
 
   // The index keeps at least half of its slots free.
@@ -267,9 +288,9 @@ class OrderedDictionary {
     for (std::size_t i = 0; i < entries_.size(); ++i) Insert(i);
   }
 
-  using IndexAlloc = typename std::allocator_traits<Alloc>::template rebind_alloc<std::uint32_t>;
+  using IndexAlloc = typename std::allocator_traits<Alloc>::template rebind_alloc<std::uint64_t>;
   std::vector<Entry, Alloc> entries_;     // live entries and, after removals, emptied ones (holes)
-  std::vector<std::uint32_t, IndexAlloc> index_;  // 0 = free slot, kTombstone = removed, else entry number + 1
+  std::vector<std::uint64_t, IndexAlloc> index_;  // 0 = free slot, kTombstone = removed, else tag | entry number + 1
   std::vector<std::uint32_t> live_;       // while there are holes: the live entry numbers, ascending
   std::size_t holes_ = 0;
   [[no_unique_address]] Hash hash_;

@@ -124,31 +124,36 @@ TEST(DecodedMessage, ChangedContainersKeepTheirValuesAndShowTheChange) {
 }
 
 TEST(DecodedMessage, LargeMapsFindEveryKeyAndKeepTheLastOfARepeatedOne) {
-  // A map (type 201) written by hand: 40 entries with text keys, the key "k7" repeated at the end.
+  // A map (type 201) written by hand: 40 entries with text keys, the key "k7" repeated after entry `repeatAfter`
+  // (at the end, or among the others, which then move up a place).
   auto schemas = testing_support::MakeSchemaSet(
       {testing_support::MakeObjectSchema(1000, "M", {{"m", DataType::MAP}})});
   testing_support::ScopedSchemas scoped(schemas);
-  testing_support::TovByteWriter out;
-  out.Int(1000).Byte(1).Int(41);
-  for (int i = 0; i < 40; ++i) out.Int(DataType::STRING).String("k" + std::to_string(i)).Int(DataType::INT).Int(i);
-  out.Int(DataType::STRING).String("k7").Int(DataType::STRING).String("last");
-  auto root = TovSerializer::DeserializeBinary(out.Bytes());
-  auto map = root->GetObject("m");
-  ASSERT_NE(map, nullptr);
-  for (int i = 0; i < 40; ++i) {
-    SCOPED_TRACE(i);
-    if (i == 7) continue;
-    EXPECT_TRUE(map->ContainsKey("k" + std::to_string(i)));
-    EXPECT_EQ(map->GetLong("k" + std::to_string(i)), i);
+  for (const int repeatAfter : {39, 20, 7}) {
+    SCOPED_TRACE(repeatAfter);
+    testing_support::TovByteWriter out;
+    out.Int(1000).Byte(1).Int(41);
+    for (int i = 0; i < 40; ++i) {
+      out.Int(DataType::STRING).String("k" + std::to_string(i)).Int(DataType::INT).Int(i);
+      if (i == repeatAfter) out.Int(DataType::STRING).String("k7").Int(DataType::STRING).String("last");
+    }
+    auto root = TovSerializer::DeserializeBinary(out.Bytes());
+    auto map = root->GetObject("m");
+    ASSERT_NE(map, nullptr);
+    for (int i = 0; i < 40; ++i) {
+      SCOPED_TRACE(i);
+      if (i == 7) continue;
+      EXPECT_TRUE(map->ContainsKey("k" + std::to_string(i)));
+      EXPECT_EQ(map->GetLong("k" + std::to_string(i)), i);
+    }
+    EXPECT_EQ(map->GetString("k7"), "last");
+    EXPECT_FALSE(map->ContainsKey("k40"));
+    EXPECT_EQ(map->Get("absent"), nullptr);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : *map) keys.push_back(key);
+    ASSERT_EQ(keys.size(), 40u);
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(keys[i], "k" + std::to_string(i));  // k7 in its first place
   }
-  EXPECT_EQ(map->GetString("k7"), "last");
-  EXPECT_FALSE(map->ContainsKey("k40"));
-  EXPECT_EQ(map->Get("absent"), nullptr);
-  std::vector<std::string> keys;
-  for (const auto& [key, value] : *map) keys.push_back(key);
-  ASSERT_EQ(keys.size(), 40u);
-  EXPECT_EQ(keys[7], "k7");  // the first place, the last value
-  EXPECT_EQ(keys[39], "k39");
 }
 
 TEST(DecodedMessage, AnEntryWithoutValueIsPresentAndReadsAsMissing) {

@@ -200,6 +200,10 @@ TEST(JsonParser, StringEscapes) {
       {"tab\there", "tab\there"},             // control characters are taken unchanged
       {"\xC3\xA9\xE2\x82\xAC", "\xC3\xA9\xE2\x82\xAC"},
       {"bad\xC3", "bad\xEF\xBF\xBD"},         // invalid UTF-8 reads as U+FFFD
+      // Plain text, then the first escape: the text before it is kept as it stands.
+      {"a plain run of more than sixteen bytes\\u00e9\\n", "a plain run of more than sixteen bytes\xC3\xA9\n"},
+      {"\xC3\xA9 then \\u0041\\u20ac", "\xC3\xA9 then A\xE2\x82\xAC"},
+      {"x\\u0000y", std::string("x\0y", 3)},
   };
   for (const auto& c : cases) {
     auto object = JsonObject::Parse(std::string("{\"a\":\"") + c.literal + "\"}");
