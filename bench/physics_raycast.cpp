@@ -1,5 +1,7 @@
 // One pick's ray cast over a 64 x 64 city's cells: each cell a hexagon mesh collider (six triangles) and a
 // quad box collider, one of the two enabled as in the Hex and Quad cell modes, seen from a slanted camera.
+// Then the physics step over the same cells, with none of them a trigger (the city as it stands) and with one
+// trigger in contact with a body on its cell.
 //   bench_physics_raycast --benchmark_min_time=0.2
 
 #include <benchmark/benchmark.h>
@@ -62,3 +64,18 @@ BENCHMARK(BM_RaycastAllOverCityCells)->ArgName("hex")->Arg(0)->Arg(1);
 
 }  // namespace
 
+
+void BM_PhysicsStepOverCityCells(benchmark::State& state) {
+  BuildCells(false);
+  if (state.range(0) != 0) {
+    auto* trigger = platform::GameObject::Create("Trigger")->AddComponent<platform::SphereCollider>();
+    trigger->isTrigger = true;
+    trigger->transform()->SetPosition({10.0f, 0.0f, 10.0f});
+    trigger->gameObject()->AddComponent<platform::Rigidbody>();
+  }
+  for (auto _ : state) platform::Physics::Simulate();
+  state.SetItemsProcessed(state.iterations() * kSide * kSide);
+  platform::Physics::ResetContacts();
+  platform::Runtime::Reset();
+}
+BENCHMARK(BM_PhysicsStepOverCityCells)->ArgName("trigger")->Arg(0)->Arg(1);

@@ -83,13 +83,23 @@ void ArmyNameplates::Arrange() {
   bool changed = false;
   for (const auto& child : children) {
     if (!child->activeSelf()) continue;
-    auto* emblem = child->GetComponent<ArmyEmblem>();
-    auto* rect = dynamic_cast<platform::RectTransform*>(child->transform());
+    // The plate in this place last frame, when it is this object: its emblem, while alive, is still the
+    // object's first (components only join at the end), and an object keeps its transform.
+    const std::size_t at = plates.size();
+    const Plate* seen = at < plates_.size() && plates_[at].object == child.get() ? &plates_[at] : nullptr;
+    ArmyEmblem* emblem = seen != nullptr ? seen->emblem.get() : nullptr;
+    platform::RectTransform* rect = emblem != nullptr ? seen->rect : nullptr;
+    if (emblem == nullptr) {
+      emblem = child->GetComponent<ArmyEmblem>();
+      rect = dynamic_cast<platform::RectTransform*>(child->transform());
+    }
     if (emblem == nullptr || rect == nullptr) continue;
     const float width = Fit(*emblem, *rect);
     const float scale = rect->localScale().x;
     Plate plate;
     plate.object = child.get();
+    plate.emblem = emblem;
+    plate.rect = rect;
     plate.wanted = rect->anchoredPosition();
     plate.left = plate.right = width / 2.0f * scale;
     plate.below = kHalfHeight * scale;

@@ -15,6 +15,8 @@
 #include "platform/core/Object.h"
 #include "platform/math/Vector2.h"
 
+class ArmyEmblem;
+
 namespace platform {
 class GameObject;
 class RectTransform;
@@ -39,6 +41,9 @@ class ArmyNameplates : public BaseBehaviour {
  private:
   struct Plate {
     const platform::GameObject* object = nullptr;
+    // Its parts as last found, kept so that a plate seen again is not searched for them every frame.
+    platform::Ref<ArmyEmblem> emblem;
+    platform::RectTransform* rect = nullptr;
     platform::Vector2 wanted;  // where its army put it
     platform::Vector2 placed;  // where it stands after stacking
     float left = 0, right = 0, below = 0, above = 0;  // its extent around its position, scaled

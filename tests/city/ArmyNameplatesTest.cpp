@@ -184,6 +184,31 @@ TEST_F(ArmyNameplatesTest, TheStackingHoldsStillFromFrameToFrame) {
   ExpectApart();
 }
 
+// The layer keeps each plate's parts from frame to frame; a plate that lost its emblem stops being stacked
+// (the one it lifted comes down), and a plate that comes to stand in another's place is fitted as its own.
+TEST_F(ArmyNameplatesTest, APlateThatLostItsEmblemOrTookAnothersPlaceIsSeenAsItIsNow) {
+  Add("Alpha", {0, 0});
+  ArmyEmblem* lifted = Add("Beta", {10, 0});
+  nameplates->Arrange();
+  ASSERT_GT(lifted->rectTransform()->anchoredPosition().y, 0.0f);
+
+  platform::Object::DestroyImmediate(emblems[0]);
+  emblems.erase(emblems.begin());
+  lifted->rectTransform()->SetAnchoredPosition({10, 0});
+  nameplates->Arrange();
+  EXPECT_EQ(lifted->rectTransform()->anchoredPosition().y, 0.0f) << "nothing is left to step over";
+
+  // A plate hidden: the one after it takes its place among the plates and is fitted to its own new name.
+  ArmyEmblem* other = Add("Gamma", {400, 0});
+  nameplates->Arrange();
+  const float width = other->rectTransform()->sizeDelta().x;
+  lifted->gameObject()->SetActive(false);
+  other->_textArmyName->text = "A much longer name than Gamma";
+  nameplates->Arrange();
+  EXPECT_GT(other->rectTransform()->sizeDelta().x, width + 50.0f);
+  EXPECT_EQ(other->rectTransform()->anchoredPosition().x, 400.0f);
+}
+
 // A screen with a header 200 high, a row of buttons 82 high and handles 40 wide at the sides: the layer of
 // the plates under a canvas that says so, and a layer of job buttons.
 class ArmyNameplatesOnScreenTest : public ArmyNameplatesTest {
