@@ -340,8 +340,15 @@ void CityCell::AfterEntitiesChanged() {
   // none), so this one pass over the cell as it is now leaves it as the steps one by one would.
   removalsPending_ = false;
   BatchOwnedArmies();
-  OnCombatEntityCountChanged(CountCombatEntities());
-  onCombatEntityCountChanged.Trigger(CountCombatEntities());
+  const std::int32_t count = CountCombatEntities();
+  OnCombatEntityCountChanged(count);
+  // The views registered here first, in the order they came (the list is read once, and a view that left
+  // meanwhile is passed over), then whoever else listens.
+  std::vector<AbstractCombatEntity*> views = GetCombatEntities();
+  for (AbstractCombatEntity* view : views) {
+    if (!view->destroyed() && view->currentLocation() == this) view->OnCellCombatEntititiesCountChanged(count);
+  }
+  onCombatEntityCountChanged.Trigger(count);
 }
 
 void CityCell::CatchUpRemovals() {

@@ -64,7 +64,8 @@ class CityCell : public BaseBehaviour {
   platform::Template _infoPanelTemplate;              // root: ArmyCountInfoPanel
   platform::Ref<platform::SpriteRenderer> terrainTile;
 
-  // Raised with the number of registered entity views after every add and remove.
+  // Raised with the number of registered entity views after every add and remove, once the views
+  // standing here that came through their own registration have been told.
   EventListener<std::int32_t> onCombatEntityCountChanged{"onCombatEntityCountChanged", nullptr};
 
   // ---- Derived ----

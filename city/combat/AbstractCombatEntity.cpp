@@ -364,9 +364,8 @@ void AbstractCombatEntity::StepEmblem() {
 void AbstractCombatEntity::RegisterToCell(CityCell* cell) {
   UnregisterFromCurrentCell();
   if (cell == nullptr) return;
+  // The cell tells the views it holds of every change of their number.
   _currentLocation = cell;
-  cellCount_ = cell->onCombatEntityCountChanged.Subscribe(
-      this, [this](const std::int32_t& count) { OnCellCombatEntititiesCountChanged(count); });
   cell->AddCombatEntity(this);
   gameObject()->SetActive(true);
   OnCellChanged(cell);
@@ -379,8 +378,6 @@ void AbstractCombatEntity::UnregisterFromCurrentCell() {
     _currentLocation.reset();
     return;
   }
-  cell->onCombatEntityCountChanged.UnSubscribe(this, cellCount_);
-  cellCount_ = {};
   cell->RemoveCombatEntity(this);
   _currentLocation.reset();
   gameObject()->SetActive(false);

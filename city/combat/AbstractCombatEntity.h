@@ -217,7 +217,6 @@ class AbstractCombatEntity : public BaseBehaviour {
   mutable std::optional<std::vector<std::shared_ptr<WarTargetModel>>> _lastWarTargets;
   bool selected_ = false;
   bool removed_ = false;
-  Subscription cellCount_;
   // The removal listeners subscribed to, so a listener carried over to a replacing model is not joined twice.
   std::vector<std::pair<std::weak_ptr<void>, Subscription>> removals_;
 

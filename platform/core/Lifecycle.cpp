@@ -31,7 +31,7 @@ struct World {
   std::vector<GameObject*> activationObjects;
   std::vector<Component*> activationComponents;
   std::vector<std::shared_ptr<GameObject>> destroyObjects;
-  std::vector<std::shared_ptr<Component>> destroyComponents;
+  std::vector<Component*> destroyComponents;
 };
 
 // Gives a scratch stack back to the size it had when a pass took its part of it, however the pass ends.
@@ -196,12 +196,17 @@ void Lifecycle::SetActive(GameObject* object, bool active) {
 
 void Lifecycle::CollectActivationChanges(GameObject* o, std::vector<GameObject*>& changed) {
   GameObject* parent = o->parentObject();
-  const bool now = o->activeSelf_ && (parent == nullptr || parent->activeInHierarchy_);
+  CollectActivationChanges(o, parent == nullptr || parent->activeInHierarchy_, changed);
+}
+
+void Lifecycle::CollectActivationChanges(GameObject* o, bool parentActive, std::vector<GameObject*>& changed) {
+  const bool now = o->activeSelf_ && parentActive;
   // Each object's flag follows its parent's, so where it stays, nothing below it changes either.
   if (now == o->activeInHierarchy_) return;
   o->activeInHierarchy_ = now;
   changed.push_back(o);
-  for (const auto& child : o->childObjects()) CollectActivationChanges(child.get(), changed);
+  // The children's parent is this object, whose flag is now set.
+  for (const auto& child : o->childObjects()) CollectActivationChanges(child.get(), now, changed);
 }
 
 void Lifecycle::RefreshActivation(GameObject* object) {
@@ -320,7 +325,8 @@ void Lifecycle::DestroyObjectNow(GameObject* object) {
   World& w = W();
   std::shared_ptr<GameObject> keep = std::static_pointer_cast<GameObject>(object->shared_from_this());
   // The subtree and each object's components are listed on the scratch stacks, as the activation refresh
-  // does: a destroy from one of the hooks works above this one's part.
+  // does: a destroy from one of the hooks works above this one's part. The components are plain pointers
+  // there: one that a hook destroys meanwhile stays in the graveyard until the frame's end.
   auto& objects = w.destroyObjects;
   auto& components = w.destroyComponents;
   const std::size_t objectsFrom = objects.size();
@@ -332,21 +338,22 @@ void Lifecycle::DestroyObjectNow(GameObject* object) {
   for (std::size_t i = objectsFrom; i < objectsTo; ++i) {
     const std::size_t from = components.size();
     ScratchScope keepComponents(components, from);
-    components.insert(components.end(), objects[i]->components_.begin(), objects[i]->components_.end());
+    for (const auto& c : objects[i]->components_) components.push_back(c.get());
     const std::size_t to = components.size();
     for (std::size_t j = from; j < to; ++j) {
-      Component* c = components[j].get();
+      Component* c = components[j];
       if (c->routineCount_ > 0) StopRoutinesOf(c);
       c->destroying_ = true;
-      Sync(c);
+      // Being destroyed, it can only be switched off.
+      if (c->enabledState_) Sync(c);
     }
   }
   for (std::size_t i = objectsTo; i-- > objectsFrom;) {
     const std::size_t from = components.size();
     ScratchScope keepComponents(components, from);
-    components.insert(components.end(), objects[i]->components_.begin(), objects[i]->components_.end());
+    for (const auto& c : objects[i]->components_) components.push_back(c.get());
     for (std::size_t j = components.size(); j-- > from;) {
-      Component* c = components[j].get();
+      Component* c = components[j];
       if (c->awoken_ && !c->destroyed()) Invoke(c, "OnDestroy", [c] { c->OnDestroy(); });
     }
   }

@@ -61,6 +61,7 @@ class Lifecycle {
   // Sets the flag of every object at or below o whose activity in the hierarchy changes, and lists them
   // parents first.
   static void CollectActivationChanges(GameObject* o, std::vector<GameObject*>& changed);
+  static void CollectActivationChanges(GameObject* o, bool parentActive, std::vector<GameObject*>& changed);
   static void DestroyObjectNow(GameObject* object);
   static void DestroyComponentNow(Component* component);
 };

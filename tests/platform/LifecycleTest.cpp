@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 
 #include "platform/Runtime.h"
 #include "platform/core/Application.h"
@@ -166,6 +167,69 @@ TEST_F(Lifecycle, AComponentMayDestroyItselfOrItsObjectFromAwake) {
     pump.Step();
     EXPECT_FALSE(ref);
     EXPECT_EQ(Object::FindObjectOfType<Recorder>(), nullptr);
+  }
+}
+
+// A tree going away (P with the children C1 and C2) whose own hooks destroy parts of it, or another
+// object, while it goes: each component still gets its last hooks once, parents' disables first and
+// children's destroys first, and nothing of it is left.
+struct TeardownCase {
+  const char* label;
+  const char* hooked;  // the object whose recorder runs the change
+  bool inDisable;      // in its OnDisable, else in its OnDestroy
+  int change;          // 0: destroy C1's recorder now, 1: destroy P's recorder now, 2: destroy P now,
+                       // 3: destroy the other object O now, 4: switch C2 off
+  Lines journal;
+};
+
+TEST_F(Lifecycle, ATreesOwnHooksMayDestroyOrSwitchOffPartsOfItWhileItGoes) {
+  const TeardownCase cases[] = {
+      {"a parent's disable destroys a child's component", "P", true, 0,
+       {"P.OnDisable", "C1.OnDisable", "C1.OnDestroy", "C2.OnDisable", "C2.OnDestroy", "P.OnDestroy"}},
+      {"a child's destroy destroys the parent's component", "C2", false, 1,
+       {"P.OnDisable", "C1.OnDisable", "C2.OnDisable", "C2.OnDestroy", "C1.OnDestroy", "P.OnDestroy"}},
+      {"a child's disable destroys the whole tree again", "C1", true, 2,
+       {"P.OnDisable", "C1.OnDisable", "C2.OnDisable", "C2.OnDestroy", "C1.OnDestroy", "P.OnDestroy"}},
+      {"a parent's destroy destroys another object", "P", false, 3,
+       {"P.OnDisable", "C1.OnDisable", "C2.OnDisable", "C2.OnDestroy", "C1.OnDestroy", "P.OnDestroy",
+        "O.OnDisable", "O.OnDestroy"}},
+      // The child switched off gets its disable there, and none again.
+      {"a parent's disable switches a child off", "P", true, 4,
+       {"P.OnDisable", "C2.OnDisable", "C1.OnDisable", "C2.OnDestroy", "C1.OnDestroy", "P.OnDestroy"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    platform::Runtime::Reset();
+    GameObject* p = GameObject::Create("P");
+    GameObject* c1 = GameObject::Create("C1");
+    GameObject* c2 = GameObject::Create("C2");
+    c1->transform()->SetParent(p->transform());
+    c2->transform()->SetParent(p->transform());
+    GameObject* other = GameObject::Create("O");
+    Recorder* pr = p->AddComponent<Recorder>();
+    Recorder* c1r = c1->AddComponent<Recorder>();
+    Recorder* c2r = c2->AddComponent<Recorder>();
+    Recorder* orr = other->AddComponent<Recorder>();
+    const Ref<Recorder> refs[] = {pr, c1r, c2r};
+    Ref<Recorder> otherRef = orr;
+    auto change = [&c, p, c1r, c2, pr, other](Recorder&) {
+      switch (c.change) {
+        case 0: Object::DestroyImmediate(c1r); break;
+        case 1: Object::DestroyImmediate(pr); break;
+        case 2: Object::DestroyImmediate(p); break;
+        case 3: Object::DestroyImmediate(other); break;
+        default: c2->SetActive(false); break;
+      }
+    };
+    Recorder* hooked = std::string(c.hooked) == "P" ? pr : std::string(c.hooked) == "C1" ? c1r : c2r;
+    (c.inDisable ? hooked->onDisable : hooked->onDestroy) = change;
+    Take();
+    Object::DestroyImmediate(p);
+    EXPECT_EQ(Take(), c.journal);
+    for (const auto& ref : refs) EXPECT_FALSE(ref);
+    EXPECT_EQ(static_cast<bool>(otherRef), c.change != 3);
+    pump.Step();
+    EXPECT_EQ(Take(), c.change == 3 ? Lines{} : (Lines{"O.Start", "O.Update", "O.LateUpdate"}));
   }
 }
 
