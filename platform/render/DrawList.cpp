@@ -226,6 +226,30 @@ struct CanvasGroupKeyHash {
 // cost nothing more than their own commands.
 constexpr std::size_t kEntryLookAhead = 8;
 
+// Makes a command as a fresh one would be, keeping the storage its vectors and texts already have; with
+// keepRuns a text's runs stay for its emitter to overwrite in place.
+void ResetKeepingStorage(DrawCommand& cmd, bool keepRuns = false) {
+  cmd.kind = DrawCommand::Kind::Geometry;
+  cmd.source.clear();
+  cmd.instanceId = 0;
+  cmd.camera = -1;
+  cmd.target.clear();
+  cmd.sortingLayer = 0;
+  cmd.sortingOrder = 0;
+  cmd.clipped = false;
+  cmd.clip = Rect();
+  cmd.color = Color();
+  cmd.vertices.clear();
+  cmd.indices.clear();
+  cmd.texture.clear();
+  cmd.textureRect = Rect();
+  cmd.uvOffset = Vector2();
+  cmd.grayscale = false;
+  cmd.label.clear();
+  cmd.text.clear();
+  if (!keepRuns) cmd.runs.clear();
+}
+
 }  // namespace
 
 // What the canvas pass keeps between frames: each sorting group's graphics with what their commands were
@@ -534,19 +558,7 @@ class CanvasEmitter {
   DrawCommand& Begin(const Graphic& graphic, DrawCommand::Kind kind, bool clipped, const Rect& clip,
                      DrawCommand* recycle) {
     DrawCommand& cmd = recycle != nullptr ? list_.commands.emplace_back(std::move(*recycle)) : list_.commands.emplace_back();
-    if (recycle != nullptr) {
-      cmd.target.clear();
-      cmd.clip = Rect();
-      cmd.vertices.clear();
-      cmd.indices.clear();
-      cmd.texture.clear();
-      cmd.textureRect = Rect();
-      cmd.uvOffset = Vector2();
-      cmd.grayscale = false;
-      cmd.label.clear();
-      cmd.text.clear();
-      if (kind != DrawCommand::Kind::Text) cmd.runs.clear();
-    }
+    if (recycle != nullptr) ResetKeepingStorage(cmd, kind == DrawCommand::Kind::Text);
     cmd.kind = kind;
     cmd.source = graphic.gameObject()->name();
     cmd.instanceId = graphic.GetInstanceID();
@@ -828,28 +840,6 @@ void EmitTriangles(DrawCommand& cmd, const CameraView& view, const Vertices& eye
   }
 }
 
-// Makes a command as a fresh one would be, keeping the storage its vectors and texts already have.
-void ResetKeepingStorage(DrawCommand& cmd) {
-  cmd.kind = DrawCommand::Kind::Geometry;
-  cmd.source.clear();
-  cmd.instanceId = 0;
-  cmd.camera = -1;
-  cmd.target.clear();
-  cmd.sortingLayer = 0;
-  cmd.sortingOrder = 0;
-  cmd.clipped = false;
-  cmd.clip = Rect();
-  cmd.color = Color();
-  cmd.vertices.clear();
-  cmd.indices.clear();
-  cmd.texture.clear();
-  cmd.textureRect = Rect();
-  cmd.uvOffset = Vector2();
-  cmd.grayscale = false;
-  cmd.label.clear();
-  cmd.text.clear();
-  cmd.runs.clear();
-}
 
 // Fills in what every renderer's command has, on a fresh (or reset) command.
 void BeginRenderer(DrawCommand& cmd, int camera, Renderer& renderer) {

@@ -14,6 +14,7 @@
 #include "platform/render/RenderTexture.h"
 #include "platform/render/SortingLayer.h"
 #include "platform/ui/SpriteRenderer.h"
+#include "tests/platform/DrawListCompare.h"
 #include "tests/platform/UiFixture.h"
 
 using platform::Canvas;
@@ -407,45 +408,6 @@ TEST_F(DrawListTest, AFrameBuiltWithoutDrawingTellsRenderersWhatTheCamerasSee) {
 
 namespace {
 
-// Every field of two commands, floats bit for bit.
-void ExpectSameCommands(const platform::DrawList& kept, const platform::DrawList& fresh, const std::string& step) {
-  ASSERT_EQ(kept.commands.size(), fresh.commands.size()) << step;
-  auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; };
-  for (std::size_t i = 0; i < kept.commands.size(); ++i) {
-    const platform::DrawCommand& a = kept.commands[i];
-    const platform::DrawCommand& b = fresh.commands[i];
-    SCOPED_TRACE(step + ": command " + std::to_string(i) + " " + b.source);
-    EXPECT_EQ(a.kind, b.kind);
-    EXPECT_EQ(a.source, b.source);
-    EXPECT_EQ(a.instanceId, b.instanceId);
-    EXPECT_EQ(a.camera, b.camera);
-    EXPECT_EQ(a.target, b.target);
-    EXPECT_EQ(a.sortingLayer, b.sortingLayer);
-    EXPECT_EQ(a.sortingOrder, b.sortingOrder);
-    EXPECT_EQ(a.clipped, b.clipped);
-    EXPECT_TRUE(same(a.clip, b.clip));
-    EXPECT_TRUE(same(a.color, b.color));
-    ASSERT_EQ(a.vertices.size(), b.vertices.size());
-    for (std::size_t v = 0; v < a.vertices.size(); ++v) {
-      EXPECT_TRUE(same(a.vertices[v].position, b.vertices[v].position)) << "vertex " << v;
-      EXPECT_TRUE(same(a.vertices[v].color, b.vertices[v].color)) << "vertex " << v;
-      EXPECT_TRUE(same(a.vertices[v].uv, b.vertices[v].uv)) << "vertex " << v;
-    }
-    EXPECT_EQ(a.indices, b.indices);
-    EXPECT_EQ(a.texture, b.texture);
-    EXPECT_TRUE(same(a.textureRect, b.textureRect));
-    EXPECT_TRUE(same(a.uvOffset, b.uvOffset));
-    EXPECT_EQ(a.grayscale, b.grayscale);
-    EXPECT_EQ(a.label, b.label);
-    EXPECT_EQ(a.text, b.text);
-    ASSERT_EQ(a.runs.size(), b.runs.size());
-    for (std::size_t r = 0; r < a.runs.size(); ++r) {
-      EXPECT_EQ(a.runs[r].text, b.runs[r].text);
-      EXPECT_TRUE(same(a.runs[r].topLeft, b.runs[r].topLeft));
-      EXPECT_TRUE(same(a.runs[r].color, b.runs[r].color));
-    }
-  }
-}
 
 platform::MeshRenderer* Box(const char* name, platform::Transform* parent, platform::Vector3 at) {
   platform::GameObject* o = platform::GameObject::Create(name);
@@ -559,7 +521,7 @@ TEST_F(DrawListTest, AKeptListDrawsWhatAFreshListDrawsAfterEveryChange) {
       pump.Step();
       platform::DrawList fresh;
       fresh.Build();
-      ExpectSameCommands(backend.drawList(), fresh, std::string(step.what) + frame);
+      draw_list_test::ExpectSameDrawLists(backend.drawList(), fresh, std::string(step.what) + frame);
     }
   }
 }
