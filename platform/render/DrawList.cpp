@@ -211,16 +211,21 @@ struct CanvasGroupMemo {
   std::vector<GraphicEntry> entries;
 };
 
-struct CanvasGroupKey {
-  const Canvas* canvas;
+// What a list keeps, per drawing object (a renderer, a canvas group) and camera pass.
+template <class T>
+struct PerCamera {
+  const T* what;
   int camera;
-  bool operator==(const CanvasGroupKey& o) const { return canvas == o.canvas && camera == o.camera; }
+  bool operator==(const PerCamera& o) const { return what == o.what && camera == o.camera; }
 };
-struct CanvasGroupKeyHash {
-  std::size_t operator()(const CanvasGroupKey& k) const {
-    return std::hash<const void*>()(k.canvas) * 31u + static_cast<std::size_t>(k.camera);
+struct PerCameraHash {
+  template <class T>
+  std::size_t operator()(const PerCamera<T>& k) const {
+    return std::hash<const void*>()(k.what) * 31u + static_cast<std::size_t>(k.camera);
   }
 };
+using CanvasGroupKey = PerCamera<Canvas>;
+using CanvasGroupKeyHash = PerCameraHash;
 
 // An entry is looked for this far ahead of where the last one was found: a few graphics that came or went
 // cost nothing more than their own commands.
@@ -1128,16 +1133,8 @@ struct PassMemo {
 }  // namespace
 
 struct DrawList::Kept {
-  struct Key {
-    const Renderer* renderer;
-    int camera;
-    bool operator==(const Key& o) const { return renderer == o.renderer && camera == o.camera; }
-  };
-  struct KeyHash {
-    std::size_t operator()(const Key& k) const {
-      return std::hash<const void*>()(k.renderer) * 31u + static_cast<std::size_t>(k.camera);
-    }
-  };
+  using Key = PerCamera<Renderer>;
+  using KeyHash = PerCameraHash;
   std::unordered_map<Key, RendererEntry, KeyHash> renderers;
   std::unordered_map<const Mesh*, MeshState> meshes;
   std::uint64_t meshGeneration = 0;  // counts the prunes that let mesh states go
