@@ -1,6 +1,7 @@
 #include "platform/core/Transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/Log.h"
 #include "platform/core/Lifecycle.h"
@@ -111,6 +112,9 @@ Transform* Transform::Find(std::string_view path) const {
 }
 
 void Transform::SetLocalPosition(const Vector3& p) {
+  // The same position to the bit changes nothing; marking it would only have the subtree's world matrices
+  // worked out again (figures posed and markers placed every frame mostly stand still).
+  if (std::memcmp(&p, &localPosition_, sizeof(Vector3)) == 0) return;
   localPosition_ = p;
   MarkWorldDirty();
 }

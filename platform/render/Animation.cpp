@@ -145,8 +145,6 @@ void Animator::Advance(float dt) {
 
 namespace {
 
-bool SameVector(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
-
 // The figures of a city play a few clips, most of them in step: a clip's offsets at a time are sampled
 // once per frame and shared by every animator that poses that clip at that time in the frame. The entries
 // hold their clips, so no other clip can take an address while it is remembered.
@@ -202,10 +200,7 @@ void Animator::Pose() {
       binding.rest = static_cast<int>(rest - rest_.begin());
     }
     if (offsets == nullptr) offsets = &SampleOf(current_, clipTime_);
-    // A pose equal to the one the transform holds is not written: it would change nothing but mark the
-    // subtree's world matrices for recomputing.
-    const Vector3 posed = rest_[static_cast<std::size_t>(binding.rest)].second + (*offsets)[i];
-    if (!SameVector(moved->localPosition(), posed)) moved->SetLocalPosition(posed);
+    moved->SetLocalPosition(rest_[static_cast<std::size_t>(binding.rest)].second + (*offsets)[i]);
   }
 }
 
