@@ -9,10 +9,6 @@
 
 namespace Engine {
 
-float TovByteDecoder::GetFloat() { return std::bit_cast<float>(Read<std::uint32_t>()); }
-
-double TovByteDecoder::GetDouble() { return std::bit_cast<double>(Read<std::uint64_t>()); }
-
 std::string TovByteDecoder::GetString() {
   const std::size_t n = GetCount(1);
   const std::uint8_t* p = Take(n);

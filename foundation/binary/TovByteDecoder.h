@@ -7,6 +7,7 @@
 // is reserved: a short, corrupt or hostile message throws TovDecodeError (with the byte offset), never
 // reads past the end and never asks for more memory than the message could describe.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -37,9 +38,9 @@ class TovByteDecoder {
   bool GetBool() { return *Take(1) != 0; }
   std::int16_t GetShort() { return static_cast<std::int16_t>(Read<std::uint16_t>()); }
   std::int32_t GetInt() { return static_cast<std::int32_t>(Read<std::uint32_t>()); }
-  float GetFloat();
+  float GetFloat() { return std::bit_cast<float>(Read<std::uint32_t>()); }
   std::int64_t GetLong() { return static_cast<std::int64_t>(Read<std::uint64_t>()); }
-  double GetDouble();
+  double GetDouble() { return std::bit_cast<double>(Read<std::uint64_t>()); }
   char16_t GetChar() { return static_cast<char16_t>(Read<std::uint16_t>()); }
   // An int32 byte count, then that many bytes of UTF-8; malformed sequences read as U+FFFD.
   std::string GetString();

@@ -45,14 +45,16 @@ class Reader {
   DataObjectPtr Root(const TovSchemaObject& schema) {
     const bool inSet = schemas_ != nullptr && schema.type_id >= TovSerializer::SCHEMA_START_ID &&
                        schemas_->FindSchema(schema.type_id) == &schema;
-    return arena_->Share(Body(schema, inSet));
+    return arena_->Share(Body(schema, inSet, Distinct(schema)));
   }
   ITovValuePtr RootValue(std::int32_t t, bool isArray, std::string_view fieldName, const TovSchema& parent) {
     return DataValue::FromSlot(Value(t, isArray, fieldName, parent), arena_.get());
   }
 
  private:
-  DataObject* Body(const TovSchemaObject& schema, bool inSet) {
+  // `distinct`: the schema's field names are distinct and none is "_t" (see Distinct), so no entry is
+  // looked for before it is added.
+  DataObject* Body(const TovSchemaObject& schema, bool inSet, bool distinct) {
     if (!schema.fields) d_.Fail("TovSerializer: schema " + SchemaName(schema) + " has no field list");
     TovByteDecoder::DepthGuard guard(d_);
     const auto& fields = *schema.fields;
@@ -66,7 +68,18 @@ class Reader {
       std::string_view name = field->name ? std::string_view(*field->name) : std::string_view();
       const DataSlot value = Value(field->type_id, field->isArray, name, schema);
       if (!inSet) name = arena_->Copy(name);
-      detail::DataBuilder::Put(*object, name, value);
+      if (distinct) {
+        detail::DataBuilder::AppendNew(*object, name, value);
+      } else {
+        detail::DataBuilder::Put(*object, name, value);
+      }
+    }
+    if (distinct) {
+      std::string_view name = schema.name ? std::string_view(*schema.name) : std::string_view();
+      if (!inSet) name = arena_->Copy(name);
+      detail::DataBuilder::AppendNew(*object, "_t", DataSlot::Text(name));
+      detail::DataBuilder::Index(*object);
+      return object;
     }
     if (!detail::DataBuilder::Contains(*object, "_t")) {
       std::string_view name = schema.name ? std::string_view(*schema.name) : std::string_view();
@@ -80,13 +93,13 @@ class Reader {
     for (;;) {
       const std::size_t at = d_.Index();
       if (t >= TovSerializer::SCHEMA_START_ID) {
-        const TovSchema* schema = FindSchema(t);
-        if (schema == nullptr)
+        const Known& known = FindSchema(t);
+        if (known.schema == nullptr)
           TovByteDecoder::FailAt("No schema with id: " + std::to_string(t) + " field:" + std::string(fieldName) +
                                      " in schema:" + SchemaName(parent),
                                  at);
-        if (const TovSchemaObject* object = schema->AsObject()) return DataSlot::Of(Body(*object, true));
-        return EnumValue(*schema->AsEnum());
+        if (known.object != nullptr) return DataSlot::Of(Body(*known.object, true, known.distinct));
+        return EnumValue(*known.schema->AsEnum());
       }
       if (isArray) {
         switch (t) {
@@ -136,11 +149,38 @@ class Reader {
   }
 
   // The schema of an id, the last few found kept by id: a message names the same few schemas over and over.
-  const TovSchema* FindSchema(std::int32_t t) {
-    if (schemas_ == nullptr) return nullptr;
+  struct Known {
+    std::int32_t id;
+    const TovSchema* schema;
+    const TovSchemaObject* object;  // the schema when it is an object schema
+    bool distinct;                  // of an object schema: Distinct
+  };
+  const Known& FindSchema(std::int32_t t) {
     Known& known = known_[static_cast<std::uint32_t>(t) % kKnown];
-    if (known.schema == nullptr || known.id != t) known = {t, schemas_->FindSchema(t)};
-    return known.schema;
+    if (known.schema == nullptr || known.id != t) {
+      const TovSchema* schema = schemas_ ? schemas_->FindSchema(t) : nullptr;
+      const TovSchemaObject* object = schema ? schema->AsObject() : nullptr;
+      known = {t, schema, object, object != nullptr && Distinct(*object)};
+    }
+    return known;
+  }
+
+  // Whether the schema's field names are distinct and none is "_t", so that a body adds its entries without
+  // looking for them first. Asked once per schema of a message; a schema of more than kDistinctUpTo fields
+  // (unusual) is read with the look-ups instead of being compared pair by pair.
+  static constexpr std::size_t kDistinctUpTo = 64;
+  static bool Distinct(const TovSchemaObject& schema) {
+    if (!schema.fields || schema.fields->size() > kDistinctUpTo) return false;
+    const auto& fields = *schema.fields;
+    const auto name = [&fields](std::size_t i) {
+      return fields[i]->name ? std::string_view(*fields[i]->name) : std::string_view();
+    };
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      if (fields[i] == nullptr || name(i) == "_t") return false;
+      for (std::size_t j = 0; j < i; ++j)
+        if (name(j) == name(i)) return false;
+    }
+    return true;
   }
 
   // A text of the message, copied into the arena.
@@ -222,10 +262,6 @@ class Reader {
     return arena_->Copy(std::string_view(buf, static_cast<std::size_t>(end - buf)));
   }
 
-  struct Known {
-    std::int32_t id;
-    const TovSchema* schema;
-  };
   static constexpr std::size_t kKnown = 16;
   Known known_[kKnown] = {};
 

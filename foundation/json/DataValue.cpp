@@ -51,11 +51,14 @@ void AppendSlotJson(std::string& builder, const detail::DataSlot& slot) {
   }
 }
 
-inline std::size_t KeySlot(std::string_view key) {
-  return static_cast<std::size_t>((static_cast<std::uint64_t>(std::hash<std::string_view>{}(key)) *
-                                   0x9E3779B97F4A7C15ull) >>
-                                  32);
+// A key's hash spread over the index: the high half picks the home slot, the low half is the slot's tag.
+inline std::uint64_t KeySpread(std::string_view key) {
+  return static_cast<std::uint64_t>(std::hash<std::string_view>{}(key)) * 0x9E3779B97F4A7C15ull;
 }
+inline std::size_t KeyHome(std::uint64_t spread) { return static_cast<std::size_t>(spread >> 32); }
+constexpr std::uint64_t kTagMask = ~static_cast<std::uint64_t>(0xFFFFFFFFu);
+inline std::uint64_t KeyTag(std::uint64_t spread) { return spread << 32; }
+inline std::uint32_t EntryNumber(std::uint64_t slot) { return static_cast<std::uint32_t>(slot); }
 
 ITovValuePtr Convert(const JsonValue& json, int depth);
 
@@ -285,13 +288,6 @@ DataArena::~DataArena() {
   for (DataArray* array : keptArrays_) array->~DataArray();
 }
 
-std::string_view DataArena::Copy(std::string_view text) {
-  if (text.empty()) return {};
-  char* bytes = static_cast<char*>(Take(text.size(), 1));
-  std::memcpy(bytes, text.data(), text.size());
-  return {bytes, text.size()};
-}
-
 DataObject* DataArena::NewObject(std::size_t capacity) {
   if (capacity > std::numeric_limits<std::uint32_t>::max() / 4)
     throw std::length_error("DataObject: too many entries");
@@ -303,8 +299,8 @@ DataObject* DataArena::NewObject(std::size_t capacity) {
   if (capacity >= DataObject::kIndexFrom) {
     std::size_t slots = 32;
     while (slots < capacity * 2 + 2) slots *= 2;
-    object->index_ = static_cast<std::uint32_t*>(Take(slots * sizeof(std::uint32_t), alignof(std::uint32_t)));
-    std::memset(object->index_, 0, slots * sizeof(std::uint32_t));
+    object->index_ = static_cast<std::uint64_t*>(Take(slots * sizeof(std::uint64_t), alignof(std::uint64_t)));
+    std::memset(object->index_, 0, slots * sizeof(std::uint64_t));
     object->indexMask_ = static_cast<std::uint32_t>(slots - 1);
   }
   return object;
@@ -355,16 +351,18 @@ void DataBuilder::Put(DataObject& object, std::string_view key, const DataSlot& 
     object.entries_[object.count_++] = DataEntry{key.data(), size, value};
     return;
   }
-  for (std::size_t slot = KeySlot(key) & object.indexMask_;; slot = (slot + 1) & object.indexMask_) {
-    const std::uint32_t e = object.index_[slot];
-    if (e == 0) {
+  const std::uint64_t spread = KeySpread(key);
+  const std::uint64_t tag = KeyTag(spread);
+  for (std::size_t slot = KeyHome(spread) & object.indexMask_;; slot = (slot + 1) & object.indexMask_) {
+    const std::uint64_t s = object.index_[slot];
+    if (s == 0) {
       if (object.count_ == object.capacity_) throw std::length_error("DataObject: more entries than room");
       object.entries_[object.count_++] = DataEntry{key.data(), size, value};
-      object.index_[slot] = object.count_;
+      object.index_[slot] = tag | object.count_;
       return;
     }
-    if (SameKey(object.entries_[e - 1], key)) {
-      object.entries_[e - 1].value = value;
+    if ((s & kTagMask) == tag && SameKey(object.entries_[EntryNumber(s) - 1], key)) {
+      object.entries_[EntryNumber(s) - 1].value = value;
       return;
     }
   }
@@ -384,32 +382,34 @@ void DataBuilder::Index(DataObject& object) {
   const std::uint32_t n = object.count_;
   const std::uint32_t mask = object.indexMask_;
   DataEntry* entries = object.entries_;
-  std::uint32_t* index = object.index_;
-  // The slots of the next kAhead entries, each asked for from memory as its entry comes into the window.
+  std::uint64_t* index = object.index_;
+  // The spread hashes of the next kAhead entries, the home slot of each asked for from memory as its entry
+  // comes into the window.
   constexpr std::uint32_t kAhead = 8;
-  std::size_t ahead[kAhead];
+  std::uint64_t ahead[kAhead];
   for (std::uint32_t i = 0; i < n && i < kAhead; ++i) {
-    ahead[i] = KeySlot(entries[i].Key()) & mask;
-    __builtin_prefetch(index + ahead[i]);
+    ahead[i] = KeySpread(entries[i].Key());
+    __builtin_prefetch(index + (KeyHome(ahead[i]) & mask));
   }
   std::uint32_t kept = 0;  // entries whose key came first; a repeated one gives its value to the first
   for (std::uint32_t j = 0; j < n; ++j) {
-    std::size_t slot = ahead[j % kAhead];
+    const std::uint64_t spread = ahead[j % kAhead];
     if (j + kAhead < n) {
-      const std::size_t next = KeySlot(entries[j + kAhead].Key()) & mask;
+      const std::uint64_t next = KeySpread(entries[j + kAhead].Key());
       ahead[j % kAhead] = next;
-      __builtin_prefetch(index + next);
+      __builtin_prefetch(index + (KeyHome(next) & mask));
     }
+    const std::uint64_t tag = KeyTag(spread);
     const DataEntry entry = entries[j];
-    for (;; slot = (slot + 1) & mask) {
-      const std::uint32_t e = index[slot];
-      if (e == 0) {
+    for (std::size_t slot = KeyHome(spread) & mask;; slot = (slot + 1) & mask) {
+      const std::uint64_t s = index[slot];
+      if (s == 0) {
         entries[kept] = entry;
-        index[slot] = ++kept;
+        index[slot] = tag | ++kept;
         break;
       }
-      if (SameKey(entries[e - 1], entry.Key())) {
-        entries[e - 1].value = entry.value;
+      if ((s & kTagMask) == tag && SameKey(entries[EntryNumber(s) - 1], entry.Key())) {
+        entries[EntryNumber(s) - 1].value = entry.value;
         break;
       }
     }
@@ -457,10 +457,12 @@ const detail::DataSlot* DataObject::FindSlot(std::string_view key) const {
       if (entries_[i].Key() == key) return &entries_[i].value;
     return nullptr;
   }
-  for (std::size_t slot = KeySlot(key) & indexMask_;; slot = (slot + 1) & indexMask_) {
-    const std::uint32_t e = index_[slot];
-    if (e == 0) return nullptr;
-    if (entries_[e - 1].Key() == key) return &entries_[e - 1].value;
+  const std::uint64_t spread = KeySpread(key);
+  const std::uint64_t tag = KeyTag(spread);
+  for (std::size_t slot = KeyHome(spread) & indexMask_;; slot = (slot + 1) & indexMask_) {
+    const std::uint64_t s = index_[slot];
+    if (s == 0) return nullptr;
+    if ((s & kTagMask) == tag && entries_[EntryNumber(s) - 1].Key() == key) return &entries_[EntryNumber(s) - 1].value;
   }
 }
 

@@ -22,9 +22,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -123,7 +125,12 @@ class DataArena : public std::enable_shared_from_this<DataArena> {
   DataArena& operator=(const DataArena&) = delete;
 
   void* Take(std::size_t size, std::size_t align) { return blocks_.Take(size, align); }
-  std::string_view Copy(std::string_view text);
+  std::string_view Copy(std::string_view text) {
+    if (text.empty()) return {};
+    char* bytes = static_cast<char*>(Take(text.size(), 1));
+    std::memcpy(bytes, text.data(), text.size());
+    return {bytes, text.size()};
+  }
   // A new empty object with room for `capacity` entries (indexed from 12 on), or an array of `count`
   // items that the reader fills in place.
   DataObject* NewObject(std::size_t capacity);
@@ -153,6 +160,9 @@ struct DataBuilder {
   // filled in one pass that asks for its slots ahead.
   static void Append(DataObject& object, std::string_view key, const DataSlot& value);
   static void Index(DataObject& object);
+  // Adds an entry whose key the object does not hold (the fields of a schema whose names are all distinct),
+  // without looking for it; an indexed object takes it as Append does, to be indexed by Index.
+  static void AppendNew(DataObject& object, std::string_view key, const DataSlot& value);
   static bool Contains(const DataObject& object, std::string_view key);
   static DataSlot* Items(DataArray& array);
   static void SetBytes(DataArray& array, const std::int8_t* bytes);
@@ -312,10 +322,12 @@ class DataObject final : public ITovObject, public std::enable_shared_from_this<
 
   mutable TovMap map_;
   // A decoded object: its entries in its message's arena, and from kIndexFrom entries an open-addressing
-  // index of entry numbers + 1 (0 free).
+  // index whose slots hold the entry number + 1 in the low 32 bits (0 free) and a tag of the key's hash
+  // above them, so a probe passes another key's slot without reading its entry (in a large map the entry
+  // is a cache miss of its own).
   detail::DataArena* arena_ = nullptr;
   detail::DataEntry* entries_ = nullptr;
-  std::uint32_t* index_ = nullptr;
+  std::uint64_t* index_ = nullptr;
   std::uint32_t count_ = 0;
   std::uint32_t capacity_ = 0;
   std::uint32_t indexMask_ = 0;
@@ -399,5 +411,14 @@ class TovDataFactory final : public ITovFactory {
   ITovValuePtr DoCreateFloat(float value) const override { return std::make_shared<DataValue>(value); }
   ITovValuePtr DoCreateBool(bool value) const override { return std::make_shared<DataValue>(value); }
 };
+
+namespace detail {
+
+inline void DataBuilder::AppendNew(DataObject& object, std::string_view key, const DataSlot& value) {
+  if (object.count_ == object.capacity_) throw std::length_error("DataObject: more entries than room");
+  object.entries_[object.count_++] = DataEntry{key.data(), static_cast<std::uint32_t>(key.size()), value};
+}
+
+}  // namespace detail
 
 }  // namespace Engine

@@ -86,6 +86,45 @@ TEST(TovSerializer, PresenceBytesAndTheTypeKey) {
   }
 }
 
+TEST(TovSerializer, FieldNamesOfASchemaThatRepeatOrAreMany) {
+  // Distinct names, and a repeated one, which keeps the place of its first present field and takes the
+  // later value; in a small object and in one large enough to be indexed (14 fields and more); as the
+  // message's own schema and nested in another. The other names are all found, "_t" comes last.
+  for (const int extra : {0, 12}) {
+    for (const bool repeated : {false, true}) {
+      for (const bool nested : {false, true}) {
+        SCOPED_TRACE(testing::Message() << extra << " more fields, repeated " << repeated << ", nested " << nested);
+        std::vector<testing_support::SchemaFieldSpec> fields = {{"a", DataType::INT}, {"b", DataType::INT}};
+        for (int i = 0; i < extra; ++i) fields.push_back({"f" + std::to_string(i), DataType::INT});
+        if (repeated) fields.push_back({"a", DataType::INT});
+        ScopedSchemas schemas(MakeSchemaSet(
+            {MakeObjectSchema(1000, "Rep", fields), MakeObjectSchema(1001, "Outer", {{"inner", 1000}})}));
+        std::vector<std::string> keys = {"a", "b"};
+        for (int i = 0; i < extra; ++i) keys.push_back("f" + std::to_string(i));
+        keys.push_back("_t");
+        for (const bool lastPresent : {true, false}) {
+          TovByteWriter out;
+          if (nested) out.Int(1001).Byte(1);
+          else out.Int(1000);
+          out.Byte(1).Int(1).Byte(1).Int(2);
+          for (int i = 0; i < extra; ++i) out.Byte(1).Int(100 + i);
+          if (repeated && lastPresent) out.Byte(1).Int(3);
+          if (repeated && !lastPresent) out.Byte(0);
+          auto message = TovSerializer::DeserializeBinary(out.Bytes());
+          const ITovObjectPtr object = nested ? message->GetObject("inner") : message;
+          ASSERT_NE(object, nullptr);
+          EXPECT_EQ(Keys(*object), keys);
+          EXPECT_EQ(object->GetLong("a"), repeated && lastPresent ? 3 : 1);
+          EXPECT_EQ(object->GetLong("b"), 2);
+          for (int i = 0; i < extra; ++i) EXPECT_EQ(object->GetLong("f" + std::to_string(i)), 100 + i);
+          EXPECT_EQ(object->GetString("_t"), "Rep");
+          EXPECT_FALSE(object->ContainsKey("g"));
+        }
+      }
+    }
+  }
+}
+
 TEST(TovSerializer, ReadsEveryValueEncoding) {
   struct Case {
     const char* what;
