@@ -66,18 +66,22 @@ class Reader {
         d_.Fail("TovSerializer: field " + std::to_string(i) + " of schema " + SchemaName(schema) +
                 " is not a field record");
       std::string_view name = field->name ? std::string_view(*field->name) : std::string_view();
+      if (distinct) {
+        // The value is read straight into its entry.
+        detail::DataEntry& entry = detail::DataBuilder::AppendNew(*object, name);
+        if (field->isArray || !Scalar(field->type_id, entry.value))
+          entry.value = Value(field->type_id, field->isArray, name, schema);
+        if (!inSet) entry.key = arena_->Copy(name).data();
+        continue;
+      }
       const DataSlot value = Value(field->type_id, field->isArray, name, schema);
       if (!inSet) name = arena_->Copy(name);
-      if (distinct) {
-        detail::DataBuilder::AppendNew(*object, name, value);
-      } else {
-        detail::DataBuilder::Put(*object, name, value);
-      }
+      detail::DataBuilder::Put(*object, name, value);
     }
     if (distinct) {
       std::string_view name = schema.name ? std::string_view(*schema.name) : std::string_view();
       if (!inSet) name = arena_->Copy(name);
-      detail::DataBuilder::AppendNew(*object, "_t", DataSlot::Text(name));
+      detail::DataBuilder::AppendNew(*object, "_t").value = DataSlot::Text(name);
       detail::DataBuilder::Index(*object);
       return object;
     }
@@ -123,17 +127,8 @@ class Reader {
             TovByteDecoder::FailAt("unknown array type_id<" + std::to_string(t) + ">" + Where(fieldName, parent), at);
         }
       }
+      if (DataSlot scalar; Scalar(t, scalar)) return scalar;
       switch (t) {
-        case DataType::UNKNOWN: return DataSlot::Missing();
-        case DataType::BYTE: return DataSlot::Integer(d_.GetSByte());
-        case DataType::BOOL: return DataSlot::Boolean(d_.GetBool());
-        case DataType::SHORT: return DataSlot::Integer(d_.GetShort());
-        case DataType::INT: return DataSlot::Integer(d_.GetInt());
-        case DataType::FLOAT: return DataSlot::Real(static_cast<double>(d_.GetFloat()));
-        case DataType::LONG: return DataSlot::Integer(d_.GetLong());
-        case DataType::DOUBLE: return DataSlot::Real(d_.GetDouble());
-        case DataType::CHAR: return DataSlot::Integer(static_cast<std::int32_t>(d_.GetChar()));
-        case DataType::STRING: return DataSlot::Text(Text());
         case DataType::CLASS:
           // The value carries its own type id; a chain of them costs a loop, not a stack frame each.
           t = d_.GetInt();
@@ -145,6 +140,24 @@ class Reader {
           TovByteDecoder::FailAt("unknown non-array type_id<" + std::to_string(t) + ">" + Where(fieldName, parent),
                                  at);
       }
+    }
+  }
+
+  // A value of a built-in single type id, written to `out`; false, with nothing read, for any other id,
+  // which Value reads. Inlined where values are read, so that the usual values cost no call of Value.
+  [[gnu::always_inline]] bool Scalar(std::int32_t t, DataSlot& out) {
+    switch (t) {
+      case DataType::UNKNOWN: out = DataSlot::Missing(); return true;
+      case DataType::BYTE: out = DataSlot::Integer(d_.GetSByte()); return true;
+      case DataType::BOOL: out = DataSlot::Boolean(d_.GetBool()); return true;
+      case DataType::SHORT: out = DataSlot::Integer(d_.GetShort()); return true;
+      case DataType::INT: out = DataSlot::Integer(d_.GetInt()); return true;
+      case DataType::FLOAT: out = DataSlot::Real(static_cast<double>(d_.GetFloat())); return true;
+      case DataType::LONG: out = DataSlot::Integer(d_.GetLong()); return true;
+      case DataType::DOUBLE: out = DataSlot::Real(d_.GetDouble()); return true;
+      case DataType::CHAR: out = DataSlot::Integer(static_cast<std::int32_t>(d_.GetChar())); return true;
+      case DataType::STRING: out = DataSlot::Text(Text()); return true;
+      default: return false;
     }
   }
 
@@ -216,7 +229,10 @@ class Reader {
     const std::size_t n = d_.GetCount(4);  // each element starts with its type id
     DataArray* array = arena_->NewArray(n);
     DataSlot* items = detail::DataBuilder::Items(*array);
-    for (std::size_t i = 0; i < n; ++i) items[i] = Value(d_.GetInt(), false, fieldName, parent);
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::int32_t t = d_.GetInt();
+      if (!Scalar(t, items[i])) items[i] = Value(t, false, fieldName, parent);
+    }
     return DataSlot::Of(array);
   }
 
@@ -226,7 +242,10 @@ class Reader {
     DataObject* object = arena_->NewObject(n);
     for (std::size_t i = 0; i < n; ++i) {
       const std::string_view key = Key(fieldName, parent);
-      detail::DataBuilder::Append(*object, key, Value(d_.GetInt(), false, fieldName, parent));
+      const std::int32_t t = d_.GetInt();
+      DataSlot value;
+      if (!Scalar(t, value)) value = Value(t, false, fieldName, parent);
+      detail::DataBuilder::Append(*object, key, value);
     }
     detail::DataBuilder::Index(*object);
     return DataSlot::Of(object);

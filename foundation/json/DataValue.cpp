@@ -291,7 +291,7 @@ DataArena::~DataArena() {
 DataObject* DataArena::NewObject(std::size_t capacity) {
   if (capacity > std::numeric_limits<std::uint32_t>::max() / 4)
     throw std::length_error("DataObject: too many entries");
-  auto* object = new (Take(sizeof(DataObject), alignof(DataObject))) DataObject();
+  auto* object = new (Take(sizeof(DataObject), alignof(DataObject))) DataObject;  // no zeroing first: every member has its initialiser
   object->arena_ = this;
   object->compact_ = true;
   object->capacity_ = static_cast<std::uint32_t>(capacity);
@@ -308,7 +308,7 @@ DataObject* DataArena::NewObject(std::size_t capacity) {
 
 DataArray* DataArena::NewArray(std::size_t count) {
   if (count > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("DataArray: too many items");
-  auto* array = new (Take(sizeof(DataArray), alignof(DataArray))) DataArray();
+  auto* array = new (Take(sizeof(DataArray), alignof(DataArray))) DataArray;
   array->arena_ = this;
   array->compact_ = true;
   array->count_ = static_cast<std::uint32_t>(count);

@@ -162,7 +162,8 @@ struct DataBuilder {
   static void Index(DataObject& object);
   // Adds an entry whose key the object does not hold (the fields of a schema whose names are all distinct),
   // without looking for it; an indexed object takes it as Append does, to be indexed by Index.
-  static void AppendNew(DataObject& object, std::string_view key, const DataSlot& value);
+  // Gives the new entry, whose value the caller sets.
+  static DataEntry& AppendNew(DataObject& object, std::string_view key);
   static bool Contains(const DataObject& object, std::string_view key);
   static DataSlot* Items(DataArray& array);
   static void SetBytes(DataArray& array, const std::int8_t* bytes);
@@ -414,9 +415,12 @@ class TovDataFactory final : public ITovFactory {
 
 namespace detail {
 
-inline void DataBuilder::AppendNew(DataObject& object, std::string_view key, const DataSlot& value) {
+inline DataEntry& DataBuilder::AppendNew(DataObject& object, std::string_view key) {
   if (object.count_ == object.capacity_) throw std::length_error("DataObject: more entries than room");
-  object.entries_[object.count_++] = DataEntry{key.data(), static_cast<std::uint32_t>(key.size()), value};
+  DataEntry& entry = object.entries_[object.count_++];
+  entry.key = key.data();
+  entry.keySize = static_cast<std::uint32_t>(key.size());
+  return entry;
 }
 
 }  // namespace detail
