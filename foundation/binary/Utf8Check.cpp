@@ -181,6 +181,8 @@ __attribute__((target("avx2"))) bool WellFormedVector(const unsigned char* p, st
     std::memcpy(tail, p + i, rest);
     last = _mm256_load_si256(reinterpret_cast<const __m256i*>(tail));
   }
+  // A short text of ASCII only (a key, a name) needs no more.
+  if (i == 0 && _mm256_testz_si256(last, _mm256_set1_epi8(static_cast<char>(0x80)))) return true;
   errors = _mm256_or_si256(errors, BlockErrors(t, last, before));
   return _mm256_testz_si256(errors, errors) != 0;
 }
@@ -201,7 +203,8 @@ bool HasVector() { return false; }
 #endif
 
 bool WellFormed(const unsigned char* p, std::size_t n, const unsigned char* readable) {
-  return HasVector() ? WellFormedVector(p, n, readable) : WellFormedScalar(p, n);
+  static const bool vector = HasVector();
+  return vector ? WellFormedVector(p, n, readable) : WellFormedScalar(p, n);
 }
 
 }  // namespace Engine::Utf8Check
