@@ -243,11 +243,10 @@ class Reader {
     for (std::size_t i = 0; i < n; ++i) {
       const std::string_view key = Key(fieldName, parent);
       const std::int32_t t = d_.GetInt();
-      DataSlot value;
-      if (!Scalar(t, value)) value = Value(t, false, fieldName, parent);
-      detail::DataBuilder::Append(*object, key, value);
+      detail::DataEntry& entry = detail::DataBuilder::AppendNew(*object, key);
+      if (!Scalar(t, entry.value)) entry.value = Value(t, false, fieldName, parent);
     }
-    detail::DataBuilder::Index(*object);
+    detail::DataBuilder::Settle(*object);
     return DataSlot::Of(object);
   }
 

@@ -368,15 +368,6 @@ void DataBuilder::Put(DataObject& object, std::string_view key, const DataSlot& 
   }
 }
 
-void DataBuilder::Append(DataObject& object, std::string_view key, const DataSlot& value) {
-  if (object.index_ == nullptr) {
-    Put(object, key, value);
-    return;
-  }
-  if (object.count_ == object.capacity_) throw std::length_error("DataObject: more entries than room");
-  object.entries_[object.count_++] = DataEntry{key.data(), static_cast<std::uint32_t>(key.size()), value};
-}
-
 void DataBuilder::Index(DataObject& object) {
   if (object.index_ == nullptr) return;
   const std::uint32_t n = object.count_;
@@ -412,6 +403,26 @@ void DataBuilder::Index(DataObject& object) {
         entries[EntryNumber(s) - 1].value = entry.value;
         break;
       }
+    }
+  }
+  object.count_ = kept;
+}
+
+void DataBuilder::Settle(DataObject& object) {
+  if (object.index_ != nullptr) {
+    Index(object);
+    return;
+  }
+  DataEntry* entries = object.entries_;
+  std::uint32_t kept = 0;
+  for (std::uint32_t j = 0; j < object.count_; ++j) {
+    const DataEntry entry = entries[j];
+    std::uint32_t k = 0;
+    while (k < kept && !SameKey(entries[k], entry.Key())) ++k;
+    if (k < kept) {
+      entries[k].value = entry.value;
+    } else {
+      entries[kept++] = entry;
     }
   }
   object.count_ = kept;

@@ -155,15 +155,15 @@ class DataArena : public std::enable_shared_from_this<DataArena> {
 struct DataBuilder {
   // Stores the value under the key; a present key keeps its place and takes the new value.
   static void Put(DataObject& object, std::string_view key, const DataSlot& value);
-  // The same for the entries of a map, which come one after the other: an indexed object takes them as they
-  // come and has them indexed at once by Index, its repeated keys then found; so a large map's index is
-  // filled in one pass that asks for its slots ahead.
-  static void Append(DataObject& object, std::string_view key, const DataSlot& value);
-  static void Index(DataObject& object);
-  // Adds an entry whose key the object does not hold (the fields of a schema whose names are all distinct),
-  // without looking for it; an indexed object takes it as Append does, to be indexed by Index.
-  // Gives the new entry, whose value the caller sets.
+  // Adds an entry without looking for its key first, and gives it; the caller sets its value. The fields of
+  // a schema whose names are all distinct come so, and the entries of a map, one after the other.
   static DataEntry& AppendNew(DataObject& object, std::string_view key);
+  // Indexes the entries of an indexed object in one pass that asks for their slots ahead; a repeated key
+  // gives its value to the first entry of that key, which keeps its place (as Put). An object too small for
+  // an index is left as it is.
+  static void Index(DataObject& object);
+  // Index for a map's entries: a small map too has its repeated keys found, by search.
+  static void Settle(DataObject& object);
   static bool Contains(const DataObject& object, std::string_view key);
   static DataSlot* Items(DataArray& array);
   static void SetBytes(DataArray& array, const std::int8_t* bytes);
