@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "foundation/binary/Utf8Check.h"
 #include "foundation/utils/Utf16.h"
 
 namespace Engine {
@@ -17,24 +16,15 @@ std::string TovByteDecoder::GetString() {
   return Utf16::Sanitize(std::string_view(text, n));
 }
 
-std::string_view TovByteDecoder::GetStringView(std::string& scratch) {
-  const std::size_t n = GetCount(1);
-  const std::uint8_t* p = Take(n);
-  const auto* text = reinterpret_cast<const char*>(p);
-  if (Utf8Check::WellFormed(p, n, data_ + size_)) return {text, n};
-  scratch = Utf16::Sanitize(std::string_view(text, n));
+std::string_view TovByteDecoder::Replaced(const std::uint8_t* p, std::size_t n, std::string& scratch) {
+  scratch = Utf16::Sanitize(std::string_view(reinterpret_cast<const char*>(p), n));
   return scratch;
 }
 
-std::size_t TovByteDecoder::GetCount(std::size_t minItemBytes) {
-  const std::size_t at = index_;
-  const std::int32_t count = GetInt();
+void TovByteDecoder::FailCount(std::int32_t count, std::size_t at) const {
   if (count < 0) FailAt("TovByteDecoder: negative count " + std::to_string(count), at);
-  const auto n = static_cast<std::size_t>(count);
-  if (minItemBytes > 0 && n > Remaining() / minItemBytes)
-    FailAt("TovByteDecoder: count " + std::to_string(count) + " exceeds the " + std::to_string(Remaining()) + " bytes that remain",
-           at);
-  return n;
+  FailAt("TovByteDecoder: count " + std::to_string(count) + " exceeds the " + std::to_string(Remaining()) + " bytes that remain",
+         at);
 }
 
 template <class T, class F>

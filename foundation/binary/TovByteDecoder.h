@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/binary/Utf8Check.h"
+
 namespace Engine {
 
 class TovSchemasResponse;
@@ -46,7 +48,13 @@ class TovByteDecoder {
   std::string GetString();
   // The same text without a copy when it is well-formed UTF-8 (a view into the message), else decoded into
   // `scratch`; valid while the message and `scratch` are.
-  std::string_view GetStringView(std::string& scratch);
+  std::string_view GetStringView(std::string& scratch) {
+    const std::size_t n = GetCount(1);
+    const std::uint8_t* p = Take(n);
+    if (Utf8Check::WellFormed(p, n, data_ + size_)) [[likely]]
+      return {reinterpret_cast<const char*>(p), n};
+    return Replaced(p, n, scratch);
+  }
   // The next n bytes as they stand.
   std::span<const std::uint8_t> GetBytes(std::size_t n) { return {Take(n), n}; }
 
@@ -63,7 +71,14 @@ class TovByteDecoder {
 
   // An int32 count of items that take at least `minItemBytes` each; negative counts and counts the
   // remaining bytes cannot hold throw.
-  std::size_t GetCount(std::size_t minItemBytes);
+  std::size_t GetCount(std::size_t minItemBytes) {
+    const std::size_t at = index_;
+    const std::int32_t count = GetInt();
+    const auto n = static_cast<std::size_t>(count);
+    // Inlined, so that the division is by the caller's constant.
+    if (count < 0 || (minItemBytes > 0 && n > Remaining() / minItemBytes)) FailCount(count, at);
+    return n;
+  }
 
   std::size_t Index() const { return index_; }
   std::size_t Size() const { return size_; }
@@ -110,6 +125,8 @@ class TovByteDecoder {
   template <class T, class F>
   std::vector<T> GetArray(std::size_t itemBytes, F&& readOne);
   [[noreturn]] void FailShort(std::size_t n) const;
+  [[noreturn]] void FailCount(std::int32_t count, std::size_t at) const;
+  std::string_view Replaced(const std::uint8_t* p, std::size_t n, std::string& scratch);
 
   const std::uint8_t* data_;
   std::size_t size_;

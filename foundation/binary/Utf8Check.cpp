@@ -202,9 +202,4 @@ bool HasVector() { return false; }
 
 #endif
 
-bool WellFormed(const unsigned char* p, std::size_t n, const unsigned char* readable) {
-  static const bool vector = HasVector();
-  return vector ? WellFormedVector(p, n, readable) : WellFormedScalar(p, n);
-}
-
 }  // namespace Engine::Utf8Check

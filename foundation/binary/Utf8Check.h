@@ -13,7 +13,7 @@ namespace Engine::Utf8Check {
 
 // `readable`: the end of the memory that may be loaded (at least p + n): the vector check loads its last
 // block of a text whole when the block ends before it, and ignores the bytes past the text.
-bool WellFormed(const unsigned char* p, std::size_t n, const unsigned char* readable);
+inline bool WellFormed(const unsigned char* p, std::size_t n, const unsigned char* readable);
 inline bool WellFormed(const unsigned char* p, std::size_t n) { return WellFormed(p, n, p + n); }
 
 // The scalar check, for every machine.
@@ -21,5 +21,10 @@ bool WellFormedScalar(const unsigned char* p, std::size_t n);
 // The vector check; only where HasVector() is true.
 bool WellFormedVector(const unsigned char* p, std::size_t n, const unsigned char* readable);
 bool HasVector();
+
+inline bool WellFormed(const unsigned char* p, std::size_t n, const unsigned char* readable) {
+  static const bool vector = HasVector();
+  return vector ? WellFormedVector(p, n, readable) : WellFormedScalar(p, n);
+}
 
 }  // namespace Engine::Utf8Check
