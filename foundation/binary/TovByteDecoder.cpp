@@ -23,7 +23,8 @@ std::string_view TovByteDecoder::Replaced(const std::uint8_t* p, std::size_t n, 
 
 void TovByteDecoder::FailCount(std::int32_t count, std::size_t at) const {
   if (count < 0) FailAt("TovByteDecoder: negative count " + std::to_string(count), at);
-  FailAt("TovByteDecoder: count " + std::to_string(count) + " exceeds the " + std::to_string(Remaining()) + " bytes that remain",
+  FailAt("TovByteDecoder: count " + std::to_string(count) + " exceeds the " + std::to_string(Remaining()) +
+             " bytes that remain",
          at);
 }
 

@@ -81,7 +81,7 @@ constexpr std::uint8_t kSurrogate = 1 << 4;  // ED A0..BF
 constexpr std::uint8_t kOverlong2 = 1 << 5;  // C0, C1
 constexpr std::uint8_t kTooLarge1000 = 1 << 6;  // F5..FF 80..8F
 constexpr std::uint8_t kOverlong4 = 1 << 6;     // F0 80..8F
-constexpr std::uint8_t kTwoConts = 1 << 7;      // a continuation after a continuation (allowed only where needed)
+constexpr std::uint8_t kTwoConts = 1 << 7;      // a continuation after a continuation (only where one is due)
 constexpr std::uint8_t kCarry = kTooShort | kTooLong | kTwoConts;
 
 // The first byte's high nibble, the first byte's low nibble, the second byte's high nibble.
@@ -149,9 +149,10 @@ __attribute__((target("avx2"))) inline __m256i BlockErrors(const Tables& t, __m2
   const __m256i special = _mm256_and_si256(_mm256_and_si256(b1h, b1l), b2h);
   // A third or fourth byte of a sequence (its lead two or three bytes before) must be a continuation; the
   // tables above flag every continuation after a continuation, so the two must match exactly.
-  const __m256i third = _mm256_subs_epu8(Prev<2>(block, before), _mm256_set1_epi8(static_cast<char>(0xE0 - 0x80)));
-  const __m256i fourth = _mm256_subs_epu8(Prev<3>(block, before), _mm256_set1_epi8(static_cast<char>(0xF0 - 0x80)));
-  const __m256i must = _mm256_and_si256(_mm256_or_si256(third, fourth), _mm256_set1_epi8(static_cast<char>(0x80)));
+  const __m256i high = _mm256_set1_epi8(static_cast<char>(0x80));
+  const __m256i third = _mm256_subs_epu8(Prev<2>(block, before), _mm256_set1_epi8(0xE0 - 0x80));
+  const __m256i fourth = _mm256_subs_epu8(Prev<3>(block, before), _mm256_set1_epi8(0xF0 - 0x80));
+  const __m256i must = _mm256_and_si256(_mm256_or_si256(third, fourth), high);
   return _mm256_xor_si256(must, special);
 }
 
@@ -197,7 +198,9 @@ bool HasVector() {
 
 #else
 
-bool WellFormedVector(const unsigned char* p, std::size_t n, const unsigned char*) { return WellFormedScalar(p, n); }
+bool WellFormedVector(const unsigned char* p, std::size_t n, const unsigned char*) {
+  return WellFormedScalar(p, n);
+}
 bool HasVector() { return false; }
 
 #endif

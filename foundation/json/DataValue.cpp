@@ -291,7 +291,8 @@ DataArena::~DataArena() {
 DataObject* DataArena::NewObject(std::size_t capacity) {
   if (capacity > std::numeric_limits<std::uint32_t>::max() / 4)
     throw std::length_error("DataObject: too many entries");
-  auto* object = new (Take(sizeof(DataObject), alignof(DataObject))) DataObject;  // no zeroing first: every member has its initialiser
+  // Not zeroed first: every member has its initialiser.
+  auto* object = new (Take(sizeof(DataObject), alignof(DataObject))) DataObject;
   object->arena_ = this;
   object->compact_ = true;
   object->capacity_ = static_cast<std::uint32_t>(capacity);
@@ -473,7 +474,8 @@ const detail::DataSlot* DataObject::FindSlot(std::string_view key) const {
   for (std::size_t slot = KeyHome(spread) & indexMask_;; slot = (slot + 1) & indexMask_) {
     const std::uint64_t s = index_[slot];
     if (s == 0) return nullptr;
-    if ((s & kTagMask) == tag && entries_[EntryNumber(s) - 1].Key() == key) return &entries_[EntryNumber(s) - 1].value;
+    if ((s & kTagMask) == tag && entries_[EntryNumber(s) - 1].Key() == key)
+      return &entries_[EntryNumber(s) - 1].value;
   }
 }
 

@@ -93,7 +93,8 @@ TEST(TovSerializer, FieldNamesOfASchemaThatRepeatOrAreMany) {
   for (const int extra : {0, 12}) {
     for (const bool repeated : {false, true}) {
       for (const bool nested : {false, true}) {
-        SCOPED_TRACE(testing::Message() << extra << " more fields, repeated " << repeated << ", nested " << nested);
+        SCOPED_TRACE(testing::Message() << extra << " more fields, repeated " << repeated << ", nested "
+                                        << nested);
         std::vector<testing_support::SchemaFieldSpec> fields = {{"a", DataType::INT}, {"b", DataType::INT}};
         for (int i = 0; i < extra; ++i) fields.push_back({"f" + std::to_string(i), DataType::INT});
         if (repeated) fields.push_back({"a", DataType::INT});
@@ -104,8 +105,8 @@ TEST(TovSerializer, FieldNamesOfASchemaThatRepeatOrAreMany) {
         keys.push_back("_t");
         for (const bool lastPresent : {true, false}) {
           TovByteWriter out;
-          if (nested) out.Int(1001).Byte(1);
-          else out.Int(1000);
+          out.Int(nested ? 1001 : 1000);
+          if (nested) out.Byte(1);
           out.Byte(1).Int(1).Byte(1).Int(2);
           for (int i = 0; i < extra; ++i) out.Byte(1).Int(100 + i);
           if (repeated && lastPresent) out.Byte(1).Int(3);

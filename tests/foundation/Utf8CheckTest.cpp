@@ -28,7 +28,8 @@ void ExpectSameAnswer(const std::string& text, const std::string& label) {
       << label << " (at the end of its memory)";
   std::vector<unsigned char> followed(text.begin(), text.end());
   followed.resize(text.size() + 64, 0xF0);
-  EXPECT_EQ(Utf8Check::WellFormedVector(followed.data(), text.size(), followed.data() + followed.size()), scalar)
+  const unsigned char* end = followed.data() + followed.size();
+  EXPECT_EQ(Utf8Check::WellFormedVector(followed.data(), text.size(), end), scalar)
       << label << " (followed by other bytes)";
 }
 
@@ -108,14 +109,15 @@ TEST(Utf8Check, VectorFormAgreesOnMixedTexts) {
   for (int round = 0; round < 8; ++round)
     for (const auto& good : kGood) mixed += good + (round % 2 ? "" : "x");
   ASSERT_TRUE(Utf8Check::WellFormedScalar(Bytes(mixed), mixed.size()));
-  for (std::size_t n = 0; n <= mixed.size(); ++n) ExpectSameAnswer(mixed.substr(0, n), "mixed text cut at " + std::to_string(n));
+  for (std::size_t n = 0; n <= mixed.size(); ++n)
+    ExpectSameAnswer(mixed.substr(0, n), "mixed text cut at " + std::to_string(n));
   for (const std::size_t boundary : {32u, 64u, 96u}) {
     for (const std::string cut : {"\xC3", "\xE2\x9A", "\xE2", "\xF0\x9F\x98", "\xF0\x9F", "\xF0"}) {
       std::string text = Ascii(boundary - cut.size()) + cut;
       EXPECT_FALSE(Utf8Check::WellFormedScalar(Bytes(text), text.size()));
       ExpectSameAnswer(text, "cut at the end of a block of " + std::to_string(boundary));
       ExpectSameAnswer(text + "tail", "cut before a block boundary of " + std::to_string(boundary));
-      ExpectSameAnswer(text + "\x80\x80\x80", "completed across a block boundary of " + std::to_string(boundary));
+      ExpectSameAnswer(text + "\x80\x80\x80", "completed across the boundary of " + std::to_string(boundary));
     }
   }
 }
@@ -130,7 +132,8 @@ TEST(Utf8Check, VectorFormAgreesOnEveryTwoBytePair) {
         text += static_cast<char>(a);
         text += static_cast<char>(b);
         text += "\x80\x80";
-        ExpectSameAnswer(text, "bytes " + std::to_string(a) + " " + std::to_string(b) + " at " + std::to_string(at));
+        const std::string label = "bytes " + std::to_string(a) + " " + std::to_string(b);
+        ExpectSameAnswer(text, label + " at " + std::to_string(at));
       }
     }
   }
