@@ -37,6 +37,8 @@ struct MeshSnapshot {
   bool finite = false;  // every vertex coordinate is a finite number
   bool valid = false;   // Mesh::IsValid of this content
 
+  bool Same(const Mesh& mesh) const;
+
   void Take(const Mesh& mesh) {
     vertices = mesh.vertices;
     triangles = mesh.triangles;
@@ -1148,7 +1150,7 @@ struct MeshState {
   std::shared_ptr<const Mesh> hold;
   std::uint64_t checked = 0;  // the build that compared it last
   std::uint64_t version = 0;
-  // The content; a new snapshot for a change while pending commands still hold this one.
+  // The content, shared with every mesh that holds the same (never changed: a change takes another).
   std::shared_ptr<MeshSnapshot> content;
   bool explicitBounds = false;  // recalculated bounds; else they follow from the vertices
   Vector3 boundsMin, boundsMax;
@@ -1157,6 +1159,30 @@ struct MeshState {
 template <typename T>
 bool SameVector(const std::vector<T>& a, const std::vector<T>& b) {
   return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+}  // namespace
+
+bool MeshSnapshot::Same(const Mesh& mesh) const {
+  return SameVector(vertices, mesh.vertices) && SameVector(triangles, mesh.triangles) && SameVector(uv, mesh.uv) &&
+         SameVector(colors, mesh.colors);
+}
+
+namespace {
+
+// A hash of a mesh's content, byte by byte (FNV-1a), each list's length included.
+std::uint64_t ContentHash(const Mesh& mesh) {
+  std::uint64_t h = 14695981039346656037ull;
+  auto mix = [&h](const void* data, std::size_t bytes) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < bytes; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    h = (h ^ bytes) * 1099511628211ull;
+  };
+  mix(mesh.vertices.data(), mesh.vertices.size() * sizeof(Vector3));
+  mix(mesh.triangles.data(), mesh.triangles.size() * sizeof(int));
+  mix(mesh.uv.data(), mesh.uv.size() * sizeof(Vector2));
+  mix(mesh.colors.data(), mesh.colors.size() * sizeof(Color));
+  return h;
 }
 
 // What a sprite or mesh renderer's command for one camera was made from, what it gave, and where its
@@ -1242,6 +1268,24 @@ struct DrawList::Kept {
   const Mesh* lastMesh = nullptr;
   MeshState* lastState = nullptr;
 
+  // The snapshots of the contents meshes hold, by hash: equal contents share one (a kind of figure is made
+  // of equal meshes), so comparing a mesh with its snapshot reads one copy for all of them, and a pending
+  // command holds it whatever its mesh does next.
+  std::unordered_map<std::uint64_t, std::vector<std::weak_ptr<MeshSnapshot>>> snapshots;
+
+  std::shared_ptr<MeshSnapshot> Intern(const Mesh& mesh) {
+    std::vector<std::weak_ptr<MeshSnapshot>>& bucket = snapshots[ContentHash(mesh)];
+    for (const std::weak_ptr<MeshSnapshot>& held : bucket) {
+      std::shared_ptr<MeshSnapshot> snapshot = held.lock();
+      if (snapshot != nullptr && snapshot->Same(mesh)) return snapshot;
+    }
+    std::erase_if(bucket, [](const std::weak_ptr<MeshSnapshot>& held) { return held.expired(); });
+    auto snapshot = std::make_shared<MeshSnapshot>();
+    snapshot->Take(mesh);
+    bucket.push_back(snapshot);
+    return snapshot;
+  }
+
   // The state of the entry's mesh, as the entry last knew it or looked up.
   MeshState* StateOf(const std::shared_ptr<Mesh>& mesh, RendererEntry& entry) {
     MeshState* known = entry.meshState;
@@ -1269,8 +1313,7 @@ struct DrawList::Kept {
         !SameVector(content->colors, mesh->colors) || state.explicitBounds != explicitBounds ||
         (explicitBounds && (!SameBits(state.boundsMin, lo) || !SameBits(state.boundsMax, hi)))) {
       state.hold = mesh;
-      if (state.content == nullptr || state.content.use_count() > 1) state.content = std::make_shared<MeshSnapshot>();
-      state.content->Take(*mesh);
+      state.content = Intern(*mesh);
       state.explicitBounds = explicitBounds;
       state.boundsMin = lo;
       state.boundsMax = hi;
@@ -1496,6 +1539,10 @@ struct DrawList::Kept {
     }
     if (std::erase_if(meshes, [this](const auto& entry) { return entry.second.checked + kIdle < build; }) > 0) {
       ++meshGeneration;
+    }
+    for (auto it = snapshots.begin(); it != snapshots.end();) {
+      std::erase_if(it->second, [](const std::weak_ptr<MeshSnapshot>& held) { return held.expired(); });
+      it = it->second.empty() ? snapshots.erase(it) : std::next(it);
     }
     lastMesh = nullptr;
     lastState = nullptr;
