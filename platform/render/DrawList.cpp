@@ -1766,7 +1766,7 @@ void DrawList::Build() {
         RendererEntry& entry = *item.entry;
         DrawCommand* last = kept.Previous(commands, entry, ci);
         const bool moved = entry.moved;
-        entry.moved = false;
+        if (moved) entry.moved = false;
         if (entry.emitted && !moved) {
           if (!entry.hasCommand) continue;  // it drew nothing from these inputs
           // Its command from last frame, unchanged.
