@@ -1114,8 +1114,15 @@ void MarkSeen(const Camera& camera, const CameraView& view, const std::vector<Re
 // Visibility changes last, over a copy, so a handler that enables or disables renderers changes no list
 // being walked (a handler destroys through Destroy, which waits for the end of the frame).
 void ApplyVisibility(const std::vector<Renderer*>& renderers, const std::vector<char>& seen) {
+  // Up to the first change no handler runs, so nothing is copied for a frame in which none changes.
+  std::size_t first = 0;
+  while (first < renderers.size() &&
+         (renderers[first]->destroyed() || renderers[first]->isVisible() == (seen[first] != 0))) {
+    ++first;
+  }
+  if (first == renderers.size()) return;
   std::vector<Renderer*> walked(renderers.begin(), renderers.end());
-  for (std::size_t ri = 0; ri < walked.size(); ++ri) {
+  for (std::size_t ri = first; ri < walked.size(); ++ri) {
     if (!walked[ri]->destroyed()) walked[ri]->SetVisibleThisFrame(seen[ri] != 0);
   }
 }
