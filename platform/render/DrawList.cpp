@@ -1254,6 +1254,9 @@ struct DrawList::Kept {
   std::uint64_t meshGeneration = 0;  // counts the prunes that let mesh states go
   std::vector<PassMemo> passes;      // by camera index
   std::uint64_t build = 0;
+  // A camera pass's items and drawing order, kept for their storage only.
+  std::vector<PassItem> items;
+  std::vector<std::uint32_t> order;
 
   // The list is built where last frame's lies: while every command comes out where it lay (or a few swap
   // places), commands stay in place and only the changed ones are made again, in their own storage. Until
@@ -1656,8 +1659,8 @@ void DrawList::Build() {
   const std::vector<Renderer*>& renderers = Renderer::ActiveRenderers();
   std::vector<char> seen(renderers.size(), 0);
   if (kept.passes.size() < static_cast<std::size_t>(cameraCount)) kept.passes.resize(static_cast<std::size_t>(cameraCount));
-  std::vector<PassItem> items;
-  std::vector<std::uint32_t> order;
+  std::vector<PassItem>& items = kept.items;
+  std::vector<std::uint32_t>& order = kept.order;
   for (int ci = 0; ci < cameraCount; ++ci) {
     Camera& camera = *cameras[static_cast<std::size_t>(ci)];
     CameraView view(camera);
@@ -1841,6 +1844,7 @@ void DrawList::Build() {
     }
   }
 
+  items.clear();  // nothing it points to is to be read after the passes
   kept.Diverge(commands);
 
   // Overlays, and camera canvases without a camera, after every camera: by sorting layer, order in layer,
