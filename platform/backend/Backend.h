@@ -47,12 +47,17 @@ class Backend {
   ScreenshotState screenshotState() const { return screenshotState_; }
 
   // The last frame's draw list, built in the Render phase before the backend draws it (the headless twin
-  // keeps it without pixels).
-  const DrawList& drawList() const { return drawList_; }
+  // keeps it without pixels). Its mesh commands are projected on the ask, each once per build: a reference
+  // kept across a step is asked for again before it is read.
+  const DrawList& drawList() const {
+    drawList_.Resolve();
+    return drawList_;
+  }
   const std::string& screenshotPath() const { return screenshotPath_; }
 
  protected:
-  Backend() = default;
+  // The list leaves the projection of its mesh commands to whoever reads them.
+  Backend() { drawList_.SetDeferredProjection(true); }
   // Joins the frame loop; called by the concrete backend once it is ready.
   void InstallHooks();
   virtual void PollEvents() = 0;
@@ -65,7 +70,7 @@ class Backend {
   bool drawOnlySavedFrames_ = false;
 
  private:
-  DrawList drawList_;
+  mutable DrawList drawList_;  // resolved when handed out
   int hooks_[3] = {0, 0, 0};
   std::string screenshotPath_;
   bool screenshotOnQuitOnly_ = false;

@@ -25,9 +25,48 @@
 #include "platform/ui/GUI.h"
 
 namespace platform {
+
+// A mesh's content as the list last compared it, with the box of its vertices measured from them (whatever
+// bounds the mesh was given): every vertex lies in it when they are all finite.
+struct MeshSnapshot {
+  std::vector<Vector3> vertices;
+  std::vector<int> triangles;
+  std::vector<Vector2> uv;
+  std::vector<Color> colors;
+  Vector3 lo, hi;
+  bool finite = false;  // every vertex coordinate is a finite number
+  bool valid = false;   // Mesh::IsValid of this content
+
+  bool Same(const Mesh& mesh) const;
+
+  void Take(const Mesh& mesh) {
+    vertices = mesh.vertices;
+    triangles = mesh.triangles;
+    uv = mesh.uv;
+    colors = mesh.colors;
+    valid = mesh.IsValid();
+    finite = true;
+    lo = hi = vertices.empty() ? Vector3() : vertices.front();
+    for (const Vector3& v : vertices) {
+      finite = finite && std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+      lo = Vector3(std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z));
+      hi = Vector3(std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z));
+    }
+  }
+};
+
 namespace {
 
 constexpr Color kDefaultBackground{24.0f / 255.0f, 28.0f / 255.0f, 36.0f / 255.0f, 1.0f};
+
+// An eye-space point on the screen: pixels, the view's half extents at distance 1 (perspective) or at any
+// distance (orthographic).
+inline Vector2 EyeToScreen(const Vector3& eye, const Rect& pixels, const Vector2& half, bool orthographic) {
+  float d = orthographic ? 1.0f : -eye.z;
+  float nx = eye.x / (half.x * d);
+  float ny = eye.y / (half.y * d);
+  return {pixels.x + (nx + 1.0f) * 0.5f * pixels.width, pixels.y + (ny + 1.0f) * 0.5f * pixels.height};
+}
 
 // A camera's projection worked out once per frame: eye space is right-handed, looking down -z.
 struct CameraView {
@@ -51,12 +90,7 @@ struct CameraView {
     }
   }
   float Distance(const Vector3& eye) const { return -eye.z; }
-  Vector2 ToScreen(const Vector3& eye) const {
-    float d = orthographic ? 1.0f : -eye.z;
-    float nx = eye.x / (half.x * d);
-    float ny = eye.y / (half.y * d);
-    return {pixels.x + (nx + 1.0f) * 0.5f * pixels.width, pixels.y + (ny + 1.0f) * 0.5f * pixels.height};
-  }
+  Vector2 ToScreen(const Vector3& eye) const { return EyeToScreen(eye, pixels, half, orthographic); }
 };
 
 struct EyeVertex {
@@ -889,16 +923,82 @@ bool EmitSprite(DrawCommand& cmd, const CameraView& view, int camera, SpriteRend
   return !cmd.indices.empty();
 }
 
-// The mesh's triangles in cmd, as EmitSprite. valid: Mesh::IsValid of the renderer's mesh when the caller
-// knows it, else null.
-bool EmitMesh(DrawCommand& cmd, const CameraView& view, int camera, MeshRenderer& renderer, const bool* valid) {
+// Whether a point through toEye lies in front of the near plane (and, in perspective, off the camera's plane):
+// what the clipping path keeps whole.
+inline bool InFront(const Vector3& eye, const CameraView& view) {
+  return -eye.z - view.nearPlane >= 0.0f && (view.orthographic || -eye.z > 1e-6f);
+}
+
+// Whether every vertex of the snapshot lies in front, told from its box's corners alone. Each rounded step
+// of a point's eye depth grows or shrinks with each coordinate, so no vertex inside the box comes out
+// deeper or shallower than the corners bounding it: the corners passing is every vertex passing.
+bool BoxInFront(const MeshSnapshot& mesh, const Matrix4x4& toEye, const CameraView& view) {
+  if (!mesh.finite) return false;
+  for (int i = 0; i < 8; ++i) {
+    const Vector3 corner((i & 1) ? mesh.hi.x : mesh.lo.x, (i & 2) ? mesh.hi.y : mesh.lo.y, (i & 4) ? mesh.hi.z : mesh.lo.z);
+    if (!InFront(toEye.MultiplyPoint3x4(corner), view)) return false;
+  }
+  return true;
+}
+
+// A mesh wholly in front, nothing to clip: each vertex is projected once and every triangle takes its three
+// corners as they are, which is what the clipping path gives them.
+// eyes: the vertices through toEye when the caller has them (else they are worked out here, the same way).
+void ProjectInFront(DrawCommand& cmd, const Matrix4x4& toEye, const Rect& pixels, const Vector2& half,
+                    bool orthographic, const Color& color, const std::vector<Vector3>& vertexList,
+                    const std::vector<int>& triangles, const std::vector<Vector2>& uv, const std::vector<Color>& colors,
+                    const Vector3* eyes) {
+  // A scratch list shared by every mesh, not an allocation each.
+  thread_local std::vector<DrawVertex> screen;
+  const std::size_t count = vertexList.size();
+  screen.resize(count);
+  const bool hasUv = !uv.empty();
+  const bool hasColors = !colors.empty();
+  for (std::size_t i = 0; i < count; ++i) {
+    const Vector3 eye = eyes != nullptr ? eyes[i] : toEye.MultiplyPoint3x4(vertexList[i]);
+    screen[i] = {EyeToScreen(eye, pixels, half, orthographic),
+                 color * (hasColors ? colors[i] : Color::white), hasUv ? uv[i] : Vector2()};
+  }
+  const std::size_t corners = triangles.size() / 3 * 3;
+  const std::size_t base = cmd.vertices.size();
+  cmd.vertices.resize(base + corners);
+  cmd.indices.resize(cmd.indices.size() + corners);
+  DrawVertex* vertices = cmd.vertices.data() + base;
+  int* indices = cmd.indices.data() + (cmd.indices.size() - corners);
+  for (std::size_t i = 0; i < corners; ++i) {
+    indices[i] = static_cast<int>(base + i);
+    vertices[i] = screen[static_cast<std::size_t>(triangles[i])];
+  }
+}
+
+// The mesh's triangles in cmd, as EmitSprite. snapshot: the renderer's mesh's content as compared this
+// build, when the caller knows it, else null; with defer, a mesh wholly in front keeps its vertices
+// pending on that snapshot.
+bool EmitMesh(DrawCommand& cmd, const CameraView& view, int camera, MeshRenderer& renderer,
+              const std::shared_ptr<MeshSnapshot>* snapshot, bool defer) {
   const Mesh* mesh = renderer.mesh.get();
-  if (mesh == nullptr || mesh->triangles.empty() || !(valid != nullptr ? *valid : mesh->IsValid())) return false;
+  if (mesh == nullptr || mesh->triangles.empty() || !(snapshot != nullptr ? (*snapshot)->valid : mesh->IsValid()))
+    return false;
   Color color = Color::white;
   const Material* material = renderer.material.get();
   if (material != nullptr) color = material->color;
   if (color.a <= 0.0f) return false;
   const Matrix4x4 toEye = view.worldToEye * renderer.transform()->localToWorldMatrix();
+  if (defer && snapshot != nullptr && BoxInFront(**snapshot, toEye, view)) {
+    BeginRenderer(cmd, camera, renderer);
+    if (material != nullptr) {
+      cmd.texture = material->mainTexture;
+      cmd.label = material->mainTexture;
+    }
+    cmd.color = color;
+    cmd.pending.mesh = *snapshot;
+    cmd.pending.toEye = toEye;
+    cmd.pending.pixels = view.pixels;
+    cmd.pending.half = view.half;
+    cmd.pending.color = color;
+    cmd.pending.orthographic = view.orthographic;
+    return mesh->triangles.size() >= 3;  // the triangles it will have
+  }
   // Scratch lists shared by every mesh of the frame, not allocations each.
   thread_local std::vector<Vector3> eyes;
   const std::size_t count = mesh->vertices.size();
@@ -907,7 +1007,7 @@ bool EmitMesh(DrawCommand& cmd, const CameraView& view, int camera, MeshRenderer
   for (std::size_t i = 0; i < count; ++i) {
     const Vector3 e = toEye.MultiplyPoint3x4(mesh->vertices[i]);
     eyes[i] = e;
-    inFront = inFront && -e.z - view.nearPlane >= 0.0f && (view.orthographic || -e.z > 1e-6f);
+    inFront = inFront && InFront(e, view);
   }
   BeginRenderer(cmd, camera, renderer);
   if (material != nullptr) {
@@ -925,25 +1025,8 @@ bool EmitMesh(DrawCommand& cmd, const CameraView& view, int camera, MeshRenderer
     }
     EmitTriangles(cmd, view, eye, mesh->triangles, color);
   } else {
-    // Wholly in front of the near plane, nothing to clip: each vertex is projected once and every triangle
-    // takes its three corners as they are, which is what the clipping path gives them.
-    thread_local std::vector<DrawVertex> screen;
-    screen.resize(count);
-    for (std::size_t i = 0; i < count; ++i) {
-      screen[i] = {view.ToScreen(eyes[i]), color * (hasColors ? mesh->colors[i] : Color::white),
-                   hasUv ? mesh->uv[i] : Vector2()};
-    }
-    const std::vector<int>& triangles = mesh->triangles;
-    const std::size_t corners = triangles.size() / 3 * 3;
-    const std::size_t base = cmd.vertices.size();
-    cmd.vertices.resize(base + corners);
-    cmd.indices.resize(cmd.indices.size() + corners);
-    DrawVertex* vertices = cmd.vertices.data() + base;
-    int* indices = cmd.indices.data() + (cmd.indices.size() - corners);
-    for (std::size_t i = 0; i < corners; ++i) {
-      indices[i] = static_cast<int>(base + i);
-      vertices[i] = screen[static_cast<std::size_t>(triangles[i])];
-    }
+    ProjectInFront(cmd, toEye, view.pixels, view.half, view.orthographic, color, mesh->vertices, mesh->triangles,
+                   mesh->uv, mesh->colors, eyes.data());
   }
   return !cmd.indices.empty();
 }
@@ -1031,8 +1114,15 @@ void MarkSeen(const Camera& camera, const CameraView& view, const std::vector<Re
 // Visibility changes last, over a copy, so a handler that enables or disables renderers changes no list
 // being walked (a handler destroys through Destroy, which waits for the end of the frame).
 void ApplyVisibility(const std::vector<Renderer*>& renderers, const std::vector<char>& seen) {
+  // Up to the first change no handler runs, so nothing is copied for a frame in which none changes.
+  std::size_t first = 0;
+  while (first < renderers.size() &&
+         (renderers[first]->destroyed() || renderers[first]->isVisible() == (seen[first] != 0))) {
+    ++first;
+  }
+  if (first == renderers.size()) return;
   std::vector<Renderer*> walked(renderers.begin(), renderers.end());
-  for (std::size_t ri = 0; ri < walked.size(); ++ri) {
+  for (std::size_t ri = first; ri < walked.size(); ++ri) {
     if (!walked[ri]->destroyed()) walked[ri]->SetVisibleThisFrame(seen[ri] != 0);
   }
 }
@@ -1067,18 +1157,39 @@ struct MeshState {
   std::shared_ptr<const Mesh> hold;
   std::uint64_t checked = 0;  // the build that compared it last
   std::uint64_t version = 0;
-  std::vector<Vector3> vertices;
-  std::vector<int> triangles;
-  std::vector<Vector2> uv;
-  std::vector<Color> colors;
+  // The content, shared with every mesh that holds the same (never changed: a change takes another).
+  std::shared_ptr<MeshSnapshot> content;
   bool explicitBounds = false;  // recalculated bounds; else they follow from the vertices
   Vector3 boundsMin, boundsMax;
-  bool valid = false;  // Mesh::IsValid of this content
 };
 
 template <typename T>
 bool SameVector(const std::vector<T>& a, const std::vector<T>& b) {
   return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+}  // namespace
+
+bool MeshSnapshot::Same(const Mesh& mesh) const {
+  return SameVector(vertices, mesh.vertices) && SameVector(triangles, mesh.triangles) && SameVector(uv, mesh.uv) &&
+         SameVector(colors, mesh.colors);
+}
+
+namespace {
+
+// A hash of a mesh's content, byte by byte (FNV-1a), each list's length included.
+std::uint64_t ContentHash(const Mesh& mesh) {
+  std::uint64_t h = 14695981039346656037ull;
+  auto mix = [&h](const void* data, std::size_t bytes) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < bytes; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    h = (h ^ bytes) * 1099511628211ull;
+  };
+  mix(mesh.vertices.data(), mesh.vertices.size() * sizeof(Vector3));
+  mix(mesh.triangles.data(), mesh.triangles.size() * sizeof(int));
+  mix(mesh.uv.data(), mesh.uv.size() * sizeof(Vector2));
+  mix(mesh.colors.data(), mesh.colors.size() * sizeof(Color));
+  return h;
 }
 
 // What a sprite or mesh renderer's command for one camera was made from, what it gave, and where its
@@ -1113,6 +1224,9 @@ struct RendererEntry {
   Color color;
   bool flipX = false;
   bool flipY = false;
+  // Only localToWorld changed since the last emission (read anew here): a mesh's command may be kept with
+  // its way to the screen worked out again.
+  bool moved = false;
   Matrix4x4 localToWorld;
 };
 
@@ -1140,6 +1254,9 @@ struct DrawList::Kept {
   std::uint64_t meshGeneration = 0;  // counts the prunes that let mesh states go
   std::vector<PassMemo> passes;      // by camera index
   std::uint64_t build = 0;
+  // A camera pass's items and drawing order, kept for their storage only.
+  std::vector<PassItem> items;
+  std::vector<std::uint32_t> order;
 
   // The list is built where last frame's lies: while every command comes out where it lay (or a few swap
   // places), commands stay in place and only the changed ones are made again, in their own storage. Until
@@ -1160,6 +1277,24 @@ struct DrawList::Kept {
   // The mesh asked for last: renderers one after another often share one.
   const Mesh* lastMesh = nullptr;
   MeshState* lastState = nullptr;
+
+  // The snapshots of the contents meshes hold, by hash: equal contents share one (a kind of figure is made
+  // of equal meshes), so comparing a mesh with its snapshot reads one copy for all of them, and a pending
+  // command holds it whatever its mesh does next.
+  std::unordered_map<std::uint64_t, std::vector<std::weak_ptr<MeshSnapshot>>> snapshots;
+
+  std::shared_ptr<MeshSnapshot> Intern(const Mesh& mesh) {
+    std::vector<std::weak_ptr<MeshSnapshot>>& bucket = snapshots[ContentHash(mesh)];
+    for (const std::weak_ptr<MeshSnapshot>& held : bucket) {
+      std::shared_ptr<MeshSnapshot> snapshot = held.lock();
+      if (snapshot != nullptr && snapshot->Same(mesh)) return snapshot;
+    }
+    std::erase_if(bucket, [](const std::weak_ptr<MeshSnapshot>& held) { return held.expired(); });
+    auto snapshot = std::make_shared<MeshSnapshot>();
+    snapshot->Take(mesh);
+    bucket.push_back(snapshot);
+    return snapshot;
+  }
 
   // The state of the entry's mesh, as the entry last knew it or looked up.
   MeshState* StateOf(const std::shared_ptr<Mesh>& mesh, RendererEntry& entry) {
@@ -1182,51 +1317,74 @@ struct DrawList::Kept {
     const bool explicitBounds = mesh->hasBounds();
     Vector3 lo, hi;
     if (explicitBounds) mesh->GetBounds(lo, hi);
-    if (state.hold == nullptr || !SameVector(state.vertices, mesh->vertices) ||
-        !SameVector(state.triangles, mesh->triangles) || !SameVector(state.uv, mesh->uv) ||
-        !SameVector(state.colors, mesh->colors) || state.explicitBounds != explicitBounds ||
+    const MeshSnapshot* content = state.content.get();
+    if (state.hold == nullptr || content == nullptr || !SameVector(content->vertices, mesh->vertices) ||
+        !SameVector(content->triangles, mesh->triangles) || !SameVector(content->uv, mesh->uv) ||
+        !SameVector(content->colors, mesh->colors) || state.explicitBounds != explicitBounds ||
         (explicitBounds && (!SameBits(state.boundsMin, lo) || !SameBits(state.boundsMax, hi)))) {
       state.hold = mesh;
-      state.vertices = mesh->vertices;
-      state.triangles = mesh->triangles;
-      state.uv = mesh->uv;
-      state.colors = mesh->colors;
+      state.content = Intern(*mesh);
       state.explicitBounds = explicitBounds;
       state.boundsMin = lo;
       state.boundsMax = hi;
-      state.valid = mesh->IsValid();
       state.version = nextMeshVersion++;
     }
     state.checked = build;
     return state.version;
   }
 
-  // Whether the entry was made from what the renderer and camera are now.
+  // How the renderer and camera now differ from what the entry was made from: not at all, in the world
+  // matrix alone, or otherwise.
   // A transform whose world version is the one the entry read has the same matrix; one worked out again
   // (moved, or set to where it was) is compared.
-  bool Matches(RendererEntry& e, const Renderer& r, std::uint64_t cameraStamp) {
+  enum class Match { Same, Moved, Changed };
+  Match Compare(RendererEntry& e, const Renderer& r, std::uint64_t cameraStamp) {
     if (e.used == 0 || e.instanceId != r.GetInstanceID() || e.cameraStamp != cameraStamp ||
         e.sortingLayer != r.sortingLayerID() || e.sortingOrder != r.sortingOrder || e.material != r.material) {
-      return false;
+      return Match::Changed;
     }
     const Transform& t = *r.transform();
+    bool moved = false;
     if (const std::uint64_t world = t.worldVersion(); world != e.worldVersion) {
-      if (!SameBits(e.localToWorld, t.localToWorldMatrix())) return false;
-      e.worldVersion = world;
+      if (SameBits(e.localToWorld, t.localToWorldMatrix())) {
+        e.worldVersion = world;
+      } else {
+        moved = true;
+      }
     }
-    if (e.source != r.gameObject()->name()) return false;
+    if (e.source != r.gameObject()->name()) return Match::Changed;
     if (const Material* m = r.material.get()) {
       if (!SameBits(e.materialColor, m->color) || e.mainTexture != m->mainTexture ||
           !SameBits(e.uvOffset, m->mainTextureOffset) || e.grayscale != m->grayscale()) {
-        return false;
+        return Match::Changed;
       }
     }
+    bool same;
     if (r.IsKind(component_kind::kSpriteRenderer)) {
       const auto& s = static_cast<const SpriteRenderer&>(r);
-      return e.sprite == s.sprite && SameBits(e.color, s.color) && e.flipX == s.flipX && e.flipY == s.flipY;
+      same = e.sprite == s.sprite && SameBits(e.color, s.color) && e.flipX == s.flipX && e.flipY == s.flipY;
+    } else {
+      const auto& m = static_cast<const MeshRenderer&>(r);
+      same = e.mesh == m.mesh && e.meshVersion == MeshVersion(m.mesh, e);
     }
-    const auto& m = static_cast<const MeshRenderer&>(r);
-    return e.mesh == m.mesh && e.meshVersion == MeshVersion(m.mesh, e);
+    if (!same) return Match::Changed;
+    return moved ? Match::Moved : Match::Same;
+  }
+
+  // A renderer that only moved: the entry takes its new world matrix and keeps the rest.
+  void CaptureMove(RendererEntry& e, const Renderer& r) {
+    e.localToWorld = r.transform()->localToWorldMatrix();
+    e.worldVersion = r.transform()->worldVersion();
+    e.moved = true;
+  }
+
+  // The content of the entry's mesh as compared this build, or null when it was not.
+  MeshState* KnownMesh(const RendererEntry& e, const MeshRenderer& r) const {
+    MeshState* state = e.meshState;
+    return state != nullptr && e.meshGeneration == meshGeneration && state->hold == r.mesh && state->checked == build &&
+                   state->content != nullptr
+               ? state
+               : nullptr;
   }
 
   void Capture(RendererEntry& e, const Renderer& r, std::uint64_t cameraStamp) {
@@ -1258,6 +1416,7 @@ struct DrawList::Kept {
       e.meshVersion = MeshVersion(m.mesh, e);
     }
     e.emitted = false;
+    e.moved = false;
   }
 
   // Starts a build over the list last built (or whatever the list holds now).
@@ -1336,6 +1495,7 @@ struct DrawList::Kept {
       if (last == nullptr) return commands.emplace_back();
       DrawCommand& cmd = commands.emplace_back(std::move(*last));
       ResetKeepingStorage(cmd);
+      cmd.pending.mesh.reset();
       return cmd;
     }
     if (last != nullptr) {
@@ -1353,6 +1513,7 @@ struct DrawList::Kept {
     owners[out] = e;
     DrawCommand& cmd = commands[out];
     ResetKeepingStorage(cmd);
+    cmd.pending.mesh.reset();
     return cmd;
   }
   void Commit(std::vector<DrawCommand>& commands, RendererEntry* e) {
@@ -1389,6 +1550,10 @@ struct DrawList::Kept {
     if (std::erase_if(meshes, [this](const auto& entry) { return entry.second.checked + kIdle < build; }) > 0) {
       ++meshGeneration;
     }
+    for (auto it = snapshots.begin(); it != snapshots.end();) {
+      std::erase_if(it->second, [](const std::weak_ptr<MeshSnapshot>& held) { return held.expired(); });
+      it = it->second.empty() ? snapshots.erase(it) : std::next(it);
+    }
     lastMesh = nullptr;
     lastState = nullptr;
   }
@@ -1398,7 +1563,9 @@ DrawList::DrawList() : kept_(std::make_unique<Kept>()) {}
 DrawList::~DrawList() = default;
 DrawList::DrawList(const DrawList& other)
     : commands(other.commands), targets(other.targets), cameraCount(other.cameraCount), background(other.background),
-      kept_(std::make_unique<Kept>()) {}
+      kept_(std::make_unique<Kept>()), pending_(other.pending_) {
+  Resolve();
+}
 DrawList& DrawList::operator=(const DrawList& other) {
   if (this == &other) return *this;
   commands = other.commands;
@@ -1406,7 +1573,22 @@ DrawList& DrawList::operator=(const DrawList& other) {
   cameraCount = other.cameraCount;
   background = other.background;
   kept_ = std::make_unique<Kept>();
+  pending_ = other.pending_;
+  Resolve();
   return *this;
+}
+
+void DrawList::Resolve() {
+  if (!pending_) return;
+  pending_ = false;
+  for (DrawCommand& cmd : commands) {
+    if (cmd.pending.mesh == nullptr) continue;
+    const PendingProjection& p = cmd.pending;
+    const MeshSnapshot& mesh = *p.mesh;
+    ProjectInFront(cmd, p.toEye, p.pixels, p.half, p.orthographic, p.color, mesh.vertices, mesh.triangles, mesh.uv,
+                   mesh.colors, nullptr);
+    cmd.pending.mesh.reset();
+  }
 }
 
 void DrawList::BuildWithoutDrawing() {
@@ -1477,8 +1659,8 @@ void DrawList::Build() {
   const std::vector<Renderer*>& renderers = Renderer::ActiveRenderers();
   std::vector<char> seen(renderers.size(), 0);
   if (kept.passes.size() < static_cast<std::size_t>(cameraCount)) kept.passes.resize(static_cast<std::size_t>(cameraCount));
-  std::vector<PassItem> items;
-  std::vector<std::uint32_t> order;
+  std::vector<PassItem>& items = kept.items;
+  std::vector<std::uint32_t>& order = kept.order;
   for (int ci = 0; ci < cameraCount; ++ci) {
     Camera& camera = *cameras[static_cast<std::size_t>(ci)];
     CameraView view(camera);
@@ -1535,8 +1717,12 @@ void DrawList::Build() {
       if (renderer->IsKind(component_kind::kSpriteRenderer | component_kind::kMeshRenderer)) {
         entry = memo.entries[ri];
         if (entry == nullptr) entry = memo.entries[ri] = &kept.renderers[Kept::Key{renderer, ci}];
-        if (!kept.Matches(*entry, *renderer, memo.cameraStamp)) {
-          kept.Capture(*entry, *renderer, memo.cameraStamp);
+        if (const Kept::Match match = kept.Compare(*entry, *renderer, memo.cameraStamp); match != Kept::Match::Same) {
+          if (match == Kept::Match::Moved && deferProjection_ && renderer->IsKind(component_kind::kMeshRenderer)) {
+            kept.CaptureMove(*entry, *renderer);
+          } else {
+            kept.Capture(*entry, *renderer, memo.cameraStamp);
+          }
           entry->seen = SeesBounds(view, *renderer);
           entry->distance = view.Distance(view.worldToEye.MultiplyPoint3x4(renderer->transform()->position()));
         }
@@ -1589,13 +1775,39 @@ void DrawList::Build() {
       if (item.entry != nullptr) {
         RendererEntry& entry = *item.entry;
         DrawCommand* last = kept.Previous(commands, entry, ci);
-        if (entry.emitted) {
+        const bool moved = entry.moved;
+        if (moved) entry.moved = false;
+        if (entry.emitted && !moved) {
           if (!entry.hasCommand) continue;  // it drew nothing from these inputs
           // Its command from last frame, unchanged.
           if (last != nullptr) {
             DrawCommand& same = kept.Keep(commands, entry, *last);
             if (!same.target.empty()) same.target.clear();  // set again below for a texture camera
             continue;
+          }
+        }
+        // A mesh that only moved and stays wholly in front: its command from last frame, to be projected
+        // from its new matrix when read.
+        if (entry.emitted && moved && entry.hasCommand && last != nullptr) {
+          const auto& meshRenderer = *static_cast<const MeshRenderer*>(item.renderer);
+          if (MeshState* state = kept.KnownMesh(entry, meshRenderer)) {
+            const Matrix4x4 toEye = view.worldToEye * entry.localToWorld;
+            if (BoxInFront(*state->content, toEye, view)) {
+              DrawCommand& same = kept.Keep(commands, entry, *last);
+              if (!same.target.empty()) same.target.clear();
+              if (same.pending.mesh == nullptr) {
+                same.vertices.clear();
+                same.indices.clear();
+                same.pending.mesh = state->content;
+              }
+              same.pending.toEye = toEye;
+              same.pending.pixels = view.pixels;
+              same.pending.half = view.half;
+              same.pending.color = same.color;
+              same.pending.orthographic = view.orthographic;
+              pending_ = true;
+              continue;
+            }
           }
         }
         // Made anew, in the storage of last frame's command when there is one.
@@ -1605,10 +1817,9 @@ void DrawList::Build() {
           made = EmitSprite(cmd, view, ci, *static_cast<SpriteRenderer*>(item.renderer));
         } else {
           auto& meshRenderer = *static_cast<MeshRenderer*>(item.renderer);
-          const MeshState* state = entry.meshState;
-          const bool known = state != nullptr && entry.meshGeneration == kept.meshGeneration &&
-                             state->hold == meshRenderer.mesh && state->checked == kept.build;
-          made = EmitMesh(cmd, view, ci, meshRenderer, known ? &state->valid : nullptr);
+          MeshState* state = kept.KnownMesh(entry, meshRenderer);
+          made = EmitMesh(cmd, view, ci, meshRenderer, state != nullptr ? &state->content : nullptr, deferProjection_);
+          if (made && cmd.pending.mesh != nullptr) pending_ = true;
         }
         if (made) {
           kept.Commit(commands, &entry);
@@ -1633,6 +1844,7 @@ void DrawList::Build() {
     }
   }
 
+  items.clear();  // nothing it points to is to be read after the passes
   kept.Diverge(commands);
 
   // Overlays, and camera canvases without a camera, after every camera: by sorting layer, order in layer,

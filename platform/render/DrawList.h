@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/math/Color.h"
+#include "platform/math/Matrix4x4.h"
 #include "platform/math/Rect.h"
 #include "platform/math/Vector2.h"
 #include "platform/render/TextLayout.h"
@@ -46,6 +47,21 @@ struct ScreenTextRun {
   float height = 0.0f;
 };
 
+// A mesh's content as some command was made from it (platform/render/DrawList.cpp): shared by the commands
+// made while the content stays the same, and never changed, so a command projects what its mesh held then.
+struct MeshSnapshot;
+
+// A mesh command made without its vertices: the mesh as it was and the way from its space to the screen.
+// DrawList::Resolve works the vertices out from them, as building them at once would have.
+struct PendingProjection {
+  std::shared_ptr<const MeshSnapshot> mesh;  // null: nothing pending
+  Matrix4x4 toEye;                           // the renderer's space to the camera's eye space
+  Rect pixels;                               // the camera's pixel rectangle
+  Vector2 half;                              // the view's half extents (CameraView)
+  Color color;                               // the material's colour, multiplied into the vertex colours
+  bool orthographic = false;
+};
+
 struct DrawCommand {
   enum class Kind { Clear, Geometry, Text };
   Kind kind = Kind::Geometry;
@@ -59,7 +75,8 @@ struct DrawCommand {
   Rect clip;    // screen pixels; a Clear fills it
   Color color;  // Clear: the fill; Text: the label's colour after tint and alpha
 
-  // Geometry: triangles over the vertices.
+  // Geometry: triangles over the vertices. In a list that defers projection a mesh renderer's command may
+  // hold them pending instead (empty until the list is resolved).
   std::vector<DrawVertex> vertices;
   std::vector<int> indices;
   std::string texture;  // asset path of the image; empty: untextured
@@ -71,6 +88,8 @@ struct DrawCommand {
   // Text: the label's text as laid out (markup removed when rich text is on) and its placed runs.
   std::string text;
   std::vector<ScreenTextRun> runs;
+
+  PendingProjection pending;
 };
 
 // A render texture some camera draws into this frame.
@@ -84,7 +103,8 @@ class DrawList {
  public:
   DrawList();
   ~DrawList();
-  // A copy has the commands; what a list keeps between frames for its next build stays with the original.
+  // A copy has the commands, projected (from what they were made from, whatever changed since); what a list
+  // keeps between frames for its next build, and its deferral, stay with the original.
   DrawList(const DrawList& other);
   DrawList& operator=(const DrawList& other);
 
@@ -110,6 +130,14 @@ class DrawList {
   // OnBecameVisible / OnBecameInvisible) and the immediate-mode GUI pass; no camera or canvas commands.
   void BuildWithoutDrawing();
 
+  // With deferral on, Build leaves a mesh command wholly in front of its camera with its vertices pending
+  // (DrawCommand::pending), to be worked out when the list is read: a figure that only moved costs a
+  // matrix, not its vertices. Off, as a list starts, Build projects every command at once. Whoever reads
+  // a deferring list's vertices resolves it first (the backend's drawList() does).
+  void SetDeferredProjection(bool on) { deferProjection_ = on; }
+  // Works out the vertices of every pending command, once each; a list with none pending costs nothing.
+  void Resolve();
+
  private:
   // Per sprite and mesh renderer and camera: what its last command was made from, and that command's place
   // in the last frame's list, so a renderer nothing changed for hands its command on instead of projecting
@@ -121,6 +149,8 @@ class DrawList {
   friend class CanvasEmitter;
   struct CanvasKept;
   std::unique_ptr<CanvasKept> canvasKept_;
+  bool deferProjection_ = false;
+  bool pending_ = false;  // some command may hold its vertices pending
 };
 
 }  // namespace platform

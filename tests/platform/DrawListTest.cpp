@@ -471,12 +471,22 @@ TEST_F(DrawListTest, AKeptListDrawsWhatAFreshListDrawsAfterEveryChange) {
       {"a sorting layer changes", [&] { far->SetSortingLayerName("Background"); }},
       {"a mesh changes in place", [&] { far->mesh->vertices[6].y = 2.0f; }},
       {"a mesh becomes invalid", [&] { far->mesh->triangles.push_back(42); }},
-      {"and valid again", [&] { far->mesh->triangles.resize(far->mesh->triangles.size() - 3); }},
+      {"and valid again", [&] { far->mesh->triangles.pop_back(); }},
       {"bounds are recalculated, then the vertices move away from them",
        [&] {
          far->mesh->RecalculateBounds();
          for (auto& v : far->mesh->vertices) v.x += 0.25f;
        }},
+      {"a box moves as its mesh changes in place", [&] {
+         far->transform()->SetLocalPosition({0.25f, 0, 4});
+         far->mesh->vertices[5].z = 0.75f;
+       }},
+      {"a mesh's vertices grow in place", [&] {
+         far->mesh->vertices.push_back({0, 1.5f, 0});
+         far->mesh->triangles.insert(far->mesh->triangles.end(), {4, 5, 8});
+       }},
+      {"two boxes swap meshes", [&] { std::swap(far->mesh, same->mesh); }},
+      {"and swap them back", [&] { std::swap(far->mesh, same->mesh); }},
       {"a material's colour changes", [&] { far->material->color = platform::Color(1, 0, 0, 0.5f); }},
       {"a material's texture, offset and shader change", [&] {
          far->material->mainTexture = "FarTexture";
@@ -524,4 +534,60 @@ TEST_F(DrawListTest, AKeptListDrawsWhatAFreshListDrawsAfterEveryChange) {
       draw_list_test::ExpectSameDrawLists(backend.drawList(), fresh, std::string(step.what) + frame);
     }
   }
+}
+
+// A list that defers projection leaves a mesh wholly in front without vertices until it is read, and
+// then draws exactly what a list projecting at once drew for that frame: whatever the figure or its mesh
+// did since, however often it is read, and in a copy taken before it was read.
+TEST_F(DrawListTest, ADeferringListDrawsTheFrameItWasBuiltForWhenRead) {
+  auto* camera = platform::GameObject::Create("Eye")->AddComponent<platform::Camera>();
+  camera->transform()->SetPosition({0, 3, -2});
+  camera->transform()->LookAt(platform::Vector3(0, 0, 10));
+  platform::MeshRenderer* figure = Box("Figure", nullptr, {0, 0, 6});
+  figure->mesh->colors.assign(figure->mesh->vertices.size(), platform::Color(1, 0.5f, 0.25f, 1));
+  platform::MeshRenderer* crossing = Box("Crossing", nullptr, {0, 2.5f, -2.0f});  // through the near plane
+  Box("Steady", nullptr, {2, 0, 9});
+  auto moveAndEdit = [&](float z) {
+    figure->transform()->SetLocalPosition({0.5f, 0, z});
+    figure->mesh->vertices[6].y += 0.5f;
+    crossing->transform()->SetLocalPosition({0, 2.5f, -2.0f - z * 0.01f});
+  };
+
+  platform::DrawList deferring;
+  deferring.SetDeferredProjection(true);
+  deferring.Build();
+  platform::DrawList first;
+  first.Build();
+  const platform::DrawCommand* pending = deferring.Find("Figure");
+  ASSERT_NE(pending, nullptr);
+  EXPECT_TRUE(pending->vertices.empty()) << "a mesh wholly in front waits to be read";
+  EXPECT_FALSE(deferring.Find("Crossing")->vertices.empty()) << "a clipped mesh is projected at once";
+
+  const platform::DrawList copy = deferring;  // taken before the list is read
+  moveAndEdit(7);
+  deferring.Resolve();
+  draw_list_test::ExpectSameDrawLists(deferring, first, "read after the figure moved and its mesh changed");
+  draw_list_test::ExpectSameDrawLists(copy, first, "a copy taken before the list was read");
+  deferring.Resolve();
+  draw_list_test::ExpectSameDrawLists(deferring, first, "read twice");
+
+  // Kept over frames, unread between builds: the figure moves and changes again before each read.
+  for (float z : {8.0f, 8.0f, 9.0f}) {
+    deferring.Build();
+    platform::DrawList fresh;
+    fresh.Build();
+    const platform::DrawList held = deferring;
+    moveAndEdit(z + 0.5f);
+    deferring.Resolve();
+    draw_list_test::ExpectSameDrawLists(deferring, fresh, "kept, read after another change");
+    draw_list_test::ExpectSameDrawLists(held, fresh, "held across a change");
+    moveAndEdit(z);
+  }
+
+  // The backend's list is read through drawList(): projected on the ask, the same on every ask.
+  pump.Step();
+  platform::DrawList fresh;
+  fresh.Build();
+  draw_list_test::ExpectSameDrawLists(backend.drawList(), fresh, "the backend's list");
+  draw_list_test::ExpectSameDrawLists(backend.drawList(), fresh, "the backend's list, asked again");
 }
