@@ -30,7 +30,7 @@ struct World {
   // Scratch stacks of the activation refresh and of the destroy.
   std::vector<GameObject*> activationObjects;
   std::vector<Component*> activationComponents;
-  std::vector<std::shared_ptr<GameObject>> destroyObjects;
+  std::vector<GameObject*> destroyObjects;
   std::vector<Component*> destroyComponents;
 };
 
@@ -111,11 +111,6 @@ void CollectSubtree(GameObject* object, std::vector<GameObject*>& out) {
   for (const auto& child : object->childObjects()) CollectSubtree(child.get(), out);
 }
 
-void CollectSubtreeOwned(GameObject* object, std::vector<std::shared_ptr<GameObject>>& out) {
-  out.push_back(std::static_pointer_cast<GameObject>(object->shared_from_this()));
-  for (const auto& child : object->childObjects()) CollectSubtreeOwned(child.get(), out);
-}
-
 std::vector<std::shared_ptr<Component>> SnapshotAll() {
   std::vector<std::shared_ptr<Component>> out;
   std::vector<GameObject*> objects;
@@ -125,6 +120,16 @@ std::vector<std::shared_ptr<Component>> SnapshotAll() {
 }
 
 }  // namespace
+
+// A tree walk waits on memory: each object, its transform and its component list lie apart, and in a large
+// scene most are out of the cache. Asking for every child's parts before the walk goes down the first lets
+// those waits overlap.
+void Lifecycle::PrefetchObjects(const std::vector<std::shared_ptr<GameObject>>& objects) {
+  for (const auto& object : objects) {
+    __builtin_prefetch(object->transform_);
+    __builtin_prefetch(object->components_.data());
+  }
+}
 
 // The slots of Component are private; Lifecycle is its friend, so the list helpers take them from here.
 #define SLOT(c, kind) ((c)->slots_[kind])
@@ -206,7 +211,9 @@ void Lifecycle::CollectActivationChanges(GameObject* o, bool parentActive, std::
   o->activeInHierarchy_ = now;
   changed.push_back(o);
   // The children's parent is this object, whose flag is now set.
-  for (const auto& child : o->childObjects()) CollectActivationChanges(child.get(), now, changed);
+  const auto& children = o->childObjects();
+  PrefetchObjects(children);
+  for (const auto& child : children) CollectActivationChanges(child.get(), now, changed);
 }
 
 void Lifecycle::RefreshActivation(GameObject* object) {
@@ -320,6 +327,17 @@ void Lifecycle::DestroyComponentNow(Component* c) {
   W().graveyard.push_back(std::move(keep));
 }
 
+void Lifecycle::CollectDestroyed(GameObject* o, std::vector<GameObject*>& out) {
+  // Marked as it is listed, before any hook runs: no hook can move an object out of a tree being destroyed
+  // (re-parenting refuses it) or free one (the root is kept, and each object by its parent, until the
+  // frame's end), so the list holds plain pointers.
+  o->destroying_ = true;
+  out.push_back(o);
+  const auto& children = o->childObjects();
+  PrefetchObjects(children);
+  for (const auto& child : children) CollectDestroyed(child.get(), out);
+}
+
 void Lifecycle::DestroyObjectNow(GameObject* object) {
   if (object->destroying_) return;
   World& w = W();
@@ -331,14 +349,14 @@ void Lifecycle::DestroyObjectNow(GameObject* object) {
   auto& components = w.destroyComponents;
   const std::size_t objectsFrom = objects.size();
   ScratchScope keepObjects(objects, objectsFrom);
-  CollectSubtreeOwned(object, objects);
+  CollectDestroyed(object, objects);
   const std::size_t objectsTo = objects.size();
-  for (std::size_t i = objectsFrom; i < objectsTo; ++i) objects[i]->destroying_ = true;
   // Disable everything first (parents first), then destroy (children first), as the engine does.
   for (std::size_t i = objectsFrom; i < objectsTo; ++i) {
+    GameObject* o = objects[i];
     const std::size_t from = components.size();
     ScratchScope keepComponents(components, from);
-    for (const auto& c : objects[i]->components_) components.push_back(c.get());
+    for (const auto& c : o->components_) components.push_back(c.get());
     const std::size_t to = components.size();
     for (std::size_t j = from; j < to; ++j) {
       Component* c = components[j];
@@ -358,7 +376,7 @@ void Lifecycle::DestroyObjectNow(GameObject* object) {
     }
   }
   for (std::size_t i = objectsFrom; i < objectsTo; ++i) {
-    GameObject* o = objects[i].get();
+    GameObject* o = objects[i];
     for (const auto& c : o->components_) {
       for (int k = 0; k < 4; ++k) ListRemove(static_cast<ListKind>(k), SLOT(c.get(), k));
       if (c->routineCount_ > 0) StopRoutinesOf(c.get());

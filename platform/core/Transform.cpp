@@ -13,7 +13,18 @@ std::uint64_t nextWorldVersion = 1;
 }  // namespace
 
 Transform::Transform() = default;
-Transform::~Transform() = default;
+
+// The children go with the list, one after the other, each taking its own components and children with
+// it; in a large tree going at once those lie out of the cache, so every child's parts are asked for first
+// and the waits overlap.
+Transform::~Transform() {
+  for (const auto& child : children_) {
+    if (child == nullptr) continue;
+    __builtin_prefetch(child.get());
+    __builtin_prefetch(child->transform_);
+    __builtin_prefetch(child->components_.data());
+  }
+}
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent == parent_) return;

@@ -178,7 +178,8 @@ struct TeardownCase {
   const char* hooked;  // the object whose recorder runs the change
   bool inDisable;      // in its OnDisable, else in its OnDestroy
   int change;          // 0: destroy C1's recorder now, 1: destroy P's recorder now, 2: destroy P now,
-                       // 3: destroy the other object O now, 4: switch C2 off
+                       // 3: destroy the other object O now, 4: switch C2 off, 5: destroy C1 now,
+                       // 6: move C2 out of the tree, 7: make C2 the first of P's children
   Lines journal;
 };
 
@@ -196,6 +197,16 @@ TEST_F(Lifecycle, ATreesOwnHooksMayDestroyOrSwitchOffPartsOfItWhileItGoes) {
       // The child switched off gets its disable there, and none again.
       {"a parent's disable switches a child off", "P", true, 4,
        {"P.OnDisable", "C2.OnDisable", "C1.OnDisable", "C2.OnDestroy", "C1.OnDestroy", "P.OnDestroy"}},
+      // A child already going is not destroyed a second time nor taken out of the tree, and a new order of
+      // the tree changes no hook's turn.
+      {"a parent's disable destroys a child", "P", true, 5,
+       {"P.OnDisable", "C1.OnDisable", "C2.OnDisable", "C2.OnDestroy", "C1.OnDestroy", "P.OnDestroy"}},
+      {"a child's destroy moves its sibling out", "C2", false, 6,
+       {"P.OnDisable", "C1.OnDisable", "C2.OnDisable", "C2.OnDestroy", "C1.OnDestroy", "P.OnDestroy"}},
+      {"a child's disable moves its sibling out", "C1", true, 6,
+       {"P.OnDisable", "C1.OnDisable", "C2.OnDisable", "C2.OnDestroy", "C1.OnDestroy", "P.OnDestroy"}},
+      {"a parent's disable reorders its children", "P", true, 7,
+       {"P.OnDisable", "C1.OnDisable", "C2.OnDisable", "C2.OnDestroy", "C1.OnDestroy", "P.OnDestroy"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
@@ -212,12 +223,15 @@ TEST_F(Lifecycle, ATreesOwnHooksMayDestroyOrSwitchOffPartsOfItWhileItGoes) {
     Recorder* orr = other->AddComponent<Recorder>();
     const Ref<Recorder> refs[] = {pr, c1r, c2r};
     Ref<Recorder> otherRef = orr;
-    auto change = [&c, p, c1r, c2, pr, other](Recorder&) {
+    auto change = [&c, p, c1, c1r, c2, pr, other](Recorder&) {
       switch (c.change) {
         case 0: Object::DestroyImmediate(c1r); break;
         case 1: Object::DestroyImmediate(pr); break;
         case 2: Object::DestroyImmediate(p); break;
         case 3: Object::DestroyImmediate(other); break;
+        case 5: Object::DestroyImmediate(c1); break;
+        case 6: c2->transform()->SetParent(nullptr); break;
+        case 7: c2->transform()->SetAsFirstSibling(); break;
         default: c2->SetActive(false); break;
       }
     };
