@@ -1,13 +1,15 @@
 // The wire-class pattern on a city-sized answer: reading a model with a position-keyed map of 32 x 32
 // cells and a list of records from the JSON form (the parse itself is bench_json's), writing it back, and
 // looking models up by decoded ids; and a city's combat of 200 entities and a combat delta that changes
-// 200 entities, read from the JSON form and from the binary form.
+// 200 entities, read from the JSON form and from the binary form; and a registry emptied entry by entry.
 //   bench_data_wire --benchmark_min_time=0.5
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "data/models/CombatEntity.h"
 #include "city/combat/CombatUpdateModel.h"
@@ -19,6 +21,7 @@
 #include "data/models/ids/ModelIds.h"
 #include "content/RegisterAllDecoders.h"
 #include "foundation/json/FormValue.h"
+#include "foundation/utils/OrderedDictionary.h"
 #include "tests/support/TovWriter.cpp"
 
 namespace {
@@ -131,6 +134,27 @@ void BM_LookUpModelsById(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(models.Find(key));
 }
 BENCHMARK(BM_LookUpModelsById);
+
+// Emptying a registry of 10,000 entries (a combat's entities all going in one answer), oldest first, newest
+// first, and scattered; arg 0, 1, 2.
+void BM_RemoveAllEntries(benchmark::State& state) {
+  constexpr int kEntries = 10000;
+  std::vector<int> order(kEntries);
+  for (int i = 0; i < kEntries; ++i) {
+    if (state.range(0) == 0) order[i] = i;
+    if (state.range(0) == 1) order[i] = kEntries - 1 - i;
+    if (state.range(0) == 2) order[i] = static_cast<int>((static_cast<long long>(i) * 7919) % kEntries);
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    Engine::OrderedDictionary<int, int, std::hash<int>, std::equal_to<int>> map;
+    for (int i = 0; i < kEntries; ++i) map.Set(i, i);
+    state.ResumeTiming();
+    for (int key : order) map.Remove(key);
+    benchmark::DoNotOptimize(map.size());
+  }
+}
+BENCHMARK(BM_RemoveAllEntries)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 constexpr int kEntities = 200;
 

@@ -13,7 +13,7 @@
 // index slot becomes a tombstone, and the list of live entry numbers (kept only while there are such holes,
 // in entry order) loses the number, found by binary search. When the holes outnumber the live entries, the
 // entries are packed and the index built again once, so a run of removals costs O(1) each, amortised, plus
-// the shift of 4-byte numbers. Positions (EntryAt, ValueAt, iterators) always count live entries only.
+// the shift of 4-byte numbers on the shorter side of the removed one. Positions (EntryAt, ValueAt, iterators) always count live entries only.
 
 #include <algorithm>
 #include <compare>
@@ -153,8 +153,18 @@ class OrderedDictionary {
     if (holes_ == 0) {
       live_.resize(entries_.size());
       for (std::size_t i = 0; i < live_.size(); ++i) live_[i] = static_cast<std::uint32_t>(i);
+      liveFrom_ = 0;
     }
-    live_.erase(live_.begin() + static_cast<std::ptrdiff_t>(Position(entry)));
+    // The shorter side of the list moves over the number: removals from the front (the usual order, the
+    // oldest entries going first) shift nothing.
+    const auto first = live_.begin() + static_cast<std::ptrdiff_t>(liveFrom_);
+    const auto at = first + static_cast<std::ptrdiff_t>(Position(entry));
+    if (at - first < live_.end() - at) {
+      std::move_backward(first, at, at + 1);
+      ++liveFrom_;
+    } else {
+      live_.erase(at);
+    }
     ++holes_;
     // The emptied entry lets go of what it held now, as an erased one did.
     entries_[entry] = Entry();
@@ -172,6 +182,7 @@ class OrderedDictionary {
     entries_.clear();
     index_.clear();
     live_.clear();
+    liveFrom_ = 0;
     holes_ = 0;
   }
 
@@ -227,12 +238,12 @@ class OrderedDictionary {
   static std::size_t EntryIn(std::uint64_t slot) { return static_cast<std::size_t>(slot & 0xFFFFFFFFu) - 1; }
 
   // The entry number of the i-th live entry.
-  std::size_t Physical(std::size_t i) const { return holes_ == 0 ? i : live_[i]; }
+  std::size_t Physical(std::size_t i) const { return holes_ == 0 ? i : live_[liveFrom_ + i]; }
   // The live position of an entry number; the numbers of live entries are kept ascending.
   std::size_t Position(std::size_t entry) const {
     if (holes_ == 0) return entry;
-    return static_cast<std::size_t>(std::lower_bound(live_.begin(), live_.end(), static_cast<std::uint32_t>(entry)) -
-                                    live_.begin());
+    const auto first = live_.begin() + static_cast<std::ptrdiff_t>(liveFrom_);
+    return static_cast<std::size_t>(std::lower_bound(first, live_.end(), static_cast<std::uint32_t>(entry)) - first);
   }
 
   // The entry number of the key; npos when absent.
@@ -256,13 +267,14 @@ class OrderedDictionary {
   void Pack() {
     if (holes_ == 0) return;
     std::size_t out = 0;
-    for (const std::uint32_t e : live_) {
-      if (e != out) entries_[out] = std::move(entries_[e]);
+    for (std::size_t i = liveFrom_; i < live_.size(); ++i) {
+      if (live_[i] != out) entries_[out] = std::move(entries_[live_[i]]);
       ++out;
     }
     entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(out), entries_.end());
     live_.clear();
     live_.shrink_to_fit();
+    liveFrom_ = 0;
     holes_ = 0;
   }
 
@@ -291,7 +303,8 @@ class OrderedDictionary {
   using IndexAlloc = typename std::allocator_traits<Alloc>::template rebind_alloc<std::uint64_t>;
   std::vector<Entry, Alloc> entries_;     // live entries and, after removals, emptied ones (holes)
   std::vector<std::uint64_t, IndexAlloc> index_;  // 0 = free slot, kTombstone = removed, else tag | entry number + 1
-  std::vector<std::uint32_t> live_;       // while there are holes: the live entry numbers, ascending
+  std::vector<std::uint32_t> live_;       // while there are holes: the live entry numbers, ascending, from liveFrom_
+  std::size_t liveFrom_ = 0;              // numbers before it are spent (removals from the front)
   std::size_t holes_ = 0;
   [[no_unique_address]] Hash hash_;
   [[no_unique_address]] Equal equal_;

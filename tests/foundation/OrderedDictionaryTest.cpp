@@ -110,19 +110,28 @@ TEST(OrderedDictionary, AnyMixOfSetsAndRemovalsKeepsTheFirstAddedOrderOfTheRest)
 
 TEST(OrderedDictionary, RemovalsFromTheFrontMiddleAndBackOfALargeMapKeepTheOthersInPlace) {
   using Dictionary = Engine::OrderedDictionary<int, int, IntHash, IntEqual>;
+  // Listed: the keys as written; otherwise 89 of the 100 keys, in that order.
+  enum class Fill { Listed, Scattered, FirstToLast, LastToFirst };
   struct Case {
     const char* what;
     std::vector<int> removed;
+    Fill fill = Fill::Listed;
   };
   const Case cases[] = {
       {"the first ones", {0, 1, 2}},
       {"from the middle", {50, 10, 90, 51}},
       {"the last ones", {99, 98}},
-      {"all but eleven", {}},  // filled below: the map drops its index on the way
+      // The map drops its index on the way.
+      {"all but eleven", {}, Fill::Scattered},
+      {"first to last, all but eleven", {}, Fill::FirstToLast},
+      {"last to first, all but eleven", {}, Fill::LastToFirst},
+      {"from both ends in turn", {0, 99, 1, 98, 2, 97, 3, 96, 50, 4, 95}},
   };
   for (Case c : cases) {
-    if (c.removed.empty()) {
-      for (int k = 0; k < 89; ++k) c.removed.push_back(k * 37 % 89);  // 0..88, scattered
+    for (int k = 0; k < 89 && c.fill != Fill::Listed; ++k) {
+      if (c.fill == Fill::Scattered) c.removed.push_back(k * 37 % 89);  // 0..88
+      if (c.fill == Fill::FirstToLast) c.removed.push_back(k);
+      if (c.fill == Fill::LastToFirst) c.removed.push_back(99 - k);
     }
     Dictionary map;
     Reference<Dictionary> reference;
@@ -132,6 +141,7 @@ TEST(OrderedDictionary, RemovalsFromTheFrontMiddleAndBackOfALargeMapKeepTheOther
     }
     for (int key : c.removed) {
       EXPECT_EQ(map.Remove(key), reference.Remove(key)) << c.what << " " << key;
+      reference.Expect(map, std::string(c.what) + " after " + std::to_string(key));
     }
     reference.Expect(map, c.what);
     // A present key keeps its place; a removed one comes back at the end.
