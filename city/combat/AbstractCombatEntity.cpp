@@ -1,6 +1,8 @@
 #include "city/combat/AbstractCombatEntity.h"
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 #include <utility>
 
 #include "city/combat/CityCombatEntities.h"
@@ -34,6 +36,13 @@ constexpr float kStandingEpsilon = 1e-4f;
 bool IsZeroOffset(const platform::Vector3& offset) { return offset.sqrMagnitude() <= kStandingEpsilon * kStandingEpsilon; }
 
 bool SameText(const Wire::Text& a, const Wire::Text& b) { return a == b; }
+
+// To the bit, so that a -0 for a 0 counts as a change (never a false match).
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+  static_assert(std::is_trivially_copyable_v<T>);
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 }  // namespace
 
@@ -339,11 +348,39 @@ void AbstractCombatEntity::StepWalk() {
 
 void AbstractCombatEntity::StepEmblem() {
   ArmyEmblem* badge = emblem.get();
-  if (badge == nullptr || removed_) return;
-  auto point = CanvasPosition(_bannerPosition->position());
+  if (badge == nullptr || removed_ || !CityView::IsCurrent()) return;
+  CityView* view = CityView::View();
   platform::Camera* camera = platform::Camera::main();
-  CityGuiLogic* logic = CityView::IsCurrent() ? CityView::GuiLogic() : nullptr;
-  if (!point || camera == nullptr || logic == nullptr) return;
+  CityGuiLogic* logic = CityView::GuiLogic();
+  if (view == nullptr || camera == nullptr || logic == nullptr || view->uiRoot.get() == nullptr) return;
+  auto* canvasRect = dynamic_cast<platform::RectTransform*>(view->uiRoot->transform());
+  if (canvasRect == nullptr) return;
+  // The banner point's place on the canvas follows from the banner's and the camera's world matrices, the
+  // camera's projection and the canvas's rectangle alone: while none of them changed, it is where it was
+  // worked out last (an army standing under a still camera projects nothing).
+  EmblemAnchor now;
+  now.bannerVersion = _bannerPosition->worldVersion();
+  now.camera = camera;
+  now.cameraVersion = camera->transform()->worldVersion();
+  now.canvas = canvasRect;
+  now.fieldOfView = camera->fieldOfView;
+  now.orthographicSize = camera->orthographicSize;
+  now.aspect = camera->aspect();
+  now.orthographic = camera->orthographic;
+  now.canvasRect = canvasRect->rect();
+  now.canvasPivot = canvasRect->pivot();
+  const EmblemAnchor& last = emblemAnchor_;
+  if (now.bannerVersion == last.bannerVersion && now.camera == last.camera && now.cameraVersion == last.cameraVersion &&
+      now.canvas == last.canvas && now.orthographic == last.orthographic &&
+      SameBits(now.fieldOfView, last.fieldOfView) && SameBits(now.orthographicSize, last.orthographicSize) &&
+      SameBits(now.aspect, last.aspect) && SameBits(now.canvasRect, last.canvasRect) &&
+      SameBits(now.canvasPivot, last.canvasPivot)) {
+    now.point = last.point;
+  } else {
+    now.point = AppService::WorldToCanvasPosition(*canvasRect, *camera, _bannerPosition->position());
+  }
+  emblemAnchor_ = now;
+  std::optional<platform::Vector2> point = now.point;
   const float fov = camera->fieldOfView;
   point->y += logic->armyEmblemIconDistance.Evaluate(fov);
   // Most emblems stand where they stood last frame: a write of the same values would only mark the plate's

@@ -31,6 +31,7 @@
 #include "foundation/core/BaseBehaviour.h"
 #include "platform/core/Object.h"
 #include "platform/core/Template.h"
+#include "platform/math/Rect.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 
@@ -41,8 +42,10 @@ class ModelId;
 class ServerModel;
 
 namespace platform {
+class Camera;
 class GameObject;
 class Image;
+class RectTransform;
 class Text;
 class Transform;
 }  // namespace platform
@@ -212,6 +215,22 @@ class AbstractCombatEntity : public BaseBehaviour {
   void StepEmblem();
   // The visible view of this one's attitude on the current cell when it is another view.
   AbstractCombatEntity* OtherVisibleView();
+
+  // The emblem's canvas point as last worked out and what it was worked out from (bannerVersion 0: never).
+  struct EmblemAnchor {
+    std::uint64_t bannerVersion = 0;
+    const platform::Camera* camera = nullptr;
+    std::uint64_t cameraVersion = 0;
+    const platform::RectTransform* canvas = nullptr;
+    float fieldOfView = 0.0f;
+    float orthographicSize = 0.0f;
+    float aspect = 0.0f;
+    bool orthographic = false;
+    platform::Rect canvasRect;
+    platform::Vector2 canvasPivot;
+    platform::Vector2 point;
+  };
+  EmblemAnchor emblemAnchor_;
 
   mutable std::optional<CombatEntityType> _type;
   mutable std::optional<std::vector<std::shared_ptr<WarTargetModel>>> _lastWarTargets;

@@ -361,11 +361,13 @@ class CanvasEmitter {
     }
     projectionChanged_ = !SameBytes(projection, memo_->projection);
     memo_->projection = projection;
-    Visit(*group.transform(), 1.0f, false, Rect(), true);
+    Visit(*group.transform(), 1.0f, false, Rect(), true, nullptr);
   }
 
  private:
-  void Visit(const Transform& t, float alpha, bool clipped, Rect clip, bool isGroupRoot) {
+  // parentRect: the rectangle of t's parent when the walk has it (the empty one under a plain transform), or
+  // null to work it out.
+  void Visit(const Transform& t, float alpha, bool clipped, Rect clip, bool isGroupRoot, const Rect* parentRect) {
     namespace kind = component_kind;
     GameObject* object = t.gameObject();
     if (!object->activeInHierarchy()) return;
@@ -387,11 +389,14 @@ class CanvasEmitter {
       }
     }
     if (alpha <= 0.0f) return;
+    const auto* rt = t.IsKind(kind::kRectTransform) ? static_cast<const RectTransform*>(&t) : nullptr;
+    Rect rect;
+    if (rt != nullptr) rect = parentRect != nullptr ? rt->RectWithin(*parentRect) : rt->rect();
     if (kinds & kind::kRectMask) {
       for (const auto& c : components) {
         if (!c->IsKind(kind::kRectMask) || !c->isActiveAndEnabled()) continue;
         Rect r;
-        if (ScreenBounds(t, r)) {
+        if (ScreenBounds(t, rect, r)) {
           clip = clipped ? Intersect(clip, r) : r;
           clipped = true;
         }
@@ -400,7 +405,7 @@ class CanvasEmitter {
     if (kinds & kind::kGraphic) {
       for (const auto& c : components) {
         if (c->IsKind(kind::kGraphic) && c->isActiveAndEnabled()) {
-          DrawGraphic(*static_cast<Graphic*>(c.get()), alpha, clipped, clip);
+          DrawGraphic(*static_cast<Graphic*>(c.get()), rect, alpha, clipped, clip);
         }
       }
     }
@@ -411,7 +416,21 @@ class CanvasEmitter {
         }
       }
     }
-    for (const auto& child : t.childObjects()) Visit(*child->transform(), alpha, clipped, clip, false);
+    // A layer of many siblings (the army emblems) is read from memory well ahead of its walk: an object, then
+    // its transform and components once the object is in.
+    static const Rect kNoRect;
+    const Rect* childParentRect = rt != nullptr ? &rect : &kNoRect;
+    const auto& children = t.childObjects();
+    const std::size_t count = children.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      if (i + 4 < count) __builtin_prefetch(children[i + 4].get());
+      if (i + 2 < count) {
+        const GameObject* ahead = children[i + 2].get();
+        __builtin_prefetch(ahead->transform());
+        __builtin_prefetch(ahead->components().data());
+      }
+      Visit(*children[i]->transform(), alpha, clipped, clip, false, childParentRect);
+    }
   }
 
   bool Projection(const Transform& t, UiProjection& p) const {
@@ -421,11 +440,12 @@ class CanvasEmitter {
     return true;
   }
 
-  bool ScreenBounds(const Transform& t, Rect& out) {
+  // rect: t's rectangle, when t is a RectTransform.
+  bool ScreenBounds(const Transform& t, const Rect& rect, Rect& out) {
     const auto* rt = t.IsKind(component_kind::kRectTransform) ? static_cast<const RectTransform*>(&t) : nullptr;
     UiProjection p;
     if (rt == nullptr || !Projection(t, p)) return false;
-    Rect r = rt->rect();
+    const Rect r = rect;
     float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
     for (Vector3 c : {Vector3(r.xMin(), r.yMin(), 0), Vector3(r.xMax(), r.yMin(), 0), Vector3(r.xMin(), r.yMax(), 0),
                       Vector3(r.xMax(), r.yMax(), 0)}) {
@@ -492,8 +512,8 @@ class CanvasEmitter {
   }
 
   // Whether the entry was made from what the graphic is now; it holds what the graphic is now afterwards.
-  bool Capture(GraphicEntry& entry, const Graphic& graphic, const RectTransform& rt, float alpha, bool clipped,
-               const Rect& clip) {
+  bool Capture(GraphicEntry& entry, const Graphic& graphic, const RectTransform& rt, const Rect& rect, float alpha,
+               bool clipped, const Rect& clip) {
     static const std::string kNone;
     GraphicInputs now;
     Zero(now);
@@ -504,7 +524,7 @@ class CanvasEmitter {
     now.clip = clip;
     now.alpha = alpha;
     now.localToWorld = rt.localToWorldMatrix();
-    now.rect = rt.rect();
+    now.rect = rect;
     now.color = graphic.color;
     now.tint = graphic.tintColor();
     const std::string* texture = &kNone;
@@ -568,11 +588,12 @@ class CanvasEmitter {
                                                                                                           : nullptr;
   }
 
-  void DrawGraphic(const Graphic& graphic, float alpha, bool clipped, const Rect& clip) {
+  // rect: the rectangle of the graphic's RectTransform.
+  void DrawGraphic(const Graphic& graphic, const Rect& rect, float alpha, bool clipped, const Rect& clip) {
     const RectTransform* rt = graphic.rectTransform();
     if (rt == nullptr) return;  // no rectangle, nothing drawn
     GraphicEntry& entry = Take(graphic);
-    const bool same = Capture(entry, graphic, *rt, alpha, clipped, clip) && !projectionChanged_;
+    const bool same = Capture(entry, graphic, *rt, rect, alpha, clipped, clip) && !projectionChanged_;
     DrawCommand* last = Previous(entry);
     if (same && entry.emitted) {
       if (!entry.hasCommand) return;  // it drew nothing from these inputs
@@ -585,7 +606,7 @@ class CanvasEmitter {
       }
     }
     const std::size_t before = list_.commands.size();
-    EmitGraphic(graphic, alpha, clipped, clip, last);
+    EmitGraphic(graphic, rect, alpha, clipped, clip, last);
     entry.emitted = true;
     entry.hasCommand = list_.commands.size() > before;
     entry.index = before;
@@ -609,7 +630,8 @@ class CanvasEmitter {
     return cmd;
   }
 
-  void EmitGraphic(const Graphic& graphic, float alpha, bool clipped, Rect clip, DrawCommand* recycle) {
+  void EmitGraphic(const Graphic& graphic, const Rect& rect, float alpha, bool clipped, Rect clip,
+                   DrawCommand* recycle) {
     const RectTransform* rt = graphic.rectTransform();
     UiProjection p;
     if (rt == nullptr || !Projection(*rt, p)) return;
@@ -618,9 +640,9 @@ class CanvasEmitter {
     if (material != nullptr) color = color * material->color;
     color.a *= alpha;
     if (color.a <= 0.0f) return;
-    Rect r = rt->rect();
+    Rect r = rect;
     if (graphic.IsKind(component_kind::kText)) {
-      EmitText(static_cast<const Text&>(graphic), p, color, clipped, clip, recycle);
+      EmitText(static_cast<const Text&>(graphic), rect, p, color, clipped, clip, recycle);
       return;
     }
     const auto* image = graphic.IsKind(component_kind::kImage) ? static_cast<const Image*>(&graphic) : nullptr;
@@ -758,13 +780,13 @@ class CanvasEmitter {
     }
   }
 
-  void EmitText(const Text& text, const UiProjection& p, const Color& color, bool clipped, Rect clip,
+  void EmitText(const Text& text, const Rect& rect, const UiProjection& p, const Color& color, bool clipped, Rect clip,
                 DrawCommand* recycle) {
     const TextLayout& layout = text.layout();
     if (text.horizontalOverflow == Text::HorizontalWrapMode::Wrap &&
         text.verticalOverflow == Text::VerticalWrapMode::Truncate) {
       Rect own;
-      if (ScreenBounds(*text.transform(), own)) {
+      if (ScreenBounds(*text.transform(), rect, own)) {
         clip = clipped ? Intersect(clip, own) : own;
         clipped = true;
       }

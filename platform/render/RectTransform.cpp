@@ -38,8 +38,9 @@ void RectTransform::SetAnchoredPosition(const Vector2& v) {
   SetLocalPosition(Vector3(p.x, p.y, localPosition().z));
 }
 
-Rect RectTransform::rect() const {
-  Rect p = ParentRect();
+Rect RectTransform::rect() const { return RectWithin(ParentRect()); }
+
+Rect RectTransform::RectWithin(const Rect& p) const {
   Vector2 anchorBox = Vector2::Scale(anchorMax_ - anchorMin_, p.size());
   Vector2 size = anchorBox + sizeDelta_;
   Vector2 origin = -Vector2::Scale(pivot_, size);

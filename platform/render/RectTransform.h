@@ -35,6 +35,9 @@ class RectTransform : public Transform {
 
   // The rectangle in local space (its origin is the pivot).
   Rect rect() const;
+  // The same for a parent rectangle already known (the parent's rect(), or the empty rectangle when the
+  // parent is no RectTransform): a walk down a tree works each rectangle out once, not once per level above.
+  Rect RectWithin(const Rect& parentRect) const;
   // Corners in local / world space: bottom-left, top-left, top-right, bottom-right.
   void GetLocalCorners(std::array<Vector3, 4>& corners) const;
   void GetWorldCorners(std::array<Vector3, 4>& corners) const;

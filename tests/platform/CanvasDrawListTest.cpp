@@ -2,6 +2,7 @@
 // command, so every kind of change to what a canvas draws must reach it. After each change (and on the
 // steady frame after it) the kept list must hold exactly what a list built from nothing holds.
 
+#include <array>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -189,6 +190,50 @@ TEST_F(CanvasDrawListTest, AKeptListDrawsWhatAFreshListDrawsAfterEveryChangeToAC
       platform::DrawList fresh;
       fresh.Build();
       draw_list_test::ExpectSameDrawLists(backend.drawList(), fresh, std::string(step.what) + when);
+    }
+  }
+}
+
+// The walk works each rectangle out from its parent's: a graphic deep in stretched, inset and offset parents
+// (one of them a plain transform, under which a rectangle anchors to nothing) is drawn over its own corners,
+// in the first frame, a steady one, and after a rectangle far above it changes.
+TEST_F(CanvasDrawListTest, AGraphicDeepInStretchedParentsIsDrawnOverItsOwnCorners) {
+  platform::RectTransform* outer = platform::ui::CreateRect("Outer", canvas->transform(), {400, 300});
+  outer->SetAnchoredPosition({-30, 20});
+  platform::RectTransform* middle = platform::ui::CreateRect("Middle", outer, {0, 0});
+  platform::ui::Stretch(middle, 10.0f);
+  middle->SetPivot({0.2f, 0.7f});
+  platform::Transform* plain = platform::GameObject::Create("Plain")->transform();
+  plain->SetParent(middle, false);
+  plain->SetLocalPosition({5, -5, 0});
+  Image* underPlain = platform::ui::CreateImage("UnderPlain", plain, {40, 20});
+  underPlain->rectTransform()->SetAnchorMax({1, 1});
+  platform::RectTransform* inner = platform::ui::CreateRect("Inner", middle, {0, 0});
+  inner->SetAnchorMin({0.25f, 0.1f});
+  inner->SetAnchorMax({0.75f, 0.6f});
+  inner->SetSizeDelta({-8, 6});
+  Image* deep = platform::ui::CreateImage("Deep", inner, {0, 0});
+  platform::ui::Stretch(deep->rectTransform(), 3.0f);
+
+  const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+      {"first frame", [] {}},
+      {"steady frame", [] {}},
+      {"the outer rectangle grows", [&] { outer->SetSizeDelta({500, 260}); }},
+      {"the middle one's anchors move", [&] { middle->SetAnchorMin({0.1f, 0.0f}); }},
+  };
+  for (const auto& [what, change] : steps) {
+    change();
+    const platform::DrawList& list = Frame();
+    for (Image* image : {underPlain, deep}) {
+      const DrawCommand* cmd = list.Find(image->gameObject()->name());
+      ASSERT_NE(cmd, nullptr) << what;
+      ASSERT_EQ(cmd->vertices.size(), 4u) << what;
+      std::array<platform::Vector3, 4> corners;
+      image->rectTransform()->GetWorldCorners(corners);
+      for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_NEAR(cmd->vertices[i].position.x, corners[i].x, 1e-3f) << what << ", " << image->gameObject()->name();
+        EXPECT_NEAR(cmd->vertices[i].position.y, corners[i].y, 1e-3f) << what << ", " << image->gameObject()->name();
+      }
     }
   }
 }
