@@ -304,8 +304,9 @@ class OrderedDictionary {
   std::vector<Entry, Alloc> entries_;     // live entries and, after removals, emptied ones (holes)
   std::vector<std::uint64_t, IndexAlloc> index_;  // 0 = free slot, kTombstone = removed, else tag | entry number + 1
   std::vector<std::uint32_t> live_;       // while there are holes: the live entry numbers, ascending, from liveFrom_
-  std::size_t liveFrom_ = 0;              // numbers before it are spent (removals from the front)
-  std::size_t holes_ = 0;
+  // Entry numbers fit 32 bits (the index slots hold them so); the two counts share one word.
+  std::uint32_t holes_ = 0;
+  std::uint32_t liveFrom_ = 0;            // numbers before it are spent (removals from the front)
   [[no_unique_address]] Hash hash_;
   [[no_unique_address]] Equal equal_;
 };
