@@ -993,6 +993,17 @@ void ProjectInFront(DrawCommand& cmd, const Matrix4x4& toEye, const Rect& pixels
   }
 }
 
+// Leaves the command's vertices to be worked out from the snapshot when the list is read (DrawList::Resolve).
+void Pend(PendingProjection& pending, const std::shared_ptr<MeshSnapshot>& snapshot, const Matrix4x4& toEye,
+          const CameraView& view, const Color& color) {
+  pending.mesh = snapshot;
+  pending.toEye = toEye;
+  pending.pixels = view.pixels;
+  pending.half = view.half;
+  pending.color = color;
+  pending.orthographic = view.orthographic;
+}
+
 // The mesh's triangles in cmd, as EmitSprite. snapshot: the renderer's mesh's content as compared this
 // build, when the caller knows it, else null; with defer, a mesh wholly in front keeps its vertices
 // pending on that snapshot.
@@ -1013,12 +1024,7 @@ bool EmitMesh(DrawCommand& cmd, const CameraView& view, int camera, MeshRenderer
       cmd.label = material->mainTexture;
     }
     cmd.color = color;
-    cmd.pending.mesh = *snapshot;
-    cmd.pending.toEye = toEye;
-    cmd.pending.pixels = view.pixels;
-    cmd.pending.half = view.half;
-    cmd.pending.color = color;
-    cmd.pending.orthographic = view.orthographic;
+    Pend(cmd.pending, *snapshot, toEye, view, color);
     return mesh->triangles.size() >= 3;  // the triangles it will have
   }
   // Scratch lists shared by every mesh of the frame, not allocations each.
@@ -1340,9 +1346,7 @@ struct DrawList::Kept {
     Vector3 lo, hi;
     if (explicitBounds) mesh->GetBounds(lo, hi);
     const MeshSnapshot* content = state.content.get();
-    if (state.hold == nullptr || content == nullptr || !SameVector(content->vertices, mesh->vertices) ||
-        !SameVector(content->triangles, mesh->triangles) || !SameVector(content->uv, mesh->uv) ||
-        !SameVector(content->colors, mesh->colors) || state.explicitBounds != explicitBounds ||
+    if (state.hold == nullptr || content == nullptr || !content->Same(*mesh) || state.explicitBounds != explicitBounds ||
         (explicitBounds && (!SameBits(state.boundsMin, lo) || !SameBits(state.boundsMax, hi)))) {
       state.hold = mesh;
       state.content = Intern(*mesh);
@@ -1817,16 +1821,9 @@ void DrawList::Build() {
             if (BoxInFront(*state->content, toEye, view)) {
               DrawCommand& same = kept.Keep(commands, entry, *last);
               if (!same.target.empty()) same.target.clear();
-              if (same.pending.mesh == nullptr) {
-                same.vertices.clear();
-                same.indices.clear();
-                same.pending.mesh = state->content;
-              }
-              same.pending.toEye = toEye;
-              same.pending.pixels = view.pixels;
-              same.pending.half = view.half;
-              same.pending.color = same.color;
-              same.pending.orthographic = view.orthographic;
+              same.vertices.clear();
+              same.indices.clear();
+              Pend(same.pending, state->content, toEye, view, same.color);
               pending_ = true;
               continue;
             }
