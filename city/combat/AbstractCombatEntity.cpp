@@ -116,14 +116,29 @@ std::string AbstractCombatEntity::FormatLog(std::string_view message) const {
                                  platform::Color::green);
 }
 
-std::optional<platform::Vector2> AbstractCombatEntity::CanvasPosition(const platform::Vector3& world) {
-  if (!CityView::IsCurrent()) return std::nullopt;
+namespace {
+
+// The city view's canvas and the main camera that place things on it; both null outside the city view.
+struct CityCanvas {
+  platform::RectTransform* rect = nullptr;
+  platform::Camera* camera = nullptr;
+};
+CityCanvas FindCityCanvas() {
+  if (!CityView::IsCurrent()) return {};
   CityView* view = CityView::View();
   platform::Camera* camera = platform::Camera::main();
-  if (view == nullptr || camera == nullptr || view->uiRoot.get() == nullptr) return std::nullopt;
+  if (view == nullptr || camera == nullptr || view->uiRoot.get() == nullptr) return {};
   auto* canvasRect = dynamic_cast<platform::RectTransform*>(view->uiRoot->transform());
-  if (canvasRect == nullptr) return std::nullopt;
-  return AppService::WorldToCanvasPosition(*canvasRect, *camera, world);
+  if (canvasRect == nullptr) return {};
+  return {canvasRect, camera};
+}
+
+}  // namespace
+
+std::optional<platform::Vector2> AbstractCombatEntity::CanvasPosition(const platform::Vector3& world) {
+  const CityCanvas canvas = FindCityCanvas();
+  if (canvas.rect == nullptr) return std::nullopt;
+  return AppService::WorldToCanvasPosition(*canvas.rect, *canvas.camera, world);
 }
 
 // ---- Life cycle ----
@@ -348,13 +363,12 @@ void AbstractCombatEntity::StepWalk() {
 
 void AbstractCombatEntity::StepEmblem() {
   ArmyEmblem* badge = emblem.get();
-  if (badge == nullptr || removed_ || !CityView::IsCurrent()) return;
-  CityView* view = CityView::View();
-  platform::Camera* camera = platform::Camera::main();
-  CityGuiLogic* logic = CityView::GuiLogic();
-  if (view == nullptr || camera == nullptr || logic == nullptr || view->uiRoot.get() == nullptr) return;
-  auto* canvasRect = dynamic_cast<platform::RectTransform*>(view->uiRoot->transform());
-  if (canvasRect == nullptr) return;
+  if (badge == nullptr || removed_) return;
+  const CityCanvas canvas = FindCityCanvas();
+  CityGuiLogic* logic = canvas.rect != nullptr ? CityView::GuiLogic() : nullptr;
+  if (logic == nullptr) return;
+  platform::RectTransform* canvasRect = canvas.rect;
+  platform::Camera* camera = canvas.camera;
   // The banner point's place on the canvas follows from the banner's and the camera's world matrices, the
   // camera's projection and the canvas's rectangle alone: while none of them changed, it is where it was
   // worked out last (an army standing under a still camera projects nothing).
