@@ -138,6 +138,20 @@ std::shared_ptr<const AnimatorController> HeroController() {
   return controller;
 }
 
+// The shapes of a figure's parts. Nothing writes to a figure's mesh once it is made, so every figure draws
+// the same few: an army's tree holds no vertex lists of its own to build and free.
+struct FigureShapes {
+  std::shared_ptr<platform::Mesh> body = content_meshes::Box(0.18f, 0.34f, 0.18f);
+  std::shared_ptr<platform::Mesh> helmet = content_meshes::Pyramid(0.16f, 0.15f, 0.16f);
+  std::shared_ptr<platform::Mesh> nose = content_meshes::Box(0.05f, 0.05f, 0.08f);
+  std::shared_ptr<platform::Mesh> blade = content_meshes::Box(0.03f, 0.28f, 0.03f);
+  std::shared_ptr<platform::Mesh> limb = content_meshes::Box(0.03f, 0.34f, 0.05f);
+};
+const FigureShapes& Shapes() {
+  static const FigureShapes shapes;
+  return shapes;
+}
+
 // One figure at a local spot of the visual: a body, a helmet and a nose facing +z, a sword (and for
 // archers a bow) shown by state, a collider for picking, and the animator that bobs and lunges its model.
 HeroRenderer* AddFigure(Transform* parent, int index, Vector3 spot, Color body, bool archer) {
@@ -148,28 +162,28 @@ HeroRenderer* AddFigure(Transform* parent, int index, Vector3 spot, Color body, 
   root->SetLocalPosition(spot);
   Transform* model = GameObject::Create("Model")->transform();
   model->SetParent(root, false);
-  content_meshes::AddMesh(model, "Body", content_meshes::Box(0.18f, 0.34f, 0.18f), body, kOrderFigures);
+  content_meshes::AddMesh(model, "Body", Shapes().body, body, kOrderFigures);
   Transform* head = GameObject::Create("Head")->transform();
   head->SetParent(model, false);
   head->SetLocalPosition(Vector3(0.0f, 0.34f, 0.0f));
-  content_meshes::AddMesh(head, "Helmet", content_meshes::Pyramid(0.16f, 0.15f, 0.16f), kHelmet, kOrderFigures);
+  content_meshes::AddMesh(head, "Helmet", Shapes().helmet, kHelmet, kOrderFigures);
   Transform* nose = GameObject::Create("Nose")->transform();
   nose->SetParent(model, false);
   nose->SetLocalPosition(Vector3(0.0f, 0.24f, 0.09f));
-  content_meshes::AddMesh(nose, "Nose", content_meshes::Box(0.05f, 0.05f, 0.08f), kNose, kOrderFigures);
+  content_meshes::AddMesh(nose, "Nose", Shapes().nose, kNose, kOrderFigures);
 
   auto* hero = object->AddComponent<HeroRenderer>();
   Transform* sword = GameObject::Create("Sword")->transform();
   sword->SetParent(model, false);
   sword->SetLocalPosition(Vector3(0.12f, 0.12f, 0.08f));
-  content_meshes::AddMesh(sword, "Blade", content_meshes::Box(0.03f, 0.28f, 0.03f), kSword, kOrderFigures);
+  content_meshes::AddMesh(sword, "Blade", Shapes().blade, kSword, kOrderFigures);
   auto* receiver = object->AddComponent<HeroAnimatorRenderer>();
   receiver->_meleeHitPosition = sword;
   if (archer) {
     Transform* bow = GameObject::Create("Bow")->transform();
     bow->SetParent(model, false);
     bow->SetLocalPosition(Vector3(-0.12f, 0.08f, 0.06f));
-    content_meshes::AddMesh(bow, "Limb", content_meshes::Box(0.03f, 0.34f, 0.05f), kBow, kOrderFigures);
+    content_meshes::AddMesh(bow, "Limb", Shapes().limb, kBow, kOrderFigures);
     Transform* launch = GameObject::Create("ArrowStart")->transform();
     launch->SetParent(root, false);
     launch->SetLocalPosition(Vector3(0.0f, 0.3f, 0.15f));
