@@ -1011,7 +1011,8 @@ void ProjectInFront(DrawCommand& cmd, const Matrix4x4& toEye, const Rect& pixels
 // Leaves the command's vertices to be worked out from the snapshot when the list is read (DrawList::Resolve).
 void Pend(PendingProjection& pending, const std::shared_ptr<MeshSnapshot>& snapshot, const Matrix4x4& toEye,
           const CameraView& view, const Color& color) {
-  pending.mesh = snapshot;
+  // A figure kept from frame to frame already holds its snapshot: no count to touch.
+  if (pending.mesh != snapshot) pending.mesh = snapshot;
   pending.toEye = toEye;
   pending.pixels = view.pixels;
   pending.half = view.half;
