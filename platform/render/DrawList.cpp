@@ -1357,6 +1357,7 @@ struct DrawList::Kept {
   std::size_t out = 0;
   std::vector<RendererEntry*> owners;  // by place in the list: the entry whose command lies there, or null
   std::uint64_t ownersBuild = 0;       // the build the owners were written for
+  const RendererEntry* displaced = nullptr;  // whose command the last BringToOut put out of the way
   std::vector<DrawCommand> previous;
   std::size_t firstOld = 0;
   std::size_t oldOffset = 0;
@@ -1510,6 +1511,7 @@ struct DrawList::Kept {
   void BeginBuild(std::vector<DrawCommand>& commands) {
     inPlace = true;
     out = 0;
+    displaced = nullptr;
     const bool known = ownersBuild + 1 == build && owners.size() == commands.size();
     if (!known) {
       owners.assign(commands.size(), nullptr);
@@ -1561,11 +1563,21 @@ struct DrawList::Kept {
 
   // In place: brings the command at i (not yet this frame's) to the end of this frame's part, the one it
   // displaces taking its place.
+  // An entry's command put out of the way twice running is one drawn later than last frame: it waits at
+  // the end instead of moving up one place at each step past every command before its own.
   void BringToOut(std::vector<DrawCommand>& commands, std::size_t i) {
     if (i == out) return;
+    if (RendererEntry* holder = owners[out]; holder != nullptr && holder == displaced) {
+      DrawCommand held = std::move(commands[out]);
+      commands.push_back(std::move(held));
+      owners.push_back(holder);
+      holder->index = commands.size() - 1;
+      owners[out] = nullptr;
+    }
     std::swap(commands[out], commands[i]);
     std::swap(owners[out], owners[i]);
     if (owners[i] != nullptr) owners[i]->index = i;
+    displaced = owners[i];
   }
 
   // Hands on the entry's last command (last, from Previous) unchanged as this frame's next.
