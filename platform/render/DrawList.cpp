@@ -828,11 +828,17 @@ namespace {
 
 struct RendererEntry;
 
-// Something a camera pass draws, with its sort key.
-struct PassItem {
+// An item's place in the drawing order but for the hierarchy: what tells a steady item from one to be
+// placed again.
+struct SortKey {
   int layerValue;
   int order;
   float distance;
+  bool canvas;  // ties are broken by its hierarchy, which is not in the key
+};
+
+// Something a camera pass draws (its sort key lies apart, in a list of its own).
+struct PassItem {
   std::vector<int> path;  // hierarchy, for canvases
   Renderer* renderer = nullptr;
   Canvas* canvas = nullptr;
@@ -840,23 +846,32 @@ struct PassItem {
 };
 
 // Drawing order: sorting layer, order in layer, farther first, hierarchy; then the order gathered, so that
-// any sort gives what a stable sort of the gathered items gives.
-bool DrawsBefore(const std::vector<PassItem>& items, std::uint32_t ia, std::uint32_t ib) {
-  const PassItem& a = items[ia];
-  const PassItem& b = items[ib];
-  if (a.layerValue != b.layerValue) return a.layerValue < b.layerValue;
-  if (a.order != b.order) return a.order < b.order;
-  if (a.distance != b.distance) return a.distance > b.distance;
-  if (a.path != b.path) return a.path < b.path;
-  return ia < ib;
-}
+// any sort gives what a stable sort of the gathered items gives. The keys lie apart from the items, so a
+// check of the order reads them alone.
+struct PassOrder {
+  const std::vector<SortKey>& keys;
+  const std::vector<PassItem>& items;  // their hierarchy paths, for canvases that tie on the rest
+
+  bool operator()(std::uint32_t ia, std::uint32_t ib) const {
+    const SortKey& a = keys[ia];
+    const SortKey& b = keys[ib];
+    if (a.layerValue != b.layerValue) return a.layerValue < b.layerValue;
+    if (a.order != b.order) return a.order < b.order;
+    if (a.distance != b.distance) return a.distance > b.distance;
+    if ((a.canvas || b.canvas) && items[ia].path != items[ib].path) return items[ia].path < items[ib].path;
+    return ia < ib;
+  }
+};
 
 // Puts order (a permutation of the items) into drawing order. Last frame's order mostly holds: checked in
-// one pass, mended by insertion while few items moved, sorted anew otherwise.
-void SortPass(const std::vector<PassItem>& items, std::vector<std::uint32_t>& order) {
-  auto before = [&items](std::uint32_t a, std::uint32_t b) { return DrawsBefore(items, a, b); };
+// one pass, mended by insertion while few items moved, sorted anew otherwise. changed (by item, or null for
+// all): the items whose keys may differ from those order was sorted by. Two unchanged items keep the order
+// they had, and insertion keeps the order of those it passes, so a place where neither neighbour changed
+// needs no comparison.
+void SortPass(const PassOrder& before, const std::vector<char>* changed, std::vector<std::uint32_t>& order) {
   std::size_t budget = order.size() * 4 + 64;
   for (std::size_t i = 1; i < order.size(); ++i) {
+    if (changed != nullptr && !(*changed)[order[i]] && !(*changed)[order[i - 1]]) continue;
     if (!before(order[i], order[i - 1])) continue;
     const std::uint32_t moving = order[i];
     std::size_t j = i;
@@ -996,7 +1011,8 @@ void ProjectInFront(DrawCommand& cmd, const Matrix4x4& toEye, const Rect& pixels
 // Leaves the command's vertices to be worked out from the snapshot when the list is read (DrawList::Resolve).
 void Pend(PendingProjection& pending, const std::shared_ptr<MeshSnapshot>& snapshot, const Matrix4x4& toEye,
           const CameraView& view, const Color& color) {
-  pending.mesh = snapshot;
+  // A figure kept from frame to frame already holds its snapshot: no count to touch.
+  if (pending.mesh != snapshot) pending.mesh = snapshot;
   pending.toEye = toEye;
   pending.pixels = view.pixels;
   pending.half = view.half;
@@ -1143,9 +1159,13 @@ void MarkSeen(const Camera& camera, const CameraView& view, const std::vector<Re
 // being walked (a handler destroys through Destroy, which waits for the end of the frame).
 void ApplyVisibility(const std::vector<Renderer*>& renderers, const std::vector<char>& seen) {
   // Up to the first change no handler runs, so nothing is copied for a frame in which none changes.
+  // Each step reads a renderer of its own: the ones ahead are asked for early.
   std::size_t first = 0;
-  while (first < renderers.size() &&
-         (renderers[first]->destroyed() || renderers[first]->isVisible() == (seen[first] != 0))) {
+  const std::size_t count = renderers.size();
+  while (first < count) {
+    if (first + 8 < count) __builtin_prefetch(renderers[first + 8]);
+    const Renderer* renderer = renderers[first];
+    if (!renderer->destroyed() && renderer->isVisible() != (seen[first] != 0)) break;
     ++first;
   }
   if (first == renderers.size()) return;
@@ -1258,14 +1278,55 @@ struct RendererEntry {
   Matrix4x4 localToWorld;
 };
 
-// What one camera pass kept from the last frame: the renderer list it walked with each renderer's entry
-// (no hash lookup while the list stays the same), and what it drew in which order, so a pass whose order
-// holds (or nearly) is not sorted from scratch.
+// The entries of one camera pass, by the renderers' slots (Renderer::drawSlot): a renderer's entry is at a
+// place known from the renderer alone, and renderers enabled one after another lie side by side. Blocks
+// of entries never move, so an entry's address holds for as long as the list does.
+class SlotTable {
+ public:
+  struct Record {
+    const Renderer* owner = nullptr;  // whose entry this is; compared, never followed
+    RendererEntry entry;
+  };
+
+  // The renderer's record, blank when the slot last held another renderer's.
+  RendererEntry& EntryOf(const Renderer& renderer) {
+    Record& record = At(static_cast<std::size_t>(renderer.drawSlot()));
+    if (record.owner != &renderer) {
+      record.owner = &renderer;
+      record.entry = RendererEntry();
+    }
+    return record.entry;
+  }
+  // Where the slot's record lies, or null when no block holds it yet: for reading ahead.
+  const Record* Peek(int slot) const {
+    const auto at = static_cast<std::size_t>(slot);
+    return at / kBlock < blocks_.size() ? &blocks_[at / kBlock][at % kBlock] : nullptr;
+  }
+  // Records nothing looked at since idleBefore become blank, letting go of what their entries hold.
+  void Prune(std::uint64_t idleBefore) {
+    for (auto& block : blocks_) {
+      for (std::size_t i = 0; i < kBlock; ++i) {
+        Record& record = block[i];
+        if (record.owner != nullptr && record.entry.used < idleBefore) record = Record();
+      }
+    }
+  }
+
+ private:
+  static constexpr std::size_t kBlock = 256;
+  Record& At(std::size_t slot) {
+    while (slot / kBlock >= blocks_.size()) blocks_.push_back(std::make_unique<Record[]>(kBlock));
+    return blocks_[slot / kBlock][slot % kBlock];
+  }
+  std::vector<std::unique_ptr<Record[]>> blocks_;
+};
+
+// What one camera pass kept from the last frame: what it drew in which order, with each item's sort key,
+// so a pass whose items keep their keys is not sorted at all, and one where a few changed places only them.
 struct PassMemo {
-  std::vector<Renderer*> renderers;
-  std::vector<RendererEntry*> entries;  // by position in renderers; null: not looked up yet
-  std::vector<const void*> items;       // the renderer or canvas of each item, in the order gathered
-  std::vector<std::uint32_t> order;     // the items' positions in drawing order
+  std::vector<const void*> items;    // the renderer or canvas of each item, in the order gathered
+  std::vector<std::uint32_t> order;  // the items' positions in drawing order
+  std::vector<SortKey> keys;         // by item, as last sorted
   // The camera's projection as last built, and a stamp that changes with it: an entry compares the stamp
   // instead of the projection.
   CameraState camera;
@@ -1275,15 +1336,15 @@ struct PassMemo {
 }  // namespace
 
 struct DrawList::Kept {
-  using Key = PerCamera<Renderer>;
-  using KeyHash = PerCameraHash;
-  std::unordered_map<Key, RendererEntry, KeyHash> renderers;
+  std::vector<SlotTable> tables;  // the renderer entries, by camera index
   std::unordered_map<const Mesh*, MeshState> meshes;
   std::uint64_t meshGeneration = 0;  // counts the prunes that let mesh states go
   std::vector<PassMemo> passes;      // by camera index
   std::uint64_t build = 0;
-  // A camera pass's items and drawing order, kept for their storage only.
+  // A camera pass's items, their keys and drawing order, kept for their storage only.
   std::vector<PassItem> items;
+  std::vector<SortKey> keys;
+  std::vector<char> changed;
   std::vector<std::uint32_t> order;
 
   // The list is built where last frame's lies: while every command comes out where it lay (or a few swap
@@ -1296,6 +1357,7 @@ struct DrawList::Kept {
   std::size_t out = 0;
   std::vector<RendererEntry*> owners;  // by place in the list: the entry whose command lies there, or null
   std::uint64_t ownersBuild = 0;       // the build the owners were written for
+  const RendererEntry* displaced = nullptr;  // whose command the last BringToOut put out of the way
   std::vector<DrawCommand> previous;
   std::size_t firstOld = 0;
   std::size_t oldOffset = 0;
@@ -1449,6 +1511,7 @@ struct DrawList::Kept {
   void BeginBuild(std::vector<DrawCommand>& commands) {
     inPlace = true;
     out = 0;
+    displaced = nullptr;
     const bool known = ownersBuild + 1 == build && owners.size() == commands.size();
     if (!known) {
       owners.assign(commands.size(), nullptr);
@@ -1485,13 +1548,36 @@ struct DrawList::Kept {
     return cmd != nullptr && cmd->instanceId == e.instanceId && cmd->camera == camera ? cmd : nullptr;
   }
 
+  // Asks for the entry's last command (where Previous would look) ahead of its use.
+  void PrefetchCommand(const std::vector<DrawCommand>& commands, const RendererEntry& e) const {
+    const DrawCommand* cmd = nullptr;
+    if (inPlace) {
+      if (e.index < commands.size()) cmd = &commands[e.index];
+    } else if (e.index >= firstOld && e.index - oldOffset < previous.size()) {
+      cmd = &previous[e.index - oldOffset];
+    }
+    if (cmd == nullptr) return;
+    __builtin_prefetch(cmd);
+    __builtin_prefetch(&cmd->pending);
+  }
+
   // In place: brings the command at i (not yet this frame's) to the end of this frame's part, the one it
   // displaces taking its place.
+  // An entry's command put out of the way twice running is one drawn later than last frame: it waits at
+  // the end instead of moving up one place at each step past every command before its own.
   void BringToOut(std::vector<DrawCommand>& commands, std::size_t i) {
     if (i == out) return;
+    if (RendererEntry* holder = owners[out]; holder != nullptr && holder == displaced) {
+      DrawCommand held = std::move(commands[out]);
+      commands.push_back(std::move(held));
+      owners.push_back(holder);
+      holder->index = commands.size() - 1;
+      owners[out] = nullptr;
+    }
     std::swap(commands[out], commands[i]);
     std::swap(owners[out], owners[i]);
     if (owners[i] != nullptr) owners[i]->index = i;
+    displaced = owners[i];
   }
 
   // Hands on the entry's last command (last, from Previous) unchanged as this frame's next.
@@ -1570,9 +1656,7 @@ struct DrawList::Kept {
   void Prune() {
     constexpr std::uint64_t kIdle = 120;
     if (build % kIdle != 0) return;
-    if (std::erase_if(renderers, [this](const auto& entry) { return entry.second.used + kIdle < build; }) > 0) {
-      passes.clear();  // their entries may be gone
-    }
+    for (SlotTable& table : tables) table.Prune(build - kIdle);
     if (std::erase_if(meshes, [this](const auto& entry) { return entry.second.checked + kIdle < build; }) > 0) {
       ++meshGeneration;
     }
@@ -1686,6 +1770,8 @@ void DrawList::Build() {
   std::vector<char> seen(renderers.size(), 0);
   if (kept.passes.size() < static_cast<std::size_t>(cameraCount)) kept.passes.resize(static_cast<std::size_t>(cameraCount));
   std::vector<PassItem>& items = kept.items;
+  std::vector<SortKey>& keys = kept.keys;
+  std::vector<char>& changed = kept.changed;
   std::vector<std::uint32_t>& order = kept.order;
   for (int ci = 0; ci < cameraCount; ++ci) {
     Camera& camera = *cameras[static_cast<std::size_t>(ci)];
@@ -1696,15 +1782,12 @@ void DrawList::Build() {
       memo.camera = cameraState;
       memo.cameraStamp = kept.nextCameraStamp++;
     }
-    if (memo.renderers.size() != renderers.size() ||
-        (!renderers.empty() &&
-         std::memcmp(memo.renderers.data(), renderers.data(), renderers.size() * sizeof(Renderer*)) != 0)) {
-      memo.renderers = renderers;
-      memo.entries.assign(renderers.size(), nullptr);
-    }
+    if (kept.tables.size() <= static_cast<std::size_t>(ci)) kept.tables.resize(static_cast<std::size_t>(ci) + 1);
+    SlotTable& table = kept.tables[static_cast<std::size_t>(ci)];
     // What the camera sees and what it draws, in one walk over the renderers; a sprite or mesh renderer
     // that nothing changed for keeps what it worked out last frame.
     items.clear();
+    keys.clear();
     bool sameItems = true;
     auto gathered = [&memo, &items, &sameItems](const void* what) {
       const std::size_t at = items.size() - 1;
@@ -1713,36 +1796,39 @@ void DrawList::Build() {
       sameItems = false;
       memo.items.push_back(what);
     };
-    for (std::size_t ri = 0; ri < renderers.size(); ++ri) {
+    const std::size_t count = renderers.size();
+    for (std::size_t ri = 0; ri < count; ++ri) {
       // The walk is bound by memory, each step a chain of loads (renderer, object, transform, entry): the
-      // links of the steps ahead are fetched early, each from the one fetched a few steps before.
-      if (ri + 16 < renderers.size()) {
-        __builtin_prefetch(renderers[ri + 16]);
-        if (RendererEntry* ahead = memo.entries[ri + 16]) {
-          __builtin_prefetch(ahead);
-          __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64);
+      // links of the steps ahead are fetched early, each from the one fetched a few steps before. Entries
+      // lie by slot, mostly in the order of the walk.
+      if (ri + 24 < count) __builtin_prefetch(renderers[ri + 24]);
+      if (ri + 8 < count) {
+        const Renderer* ahead = renderers[ri + 8];
+        __builtin_prefetch(ahead->gameObject());
+        if (const SlotTable::Record* record = table.Peek(ahead->drawSlot())) {
+          __builtin_prefetch(record);
+          __builtin_prefetch(reinterpret_cast<const char*>(record) + 64);
+          __builtin_prefetch(&record->entry.materialColor);
         }
       }
-      if (ri + 8 < renderers.size()) {
-        const GameObject* object = renderers[ri + 8]->gameObject();
-        __builtin_prefetch(object);
-        if (const RendererEntry* ahead = memo.entries[ri + 8]) __builtin_prefetch(&ahead->materialColor);
-      }
-      if (ri + 4 < renderers.size()) {
-        if (const GameObject* object = renderers[ri + 4]->gameObject()) {
+      if (ri + 4 < count) {
+        const Renderer* ahead = renderers[ri + 4];
+        if (const GameObject* object = ahead->gameObject()) {
           __builtin_prefetch(object->transform());
           __builtin_prefetch(object->name().data());
         }
-        if (const RendererEntry* ahead = memo.entries[ri + 4]; ahead != nullptr && ahead->material != nullptr)
-          __builtin_prefetch(ahead->material.get());
+        if (const SlotTable::Record* record = table.Peek(ahead->drawSlot()); record != nullptr) {
+          // Either may be stale (a mesh state let go): asked for, never read, until checked.
+          if (record->entry.material != nullptr) __builtin_prefetch(record->entry.material.get());
+          if (record->entry.meshState != nullptr) __builtin_prefetch(record->entry.meshState);
+        }
       }
       Renderer* renderer = renderers[ri];
       if (!renderer->isActiveAndEnabled() || camera.Culls(renderer->gameObject()->layer())) continue;
       RendererEntry* entry = nullptr;
       float distance = 0.0f;
       if (renderer->IsKind(component_kind::kSpriteRenderer | component_kind::kMeshRenderer)) {
-        entry = memo.entries[ri];
-        if (entry == nullptr) entry = memo.entries[ri] = &kept.renderers[Kept::Key{renderer, ci}];
+        entry = &table.EntryOf(*renderer);
         if (const Kept::Match match = kept.Compare(*entry, *renderer, memo.cameraStamp); match != Kept::Match::Same) {
           if (match == Kept::Match::Moved && deferProjection_ && renderer->IsKind(component_kind::kMeshRenderer)) {
             kept.CaptureMove(*entry, *renderer);
@@ -1762,8 +1848,9 @@ void DrawList::Build() {
       // A mesh under a canvas is drawn in the canvas's pass.
       if (renderer->IsKind(component_kind::kMeshRenderer) && Canvas::InParent(*renderer->transform()) != nullptr)
         continue;
-      items.push_back({SortingLayer::GetLayerValueFromID(renderer->sortingLayerID()), renderer->sortingOrder,
-                       distance, {}, renderer, nullptr, entry});
+      keys.push_back({SortingLayer::GetLayerValueFromID(renderer->sortingLayerID()), renderer->sortingOrder, distance,
+                      false});
+      items.push_back({{}, renderer, nullptr, entry});
       gathered(renderer);
     }
     if (camera.clearFlags == Camera::ClearFlags::SolidColor) {
@@ -1783,21 +1870,57 @@ void DrawList::Build() {
       float distance = root->renderMode == RenderMode::ScreenSpaceCamera
                            ? root->planeDistance
                            : view.Distance(view.worldToEye.MultiplyPoint3x4(group->transform()->position()));
-      items.push_back({SortingLayer::GetLayerValueFromID(group->sortingLayerID()), group->sortingOrder, distance,
-                       DrawPath(group->transform(), rootIndex), nullptr, group, nullptr});
+      keys.push_back({SortingLayer::GetLayerValueFromID(group->sortingLayerID()), group->sortingOrder, distance, true});
+      items.push_back({DrawPath(group->transform(), rootIndex), nullptr, group, nullptr});
       gathered(group);
     }
-    if (sameItems && memo.items.size() == items.size() && memo.order.size() == items.size()) {
+    // The same items as last frame: last frame's order, compared only where an item's key changed (a
+    // canvas's hierarchy is not kept, so a canvas counts as changed). Otherwise sorted from the order
+    // gathered.
+    const PassOrder before{keys, items};
+    if (sameItems && memo.items.size() == items.size() && memo.order.size() == items.size() &&
+        memo.keys.size() == items.size()) {
       order.assign(memo.order.begin(), memo.order.end());
+      changed.resize(items.size());
+      bool any = false;
+      for (std::size_t i = 0; i < keys.size(); ++i) {
+        const SortKey& now = keys[i];
+        const SortKey& last = memo.keys[i];
+        const bool differs = now.canvas || now.layerValue != last.layerValue || now.order != last.order ||
+                             !SameBits(now.distance, last.distance);
+        changed[i] = differs ? 1 : 0;
+        any = any || differs;
+      }
+      if (any) SortPass(before, &changed, order);
     } else {
       memo.items.resize(items.size());
       order.resize(items.size());
       for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
+      SortPass(before, nullptr, order);
     }
-    SortPass(items, order);
     memo.order.assign(order.begin(), order.end());
-    for (std::uint32_t itemIndex : order) {
-      PassItem& item = items[itemIndex];
+    memo.keys.assign(keys.begin(), keys.end());
+    // The entries and renderers were last read in the walk, too long ago to be at hand: each is asked for a
+    // few items ahead, then its command and mesh state once the entry is in.
+    const std::size_t itemCount = order.size();
+    for (std::size_t k = 0; k < itemCount; ++k) {
+      if (k + 8 < itemCount) {
+        const PassItem& next = items[order[k + 8]];
+        if (const RendererEntry* ahead = next.entry) {
+          __builtin_prefetch(next.renderer);
+          __builtin_prefetch(reinterpret_cast<const char*>(next.renderer) + 64);
+          __builtin_prefetch(ahead);
+          __builtin_prefetch(&ahead->meshState);
+          __builtin_prefetch(&ahead->moved);
+        }
+      }
+      if (k + 4 < itemCount) {
+        if (const RendererEntry* ahead = items[order[k + 4]].entry) {
+          kept.PrefetchCommand(commands, *ahead);
+          __builtin_prefetch(ahead->meshState);
+        }
+      }
+      PassItem& item = items[order[k]];
       if (item.entry != nullptr) {
         RendererEntry& entry = *item.entry;
         DrawCommand* last = kept.Previous(commands, entry, ci);

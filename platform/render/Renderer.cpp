@@ -6,16 +6,44 @@
 #include <algorithm>
 
 namespace platform {
+namespace {
+
+struct Slots {
+  std::vector<int> free;  // given back, the last one on top
+  int count = 0;
+};
+Slots& DrawSlots() {
+  static Slots slots;
+  return slots;
+}
+
+}  // namespace
+
 const std::vector<Renderer*>& Renderer::ActiveRenderers() {
   return EnabledList<Renderer>::Items();
 }
 
+int Renderer::SlotCount() { return DrawSlots().count; }
+
 void Renderer::OnEnable() {
   EnabledList<Renderer>::Add(this);
+  if (drawSlot_ < 0) {
+    Slots& slots = DrawSlots();
+    if (slots.free.empty()) {
+      drawSlot_ = slots.count++;
+    } else {
+      drawSlot_ = slots.free.back();
+      slots.free.pop_back();
+    }
+  }
 }
 
 void Renderer::OnDisable() {
   EnabledList<Renderer>::Remove(this);
+  if (drawSlot_ >= 0) {
+    DrawSlots().free.push_back(drawSlot_);
+    drawSlot_ = -1;
+  }
   SetVisibleThisFrame(false);  // leaving the scene's drawing is leaving every view
 }
 

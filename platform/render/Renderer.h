@@ -29,6 +29,11 @@ class Renderer : public Component {
 
   // Renderers enabled on active objects, in the order enabled.
   static const std::vector<Renderer*>& ActiveRenderers();
+  // The renderer's place in per-renderer storage (the draw list's) while it is enabled, -1 otherwise: a
+  // slot is given on enabling, the freed one last given first, so an enabled renderer's slot is below
+  // SlotCount() and no two enabled renderers share one.
+  int drawSlot() const { return drawSlot_; }
+  static int SlotCount();
 
   // The box the renderer draws in, in its own space; false when it draws nothing.
   virtual bool LocalBounds(Vector3& min, Vector3& max) const { return false; }
@@ -46,6 +51,7 @@ class Renderer : public Component {
 
  private:
   int sortingLayerID_ = 0;
+  int drawSlot_ = -1;
   bool visible_ = false;
 };
 

@@ -452,6 +452,12 @@ TEST_F(DrawListTest, AKeptListDrawsWhatAFreshListDrawsAfterEveryChange) {
   platform::Image* badge = platform::ui::CreateImage("Badge", board, {50, 50});
   platform::Image* label = ImageAt("Label", {100, 100}, {80, 40});
   platform::MeshRenderer* added = nullptr;
+  // A crowd of boxes tying on every key: drawn in the order enabled whatever moves among them.
+  platform::Transform* crowdRoot = platform::GameObject::Create("Crowd")->transform();
+  std::vector<platform::MeshRenderer*> crowd;
+  for (const char* name : {"Crowd0", "Crowd1", "Crowd2", "Crowd3", "Crowd4", "Crowd5", "Crowd6", "Crowd7"}) {
+    crowd.push_back(Box(name, crowdRoot, {0, -1, 9}));
+  }
 
   struct Step {
     const char* what;
@@ -510,6 +516,33 @@ TEST_F(DrawListTest, AKeptListDrawsWhatAFreshListDrawsAfterEveryChange) {
          platform::Object::DestroyImmediate(near->gameObject());
          added = Box("Added", right, {0, 0, 7});
        }},
+      {"one of a crowd rises in order", [&] { crowd[3]->sortingOrder = 1; }},
+      {"and falls back among its equals", [&] { crowd[3]->sortingOrder = 0; }},
+      {"two of a crowd change layers the other way round", [&] {
+         crowd[6]->SetSortingLayerName("Background");
+         crowd[1]->SetSortingLayerName("Effects");
+       }},
+      {"and come back to the crowd's", [&] {
+         crowd[6]->SetSortingLayerName("Default");
+         crowd[1]->SetSortingLayerName("Default");
+       }},
+      {"one of a crowd leaves the view", [&] { crowd[2]->transform()->SetLocalPosition({60, -1, 9}); }},
+      {"and comes back into it", [&] { crowd[2]->transform()->SetLocalPosition({0, -1, 9}); }},
+      {"a renderer leaves mid-list and a new one takes its slot", [&] {
+         crowd[4]->SetEnabled(false);
+         crowd.push_back(Box("Newcomer", crowdRoot, {0, -1, 9}));
+       }},
+      {"the one that left comes back after the newcomer", [&] { crowd[4]->SetEnabled(true); }},
+      {"a renderer is destroyed mid-list and its heir takes the slot in the same frame", [&] {
+         platform::Object::DestroyImmediate(crowd[5]->gameObject());
+         crowd[5] = Box("Heir", crowdRoot, {0, -1, 9});
+       }},
+      {"two renderers leave and come back in the other order", [&] {
+         crowd[0]->SetEnabled(false);
+         crowd[7]->SetEnabled(false);
+         crowd[7]->SetEnabled(true);
+         crowd[0]->SetEnabled(true);
+       }},
       {"a sprite flips and tints", [&] {
          sprite->flipX = true;
          sprite->color = platform::Color(0, 1, 0, 1);
@@ -534,6 +567,39 @@ TEST_F(DrawListTest, AKeptListDrawsWhatAFreshListDrawsAfterEveryChange) {
       draw_list_test::ExpectSameDrawLists(backend.drawList(), fresh, std::string(step.what) + frame);
     }
   }
+}
+
+// A renderer's slot in the draw list's storage is its own while it is enabled; the slot freed last is given
+// first, so a renderer coming as another goes takes the place it leaves.
+TEST_F(DrawListTest, EnabledRenderersHoldDistinctSlotsAndAFreedSlotIsGivenAgain) {
+  platform::Transform* root = platform::GameObject::Create("Root")->transform();
+  std::vector<platform::MeshRenderer*> boxes;
+  for (const char* name : {"A", "B", "C"}) boxes.push_back(Box(name, root, {0, 0, 5}));
+  auto slots = [&boxes] {
+    std::vector<int> held;
+    for (const platform::MeshRenderer* box : boxes) {
+      if (box->enabled()) held.push_back(box->drawSlot());
+    }
+    return held;
+  };
+  for (int slot : slots()) {
+    EXPECT_GE(slot, 0);
+    EXPECT_LT(slot, platform::Renderer::SlotCount());
+  }
+  std::vector<int> held = slots();
+  std::sort(held.begin(), held.end());
+  EXPECT_EQ(std::adjacent_find(held.begin(), held.end()), held.end());
+
+  const int freed = boxes[1]->drawSlot();
+  boxes[1]->SetEnabled(false);
+  EXPECT_EQ(boxes[1]->drawSlot(), -1);
+  platform::MeshRenderer* heir = Box("D", root, {0, 0, 5});
+  EXPECT_EQ(heir->drawSlot(), freed);
+  boxes[1]->SetEnabled(true);
+  EXPECT_GE(boxes[1]->drawSlot(), 0);
+  EXPECT_NE(boxes[1]->drawSlot(), heir->drawSlot());
+  platform::Object::DestroyImmediate(heir->gameObject());
+  EXPECT_EQ(Box("E", root, {0, 0, 5})->drawSlot(), freed);
 }
 
 // A list that defers projection leaves a mesh wholly in front without vertices until it is read, and
