@@ -21,8 +21,8 @@ namespace {
 std::shared_ptr<platform::Mesh> BoxMesh(float w, float h) {
   auto mesh = std::make_shared<platform::Mesh>();
   const float x = w * 0.5f;
-  mesh->vertices = {{-x, 0, -x}, {-x, 0, x}, {x, 0, x}, {x, 0, -x}, {-x, h, -x}, {-x, h, x}, {x, h, x}, {x, h, -x}};
-  mesh->triangles = {4, 5, 6, 4, 6, 7, 0, 4, 7, 0, 7, 3, 1, 2, 6, 1, 6, 5, 0, 1, 5, 0, 5, 4, 3, 7, 6, 3, 6, 2};
+  mesh->SetVertices({{-x, 0, -x}, {-x, 0, x}, {x, 0, x}, {x, 0, -x}, {-x, h, -x}, {-x, h, x}, {x, h, x}, {x, h, -x}});
+  mesh->SetTriangles({4, 5, 6, 4, 6, 7, 0, 4, 7, 0, 7, 3, 1, 2, 6, 1, 6, 5, 0, 1, 5, 0, 5, 4, 3, 7, 6, 3, 6, 2});
   mesh->RecalculateBounds();
   return mesh;
 }

@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/Runtime.h"
 #include "platform/core/GameObject.h"
@@ -22,12 +24,15 @@ constexpr int kSide = 64;
 
 std::shared_ptr<platform::Mesh> Hexagon() {
   auto mesh = std::make_shared<platform::Mesh>();
-  mesh->vertices.emplace_back(0.0f, 0.0f, 0.0f);
+  std::vector<platform::Vector3> vertices{{0.0f, 0.0f, 0.0f}};
   for (int k = 0; k < 6; ++k) {
     float a = (30.0f + 60.0f * static_cast<float>(k)) * platform::Mathf::Deg2Rad;
-    mesh->vertices.emplace_back(0.55f * std::cos(a), 0.0f, 0.55f * std::sin(a));
+    vertices.emplace_back(0.55f * std::cos(a), 0.0f, 0.55f * std::sin(a));
   }
-  for (int k = 0; k < 6; ++k) mesh->triangles.insert(mesh->triangles.end(), {0, 1 + k, 1 + (k + 1) % 6});
+  std::vector<int> triangles;
+  for (int k = 0; k < 6; ++k) triangles.insert(triangles.end(), {0, 1 + k, 1 + (k + 1) % 6});
+  mesh->SetVertices(std::move(vertices));
+  mesh->SetTriangles(std::move(triangles));
   return mesh;
 }
 

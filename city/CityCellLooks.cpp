@@ -78,9 +78,9 @@ void UpdateCityCellLooks(AppService& hub) {
   if (materials == nullptr) return;
   MaterialPtr available = materials->cellTerraformAvailableContent();
   if (available == nullptr) return;
-  platform::Vector2 offset = available->mainTextureOffset;
+  platform::Vector2 offset = available->mainTextureOffset();
   offset.x = std::fmod(offset.x + dt * Speed(database, &SO_Database::cityCellTerraformLinesOffsetSpeed), 1.0f);
-  available->mainTextureOffset = offset;
+  available->SetMainTextureOffset(offset);
   if (MaterialPtr unavailable = materials->cellTerraformUnavailableContent())
-    unavailable->mainTextureOffset = {1.0f - offset.x, offset.y};
+    unavailable->SetMainTextureOffset({1.0f - offset.x, offset.y});
 }

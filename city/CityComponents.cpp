@@ -361,7 +361,7 @@ void CollectResourceRenderer::SetResource(ResourceKind type, std::int32_t amount
     // The effect's own copy: other effects made from the same template keep their pictures.
     renderer->material = renderer->material ? platform::Material::Copy(*renderer->material)
                                             : std::make_shared<platform::Material>();
-    renderer->material->mainTexture = sprite ? sprite->texturePath() : std::string();
+    renderer->material->SetMainTexture(sprite ? sprite->texturePath() : std::string());
   }
   particles->Play();
 }

@@ -265,7 +265,7 @@ void RegisterArrow() {
     std::vector<std::shared_ptr<platform::Material>> materials;
     for (Color color : {kShaft, kArrowHead, kFletching, kFletching * 0.5f + Color(0.0f, 0.0f, 0.0f, 0.5f)}) {
       auto material = std::make_shared<platform::Material>();
-      material->color = color;
+      material->SetColor(color);
       materials.push_back(material);
     }
     mesh->SetSharedMaterials(materials);

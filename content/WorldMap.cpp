@@ -137,7 +137,7 @@ void BuildWorldMap() {
   overlay->SetSortingLayerName("Default");
   overlay->sortingOrder = 100;
   auto overlayMaterial = std::make_shared<platform::Material>("Sprites/Default");
-  overlayMaterial->color = platform::Color(0.05f, 0.07f, 0.12f, 0.0f);
+  overlayMaterial->SetColor(platform::Color(0.05f, 0.07f, 0.12f, 0.0f));
   overlay->material = overlayMaterial;
 
   // The ring under the selected tile: a flat square that the marker scales in and out.

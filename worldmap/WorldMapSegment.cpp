@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "data/models/WorldMapModel.h"
 #include "foundation/core/Logger.h"
@@ -40,24 +42,28 @@ const WorldMapSegmentShared::Corners& WorldMapSegmentShared::CornersOf(WorldMapT
 std::shared_ptr<platform::Mesh> WorldMapSegmentShared::BuildMesh(int chunkWidth, int chunkHeight, float tileWidth,
                                                                  float tileHeight) {
   auto mesh = std::make_shared<platform::Mesh>();
-  mesh->name = "Durira Map Chunk Mesh";
+  mesh->SetName("Durira Map Chunk Mesh");
   const std::size_t quads = static_cast<std::size_t>(chunkWidth) * static_cast<std::size_t>(chunkHeight);
-  mesh->vertices.reserve(quads * 4);
-  mesh->triangles.reserve(quads * 6);
+  std::vector<platform::Vector3> vertices;
+  std::vector<int> triangles;
+  vertices.reserve(quads * 4);
+  triangles.reserve(quads * 6);
   const float tw = tileWidth, th = tileHeight;
   const int h = chunkHeight;
   for (int r = 0; r < chunkHeight; ++r) {
     for (int k = 0; k < chunkWidth; ++k) {
-      const int base = static_cast<int>(mesh->vertices.size());
+      const int base = static_cast<int>(vertices.size());
       const float x0 = static_cast<float>(k - 1) * tw, x1 = static_cast<float>(k) * tw;
       const float y0 = static_cast<float>(h - 1 - r) * th, y1 = static_cast<float>(h - r) * th;
-      mesh->vertices.push_back({x0, y0, 0.0f});
-      mesh->vertices.push_back({x1, y0, 0.0f});
-      mesh->vertices.push_back({x0, y1, 0.0f});
-      mesh->vertices.push_back({x1, y1, 0.0f});
-      for (int i : {0, 2, 1, 2, 3, 1}) mesh->triangles.push_back(base + i);
+      vertices.push_back({x0, y0, 0.0f});
+      vertices.push_back({x1, y0, 0.0f});
+      vertices.push_back({x0, y1, 0.0f});
+      vertices.push_back({x1, y1, 0.0f});
+      for (int i : {0, 2, 1, 2, 3, 1}) triangles.push_back(base + i);
     }
   }
+  mesh->SetVertices(std::move(vertices));
+  mesh->SetTriangles(std::move(triangles));
   mesh->RecalculateBounds();
   return mesh;
 }
@@ -116,11 +122,11 @@ void WorldMapSegment::Initialize(WorldMapView* view, WorldMap* map, std::int32_t
   const WorldMapSegmentShared::Corners& transparent =
       shared_ ? shared_->CornersOf(WorldMapTile::Transparent) : WorldMapSegmentShared::Corners{};
   for (std::size_t q = 0; q < quads; ++q) std::copy(transparent.begin(), transparent.end(), uv.begin() + 4 * q);
-  mesh->uv = uv;
+  mesh->SetUV(uv);
   terraformingColors.assign(quads * 4, _blockedTerraformingColor);
 
   auto material = std::make_shared<platform::Material>("Unlit/Transparent Colored");
-  if (atlasTexture != nullptr) material->mainTexture = atlasTexture->path();
+  if (atlasTexture != nullptr) material->SetMainTexture(atlasTexture->path());
   filter->SetSharedMaterials({material});
 
   platform::Vector3 place = view != nullptr ? view->LogicToWorld(minX, minY + chunkHeight) : platform::Vector3();
@@ -194,16 +200,16 @@ void WorldMapSegment::Fill(const WorldMapDataChunk& data) {
     }
     written = true;
   }
-  if (mesh && (written || mesh->uv.empty())) mesh->uv = uv;
+  if (mesh && (written || mesh->uv().empty())) mesh->SetUV(uv);
 }
 
 void WorldMapSegment::ShowTerraforming(bool show) {
   showTerraforming_ = show;
   if (!mesh) return;
   if (show) {
-    mesh->colors = terraformingColors;
+    mesh->SetColors(terraformingColors);
   } else {
-    mesh->colors.clear();
+    mesh->SetColors({});
   }
 }
 

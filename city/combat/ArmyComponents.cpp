@@ -223,9 +223,9 @@ void ArrowRenderer::RandomizeFlyerColor() {
   const auto& materials = mesh->materials();
   const platform::Color color(platform::Random::Range(0.0f, 1.0f), platform::Random::Range(0.0f, 1.0f),
                               platform::Random::Range(0.0f, 1.0f), 1.0f);
-  if (materials.size() > 2 && materials[2] != nullptr) materials[2]->color = color;
+  if (materials.size() > 2 && materials[2] != nullptr) materials[2]->SetColor(color);
   if (materials.size() > 3 && materials[3] != nullptr) {
-    materials[3]->color = platform::Color::Lerp(color, platform::Color(0.0f, 0.0f, 0.0f, 1.0f), 0.5f);
+    materials[3]->SetColor(platform::Color::Lerp(color, platform::Color(0.0f, 0.0f, 0.0f, 1.0f), 0.5f));
   }
 }
 

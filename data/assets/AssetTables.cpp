@@ -131,19 +131,19 @@ std::shared_ptr<platform::Material> AssetReader::Material(std::string_view key) 
   }
   AssetReader inner(document_ + ": " + std::string(key), *v->Obj());
   auto material = std::make_shared<platform::Material>(inner.Text("shader").value_or("Sprites/Default"));
-  material->name = inner.Text("name").value_or(std::string(key));
-  material->color = inner.Color("color", platform::Color::white);
-  material->mainTexture = inner.Text("mainTexture").value_or("");
+  material->SetName(inner.Text("name").value_or(std::string(key)));
+  material->SetColor(inner.Color("color", platform::Color::white));
+  material->SetMainTexture(inner.Text("mainTexture").value_or(""));
   std::vector<float> xy;
   if (const JsonValue* o = v->Obj()->FindValue("mainTextureOffset")) {
     if (Floats(*o, 2, 2, xy))
-      material->mainTextureOffset = {xy[0], xy[1]};
+      material->SetMainTextureOffset({xy[0], xy[1]});
     else
       inner.Fail("mainTextureOffset", "expected [x, y]");
   }
   if (const JsonValue* s = v->Obj()->FindValue("mainTextureScale")) {
     if (Floats(*s, 2, 2, xy))
-      material->mainTextureScale = {xy[0], xy[1]};
+      material->SetMainTextureScale({xy[0], xy[1]});
     else
       inner.Fail("mainTextureScale", "expected [x, y]");
   }

@@ -243,7 +243,7 @@ void AppService::SetObjectLayerRecursively(platform::GameObject* object, int lay
 
 std::shared_ptr<platform::Material> AppService::GetMaterial(const platform::Color& color) {
   auto material = std::make_shared<platform::Material>("Unlit/Color");
-  material->color = color;
+  material->SetColor(color);
   return material;
 }
 

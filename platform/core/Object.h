@@ -10,11 +10,14 @@
 // current frame, as the engine does. DestroyImmediate destroys at once. Either way a Ref reads null
 // afterwards.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
+
+#include "platform/core/Version.h"
 
 namespace platform {
 
@@ -37,7 +40,10 @@ class Object : public std::enable_shared_from_this<Object> {
   Object& operator=(const Object&) = delete;
 
   virtual const std::string& name() const { return name_; }
-  virtual void SetName(std::string name) { name_ = std::move(name); }
+  virtual void SetName(std::string name);
+  // Changes with every SetName that changes this object's name, so a reader that copied the name compares a
+  // number to know it is still the same (a component's name is its object's: ask the object).
+  std::uint64_t nameVersion() const { return nameVersion_; }
   // Unique among all objects of the process; never reused.
   int GetInstanceID() const { return instanceId_; }
   // True once the object has really been destroyed (not merely queued for the end of the frame).
@@ -70,6 +76,7 @@ class Object : public std::enable_shared_from_this<Object> {
  private:
   friend class detail::Lifecycle;
   std::string name_;
+  std::uint64_t nameVersion_ = NextVersion();
   int instanceId_;
   bool destroyed_ = false;
   bool destroyQueued_ = false;

@@ -245,16 +245,16 @@ bool RaycastSphere(const SphereCollider& sphere, const Ray& ray, RaycastHit& hit
 
 bool RaycastMesh(const MeshCollider& collider, const Ray& ray, RaycastHit& hit) {
   const Mesh* mesh = collider.sharedMesh.get();
-  if (mesh == nullptr || mesh->triangles.size() < 3) return false;
+  if (mesh == nullptr || mesh->triangles().size() < 3) return false;
   const Transform* t = collider.transform();
   float reach = 0.0f;
-  for (const Vector3& p : mesh->vertices) reach = std::max(reach, p.sqrMagnitude());
+  for (const Vector3& p : mesh->vertices()) reach = std::max(reach, p.sqrMagnitude());
   if (!MayMeet(ray, t->position(), std::sqrt(reach) * LargestScale(t))) return false;
   Matrix4x4 worldToLocal = t->localToWorldMatrix().inverse();
   LocalRay local;
   if (!ToLocal(worldToLocal, ray, local)) return false;
-  const auto& v = mesh->vertices;
-  const auto& tri = mesh->triangles;
+  const auto& v = mesh->vertices();
+  const auto& tri = mesh->triangles();
   const auto count = static_cast<int>(v.size());
   float best = std::numeric_limits<float>::infinity();
   Vector3 bestNormal;

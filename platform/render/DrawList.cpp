@@ -40,10 +40,10 @@ struct MeshSnapshot {
   bool Same(const Mesh& mesh) const;
 
   void Take(const Mesh& mesh) {
-    vertices = mesh.vertices;
-    triangles = mesh.triangles;
-    uv = mesh.uv;
-    colors = mesh.colors;
+    vertices = mesh.vertices();
+    triangles = mesh.triangles();
+    uv = mesh.uv();
+    colors = mesh.colors();
     valid = mesh.IsValid();
     finite = true;
     lo = hi = vertices.empty() ? Vector3() : vertices.front();
@@ -463,14 +463,14 @@ class CanvasEmitter {
   // A mesh under the canvas: drawn flat through the canvas's mapping, in hierarchy order with the graphics.
   void EmitMesh(const MeshRenderer& renderer, const Transform& t, float alpha, bool clipped, const Rect& clip) {
     const Mesh* mesh = renderer.mesh.get();
-    if (mesh == nullptr || mesh->triangles.empty() || !mesh->IsValid()) return;
+    if (mesh == nullptr || mesh->triangles().empty() || !mesh->IsValid()) return;
     UiProjection p;
     if (!Projection(t, p)) return;
     Color color = Color::white;
     std::string texture;
     if (const Material* m = renderer.material.get()) {
-      color = m->color;
-      texture = m->mainTexture;
+      color = m->color();
+      texture = m->mainTexture();
     }
     color.a *= alpha;
     if (color.a <= 0.0f) return;
@@ -486,15 +486,15 @@ class CanvasEmitter {
     cmd.texture = texture;
     cmd.label = texture;
     cmd.color = color;
-    for (std::size_t i = 0; i < mesh->vertices.size(); ++i) {
+    for (std::size_t i = 0; i < mesh->vertices().size(); ++i) {
       Vector2 screen;
-      if (!p.Project(mesh->vertices[i], screen)) {
+      if (!p.Project(mesh->vertices()[i], screen)) {
         list_.commands.pop_back();
         return;
       }
-      cmd.vertices.push_back({screen, color, mesh->uv.empty() ? Vector2() : mesh->uv[i]});
+      cmd.vertices.push_back({screen, color, mesh->uv().empty() ? Vector2() : mesh->uv()[i]});
     }
-    cmd.indices.assign(mesh->triangles.begin(), mesh->triangles.end());
+    cmd.indices.assign(mesh->triangles().begin(), mesh->triangles().end());
   }
 
   // The graphic's entry from the last frame, or a new one, placed next in this frame's order.
@@ -530,10 +530,10 @@ class CanvasEmitter {
     const std::string* texture = &kNone;
     if (const Material* m = graphic.material.get()) {
       now.material = m;
-      now.materialColor = m->color;
-      now.uvOffset = m->mainTextureOffset;
+      now.materialColor = m->color();
+      now.uvOffset = m->mainTextureOffset();
       now.grayscale = m->grayscale();
-      texture = &m->mainTexture;
+      texture = &m->mainTexture();
     }
     const std::string* spriteTexture = &kNone;
     const std::string* spriteName = &kNone;
@@ -637,7 +637,7 @@ class CanvasEmitter {
     if (rt == nullptr || !Projection(*rt, p)) return;
     Color color = graphic.color * graphic.tintColor();
     const Material* material = graphic.material.get();
-    if (material != nullptr) color = color * material->color;
+    if (material != nullptr) color = color * material->color();
     color.a *= alpha;
     if (color.a <= 0.0f) return;
     Rect r = rect;
@@ -653,13 +653,13 @@ class CanvasEmitter {
       cmd.texture = sprite->texturePath();
       cmd.textureRect = sprite->rect();
       cmd.label = sprite->name();
-    } else if (material != nullptr && !material->mainTexture.empty()) {
-      cmd.texture = material->mainTexture;
-      cmd.label = material->mainTexture;
+    } else if (material != nullptr && !material->mainTexture().empty()) {
+      cmd.texture = material->mainTexture();
+      cmd.label = material->mainTexture();
     }
     if (material != nullptr) {
       cmd.grayscale = material->grayscale();
-      cmd.uvOffset = material->mainTextureOffset;
+      cmd.uvOffset = material->mainTextureOffset();
     }
     auto project = [&](float x, float y) {
       Vector2 s;
@@ -927,7 +927,7 @@ void BeginRenderer(DrawCommand& cmd, int camera, Renderer& renderer) {
   cmd.sortingOrder = renderer.sortingOrder;
   if (const Material* m = renderer.material.get()) {
     cmd.grayscale = m->grayscale();
-    cmd.uvOffset = m->mainTextureOffset;
+    cmd.uvOffset = m->mainTextureOffset();
   }
 }
 
@@ -937,7 +937,7 @@ bool EmitSprite(DrawCommand& cmd, const CameraView& view, int camera, SpriteRend
   const Sprite* sprite = renderer.sprite.get();
   if (sprite == nullptr) return false;
   Color color = renderer.color;
-  if (const Material* m = renderer.material.get()) color = color * m->color;
+  if (const Material* m = renderer.material.get()) color = color * m->color();
   if (color.a <= 0.0f) return false;
   float ppu = sprite->pixelsPerUnit() > 0.0f ? sprite->pixelsPerUnit() : 100.0f;
   Vector2 size = sprite->size() / ppu;
@@ -1026,51 +1026,51 @@ void Pend(PendingProjection& pending, const std::shared_ptr<MeshSnapshot>& snaps
 bool EmitMesh(DrawCommand& cmd, const CameraView& view, int camera, MeshRenderer& renderer,
               const std::shared_ptr<MeshSnapshot>* snapshot, bool defer) {
   const Mesh* mesh = renderer.mesh.get();
-  if (mesh == nullptr || mesh->triangles.empty() || !(snapshot != nullptr ? (*snapshot)->valid : mesh->IsValid()))
+  if (mesh == nullptr || mesh->triangles().empty() || !(snapshot != nullptr ? (*snapshot)->valid : mesh->IsValid()))
     return false;
   Color color = Color::white;
   const Material* material = renderer.material.get();
-  if (material != nullptr) color = material->color;
+  if (material != nullptr) color = material->color();
   if (color.a <= 0.0f) return false;
   const Matrix4x4 toEye = view.worldToEye * renderer.transform()->localToWorldMatrix();
   if (defer && snapshot != nullptr && BoxInFront(**snapshot, toEye, view)) {
     BeginRenderer(cmd, camera, renderer);
     if (material != nullptr) {
-      cmd.texture = material->mainTexture;
-      cmd.label = material->mainTexture;
+      cmd.texture = material->mainTexture();
+      cmd.label = material->mainTexture();
     }
     cmd.color = color;
     Pend(cmd.pending, *snapshot, toEye, view, color);
-    return mesh->triangles.size() >= 3;  // the triangles it will have
+    return mesh->triangles().size() >= 3;  // the triangles it will have
   }
   // Scratch lists shared by every mesh of the frame, not allocations each.
   thread_local std::vector<Vector3> eyes;
-  const std::size_t count = mesh->vertices.size();
+  const std::size_t count = mesh->vertices().size();
   eyes.resize(count);
   bool inFront = true;
   for (std::size_t i = 0; i < count; ++i) {
-    const Vector3 e = toEye.MultiplyPoint3x4(mesh->vertices[i]);
+    const Vector3 e = toEye.MultiplyPoint3x4(mesh->vertices()[i]);
     eyes[i] = e;
     inFront = inFront && InFront(e, view);
   }
   BeginRenderer(cmd, camera, renderer);
   if (material != nullptr) {
-    cmd.texture = material->mainTexture;
-    cmd.label = material->mainTexture;
+    cmd.texture = material->mainTexture();
+    cmd.label = material->mainTexture();
   }
   cmd.color = color;
-  const bool hasUv = !mesh->uv.empty();
-  const bool hasColors = !mesh->colors.empty();
+  const bool hasUv = !mesh->uv().empty();
+  const bool hasColors = !mesh->colors().empty();
   if (!inFront) {
     thread_local std::vector<EyeVertex> eye;
     eye.clear();
     for (std::size_t i = 0; i < count; ++i) {
-      eye.push_back({eyes[i], hasUv ? mesh->uv[i] : Vector2(), hasColors ? mesh->colors[i] : Color::white});
+      eye.push_back({eyes[i], hasUv ? mesh->uv()[i] : Vector2(), hasColors ? mesh->colors()[i] : Color::white});
     }
-    EmitTriangles(cmd, view, eye, mesh->triangles, color);
+    EmitTriangles(cmd, view, eye, mesh->triangles(), color);
   } else {
-    ProjectInFront(cmd, toEye, view.pixels, view.half, view.orthographic, color, mesh->vertices, mesh->triangles,
-                   mesh->uv, mesh->colors, eyes.data());
+    ProjectInFront(cmd, toEye, view.pixels, view.half, view.orthographic, color, mesh->vertices(), mesh->triangles(),
+                   mesh->uv(), mesh->colors(), eyes.data());
   }
   return !cmd.indices.empty();
 }
@@ -1119,8 +1119,8 @@ void EmitParticles(DrawList& list, const CameraView& view, int camera, ParticleS
   Color color = Color::white;
   std::string texture;
   if (const Material* m = renderer.material.get()) {
-    color = m->color;
-    texture = m->mainTexture;
+    color = m->color();
+    texture = m->mainTexture();
   }
   color.a *= 1.0f - age;
   if (color.a <= 0.0f) return;
@@ -1199,16 +1199,14 @@ struct CameraState {
   }
 };
 
-// A mesh's content as last compared. Its version changes whenever the vertices, triangles, uvs, colours or
-// bounds did; the state holds the mesh, so no other mesh takes its address while it is known.
+// A mesh's content as last taken, at the mesh's version then (any write to the mesh, bounds included,
+// gives it another); the state holds the mesh, so no other mesh takes its address while it is known.
 struct MeshState {
   std::shared_ptr<const Mesh> hold;
-  std::uint64_t checked = 0;  // the build that compared it last
+  std::uint64_t checked = 0;  // the build that looked at it last
   std::uint64_t version = 0;
   // The content, shared with every mesh that holds the same (never changed: a change takes another).
   std::shared_ptr<MeshSnapshot> content;
-  bool explicitBounds = false;  // recalculated bounds; else they follow from the vertices
-  Vector3 boundsMin, boundsMax;
 };
 
 template <typename T>
@@ -1219,8 +1217,8 @@ bool SameVector(const std::vector<T>& a, const std::vector<T>& b) {
 }  // namespace
 
 bool MeshSnapshot::Same(const Mesh& mesh) const {
-  return SameVector(vertices, mesh.vertices) && SameVector(triangles, mesh.triangles) && SameVector(uv, mesh.uv) &&
-         SameVector(colors, mesh.colors);
+  return SameVector(vertices, mesh.vertices()) && SameVector(triangles, mesh.triangles()) &&
+         SameVector(uv, mesh.uv()) && SameVector(colors, mesh.colors());
 }
 
 namespace {
@@ -1233,10 +1231,10 @@ std::uint64_t ContentHash(const Mesh& mesh) {
     for (std::size_t i = 0; i < bytes; ++i) h = (h ^ p[i]) * 1099511628211ull;
     h = (h ^ bytes) * 1099511628211ull;
   };
-  mix(mesh.vertices.data(), mesh.vertices.size() * sizeof(Vector3));
-  mix(mesh.triangles.data(), mesh.triangles.size() * sizeof(int));
-  mix(mesh.uv.data(), mesh.uv.size() * sizeof(Vector2));
-  mix(mesh.colors.data(), mesh.colors.size() * sizeof(Color));
+  mix(mesh.vertices().data(), mesh.vertices().size() * sizeof(Vector3));
+  mix(mesh.triangles().data(), mesh.triangles().size() * sizeof(int));
+  mix(mesh.uv().data(), mesh.uv().size() * sizeof(Vector2));
+  mix(mesh.colors().data(), mesh.colors().size() * sizeof(Color));
   return h;
 }
 
@@ -1254,8 +1252,9 @@ struct RendererEntry {
   bool seen = false;
   bool emitted = false;     // the last emission was made from these inputs
   bool hasCommand = false;  // the last emission made a command: the one below
-  bool grayscale = false;
   float distance = 0.0f;
+  std::uint64_t nameVersion = 0;      // the object's name version it was made at
+  std::uint64_t materialVersion = 0;  // the material's version it was made at
   std::uint64_t commandBuild = 0;  // the build whose list holds the command at index
   std::size_t index = 0;
   std::shared_ptr<Material> material;
@@ -1264,10 +1263,6 @@ struct RendererEntry {
   MeshState* meshState = nullptr;  // the mesh's state, while meshGeneration is the list's
   std::uint64_t meshGeneration = 0;
 
-  Color materialColor;
-  Vector2 uvOffset;
-  std::string mainTexture;
-  std::string source;
   std::shared_ptr<const Sprite> sprite;
   Color color;
   bool flipX = false;
@@ -1361,7 +1356,6 @@ struct DrawList::Kept {
   std::vector<DrawCommand> previous;
   std::size_t firstOld = 0;
   std::size_t oldOffset = 0;
-  std::uint64_t nextMeshVersion = 1;
   std::uint64_t nextCameraStamp = 1;
 
   // The mesh asked for last: renderers one after another often share one.
@@ -1397,28 +1391,21 @@ struct DrawList::Kept {
     return known;
   }
 
+  // The mesh's version, its state made current: a version the state was taken at is the same content (no
+  // compare); another takes the snapshot of the content anew, shared with the meshes that hold the same.
   std::uint64_t MeshVersion(const std::shared_ptr<Mesh>& mesh, RendererEntry& entry) {
     if (mesh == nullptr) return 0;
     MeshState& state = *StateOf(mesh, entry);
     lastMesh = mesh.get();
     lastState = &state;
-    if (state.checked == build && state.hold != nullptr) return state.version;
-    // Bounds never recalculated are measured from the vertices, which are compared already.
-    const bool explicitBounds = mesh->hasBounds();
-    Vector3 lo, hi;
-    if (explicitBounds) mesh->GetBounds(lo, hi);
-    const MeshSnapshot* content = state.content.get();
-    if (state.hold == nullptr || content == nullptr || !content->Same(*mesh) || state.explicitBounds != explicitBounds ||
-        (explicitBounds && (!SameBits(state.boundsMin, lo) || !SameBits(state.boundsMax, hi)))) {
+    const std::uint64_t version = mesh->version();
+    if (state.hold == nullptr || state.content == nullptr || state.version != version) {
       state.hold = mesh;
       state.content = Intern(*mesh);
-      state.explicitBounds = explicitBounds;
-      state.boundsMin = lo;
-      state.boundsMax = hi;
-      state.version = nextMeshVersion++;
+      state.version = version;
     }
     state.checked = build;
-    return state.version;
+    return version;
   }
 
   // How the renderer and camera now differ from what the entry was made from: not at all, in the world
@@ -1427,8 +1414,11 @@ struct DrawList::Kept {
   // (moved, or set to where it was) is compared.
   enum class Match { Same, Moved, Changed };
   Match Compare(RendererEntry& e, const Renderer& r, std::uint64_t cameraStamp) {
+    const Material* material = r.material.get();
     if (e.used == 0 || e.instanceId != r.GetInstanceID() || e.cameraStamp != cameraStamp ||
-        e.sortingLayer != r.sortingLayerID() || e.sortingOrder != r.sortingOrder || e.material != r.material) {
+        e.sortingLayer != r.sortingLayerID() || e.sortingOrder != r.sortingOrder || e.material.get() != material ||
+        e.materialVersion != (material != nullptr ? material->version() : 0) ||
+        e.nameVersion != r.gameObject()->nameVersion()) {
       return Match::Changed;
     }
     const Transform& t = *r.transform();
@@ -1440,20 +1430,13 @@ struct DrawList::Kept {
         moved = true;
       }
     }
-    if (e.source != r.gameObject()->name()) return Match::Changed;
-    if (const Material* m = r.material.get()) {
-      if (!SameBits(e.materialColor, m->color) || e.mainTexture != m->mainTexture ||
-          !SameBits(e.uvOffset, m->mainTextureOffset) || e.grayscale != m->grayscale()) {
-        return Match::Changed;
-      }
-    }
     bool same;
     if (r.IsKind(component_kind::kSpriteRenderer)) {
       const auto& s = static_cast<const SpriteRenderer&>(r);
       same = e.sprite == s.sprite && SameBits(e.color, s.color) && e.flipX == s.flipX && e.flipY == s.flipY;
     } else {
       const auto& m = static_cast<const MeshRenderer&>(r);
-      same = e.mesh == m.mesh && e.meshVersion == MeshVersion(m.mesh, e);
+      same = e.mesh == m.mesh && e.meshVersion == (m.mesh != nullptr ? m.mesh->version() : 0);
     }
     if (!same) return Match::Changed;
     return moved ? Match::Moved : Match::Same;
@@ -1466,13 +1449,12 @@ struct DrawList::Kept {
     e.moved = true;
   }
 
-  // The content of the entry's mesh as compared this build, or null when it was not.
-  MeshState* KnownMesh(const RendererEntry& e, const MeshRenderer& r) const {
-    MeshState* state = e.meshState;
-    return state != nullptr && e.meshGeneration == meshGeneration && state->hold == r.mesh && state->checked == build &&
-                   state->content != nullptr
-               ? state
-               : nullptr;
+  // The state of the renderer's mesh, made current (what the entry was made from, as Compare or Capture
+  // saw it this build), or null for a renderer without a mesh.
+  MeshState* KnownMesh(RendererEntry& e, const MeshRenderer& r) {
+    if (r.mesh == nullptr) return nullptr;
+    MeshVersion(r.mesh, e);
+    return e.meshState;
   }
 
   void Capture(RendererEntry& e, const Renderer& r, std::uint64_t cameraStamp) {
@@ -1483,13 +1465,8 @@ struct DrawList::Kept {
     e.sortingLayer = r.sortingLayerID();
     e.sortingOrder = r.sortingOrder;
     if (e.material != r.material) e.material = r.material;
-    e.source = r.gameObject()->name();
-    if (const Material* m = r.material.get()) {
-      e.materialColor = m->color;
-      e.mainTexture = m->mainTexture;
-      e.uvOffset = m->mainTextureOffset;
-      e.grayscale = m->grayscale();
-    }
+    e.nameVersion = r.gameObject()->nameVersion();
+    e.materialVersion = r.material != nullptr ? r.material->version() : 0;
     if (r.IsKind(component_kind::kSpriteRenderer)) {
       const auto& s = static_cast<const SpriteRenderer&>(r);
       if (e.sprite != s.sprite) e.sprite = s.sprite;
@@ -1808,14 +1785,13 @@ void DrawList::Build() {
         if (const SlotTable::Record* record = table.Peek(ahead->drawSlot())) {
           __builtin_prefetch(record);
           __builtin_prefetch(reinterpret_cast<const char*>(record) + 64);
-          __builtin_prefetch(&record->entry.materialColor);
+          __builtin_prefetch(&record->entry.localToWorld);
         }
       }
       if (ri + 4 < count) {
         const Renderer* ahead = renderers[ri + 4];
         if (const GameObject* object = ahead->gameObject()) {
           __builtin_prefetch(object->transform());
-          __builtin_prefetch(object->name().data());
         }
         if (const SlotTable::Record* record = table.Peek(ahead->drawSlot()); record != nullptr) {
           // Either may be stale (a mesh state let go): asked for, never read, until checked.

@@ -4,7 +4,7 @@ namespace platform {
 
 std::shared_ptr<Material> Material::Copy(const Material& source) {
   auto copy = std::make_shared<Material>(source);
-  copy->name = source.name + " (Instance)";
+  copy->SetName(source.name() + " (Instance)");
   return copy;
 }
 

@@ -1,17 +1,77 @@
 #include "platform/render/Mesh.h"
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
 
 #include "platform/render/Material.h"
 
 namespace platform {
 
+namespace {
+
+template <typename T>
+bool SameList(const std::vector<T>& a, const std::vector<T>& b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+// Takes the list and tells whether it differed from what was held.
+template <typename T>
+bool Take(std::vector<T>& held, std::vector<T>&& list) {
+  if (SameList(held, list)) return false;
+  held = std::move(list);
+  return true;
+}
+
+}  // namespace
+
+void Mesh::SetName(std::string name) {
+  if (name == name_) return;
+  name_ = std::move(name);
+  Changed();
+}
+void Mesh::SetVertices(std::vector<Vector3> vertices) {
+  if (Take(vertices_, std::move(vertices))) Changed();
+}
+void Mesh::SetTriangles(std::vector<int> triangles) {
+  if (Take(triangles_, std::move(triangles))) Changed();
+}
+void Mesh::SetUV(std::vector<Vector2> uv) {
+  if (Take(uv_, std::move(uv))) Changed();
+}
+void Mesh::SetColors(std::vector<Color> colors) {
+  if (Take(colors_, std::move(colors))) Changed();
+}
+
+void Mesh::Clear() {
+  if (vertices_.empty() && triangles_.empty() && uv_.empty() && colors_.empty() && !hasBounds_) return;
+  vertices_.clear();
+  triangles_.clear();
+  uv_.clear();
+  colors_.clear();
+  hasBounds_ = false;
+  Changed();
+}
+
+Mesh& Mesh::operator=(const Mesh& other) {
+  name_ = other.name_;
+  vertices_ = other.vertices_;
+  triangles_ = other.triangles_;
+  uv_ = other.uv_;
+  colors_ = other.colors_;
+  hasBounds_ = other.hasBounds_;
+  boundsMin_ = other.boundsMin_;
+  boundsMax_ = other.boundsMax_;
+  Changed();
+  return *this;
+}
+
 bool Mesh::IsValid() const {
-  if (triangles.size() % 3 != 0) return false;
-  if (!uv.empty() && uv.size() != vertices.size()) return false;
-  if (!colors.empty() && colors.size() != vertices.size()) return false;
-  for (int index : triangles) {
-    if (index < 0 || static_cast<std::size_t>(index) >= vertices.size()) return false;
+  if (triangles_.size() % 3 != 0) return false;
+  if (!uv_.empty() && uv_.size() != vertices_.size()) return false;
+  if (!colors_.empty() && colors_.size() != vertices_.size()) return false;
+  for (int index : triangles_) {
+    if (index < 0 || static_cast<std::size_t>(index) >= vertices_.size()) return false;
   }
   return true;
 }
@@ -33,8 +93,16 @@ void Measure(const std::vector<Vector3>& vertices, Vector3& min, Vector3& max) {
 }  // namespace
 
 void Mesh::RecalculateBounds() {
-  Measure(vertices, boundsMin_, boundsMax_);
+  Vector3 min, max;
+  Measure(vertices_, min, max);
+  if (hasBounds_ && std::memcmp(&min, &boundsMin_, sizeof(min)) == 0 &&
+      std::memcmp(&max, &boundsMax_, sizeof(max)) == 0) {
+    return;
+  }
+  boundsMin_ = min;
+  boundsMax_ = max;
   hasBounds_ = true;
+  Changed();
 }
 
 void Mesh::GetBounds(Vector3& min, Vector3& max) const {
@@ -42,12 +110,12 @@ void Mesh::GetBounds(Vector3& min, Vector3& max) const {
     min = boundsMin_;
     max = boundsMax_;
   } else {
-    Measure(vertices, min, max);
+    Measure(vertices_, min, max);
   }
 }
 
 bool MeshRenderer::LocalBounds(Vector3& min, Vector3& max) const {
-  if (mesh == nullptr || mesh->vertices.empty()) return false;
+  if (mesh == nullptr || mesh->vertices().empty()) return false;
   mesh->GetBounds(min, max);
   return true;
 }

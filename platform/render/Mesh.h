@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Version.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
@@ -18,19 +19,25 @@ namespace platform {
 
 class Mesh {
  public:
-  std::string name;
-  std::vector<Vector3> vertices;
-  std::vector<int> triangles;
-  std::vector<Vector2> uv;
-  std::vector<Color> colors;
+  Mesh() = default;
+  // A copy is a new content: it takes its own version.
+  Mesh(const Mesh& other) { *this = other; }
+  Mesh& operator=(const Mesh& other);
 
-  void Clear() {
-    vertices.clear();
-    triangles.clear();
-    uv.clear();
-    colors.clear();
-    hasBounds_ = false;
-  }
+  // Each setter keeps the version when the list is the same bit for bit (a game that sets what a mesh
+  // holds every frame changes nothing).
+  const std::string& name() const { return name_; }
+  void SetName(std::string name);
+  const std::vector<Vector3>& vertices() const { return vertices_; }
+  void SetVertices(std::vector<Vector3> vertices);
+  const std::vector<int>& triangles() const { return triangles_; }
+  void SetTriangles(std::vector<int> triangles);
+  const std::vector<Vector2>& uv() const { return uv_; }
+  void SetUV(std::vector<Vector2> uv);
+  const std::vector<Color>& colors() const { return colors_; }
+  void SetColors(std::vector<Color> colors);
+
+  void Clear();
   // Whether every triangle index names a vertex and uv and colors are each empty or match the vertices.
   bool IsValid() const;
 
@@ -41,10 +48,25 @@ class Mesh {
   // Whether the bounds were recalculated (else they are measured from the vertices at each ask).
   bool hasBounds() const { return hasBounds_; }
 
+  // Changes with every write that changes the mesh (a setter, Clear, RecalculateBounds) and with every copy
+  // or assignment; never the same for two meshes, so a reader that kept a copy of the content compares this
+  // number instead of the content.
+  std::uint64_t version() const { return version_; }
+
  private:
+  void Changed() { version_ = NextVersion(); }
+
+  // What a draw list reads of every mesh each frame (the version, the bounds and whether there are
+  // vertices) lies together at the front.
+  std::uint64_t version_ = NextVersion();
   bool hasBounds_ = false;
   Vector3 boundsMin_;
   Vector3 boundsMax_;
+  std::vector<Vector3> vertices_;
+  std::vector<int> triangles_;
+  std::vector<Vector2> uv_;
+  std::vector<Color> colors_;
+  std::string name_;
 };
 
 // Its materials come as two lists: sharedMaterials as assigned (shared with every renderer they were given

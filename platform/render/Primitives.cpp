@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
@@ -15,24 +17,31 @@ namespace {
 constexpr int kSegments = 16;  // around a round shape
 constexpr int kRings = 8;      // from pole to pole of a sphere
 
-void AddQuad(Mesh& mesh, Vector3 a, Vector3 b, Vector3 c, Vector3 d) {
-  const int first = static_cast<int>(mesh.vertices.size());
-  for (const Vector3& v : {a, b, c, d}) mesh.vertices.push_back(v);
-  mesh.uv.insert(mesh.uv.end(), {Vector2(0, 0), Vector2(0, 1), Vector2(1, 1), Vector2(1, 0)});
-  mesh.triangles.insert(mesh.triangles.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+// A shape's lists as they are built, handed to the mesh whole.
+struct Shape {
+  std::vector<Vector3> vertices;
+  std::vector<Vector2> uv;
+  std::vector<int> triangles;
+};
+
+void AddQuad(Shape& shape, Vector3 a, Vector3 b, Vector3 c, Vector3 d) {
+  const int first = static_cast<int>(shape.vertices.size());
+  for (const Vector3& v : {a, b, c, d}) shape.vertices.push_back(v);
+  shape.uv.insert(shape.uv.end(), {Vector2(0, 0), Vector2(0, 1), Vector2(1, 1), Vector2(1, 0)});
+  shape.triangles.insert(shape.triangles.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
 }
 
 // A sphere of the radius whose middle is stretched by `stretch` along y (the capsule's straight part).
-void AddRoundBody(Mesh& mesh, float radius, float stretch) {
-  const int first = static_cast<int>(mesh.vertices.size());
+void AddRoundBody(Shape& shape, float radius, float stretch) {
+  const int first = static_cast<int>(shape.vertices.size());
   for (int ring = 0; ring <= kRings; ++ring) {
     const float polar = std::numbers::pi_v<float> * static_cast<float>(ring) / kRings;
     const float y = std::cos(polar) * radius + (ring < kRings / 2 ? stretch : ring > kRings / 2 ? -stretch : 0.0f);
     const float r = std::sin(polar) * radius;
     for (int s = 0; s <= kSegments; ++s) {
       const float around = 2.0f * std::numbers::pi_v<float> * static_cast<float>(s) / kSegments;
-      mesh.vertices.emplace_back(r * std::cos(around), y, r * std::sin(around));
-      mesh.uv.emplace_back(static_cast<float>(s) / kSegments, 1.0f - static_cast<float>(ring) / kRings);
+      shape.vertices.emplace_back(r * std::cos(around), y, r * std::sin(around));
+      shape.uv.emplace_back(static_cast<float>(s) / kSegments, 1.0f - static_cast<float>(ring) / kRings);
     }
   }
   const int row = kSegments + 1;
@@ -40,53 +49,53 @@ void AddRoundBody(Mesh& mesh, float radius, float stretch) {
     for (int s = 0; s < kSegments; ++s) {
       const int a = first + ring * row + s;
       const int b = a + row;
-      mesh.triangles.insert(mesh.triangles.end(), {a, a + 1, b, a + 1, b + 1, b});
+      shape.triangles.insert(shape.triangles.end(), {a, a + 1, b, a + 1, b + 1, b});
     }
   }
 }
 
-void AddCylinder(Mesh& mesh) {
-  const int first = static_cast<int>(mesh.vertices.size());
+void AddCylinder(Shape& shape) {
+  const int first = static_cast<int>(shape.vertices.size());
   for (int s = 0; s <= kSegments; ++s) {
     const float around = 2.0f * std::numbers::pi_v<float> * static_cast<float>(s) / kSegments;
     const float x = 0.5f * std::cos(around);
     const float z = 0.5f * std::sin(around);
-    mesh.vertices.emplace_back(x, 1.0f, z);
-    mesh.vertices.emplace_back(x, -1.0f, z);
-    mesh.uv.emplace_back(static_cast<float>(s) / kSegments, 1.0f);
-    mesh.uv.emplace_back(static_cast<float>(s) / kSegments, 0.0f);
+    shape.vertices.emplace_back(x, 1.0f, z);
+    shape.vertices.emplace_back(x, -1.0f, z);
+    shape.uv.emplace_back(static_cast<float>(s) / kSegments, 1.0f);
+    shape.uv.emplace_back(static_cast<float>(s) / kSegments, 0.0f);
   }
   for (int s = 0; s < kSegments; ++s) {
     const int a = first + 2 * s;
-    mesh.triangles.insert(mesh.triangles.end(), {a, a + 2, a + 1, a + 2, a + 3, a + 1});
+    shape.triangles.insert(shape.triangles.end(), {a, a + 2, a + 1, a + 2, a + 3, a + 1});
   }
   // The two caps, fanned from their centres.
   for (const float y : {1.0f, -1.0f}) {
-    const int centre = static_cast<int>(mesh.vertices.size());
-    mesh.vertices.emplace_back(0.0f, y, 0.0f);
-    mesh.uv.emplace_back(0.5f, 0.5f);
+    const int centre = static_cast<int>(shape.vertices.size());
+    shape.vertices.emplace_back(0.0f, y, 0.0f);
+    shape.uv.emplace_back(0.5f, 0.5f);
     for (int s = 0; s <= kSegments; ++s) {
       const float around = 2.0f * std::numbers::pi_v<float> * static_cast<float>(s) / kSegments;
-      mesh.vertices.emplace_back(0.5f * std::cos(around), y, 0.5f * std::sin(around));
-      mesh.uv.emplace_back(0.5f + 0.5f * std::cos(around), 0.5f + 0.5f * std::sin(around));
+      shape.vertices.emplace_back(0.5f * std::cos(around), y, 0.5f * std::sin(around));
+      shape.uv.emplace_back(0.5f + 0.5f * std::cos(around), 0.5f + 0.5f * std::sin(around));
     }
     for (int s = 0; s < kSegments; ++s) {
       if (y > 0)
-        mesh.triangles.insert(mesh.triangles.end(), {centre, centre + s + 2, centre + s + 1});
+        shape.triangles.insert(shape.triangles.end(), {centre, centre + s + 2, centre + s + 1});
       else
-        mesh.triangles.insert(mesh.triangles.end(), {centre, centre + s + 1, centre + s + 2});
+        shape.triangles.insert(shape.triangles.end(), {centre, centre + s + 1, centre + s + 2});
     }
   }
 }
 
-void AddCube(Mesh& mesh) {
+void AddCube(Shape& shape) {
   const float h = 0.5f;
-  AddQuad(mesh, {-h, -h, -h}, {-h, h, -h}, {h, h, -h}, {h, -h, -h});  // front (towards -z)
-  AddQuad(mesh, {h, -h, h}, {h, h, h}, {-h, h, h}, {-h, -h, h});      // back
-  AddQuad(mesh, {-h, -h, h}, {-h, h, h}, {-h, h, -h}, {-h, -h, -h});  // left
-  AddQuad(mesh, {h, -h, -h}, {h, h, -h}, {h, h, h}, {h, -h, h});      // right
-  AddQuad(mesh, {-h, h, -h}, {-h, h, h}, {h, h, h}, {h, h, -h});      // top
-  AddQuad(mesh, {-h, -h, h}, {-h, -h, -h}, {h, -h, -h}, {h, -h, h});  // bottom
+  AddQuad(shape, {-h, -h, -h}, {-h, h, -h}, {h, h, -h}, {h, -h, -h});  // front (towards -z)
+  AddQuad(shape, {h, -h, h}, {h, h, h}, {-h, h, h}, {-h, -h, h});      // back
+  AddQuad(shape, {-h, -h, h}, {-h, h, h}, {-h, h, -h}, {-h, -h, -h});  // left
+  AddQuad(shape, {h, -h, -h}, {h, h, -h}, {h, h, h}, {h, -h, h});      // right
+  AddQuad(shape, {-h, h, -h}, {-h, h, h}, {h, h, h}, {h, h, -h});      // top
+  AddQuad(shape, {-h, -h, h}, {-h, -h, -h}, {h, -h, -h}, {h, -h, h});  // bottom
 }
 
 }  // namespace
@@ -104,18 +113,22 @@ std::string_view PrimitiveName(PrimitiveType type) {
 }
 
 std::shared_ptr<Mesh> PrimitiveMesh(PrimitiveType type) {
-  auto mesh = std::make_shared<Mesh>();
-  mesh->name = std::string(PrimitiveName(type));
+  Shape shape;
   switch (type) {
-    case PrimitiveType::Sphere: AddRoundBody(*mesh, 0.5f, 0.0f); break;
-    case PrimitiveType::Capsule: AddRoundBody(*mesh, 0.5f, 0.5f); break;
-    case PrimitiveType::Cylinder: AddCylinder(*mesh); break;
-    case PrimitiveType::Cube: AddCube(*mesh); break;
-    case PrimitiveType::Plane: AddQuad(*mesh, {-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}); break;
+    case PrimitiveType::Sphere: AddRoundBody(shape, 0.5f, 0.0f); break;
+    case PrimitiveType::Capsule: AddRoundBody(shape, 0.5f, 0.5f); break;
+    case PrimitiveType::Cylinder: AddCylinder(shape); break;
+    case PrimitiveType::Cube: AddCube(shape); break;
+    case PrimitiveType::Plane: AddQuad(shape, {-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}); break;
     case PrimitiveType::Quad:
-      AddQuad(*mesh, {-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0});
+      AddQuad(shape, {-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0});
       break;
   }
+  auto mesh = std::make_shared<Mesh>();
+  mesh->SetName(std::string(PrimitiveName(type)));
+  mesh->SetVertices(std::move(shape.vertices));
+  mesh->SetUV(std::move(shape.uv));
+  mesh->SetTriangles(std::move(shape.triangles));
   mesh->RecalculateBounds();
   return mesh;
 }

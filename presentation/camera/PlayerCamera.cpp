@@ -20,9 +20,9 @@ namespace {
 std::shared_ptr<platform::Mesh> MarkerMesh() {
   static std::shared_ptr<platform::Mesh> mesh = [] {
     auto m = std::make_shared<platform::Mesh>();
-    m->name = "DebugSphere";
-    m->vertices = {{0.5f, 0, 0}, {-0.5f, 0, 0}, {0, 0.5f, 0}, {0, -0.5f, 0}, {0, 0, 0.5f}, {0, 0, -0.5f}};
-    m->triangles = {0, 2, 4, 2, 1, 4, 1, 3, 4, 3, 0, 4, 2, 0, 5, 1, 2, 5, 3, 1, 5, 0, 3, 5};
+    m->SetName("DebugSphere");
+    m->SetVertices({{0.5f, 0, 0}, {-0.5f, 0, 0}, {0, 0.5f, 0}, {0, -0.5f, 0}, {0, 0, 0.5f}, {0, 0, -0.5f}});
+    m->SetTriangles({0, 2, 4, 2, 1, 4, 1, 3, 4, 3, 0, 4, 2, 0, 5, 1, 2, 5, 3, 1, 5, 0, 3, 5});
     return m;
   }();
   return mesh;

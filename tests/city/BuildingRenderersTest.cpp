@@ -122,7 +122,7 @@ class PulseTest : public ::testing::Test {
   }
   static std::shared_ptr<platform::Material> Material(float red) {
     auto material = std::make_shared<platform::Material>("Standard");
-    material->color = platform::Color(red, 1, 1, 1);
+    material->SetColor(platform::Color(red, 1, 1, 1));
     return material;
   }
   platform::MeshRenderer* Renderer(const char* name, platform::MeshRenderer::MaterialList materials) {
@@ -154,7 +154,7 @@ TEST_F(PulseTest, ThePulseColoursTheRenderersOwnMaterialsAndStopGivesTheSharedOn
   EXPECT_NEAR(first->materials()[0]->GetColor("_Color").r, 0.2f, 1e-5f);
   EXPECT_NEAR(first->materials()[1]->GetColor("_Color").r, 0.1f, 1e-5f);
   EXPECT_NEAR(second->materials()[0]->GetColor("_Color").g, 0.25f, 1e-5f);
-  EXPECT_FLOAT_EQ(originals[0][0]->color.r, 0.8f) << "the shared material keeps its colour";
+  EXPECT_FLOAT_EQ(originals[0][0]->color().r, 0.8f) << "the shared material keeps its colour";
 
   world.pump.StepWith(0.5);
   EXPECT_FLOAT_EQ(Pulse()->percentage(), 0.5f) << "0.25 + 0.5 s at 0.5 a second";

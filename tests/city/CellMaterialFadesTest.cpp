@@ -63,8 +63,8 @@ class CellMaterialFadesTest : public ::testing::Test {
 
 void ExpectAlpha(const std::vector<MaterialPtr>& list, float alpha, const char* what) {
   for (const auto& m : list) {
-    EXPECT_NEAR(m->color.a, alpha, 1e-5f) << what;
-    EXPECT_TRUE(m->color.r == 0.2f && m->color.g == 0.4f && m->color.b == 0.6f) << what << ": colour kept";
+    EXPECT_NEAR(m->color().a, alpha, 1e-5f) << what;
+    EXPECT_TRUE(m->color().r == 0.2f && m->color().g == 0.4f && m->color().b == 0.6f) << what << ": colour kept";
   }
 }
 
@@ -79,7 +79,7 @@ TEST_F(CellMaterialFadesTest, WithoutACityEveryMaterialFadesOutAtItsOwnSpeedOnTh
   ExpectAlpha(Hex(), 0.5f, "hex");
   ExpectAlpha(Fog(), 0.75f, "fog");
   ExpectAlpha(Terraform(), 0.875f, "terraform");
-  EXPECT_FLOAT_EQ(materials->_cellHexEmpty->color.a, 1.0f) << "the stored asset stays as it was";
+  EXPECT_FLOAT_EQ(materials->_cellHexEmpty->color().a, 1.0f) << "the stored asset stays as it was";
 
   pump.Step(8);  // two seconds: the slowest is at 0 too, and none goes below
   ExpectAlpha(Hex(), 0.0f, "hex");
@@ -138,12 +138,12 @@ TEST_F(CellMaterialFadesTest, TheTerraformOverlaysGoOffOnlyWhenTheirFadeOutReach
 }
 
 TEST_F(CellMaterialFadesTest, TheStripesWrapAndTheUnavailableOnesRunTheOtherWay) {
-  materials->cellTerraformAvailableContent()->mainTextureOffset = {0.95f, 0.3f};
+  materials->cellTerraformAvailableContent()->SetMainTextureOffset({0.95f, 0.3f});
   pump.Step();  // 0.25 s at 0.4 a second: 0.1
-  EXPECT_NEAR(materials->cellTerraformAvailableContent()->mainTextureOffset.x, 0.05f, 1e-5f);
-  EXPECT_NEAR(materials->cellTerraformUnavailableContent()->mainTextureOffset.x, 0.95f, 1e-5f);
-  EXPECT_FLOAT_EQ(materials->cellTerraformUnavailableContent()->mainTextureOffset.y, 0.3f);
-  EXPECT_FLOAT_EQ(materials->cellTerraformAvailableContent()->mainTextureOffset.y, 0.3f);
+  EXPECT_NEAR(materials->cellTerraformAvailableContent()->mainTextureOffset().x, 0.05f, 1e-5f);
+  EXPECT_NEAR(materials->cellTerraformUnavailableContent()->mainTextureOffset().x, 0.95f, 1e-5f);
+  EXPECT_FLOAT_EQ(materials->cellTerraformUnavailableContent()->mainTextureOffset().y, 0.3f);
+  EXPECT_FLOAT_EQ(materials->cellTerraformAvailableContent()->mainTextureOffset().y, 0.3f);
 }
 
 TEST_F(CellMaterialFadesTest, AHubWithoutMaterialsOrSpeedsKeepsItsOpacities) {

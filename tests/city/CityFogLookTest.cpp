@@ -69,7 +69,7 @@ class CityFogLookTest : public CityTest {
 
   // The cell's square at the height of its fog cover, on the screen.
   std::array<Vector2, 4> Square(CityCell& cell) const {
-    const float height = cell._hexFogRenderer->mesh->vertices.front().y;
+    const float height = cell._hexFogRenderer->mesh->vertices().front().y;
     std::array<Vector2, 4> out;
     const float corners[4][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
     for (int i = 0; i < 4; ++i) {
@@ -176,7 +176,7 @@ TEST_F(CityFogLookTest, UnseenGroundIsHiddenEvenlySeenGroundShowsThroughAndGroun
   Vector2 p;
   ASSERT_TRUE(Spot(*seenBefore, 0.0f, 0.0f, p));
   const Color ground = bare.At(static_cast<int>(p.x), static_cast<int>(p.y));
-  const Color tint = AppService::Database()->Materials()->cellHexFogSemi()->color;
+  const Color tint = AppService::Database()->Materials()->cellHexFogSemi()->color();
   const Color half = fogged.At(static_cast<int>(p.x), static_cast<int>(p.y));
   EXPECT_TRUE(Picture::Near(half, Color((ground.r + tint.r) / 2, (ground.g + tint.g) / 2, (ground.b + tint.b) / 2, 1), 0.03f))
       << half.r << "," << half.g << "," << half.b << " over " << ground.r << "," << ground.g << "," << ground.b;

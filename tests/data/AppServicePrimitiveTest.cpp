@@ -32,9 +32,9 @@ TEST(Primitives, EveryKindIsASoundMeshOfTheEngineSize) {
   for (const Case& c : cases) {
     auto mesh = platform::PrimitiveMesh(c.type);
     const std::string name(platform::PrimitiveName(c.type));
-    EXPECT_EQ(mesh->name, name);
+    EXPECT_EQ(mesh->name(), name);
     EXPECT_TRUE(mesh->IsValid()) << name;
-    EXPECT_FALSE(mesh->triangles.empty()) << name;
+    EXPECT_FALSE(mesh->triangles().empty()) << name;
     Vector3 min, max;
     mesh->GetBounds(min, max);
     EXPECT_NEAR(max.x - min.x, c.size.x, 1e-4f) << name;
@@ -64,8 +64,8 @@ TEST(Primitives, TheHubsMarkerHasNoColliderAndItsOwnColouredMaterial) {
   ASSERT_NE(renderer, nullptr);
   ASSERT_NE(renderer->mesh, nullptr);
   ASSERT_NE(renderer->material, nullptr);
-  EXPECT_EQ(renderer->material->color, red);
-  EXPECT_EQ(renderer->material->shader, AppService::GetMaterial(red)->shader);
+  EXPECT_EQ(renderer->material->color(), red);
+  EXPECT_EQ(renderer->material->shader(), AppService::GetMaterial(red)->shader());
 
   platform::GameObject* other =
       AppService::CreatePrimitive(PrimitiveType::Cube, {}, Vector3(1.0f, 2.0f, 3.0f), platform::Color::white);

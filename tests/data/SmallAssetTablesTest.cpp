@@ -86,8 +86,8 @@ TEST_F(AssetTablesTest, CellMaterialsAreRunTimeCopiesMadeOnce) {
   ASSERT_NE(copy, nullptr);
   EXPECT_NE(copy, materials->_cellHexEmpty);
   EXPECT_EQ(materials->cellHexEmpty(), copy) << "the second read gives the same copy";
-  EXPECT_EQ(copy->shader, "Cells/Hex");
-  EXPECT_FLOAT_EQ(copy->mainTextureOffset.x, 0.25f);
+  EXPECT_EQ(copy->shader(), "Cells/Hex");
+  EXPECT_FLOAT_EQ(copy->mainTextureOffset().x, 0.25f);
   copy->SetAlpha(0.0f);
   EXPECT_FLOAT_EQ(materials->_cellHexEmpty->alpha(), 0.5f) << "the stored material is untouched";
 

@@ -352,6 +352,6 @@ TEST(AppServiceObjects, DebugMaterialIsANewUnlitColour) {
   auto a = AppService::GetMaterial(Color::green);
   auto b = AppService::GetMaterial(Color::green);
   EXPECT_NE(a, b);
-  EXPECT_EQ(a->shader, "Unlit/Color");
-  EXPECT_EQ(a->color, Color::green);
+  EXPECT_EQ(a->shader(), "Unlit/Color");
+  EXPECT_EQ(a->color(), Color::green);
 }

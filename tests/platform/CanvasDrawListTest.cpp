@@ -108,10 +108,10 @@ TEST_F(CanvasDrawListTest, AKeptListDrawsWhatAFreshListDrawsAfterEveryChangeToAC
        }},
       {"a material is set", [&] { plain->material = material; }},
       {"the material's colour, texture, offset and shader, in place", [&] {
-         material->color = Color(1, 1, 0, 0.5f);
-         material->mainTexture = "ui/pattern.png";
-         material->mainTextureOffset = {0.25f, 0};
-         material->shader = "UI/Grayscale";
+         material->SetColor(Color(1, 1, 0, 0.5f));
+         material->SetMainTexture("ui/pattern.png");
+         material->SetMainTextureOffset({0.25f, 0});
+         material->SetShader("UI/Grayscale");
        }},
       {"a label's text", [&] { label->text = "Goodbye"; }},
       {"a label's font size and style", [&] {

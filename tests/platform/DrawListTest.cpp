@@ -135,8 +135,8 @@ TEST_F(DrawListTest, CamerasDrawByDepthWithTheirLayersAndClears) {
     o->transform()->SetPosition({0, 0, z});
     auto* r = o->AddComponent<platform::MeshRenderer>();
     r->mesh = std::make_shared<platform::Mesh>();
-    r->mesh->vertices = {{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}};
-    r->mesh->triangles = {0, 1, 2, 0, 2, 3};
+    r->mesh->SetVertices({{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}});
+    r->mesh->SetTriangles({0, 1, 2, 0, 2, 3});
     return r;
   };
   auto camera = [](const char* name, float depth, platform::Camera::ClearFlags clear, int mask) {
@@ -170,8 +170,8 @@ TEST_F(DrawListTest, ATextureCameraDrawsFirstIntoItsTargetInItsOwnPixels) {
     o->transform()->SetPosition({0, 0, 10});
     auto* r = o->AddComponent<platform::MeshRenderer>();
     r->mesh = std::make_shared<platform::Mesh>();
-    r->mesh->vertices = {{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}};
-    r->mesh->triangles = {0, 1, 2, 0, 2, 3};
+    r->mesh->SetVertices({{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}});
+    r->mesh->SetTriangles({0, 1, 2, 0, 2, 3});
     return r;
   };
   auto* screen = platform::GameObject::Create("Screen")->AddComponent<platform::Camera>();
@@ -225,8 +225,8 @@ platform::MeshRenderer* UnitQuad(const char* name, platform::Vector3 at) {
   o->transform()->SetPosition(at);
   auto* r = o->AddComponent<platform::MeshRenderer>();
   r->mesh = std::make_shared<platform::Mesh>();
-  r->mesh->vertices = {{-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}};
-  r->mesh->triangles = {0, 1, 2, 0, 2, 3};
+  r->mesh->SetVertices({{-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}});
+  r->mesh->SetTriangles({0, 1, 2, 0, 2, 3});
   return r;
 }
 
@@ -270,15 +270,17 @@ TEST_F(DrawListTest, VertexColoursMultiplyTheMaterialsColour) {
   camera->nearClipPlane = -10.0f;
   platform::MeshRenderer* quad = UnitQuad("Tinted", {0, 0, 0});
   quad->material = std::make_shared<platform::Material>();
-  quad->material->color = platform::Color(0.5f, 1.0f, 1.0f, 1.0f);
-  quad->mesh->colors = {platform::Color::red, platform::Color::red, platform::Color::green, platform::Color::green};
+  quad->material->SetColor(platform::Color(0.5f, 1.0f, 1.0f, 1.0f));
+  quad->mesh->SetColors({platform::Color::red, platform::Color::red, platform::Color::green, platform::Color::green});
   const platform::DrawCommand* cmd = Frame().Find("Tinted");
   ASSERT_NE(cmd, nullptr);
   std::vector<platform::Color> colours;
   for (const auto& v : cmd->vertices) colours.push_back(v.color);
   const platform::Color red(0.5f, 0, 0, 1), green(0, 1, 0, 1);
   EXPECT_EQ(colours, (std::vector<platform::Color>{red, red, green, red, green, green}));
-  quad->mesh->colors.pop_back();
+  std::vector<platform::Color> fewer = quad->mesh->colors();
+  fewer.pop_back();
+  quad->mesh->SetColors(fewer);
   EXPECT_EQ(Frame().Find("Tinted"), nullptr) << "colours that do not match the vertices make the mesh invalid";
 }
 
@@ -292,7 +294,7 @@ TEST_F(DrawListTest, AParticleBurstFadesOutOverItsLifetime) {
   auto* system = burst->AddComponent<platform::ParticleSystem>();
   auto* renderer = burst->AddComponent<platform::ParticleSystemRenderer>();
   renderer->material = std::make_shared<platform::Material>();
-  renderer->material->mainTexture = "Icons/food";
+  renderer->material->SetMainTexture("Icons/food");
 
   struct Case {
     float time;
@@ -330,8 +332,8 @@ TEST_F(DrawListTest, AMeshUnderACanvasIsDrawnInItsPassInHierarchyOrder) {
   holder->SetPosition({200.0f, 300.0f, 0.0f});
   auto* renderer = holder->gameObject()->AddComponent<platform::MeshRenderer>();
   renderer->mesh = std::make_shared<platform::Mesh>();
-  renderer->mesh->vertices = {{-10, -10, 0}, {-10, 10, 0}, {10, 10, 0}, {10, -10, 0}};
-  renderer->mesh->triangles = {0, 1, 2, 0, 2, 3};
+  renderer->mesh->SetVertices({{-10, -10, 0}, {-10, 10, 0}, {10, 10, 0}, {10, -10, 0}});
+  renderer->mesh->SetTriangles({0, 1, 2, 0, 2, 3});
   ImageAt("After", {360, 640}, {100, 100});
 
   const platform::DrawList& list = Frame();
@@ -409,15 +411,41 @@ TEST_F(DrawListTest, AFrameBuiltWithoutDrawingTellsRenderersWhatTheCamerasSee) {
 namespace {
 
 
+// A mesh's list edited through a copy set back, as the game edits them.
+template <typename Edit>
+void EditVertices(platform::Mesh& mesh, Edit edit) {
+  std::vector<platform::Vector3> v = mesh.vertices();
+  edit(v);
+  mesh.SetVertices(std::move(v));
+}
+template <typename Edit>
+void EditTriangles(platform::Mesh& mesh, Edit edit) {
+  std::vector<int> t = mesh.triangles();
+  edit(t);
+  mesh.SetTriangles(std::move(t));
+}
+template <typename Edit>
+void EditUv(platform::Mesh& mesh, Edit edit) {
+  std::vector<platform::Vector2> uv = mesh.uv();
+  edit(uv);
+  mesh.SetUV(std::move(uv));
+}
+template <typename Edit>
+void EditColors(platform::Mesh& mesh, Edit edit) {
+  std::vector<platform::Color> c = mesh.colors();
+  edit(c);
+  mesh.SetColors(std::move(c));
+}
+
 platform::MeshRenderer* Box(const char* name, platform::Transform* parent, platform::Vector3 at) {
   platform::GameObject* o = platform::GameObject::Create(name);
   o->transform()->SetParent(parent, false);
   o->transform()->SetLocalPosition(at);
   auto* r = o->AddComponent<platform::MeshRenderer>();
   r->mesh = std::make_shared<platform::Mesh>();
-  r->mesh->vertices = {{-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f},
-                       {-0.5f, 1, -0.5f}, {-0.5f, 1, 0.5f}, {0.5f, 1, 0.5f}, {0.5f, 1, -0.5f}};
-  r->mesh->triangles = {4, 5, 6, 4, 6, 7, 0, 4, 7, 0, 7, 3, 1, 2, 6, 1, 6, 5, 0, 1, 5, 0, 5, 4, 3, 7, 6, 3, 6, 2};
+  r->mesh->SetVertices({{-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f},
+                       {-0.5f, 1, -0.5f}, {-0.5f, 1, 0.5f}, {0.5f, 1, 0.5f}, {0.5f, 1, -0.5f}});
+  r->mesh->SetTriangles({4, 5, 6, 4, 6, 7, 0, 4, 7, 0, 7, 3, 1, 2, 6, 1, 6, 5, 0, 1, 5, 0, 5, 4, 3, 7, 6, 3, 6, 2});
   r->material = std::make_shared<platform::Material>();
   return r;
 }
@@ -458,6 +486,7 @@ TEST_F(DrawListTest, AKeptListDrawsWhatAFreshListDrawsAfterEveryChange) {
   for (const char* name : {"Crowd0", "Crowd1", "Crowd2", "Crowd3", "Crowd4", "Crowd5", "Crowd6", "Crowd7"}) {
     crowd.push_back(Box(name, crowdRoot, {0, -1, 9}));
   }
+  std::weak_ptr<platform::Mesh> freed;
 
   struct Step {
     const char* what;
@@ -475,37 +504,76 @@ TEST_F(DrawListTest, AKeptListDrawsWhatAFreshListDrawsAfterEveryChange) {
       {"and comes back, enabled after its twin", [&] { same->gameObject()->SetActive(true); }},
       {"a sorting order rises", [&] { far->sortingOrder = 3; }},
       {"a sorting layer changes", [&] { far->SetSortingLayerName("Background"); }},
-      {"a mesh changes in place", [&] { far->mesh->vertices[6].y = 2.0f; }},
-      {"a mesh becomes invalid", [&] { far->mesh->triangles.push_back(42); }},
-      {"and valid again", [&] { far->mesh->triangles.pop_back(); }},
+      {"a mesh changes in place", [&] { EditVertices(*far->mesh, [](auto& v) { v[6].y = 2.0f; }); }},
+      {"a mesh becomes invalid", [&] { EditTriangles(*far->mesh, [](auto& t) { t.push_back(42); }); }},
+      {"and valid again", [&] { EditTriangles(*far->mesh, [](auto& t) { t.pop_back(); }); }},
       {"bounds are recalculated, then the vertices move away from them",
        [&] {
          far->mesh->RecalculateBounds();
-         for (auto& v : far->mesh->vertices) v.x += 0.25f;
+         EditVertices(*far->mesh, [](auto& vertices) {
+           for (auto& v : vertices) v.x += 0.25f;
+         });
        }},
       {"a box moves as its mesh changes in place", [&] {
          far->transform()->SetLocalPosition({0.25f, 0, 4});
-         far->mesh->vertices[5].z = 0.75f;
+         EditVertices(*far->mesh, [](auto& v) { v[5].z = 0.75f; });
        }},
       {"a mesh's vertices grow in place", [&] {
-         far->mesh->vertices.push_back({0, 1.5f, 0});
-         far->mesh->triangles.insert(far->mesh->triangles.end(), {4, 5, 8});
+         EditVertices(*far->mesh, [](auto& v) { v.push_back({0, 1.5f, 0}); });
+         EditTriangles(*far->mesh, [](auto& t) { t.insert(t.end(), {4, 5, 8}); });
        }},
+      {"a mesh's colours are set", [&] {
+         far->mesh->SetColors(std::vector<platform::Color>(far->mesh->vertices().size(), platform::Color(0, 1, 0, 1)));
+       }},
+      {"and its uvs", [&] {
+         far->mesh->SetUV(std::vector<platform::Vector2>(far->mesh->vertices().size(), platform::Vector2(0.5f, 0.25f)));
+       }},
+      {"a mesh's colours no longer match its vertices", [&] {
+         EditColors(*far->mesh, [](auto& c) { c.pop_back(); });
+       }},
+      {"and its uvs neither, the colours matching again", [&] {
+         EditColors(*far->mesh, [](auto& c) { c.push_back(platform::Color(0, 0, 1, 1)); });
+         EditUv(*far->mesh, [](auto& uv) { uv.pop_back(); });
+       }},
+      {"a mesh is set to what it holds, and its bounds recalculated again", [&] {
+         far->mesh->SetUV({});
+         far->mesh->SetVertices(std::vector<platform::Vector3>(far->mesh->vertices()));
+         far->mesh->RecalculateBounds();
+       }},
+      {"a mesh is cleared", [&] { far->mesh->Clear(); }},
+      {"and filled again from a copy of another", [&] { *far->mesh = *same->mesh; }},
       {"two boxes swap meshes", [&] { std::swap(far->mesh, same->mesh); }},
       {"and swap them back", [&] { std::swap(far->mesh, same->mesh); }},
-      {"a material's colour changes", [&] { far->material->color = platform::Color(1, 0, 0, 0.5f); }},
+      {"a material's colour changes", [&] { far->material->SetColor(platform::Color(1, 0, 0, 0.5f)); }},
       {"a material's texture, offset and shader change", [&] {
-         far->material->mainTexture = "FarTexture";
-         far->material->mainTextureOffset = {0.25f, 0};
-         far->material->shader = "UI/Grayscale";
+         far->material->SetMainTexture("FarTexture");
+         far->material->SetMainTextureOffset({0.25f, 0});
+         far->material->SetShader("UI/Grayscale");
        }},
-      {"a box turns wholly transparent", [&] { same->material->color.a = 0.0f; }},
-      {"and shows again", [&] { same->material->color.a = 1.0f; }},
+      {"a box turns wholly transparent", [&] { same->material->SetAlpha(0.0f); }},
+      {"and shows again", [&] { same->material->SetAlpha(1.0f); }},
       {"a renderer takes another mesh", [&] {
          auto mesh = std::make_shared<platform::Mesh>(*same->mesh);
-         mesh->vertices[0].x = -1.0f;
+         EditVertices(*mesh, [](auto& v) { v[0].x = -1.0f; });
          same->mesh = mesh;
        }},
+      {"a renderer lets its mesh go for good", [&] {
+         freed = same->mesh;
+         same->mesh = std::make_shared<platform::Mesh>(*same->mesh);
+       }},
+      {"and, once the lists let the old one go, takes a new mesh of other content, likely at its address", [&] {
+         for (int i = 0; i < 250 && !freed.expired(); ++i) pump.Step();
+         ASSERT_TRUE(freed.expired()) << "a list holds a mesh no renderer draws";
+         same->mesh = std::make_shared<platform::Mesh>();
+         same->mesh->SetVertices({{-1, 0, -1}, {-1, 2, 1}, {1, 2, 1}, {1, 0, -1}});
+         same->mesh->SetTriangles({0, 1, 2, 0, 2, 3});
+       }},
+      {"a material's colour is set to what it was", [&] { far->material->SetColor(far->material->color()); }},
+      {"a material's colour is set through its property", [&] {
+         far->material->SetColor(platform::Material::kColorProperty, platform::Color(0, 0, 1, 0.75f));
+       }},
+      {"a material takes another's values", [&] { *far->material = *same->material; }},
+      {"a material turns grey", [&] { same->material->SetShader("Sprites/Grayscale"); }},
       {"the camera stops clearing, the commands after its clear moving up", [&] {
          camera->clearFlags = platform::Camera::ClearFlags::Nothing;
        }},
@@ -557,6 +625,11 @@ TEST_F(DrawListTest, AKeptListDrawsWhatAFreshListDrawsAfterEveryChange) {
       {"an image goes to the other canvas", [&] { badge->transform()->SetParent(canvas->transform(), false); }},
       {"the camera turns", [&] { camera->transform()->LookAt(platform::Vector3(2, 0, 10)); }},
       {"a renderer's object is renamed", [&] { added->gameObject()->SetName("Renamed"); }},
+      {"and renamed through its renderer, back and forth", [&] {
+         added->SetName("Added");
+         added->SetName("Renamed");
+       }},
+      {"and renamed to the name of another", [&] { added->gameObject()->SetName("TwinB"); }},
   };
   for (const Step& step : steps) {
     step.change();
@@ -610,12 +683,13 @@ TEST_F(DrawListTest, ADeferringListDrawsTheFrameItWasBuiltForWhenRead) {
   camera->transform()->SetPosition({0, 3, -2});
   camera->transform()->LookAt(platform::Vector3(0, 0, 10));
   platform::MeshRenderer* figure = Box("Figure", nullptr, {0, 0, 6});
-  figure->mesh->colors.assign(figure->mesh->vertices.size(), platform::Color(1, 0.5f, 0.25f, 1));
+  figure->mesh->SetColors(
+      std::vector<platform::Color>(figure->mesh->vertices().size(), platform::Color(1, 0.5f, 0.25f, 1)));
   platform::MeshRenderer* crossing = Box("Crossing", nullptr, {0, 2.5f, -2.0f});  // through the near plane
   Box("Steady", nullptr, {2, 0, 9});
   auto moveAndEdit = [&](float z) {
     figure->transform()->SetLocalPosition({0.5f, 0, z});
-    figure->mesh->vertices[6].y += 0.5f;
+    EditVertices(*figure->mesh, [](std::vector<platform::Vector3>& v) { v[6].y += 0.5f; });
     crossing->transform()->SetLocalPosition({0, 2.5f, -2.0f - z * 0.01f});
   };
 

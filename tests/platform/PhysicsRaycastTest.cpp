@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -29,16 +30,19 @@ namespace {
 // A flat unit hexagon in the x-z plane around the origin, six triangles fanned from the centre.
 std::shared_ptr<platform::Mesh> Hexagon(bool reversed = false) {
   auto mesh = std::make_shared<platform::Mesh>();
-  mesh->vertices.push_back(Vector3::zero);
+  std::vector<Vector3> vertices{Vector3::zero};
   for (int k = 0; k < 6; ++k) {
     float a = static_cast<float>(k) * 60.0f * platform::Mathf::Deg2Rad;
-    mesh->vertices.emplace_back(std::cos(a), 0.0f, std::sin(a));
+    vertices.emplace_back(std::cos(a), 0.0f, std::sin(a));
   }
+  std::vector<int> triangles;
   for (int k = 0; k < 6; ++k) {
     int a = 1 + k, b = 1 + (k + 1) % 6;
     if (reversed) std::swap(a, b);
-    mesh->triangles.insert(mesh->triangles.end(), {0, a, b});
+    triangles.insert(triangles.end(), {0, a, b});
   }
+  mesh->SetVertices(std::move(vertices));
+  mesh->SetTriangles(std::move(triangles));
   return mesh;
 }
 
@@ -181,11 +185,14 @@ TEST(PhysicsRaycastTest, AMeshIsHitOnEitherFaceAtItsNearestTriangle) {
 
   // Two layers of one mesh: the nearer triangle is the hit; a triangle naming a missing vertex is skipped.
   auto mesh = Hexagon();
-  std::size_t first = mesh->vertices.size();
-  for (const auto& v : std::vector<Vector3>(mesh->vertices)) mesh->vertices.push_back(v + Vector3(0, 1, 0));
-  for (std::size_t i = 0, n = mesh->triangles.size(); i < n; ++i)
-    mesh->triangles.push_back(mesh->triangles[i] + static_cast<int>(first));
-  mesh->triangles.insert(mesh->triangles.end(), {0, 1, 99});
+  std::vector<Vector3> vertices = mesh->vertices();
+  std::vector<int> triangles = mesh->triangles();
+  std::size_t first = vertices.size();
+  for (std::size_t i = 0; i < first; ++i) vertices.push_back(vertices[i] + Vector3(0, 1, 0));
+  for (std::size_t i = 0, n = triangles.size(); i < n; ++i) triangles.push_back(triangles[i] + static_cast<int>(first));
+  triangles.insert(triangles.end(), {0, 1, 99});
+  mesh->SetVertices(std::move(vertices));
+  mesh->SetTriangles(std::move(triangles));
   auto* layered = GameObject::Create("layered")->AddComponent<MeshCollider>();
   layered->sharedMesh = mesh;
   auto hits = Physics::RaycastAll(kDown);

@@ -119,9 +119,9 @@ TEST(PhysicsTriggersTest, TheTriggerFlagTurnedOnFindsContactsAndTurnedOffEndsThe
 TEST(MeshRendererMaterialsTest, SharedListAsAssignedAndOwnCopiesMadeOncePerRenderer) {
   testing_support::FramePump pump;
   auto stone = std::make_shared<platform::Material>("Standard");
-  stone->name = "stone";
+  stone->SetName("stone");
   auto moss = std::make_shared<platform::Material>("Standard");
-  moss->name = "moss";
+  moss->SetName("moss");
   auto* a = GameObject::Create("a")->AddComponent<platform::MeshRenderer>();
   auto* b = GameObject::Create("b")->AddComponent<platform::MeshRenderer>();
   a->SetSharedMaterials({stone, moss});
@@ -136,8 +136,8 @@ TEST(MeshRendererMaterialsTest, SharedListAsAssignedAndOwnCopiesMadeOncePerRende
   EXPECT_EQ(a->materials(), first);  // copied once
   EXPECT_EQ(a->material, first[0]);
   EXPECT_NE(b->materials()[0], first[0]);  // each renderer has its own
-  first[0]->color = platform::Color::red;
-  EXPECT_EQ(stone->color, platform::Color::white);
+  first[0]->SetColor(platform::Color::red);
+  EXPECT_EQ(stone->color(), platform::Color::white);
 
   // A material given directly counts as a new shared assignment, and a renderer with none has an empty list.
   a->material = moss;

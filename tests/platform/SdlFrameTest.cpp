@@ -218,10 +218,10 @@ TEST_F(SdlFrameTest, CameraPassesLayersAndNearPlane) {
     o->transform()->SetPosition(at);
     auto* r = o->AddComponent<platform::MeshRenderer>();
     r->mesh = std::make_shared<platform::Mesh>();
-    r->mesh->vertices = {{-half, -half, 0}, {-half, half, 0}, {half, half, 0}, {half, -half, 0}};
-    r->mesh->triangles = {0, 1, 2, 0, 2, 3};
+    r->mesh->SetVertices({{-half, -half, 0}, {-half, half, 0}, {half, half, 0}, {half, -half, 0}});
+    r->mesh->SetTriangles({0, 1, 2, 0, 2, 3});
     r->material = std::make_shared<platform::Material>("Unlit");
-    r->material->color = color;
+    r->material->SetColor(color);
     r->SetSortingLayerName(sorting);
     return r;
   };
@@ -269,10 +269,10 @@ TEST_F(SdlFrameTest, ACameraDrawsIntoATextureThatAnImageShowsTheRightWayUp) {
     o->transform()->SetPosition({0, y, 10});
     auto* r = o->AddComponent<platform::MeshRenderer>();
     r->mesh = std::make_shared<platform::Mesh>();
-    r->mesh->vertices = {{-4, -1, 0}, {-4, 1, 0}, {4, 1, 0}, {4, -1, 0}};
-    r->mesh->triangles = {0, 1, 2, 0, 2, 3};
+    r->mesh->SetVertices({{-4, -1, 0}, {-4, 1, 0}, {4, 1, 0}, {4, -1, 0}});
+    r->mesh->SetTriangles({0, 1, 2, 0, 2, 3});
     r->material = std::make_shared<platform::Material>("Unlit");
-    r->material->color = color;
+    r->material->SetColor(color);
     return r;
   };
   auto* screen = platform::GameObject::Create("Screen")->AddComponent<platform::Camera>();

@@ -41,7 +41,7 @@ class FadingCity {
                        &m._cellTerraformAvailableContent, &m._cellTerraformAvailableOutline,
                        &m._cellTerraformUnavailableContent, &m._cellTerraformUnavailableOutline}) {
       *slot = std::make_shared<platform::Material>("Unlit/Transparent");
-      (*slot)->color = platform::Color(0.2f, 0.4f, 0.6f, 1.0f);
+      (*slot)->SetColor(platform::Color(0.2f, 0.4f, 0.6f, 1.0f));
     }
     database->_materials = materials;
     database->_hexMainFadeSpeed = Value(speeds.hex);

@@ -86,14 +86,14 @@ class Segments : public ::testing::Test {
 
 TEST(SegmentLayout, QuadsRunRowByRowWithRowZeroOnTop) {
   auto mesh = WorldMapSegmentShared::BuildMesh(4, 2, 1.0f, 1.0f);
-  EXPECT_EQ(mesh->name, "Durira Map Chunk Mesh");
-  ASSERT_EQ(mesh->vertices.size(), 32u);
-  ASSERT_EQ(mesh->triangles.size(), 48u);
-  EXPECT_EQ(std::vector<Vector3>(mesh->vertices.begin(), mesh->vertices.begin() + 4),
+  EXPECT_EQ(mesh->name(), "Durira Map Chunk Mesh");
+  ASSERT_EQ(mesh->vertices().size(), 32u);
+  ASSERT_EQ(mesh->triangles().size(), 48u);
+  EXPECT_EQ(std::vector<Vector3>(mesh->vertices().begin(), mesh->vertices().begin() + 4),
             (std::vector<Vector3>{{-1, 1, 0}, {0, 1, 0}, {-1, 2, 0}, {0, 2, 0}}));
-  EXPECT_EQ(std::vector<Vector3>(mesh->vertices.begin() + 20, mesh->vertices.begin() + 24),
+  EXPECT_EQ(std::vector<Vector3>(mesh->vertices().begin() + 20, mesh->vertices().begin() + 24),
             (std::vector<Vector3>{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}));
-  EXPECT_EQ(std::vector<int>(mesh->triangles.begin() + 30, mesh->triangles.begin() + 36),
+  EXPECT_EQ(std::vector<int>(mesh->triangles().begin() + 30, mesh->triangles().begin() + 36),
             (std::vector<int>{20, 22, 21, 22, 23, 21}));
 }
 
@@ -115,10 +115,10 @@ TEST_F(Segments, ANewSegmentShowsNothingAndReportsDefault) {
   EXPECT_EQ(segment->maxX, 11);
   EXPECT_EQ(segment->maxY, -1);
   const auto transparent = map->SharedSegmentData(*segment)->CornersOf(WorldMapTile::Transparent);
-  ASSERT_EQ(segment->mesh->uv.size(), 32u);
-  for (std::size_t i = 0; i < segment->mesh->uv.size(); ++i) EXPECT_EQ(segment->mesh->uv[i], transparent[i % 4]);
+  ASSERT_EQ(segment->mesh->uv().size(), 32u);
+  for (std::size_t i = 0; i < segment->mesh->uv().size(); ++i) EXPECT_EQ(segment->mesh->uv()[i], transparent[i % 4]);
   EXPECT_EQ(segment->GetTileGlobal(MapPosition(9, -1)), WorldMapTile::Default);
-  EXPECT_TRUE(segment->mesh->colors.empty());
+  EXPECT_TRUE(segment->mesh->colors().empty());
 }
 
 TEST_F(Segments, CoverageCountsTheWorldsEdgesAsCovered) {
@@ -165,18 +165,18 @@ TEST_F(Segments, APartialChunkChangesOnlyItsOwnTilesAndColours) {
   EXPECT_EQ(segment->GetTileGlobal(MapPosition(0, 0)), WorldMapTile::Tree1);
   EXPECT_EQ(segment->GetTileGlobal(MapPosition(1, 0)), WorldMapTile::Water1111);
   const auto& shared = *map->SharedSegmentData(*segment);
-  EXPECT_EQ(segment->mesh->uv[0], shared.CornersOf(WorldMapTile::Tree1)[0]);
-  EXPECT_EQ(segment->mesh->uv[4], shared.CornersOf(WorldMapTile::Water1111)[0]);
+  EXPECT_EQ(segment->mesh->uv()[0], shared.CornersOf(WorldMapTile::Tree1)[0]);
+  EXPECT_EQ(segment->mesh->uv()[4], shared.CornersOf(WorldMapTile::Water1111)[0]);
 
   // A tile the atlas lacks is stored and drawn as Transparent.
   segment->Fill(*Chunk(R"({"minX":3,"maxX":3,"minY":1,"maxY":1,"defaultTile":"Rock1111"})"));
   EXPECT_EQ(segment->GetTileGlobal(MapPosition(3, 1)), WorldMapTile::Rock1111);
-  EXPECT_EQ(segment->mesh->uv[28], shared.CornersOf(WorldMapTile::Transparent)[0]);
+  EXPECT_EQ(segment->mesh->uv()[28], shared.CornersOf(WorldMapTile::Transparent)[0]);
 
   segment->ShowTerraforming(true);
-  EXPECT_EQ(segment->mesh->colors, segment->terraformingColors);
+  EXPECT_EQ(segment->mesh->colors(), segment->terraformingColors);
   segment->ShowTerraforming(false);
-  EXPECT_TRUE(segment->mesh->colors.empty());
+  EXPECT_TRUE(segment->mesh->colors().empty());
 }
 
 }  // namespace

@@ -337,12 +337,12 @@ TEST_F(Arrows, RandomColoursGoToTheThirdMaterialAndHalfDarkerToTheFourth) {
   ArrowRenderer* arrow = MakeArrow(0.125f);
   arrow->RandomizeFlyerColor();
   const auto materials = MaterialsOf(arrow);
-  const platform::Color third = materials[2]->color;
+  const platform::Color third = materials[2]->color();
   EXPECT_EQ(third.a, 1.0f);
-  EXPECT_NEAR(materials[3]->color.r, third.r * 0.5f, 1e-6f);
-  EXPECT_NEAR(materials[3]->color.g, third.g * 0.5f, 1e-6f);
-  EXPECT_NEAR(materials[3]->color.a, 1.0f, 1e-6f);
-  EXPECT_EQ(materials[0]->color, platform::Color::white) << "the others keep theirs";
+  EXPECT_NEAR(materials[3]->color().r, third.r * 0.5f, 1e-6f);
+  EXPECT_NEAR(materials[3]->color().g, third.g * 0.5f, 1e-6f);
+  EXPECT_NEAR(materials[3]->color().a, 1.0f, 1e-6f);
+  EXPECT_EQ(materials[0]->color(), platform::Color::white) << "the others keep theirs";
 }
 
 }  // namespace
