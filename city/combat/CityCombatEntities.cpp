@@ -65,7 +65,9 @@ void CityCombatEntityArmy::Initialize() {
 void CityCombatEntityArmy::Update() {
   AbstractCombatEntity::Update();
   if (!isAlive()) return;
-  const std::int32_t seconds = OrderTotalTimeLeftSeconds();
+  // An army with no order has no time left: most stand, and their order is not looked up every frame.
+  const bool ordered = _data != nullptr && _data->_orders != nullptr && !_data->_orders->empty();
+  const std::int32_t seconds = ordered ? OrderTotalTimeLeftSeconds() : 0;
   if (seconds == _movementTotalTimeLeftSeconds) return;
   _movementTotalTimeLeftSeconds = seconds;
   OnMovementTotalTimeLeftSecondsChanged();

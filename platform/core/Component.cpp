@@ -11,8 +11,9 @@ const std::string kNoTag = "Untagged";
 Component::Component() = default;
 Component::~Component() = default;
 
-Transform* Component::transform() const {
-  return owner_ != nullptr ? owner_->transform() : nullptr;
+Transform* Component::FindTransform() const {
+  if (owner_ != nullptr) transform_ = owner_->transform();
+  return transform_;
 }
 
 const std::string& Component::name() const {

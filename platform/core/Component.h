@@ -47,7 +47,8 @@ class Component : public Object {
   ~Component() override;
 
   GameObject* gameObject() const { return owner_; }
-  Transform* transform() const;
+  // Kept from the first call on: an object keeps its transform, and a component its object.
+  Transform* transform() const { return transform_ != nullptr ? transform_ : FindTransform(); }
 
   // A component's name is its object's name.
   const std::string& name() const override;
@@ -106,7 +107,10 @@ class Component : public Object {
   friend class GameObject;
   friend class Renderer;
 
+  Transform* FindTransform() const;
+
   GameObject* owner_ = nullptr;
+  mutable Transform* transform_ = nullptr;  // the owner's, once asked for
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

@@ -1,6 +1,7 @@
 #include "platform/core/Transform.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/Log.h"
@@ -149,8 +150,8 @@ void Transform::SetPosition(const Vector3& p) {
 }
 
 Quaternion Transform::rotation() const {
-  UpdateWorld();
-  return worldRotation_;
+  if (checkedEpoch_ != detail::transformEpoch) Refresh();
+  return WorldRotation();
 }
 
 void Transform::SetRotation(const Quaternion& q) {
@@ -158,13 +159,8 @@ void Transform::SetRotation(const Quaternion& q) {
 }
 
 Vector3 Transform::lossyScale() const {
-  UpdateWorld();
-  return lossyScale_;
-}
-
-const Matrix4x4& Transform::localToWorldMatrix() const {
-  UpdateWorld();
-  return localToWorld_;
+  if (checkedEpoch_ != detail::transformEpoch) Refresh();
+  return WorldScale();
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
@@ -233,19 +229,13 @@ void Transform::ForgetNearestCanvas() {
     if (child != nullptr) child->transform()->ForgetNearestCanvas();
 }
 
-void Transform::MarkWorldDirty() {
-  if (worldDirty_) return;  // the descendants are dirty already
-  worldDirty_ = true;
-  for (const auto& child : children_)
-    if (child != nullptr) child->transform()->MarkWorldDirty();
-}
-
 void Transform::AddChild(std::shared_ptr<GameObject> child) {
   child->transform()->siblingSlot_ = children_.size();
   children_.push_back(std::move(child));
 }
 
 void Transform::RemoveChild(Transform* child) {
+  Detach(child);
   const std::size_t slot = child->siblingSlot_;
   if (slot < children_.size() && children_[slot].get() == child->gameObject()) {
     children_[slot].reset();
@@ -278,20 +268,100 @@ void Transform::RenumberChildren() const {
     if (children_[i] != nullptr) children_[i]->transform()->siblingSlot_ = i;
 }
 
-void Transform::UpdateWorld() const {
-  if (!worldDirty_) return;
-  Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-  if (parent_ == nullptr) {
-    localToWorld_ = local;
-    worldRotation_ = localRotation_;
-    lossyScale_ = localScale_;
+// The chain's transforms checked in this epoch hold; below the first of them, each is worked out again when
+// its own placement changed or its parent's matrix is not the one it was worked out from.
+void Transform::Refresh() const {
+  const Transform* parent = parent_;
+  if (parent != nullptr) {
+    if (parent->checkedEpoch_ != detail::transformEpoch) parent->Refresh();
+    if (localChanged_ || parentVersion_ != parent->worldVersion_) UpdateWorld(parent);
+  } else if (localChanged_) {
+    UpdateWorld(nullptr);
+  }
+  checkedEpoch_ = detail::transformEpoch;
+}
+
+bool Transform::WorldHolds() const {
+  for (const Transform* t = this;; t = t->parent_) {
+    if (t->checkedEpoch_ == detail::transformEpoch) return true;
+    if (t->localChanged_) return false;
+    if (t->parent_ == nullptr) return true;
+    if (t->parentVersion_ != t->parent_->worldVersion_) return false;
+  }
+}
+
+namespace {
+
+bool SameBits(const void* a, const void* b, std::size_t size) { return std::memcmp(a, b, size) == 0; }
+
+// No infinity and no NaN: a product of the matrix with zeros is then zero.
+bool AllFinite(const Matrix4x4& matrix) {
+  std::uint32_t bits[16];
+  std::memcpy(bits, matrix.m, sizeof(bits));
+  bool finite = true;
+  for (std::uint32_t b : bits) finite &= (b & 0x7f800000u) != 0x7f800000u;
+  return finite;
+}
+
+}  // namespace
+
+void Transform::UpdateWorld(const Transform* parent) const {
+  static constexpr Quaternion kUnturned;
+  if (parent == nullptr) {
+    localToWorld_ = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    parentVersion_ = 0;
+  } else if (SameBits(&localRotation_, &kUnturned, sizeof(Quaternion)) &&
+             SameBits(&localScale_, &Vector3::one, sizeof(Vector3)) && AllFinite(parent->localToWorld_)) {
+    // Most of a figure's parts are only moved from their parent. Their local matrix is then the identity with
+    // a translation, and the product with the parent's comes to its first three columns plus zero (a zero's
+    // sign dropped, as the full sum drops it) and its translation summed as the full product sums it: the
+    // same bits, without the rotation's matrix or the products with zeros.
+    const auto& a = parent->localToWorld_.m;
+    auto& r = localToWorld_.m;
+    const Vector3& t = localPosition_;
+    for (int i = 0; i < 4; ++i) {
+      r[i][0] = a[i][0] + 0.0f;
+      r[i][1] = a[i][1] + 0.0f;
+      r[i][2] = a[i][2] + 0.0f;
+      r[i][3] = (((0.0f + a[i][0] * t.x) + a[i][1] * t.y) + a[i][2] * t.z) + a[i][3];
+    }
+    parentVersion_ = parent->worldVersion_;
   } else {
-    localToWorld_ = parent_->localToWorldMatrix() * local;
-    worldRotation_ = (parent_->worldRotation_ * localRotation_).normalized();
-    lossyScale_ = Vector3::Scale(parent_->lossyScale_, localScale_);
+    localToWorld_ = parent->localToWorld_ * Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    parentVersion_ = parent->worldVersion_;
   }
   worldVersion_ = nextWorldVersion++;
-  worldDirty_ = false;
+  localChanged_ = false;
+}
+
+// Only rotation() and lossyScale() need these, and few transforms are asked for them: they are worked out on
+// demand, by the same sums as the matrix's walk down the chain.
+const Quaternion& Transform::WorldRotation() const {
+  if (rotationVersion_ != worldVersion_) {
+    worldRotation_ = parent_ == nullptr ? localRotation_ : (parent_->WorldRotation() * localRotation_).normalized();
+    rotationVersion_ = worldVersion_;
+  }
+  return worldRotation_;
+}
+
+const Vector3& Transform::WorldScale() const {
+  if (scaleVersion_ != worldVersion_) {
+    lossyScale_ = parent_ == nullptr ? localScale_ : Vector3::Scale(parent_->WorldScale(), localScale_);
+    scaleVersion_ = worldVersion_;
+  }
+  return lossyScale_;
+}
+
+// A destroy takes the child to the top level with no mark: a matrix that held keeps holding as it was worked
+// out under this parent, with the rotation and scale that go with it; one that did not is worked out as a
+// top-level transform's when next read.
+void Transform::Detach(Transform* child) {
+  if (child->WorldHolds()) {
+    child->WorldRotation();
+    child->WorldScale();
+  } else {
+    child->MarkWorldDirty();
+  }
 }
 
 }  // namespace platform

@@ -2,6 +2,11 @@
 // Position, rotation and scale in a parent hierarchy. World space is y-up and left-handed; the world matrix
 // is cached and recomputed only after a change above or at this transform.
 //
+// A change marks only the transform changed (and moves the transform epoch); a read finds out whether its
+// matrix still holds by looking up its chain as far as the first transform already checked in this epoch,
+// working out again on the way down only what changed at or above it. So a figure's model that moves every
+// frame costs one mark, whatever lies under it, and its parts' reads share the walk up their chain.
+//
 // Every GameObject has exactly one transform, made with the object (GameObject::Create<T>() picks a subclass,
 // such as the UI's rectangle transform). Children are ordered; their objects are owned through this
 // transform.
@@ -17,6 +22,12 @@
 #include "platform/math/Vector3.h"
 
 namespace platform {
+
+namespace detail {
+// Moves with every change of a local placement or a parent, anywhere: a transform checked in the epoch
+// that holds now has a world matrix that holds, without a look up its chain.
+inline std::uint64_t transformEpoch = 1;
+}  // namespace detail
 
 enum class Space { World = 0, Self = 1 };
 
@@ -63,11 +74,14 @@ class Transform : public Component {
   Vector3 up() const { return rotation() * Vector3::up; }
   Vector3 forward() const { return rotation() * Vector3::forward; }
 
-  const Matrix4x4& localToWorldMatrix() const;
+  const Matrix4x4& localToWorldMatrix() const {
+    if (checkedEpoch_ != detail::transformEpoch) Refresh();
+    return localToWorld_;
+  }
   // A number that changes each time the world matrix is worked out anew (after a change here or above), so
   // a reader that kept it knows the matrix it read then still holds without comparing matrices. Never 0.
   std::uint64_t worldVersion() const {
-    if (worldDirty_) UpdateWorld();
+    if (checkedEpoch_ != detail::transformEpoch) Refresh();
     return worldVersion_;
   }
   Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
@@ -106,8 +120,24 @@ class Transform : public Component {
  private:
   friend class detail::Lifecycle;
   friend class GameObject;
-  void MarkWorldDirty();
-  void UpdateWorld() const;
+  // A change of the local placement or of the parent: this transform's matrix is worked out again at its
+  // next read, and those below it find that out through its new version.
+  void MarkWorldDirty() {
+    localChanged_ = true;
+    ++detail::transformEpoch;
+  }
+  // Brings the world matrix up to date, and every one above it, and stamps them checked in this epoch.
+  void Refresh() const;
+  // Whether the world matrix holds as it is (nothing changed here or above since it was worked out),
+  // without working anything out.
+  bool WorldHolds() const;
+  // The world matrix anew from the parent's (up to date) and the local placement.
+  void UpdateWorld(const Transform* parent) const;
+  // The world rotation and scale of an up-to-date chain, worked out when first asked for after a change.
+  const Quaternion& WorldRotation() const;
+  const Vector3& WorldScale() const;
+  // The child leaves this transform (to another, or to the top level when it goes).
+  void Detach(Transform* child);
   // A child leaves its parent's list in constant time: its entry is emptied where it lies, and the gaps are
   // closed, in one pass, before the list is next read. So thousands of siblings go in linear time.
   void AddChild(std::shared_ptr<GameObject> child);
@@ -116,17 +146,23 @@ class Transform : public Component {
   // After a change of the list's order: every child's own place in it.
   void RenumberChildren() const;
 
+  // What a read looks at first, together: the chain, the stamps and the local placement.
   Transform* parent_ = nullptr;
-  mutable std::vector<std::shared_ptr<GameObject>> children_;  // null where a child left, until the next read
-  mutable std::size_t childGaps_ = 0;
-  mutable std::size_t siblingSlot_ = 0;  // where this transform stands in its parent's list
+  mutable std::uint64_t checkedEpoch_ = 0;   // the epoch in which the matrix was last found to hold
+  mutable std::uint64_t worldVersion_ = 0;
+  mutable std::uint64_t parentVersion_ = 0;  // the parent's world version the matrix was worked out from
+  mutable bool localChanged_ = true;         // the local placement or the parent changed since
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one;
-
-  mutable bool worldDirty_ = true;  // dirty here implies dirty in every descendant
   mutable Matrix4x4 localToWorld_;
-  mutable std::uint64_t worldVersion_ = 0;
+
+  mutable std::vector<std::shared_ptr<GameObject>> children_;  // null where a child left, until the next read
+  mutable std::size_t childGaps_ = 0;
+  mutable std::size_t siblingSlot_ = 0;  // where this transform stands in its parent's list
+  // The world versions the rotation and the scale were last worked out for.
+  mutable std::uint64_t rotationVersion_ = 0;
+  mutable std::uint64_t scaleVersion_ = 0;
   mutable Quaternion worldRotation_;
   mutable Vector3 lossyScale_ = Vector3::one;
   // Known here implies known at every ancestor, so forgetting stops where it is not known.

@@ -100,16 +100,18 @@ void Animator::Start(std::shared_ptr<const AnimationClip> clip, bool oneShot) {
 }
 
 void Animator::Advance(float dt) {
-  // Held locally: an event handler may change parameters or start another clip.
-  const std::shared_ptr<const AnimationClip> clip = current_;
-  if (clip == nullptr || dt <= 0.0f) return;
+  if (current_ == nullptr || dt <= 0.0f) return;
+  // Held while its events run: an event handler may change parameters or start another clip. A clip with
+  // no events runs no handler, so the figures' bobs take no count of it.
+  const AnimationClip* clip = current_.get();
+  const std::shared_ptr<const AnimationClip> held = clip->events.empty() ? nullptr : current_;
   const float length = clip->length;
   float from = clipTime_;
   float to = from + dt;
   bool fresh = fresh_;
   fresh_ = false;
   // Events in (start, end], and at start itself when the clip or a lap has just begun.
-  auto fire = [this, &clip](float start, float end, bool withStart, bool withEnd) {
+  auto fire = [this, clip](float start, float end, bool withStart, bool withEnd) {
     for (const auto& event : clip->events) {
       const bool after = event.time > start || (withStart && event.time == start);
       const bool before = event.time < end || (withEnd && event.time == end);
@@ -121,26 +123,26 @@ void Animator::Advance(float dt) {
   if (length <= 0.0f) {
     fire(0.0f, 0.0f, true, true);
     clipTime_ = 0.0f;
-    if (oneShot_ && current_ == clip) Start(StateClip(), false);
+    if (oneShot_ && current_.get() == clip) Start(StateClip(), false);
     return;
   }
   if (oneShot_ || !clip->loop) {
     const bool ends = to >= length;
     fire(from, std::min(to, length), fresh, true);
-    if (current_ != clip) return;
+    if (current_.get() != clip) return;
     clipTime_ = std::min(to, length);
     if (ends && oneShot_) Start(StateClip(), false);
     return;
   }
   while (to >= length) {
     fire(from, length, fresh, false);
-    if (current_ != clip) return;
+    if (current_.get() != clip) return;
     from = 0.0f;
     to -= length;
     fresh = true;
   }
   fire(from, to, fresh, true);
-  if (current_ == clip) clipTime_ = to;
+  if (current_.get() == clip) clipTime_ = to;
 }
 
 namespace {
@@ -177,30 +179,32 @@ const std::vector<Vector3>& SampleOf(const std::shared_ptr<const AnimationClip>&
 void Animator::Pose() {
   if (current_ == nullptr) return;
   Transform* self = transform();
-  if (boundClip_ != current_ || bindings_.size() != current_->tracks.size()) {
+  const std::vector<AnimationClip::Track>& tracks = current_->tracks;
+  if (boundClip_ != current_ || bindings_.size() != tracks.size()) {
     boundClip_ = current_;
-    bindings_.assign(current_->tracks.size(), Binding{});
+    bindings_.assign(tracks.size(), Binding{});
   }
   const std::vector<Vector3>* offsets = nullptr;
-  for (std::size_t i = 0; i < current_->tracks.size(); ++i) {
-    const auto& track = current_->tracks[i];
+  for (std::size_t i = 0; i < tracks.size(); ++i) {
     Binding& binding = bindings_[i];
     Transform* moved = binding.moved.get();
-    if (moved == nullptr || (moved != self && !moved->IsChildOf(self))) {
-      moved = track.path.empty() ? self : self->Find(track.path);
+    if (moved == nullptr || (moved != self && moved->parent() != self && !moved->IsChildOf(self))) {
+      moved = tracks[i].path.empty() ? self : self->Find(tracks[i].path);
       binding.moved = moved;
     }
     if (moved == nullptr) continue;
-    if (binding.rest < 0) {
-      auto rest = std::find_if(rest_.begin(), rest_.end(), [&track](const auto& r) { return r.first == track.path; });
+    if (!binding.rested) {
+      const std::string& path = tracks[i].path;
+      auto rest = std::find_if(rest_.begin(), rest_.end(), [&path](const auto& r) { return r.first == path; });
       if (rest == rest_.end()) {
-        rest_.emplace_back(track.path, moved->localPosition());
+        rest_.emplace_back(path, moved->localPosition());
         rest = rest_.end() - 1;
       }
-      binding.rest = static_cast<int>(rest - rest_.begin());
+      binding.rest = rest->second;
+      binding.rested = true;
     }
     if (offsets == nullptr) offsets = &SampleOf(current_, clipTime_);
-    moved->SetLocalPosition(rest_[static_cast<std::size_t>(binding.rest)].second + (*offsets)[i]);
+    moved->SetLocalPosition(binding.rest + (*offsets)[i]);
   }
 }
 
@@ -208,7 +212,8 @@ void Animator::Update() {
   const float dt = Time::deltaTime() * speed;
   playbackTime_ += dt;
   if (controller == nullptr) return;
-  if (!oneShot_) {
+  // No trigger set, none to take (the figures' idle frames).
+  if (!oneShot_ && !triggers_.empty()) {
     for (const auto& triggered : controller->triggered) {
       if (triggered.clip == nullptr || !IsTriggerSet(triggered.trigger)) continue;
       if (!triggered.parameter.empty() && GetInteger(triggered.parameter) != triggered.value) continue;

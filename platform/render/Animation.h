@@ -135,13 +135,14 @@ class Animator : public Component {
   bool oneShot_ = false;
   bool fresh_ = false;  // the clip has not advanced yet: its events at time 0 are due
   float clipTime_ = 0.0f;
-  // Rest positions of the transforms clips have moved, by path.
+  // Rest positions of the transforms clips have moved, by path; an entry, once made, never changes.
   std::vector<std::pair<std::string, Vector3>> rest_;
-  // The current clip's tracks bound to their transforms and rest entries once, not looked up by name at
+  // The current clip's tracks bound to their transforms and rest positions once, not looked up by name at
   // every pose; a bound transform that was destroyed or left this object is looked up again.
   struct Binding {
     Ref<Transform> moved;
-    int rest = -1;
+    bool rested = false;  // rest holds the track's rest position
+    Vector3 rest;
   };
   std::shared_ptr<const AnimationClip> boundClip_;
   std::vector<Binding> bindings_;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -315,6 +316,61 @@ TEST(Animator, PosesAModelMadeAgainUnderTheSameNameAndLeavesOneThatMovedAway) {
   pump.Step(2);
   ASSERT_GT(animator->clipTime(), 0.0f);
   EXPECT_NEAR(third->localPosition().y, animator->clipTime(), 1e-5f) << "a destroyed model's successor is posed";
+}
+
+}  // namespace
+
+namespace {
+
+// Frame after frame, through a speed change, a one-shot clip and its hand-back, a posed model stands at its
+// rest position plus its clip's curves at the animator's clip time, to the bit, while the animator's parts
+// below it follow it to the bit as their chain gives.
+TEST(Animator, APoseIsTheRestPositionPlusTheClipsCurvesAtItsTimeToTheBitEveryFrame) {
+  testing_support::FramePump pump(1.0 / 60.0);
+  std::vector<platform::Animator*> animators;
+  std::vector<platform::Transform*> models;
+  std::vector<platform::Transform*> parts;
+  for (int i = 0; i < 3; ++i) {
+    GameObject* object = GameObject::Create("figure");
+    object->transform()->SetLocalPosition({static_cast<float>(i), 0.0f, 0.0f});
+    object->transform()->SetLocalEulerAngles({0.0f, 40.0f * static_cast<float>(i), 0.0f});
+    platform::Transform* model = GameObject::Create("Model")->transform();
+    model->SetParent(object->transform(), false);
+    model->SetLocalPosition({0.0f, 0.1f * static_cast<float>(i), -0.0f});
+    platform::Transform* part = GameObject::Create("Part")->transform();
+    part->SetParent(model, false);
+    part->SetLocalPosition({0.0f, 0.34f, 0.0f});
+    auto* animator = object->AddComponent<platform::Animator>();
+    animator->controller = BobAndLunge();
+    animator->SetInteger("state", 1);
+    animators.push_back(animator);
+    models.push_back(model);
+    parts.push_back(part);
+  }
+  std::vector<platform::Vector3> rest;
+  for (platform::Transform* model : models) rest.push_back(model->localPosition());
+  for (int frame = 0; frame < 150; ++frame) {
+    if (frame == 40) animators[1]->speed = 0.37f;
+    if (frame == 70) animators[2]->SetTrigger("attack");
+    pump.Step();
+    for (std::size_t i = 0; i < animators.size(); ++i) {
+      const platform::AnimationClip* clip = animators[i]->currentClip();
+      ASSERT_NE(clip, nullptr);
+      const float t = animators[i]->clipTime();
+      const auto& track = clip->tracks[0];
+      const platform::Vector3 expected =
+          rest[i] + platform::Vector3(track.x.Evaluate(t), track.y.Evaluate(t), track.z.Evaluate(t));
+      const platform::Vector3 posed = models[i]->localPosition();
+      EXPECT_EQ(std::memcmp(&posed, &expected, sizeof(expected)), 0) << "figure " << i << ", frame " << frame;
+      const platform::Matrix4x4 chain =
+          models[i]->parent()->localToWorldMatrix() *
+          platform::Matrix4x4::TRS(posed, models[i]->localRotation(), models[i]->localScale()) *
+          platform::Matrix4x4::TRS(parts[i]->localPosition(), parts[i]->localRotation(), parts[i]->localScale());
+      EXPECT_EQ(std::memcmp(&parts[i]->localToWorldMatrix(), &chain, sizeof(chain)), 0)
+          << "figure " << i << ", frame " << frame;
+    }
+  }
+  EXPECT_EQ(animators[2]->currentClip()->name, "Bob") << "the lunge handed back";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -168,6 +169,182 @@ TEST_F(Transforms, TheWorldVersionMovesWithEveryChangeAtOrAboveATransform) {
       EXPECT_EQ(std::memcmp(&matrix, &leaf->localToWorldMatrix(), sizeof(matrix)), 0) << c.what;
     }
     EXPECT_EQ(leaf->worldVersion(), after) << c.what << ": read again";
+  }
+}
+
+// The world matrix, rotation and scale of a transform worked out from scratch, down its chain from the top,
+// by the engine's own sums: what a transform read after any sequence of changes must give, to the bit.
+struct Fresh {
+  platform::Matrix4x4 matrix;
+  Quaternion rotation;
+  Vector3 scale;
+};
+Fresh FromScratch(const platform::Transform* t) {
+  const Fresh local{platform::Matrix4x4::TRS(t->localPosition(), t->localRotation(), t->localScale()),
+                    t->localRotation(), t->localScale()};
+  if (t->parent() == nullptr) return local;
+  const Fresh above = FromScratch(t->parent());
+  return {above.matrix * local.matrix, (above.rotation * local.rotation).normalized(),
+          Vector3::Scale(above.scale, local.scale)};
+}
+
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// A chain four deep with siblings at each level, changed by a few steps and read between them in every
+// order the cases give. Every transform's matrix, rotation and scale must then equal what its chain gives
+// from scratch: a matrix kept where it should have been worked out again, or worked out by other sums, shows.
+TEST_F(Transforms, EveryWorldPlacementEqualsTheOneWorkedOutFromScratchAfterAnySequenceOfChanges) {
+  struct Tree {
+    platform::Transform* top;
+    platform::Transform* a;       // under top
+    platform::Transform* b;       // under a
+    platform::Transform* c;       // under b: depth 4
+    platform::Transform* aSide;   // a sibling of a
+    platform::Transform* bSide;   // a sibling of b
+    platform::Transform* cSide;   // a sibling of c
+    platform::Transform* loose;   // another top-level transform
+  };
+  struct Case {
+    const char* what;
+    std::function<void(Tree&)> steps;
+  };
+  auto read = [](platform::Transform* t) { (void)t->localToWorldMatrix(); };
+  const std::vector<Case> cases = {
+      {"nothing changes", [](Tree&) {}},
+      {"the leaf moves", [](Tree& t) { t.c->SetLocalPosition({0.5f, -1, 2}); }},
+      {"the top turns, scales and moves",
+       [](Tree& t) {
+         t.top->SetLocalRotation(Quaternion::Euler(10, 20, 30));
+         t.top->SetLocalScale({2, 0.5f, 3});
+         t.top->SetLocalPosition({-4, 1, 7});
+       }},
+      // What a dirty mark that stops early relies on: a change below, then one above, then the one below
+      // read first.
+      {"a child changed, then its parent, then the child read",
+       [&](Tree& t) {
+         t.c->SetLocalPosition({1, 1, 1});
+         t.b->SetLocalRotation(Quaternion::Euler(0, 45, 0));
+         read(t.c);
+       }},
+      {"a child read, its parent changed, a sibling read, the child read",
+       [&](Tree& t) {
+         read(t.c);
+         t.b->SetLocalPosition({0, 3, 0});
+         read(t.cSide);
+         read(t.c);
+       }},
+      {"a read between two writes of the grandparent",
+       [&](Tree& t) {
+         t.a->SetLocalPosition({2, 0, 0});
+         read(t.c);
+         t.a->SetLocalPosition({3, 0, 0});
+       }},
+      {"a re-parent under a changed parent",
+       [&](Tree& t) {
+         read(t.c);
+         t.bSide->SetLocalScale({4, 4, 4});
+         t.c->SetParent(t.bSide, false);
+       }},
+      {"a re-parent keeping the world placement, under a turned parent",
+       [&](Tree& t) {
+         t.aSide->SetLocalRotation(Quaternion::Euler(90, 0, 0));
+         t.b->SetParent(t.aSide, true);
+       }},
+      {"a subtree moved to the top level and back",
+       [&](Tree& t) {
+         t.b->SetParent(nullptr, false);
+         read(t.c);
+         t.top->SetLocalPosition({9, 9, 9});
+         t.b->SetParent(t.a, false);
+       }},
+      {"the loose transform takes the chain in",
+       [&](Tree& t) {
+         t.loose->SetLocalRotation(Quaternion::Euler(0, 0, 60));
+         t.top->SetParent(t.loose, false);
+       }},
+      {"deactivated, moved and activated again",
+       [&](Tree& t) {
+         t.a->gameObject()->SetActive(false);
+         t.b->SetLocalPosition({0, 0, -2});
+         t.a->gameObject()->SetActive(true);
+       }},
+      // Unturned and unscaled transforms under a parent whose matrix holds negative zeros, huge values and
+      // (below) an infinity: the product's zero signs and NaNs must come out as the full sum gives them.
+      {"negative zeros and a mirror above unturned parts",
+       [&](Tree& t) {
+         t.top->SetLocalScale({-1, 1, -0.0f});
+         t.a->SetLocalPosition({-0.0f, 0, -0.0f});
+         t.c->SetLocalPosition({-0.0f, -0.0f, 1e30f});
+       }},
+      {"an infinite scale above unturned parts",
+       [&](Tree& t) { t.a->SetLocalScale({std::numeric_limits<float>::infinity(), 1, 1}); }},
+      {"a leaf's rotation set to its own value",
+       [&](Tree& t) {
+         read(t.c);
+         t.c->SetLocalRotation(t.c->localRotation());
+       }},
+  };
+  for (const Case& c : cases) {
+    Tree t{};
+    t.top = GameObject::Create("Top")->transform();
+    t.loose = GameObject::Create("Loose")->transform();
+    auto under = [](platform::Transform* parent, const char* name, Vector3 at) {
+      platform::Transform* child = GameObject::Create(name)->transform();
+      child->SetParent(parent, false);
+      child->SetLocalPosition(at);
+      return child;
+    };
+    t.a = under(t.top, "A", {1, 2, 3});
+    t.aSide = under(t.top, "ASide", {-1, 0, 0});
+    t.b = under(t.a, "B", {0, 0.25f, 0});
+    t.b->SetLocalRotation(Quaternion::Euler(0, 30, 0));
+    t.bSide = under(t.a, "BSide", {0.5f, 0, 0});
+    t.c = under(t.b, "C", {0.1f, 0.2f, 0.3f});
+    t.cSide = under(t.b, "CSide", {0, -0.1f, 0});
+    t.top->SetLocalPosition({5, 0, -5});
+    t.top->SetLocalRotation(Quaternion::Euler(0, 15, 0));
+    // Read once, as a frame's draw pass would, so that every matrix is kept before the steps.
+    for (platform::Transform* each : {t.top, t.a, t.b, t.c, t.aSide, t.bSide, t.cSide, t.loose}) read(each);
+    c.steps(t);
+    for (platform::Transform* each : {t.c, t.cSide, t.b, t.bSide, t.a, t.aSide, t.top, t.loose}) {
+      const Fresh fresh = FromScratch(each);
+      EXPECT_TRUE(SameBits(each->localToWorldMatrix(), fresh.matrix)) << c.what << ": " << each->name();
+      EXPECT_TRUE(SameBits(each->rotation(), fresh.rotation)) << c.what << ": " << each->name();
+      EXPECT_TRUE(SameBits(each->lossyScale(), fresh.scale)) << c.what << ": " << each->name();
+    }
+    for (GameObject* o : {t.top->gameObject(), t.loose->gameObject()}) platform::Object::DestroyImmediate(o);
+  }
+}
+
+// A destroyed transform leaves its tree for the top level: it keeps the placement it held, or, when a change
+// above or at it had not been worked out yet, it is worked out as a top-level transform's.
+TEST_F(Transforms, ADestroyedTransformKeepsThePlacementItHeldOrIsWorkedOutAsATopLevelOne) {
+  for (bool changedFirst : {false, true}) {
+    platform::Transform* top = GameObject::Create("Top")->transform();
+    top->SetLocalPosition({10, 0, 0});
+    top->SetLocalRotation(Quaternion::Euler(0, 90, 0));
+    platform::Transform* child = GameObject::Create("Child")->transform();
+    child->SetParent(top, false);
+    child->SetLocalPosition({0, 0, 1});
+    platform::Transform* below = GameObject::Create("Below")->transform();
+    below->SetParent(child, false);
+    below->SetLocalPosition({0, 1, 0});
+    const platform::Matrix4x4 held = below->localToWorldMatrix();
+    const Quaternion heldRotation = child->rotation();
+    if (changedFirst) top->SetLocalPosition({20, 0, 0});
+    platform::Object::DestroyImmediate(child->gameObject());
+    ASSERT_EQ(child->parent(), nullptr);
+    if (changedFirst) {
+      EXPECT_TRUE(SameBits(below->localToWorldMatrix(), FromScratch(below).matrix));
+      EXPECT_TRUE(SameBits(child->rotation(), child->localRotation()));
+    } else {
+      EXPECT_TRUE(SameBits(below->localToWorldMatrix(), held));
+      EXPECT_TRUE(SameBits(child->rotation(), heldRotation));
+    }
+    platform::Object::DestroyImmediate(top->gameObject());
   }
 }
 
