@@ -6,6 +6,7 @@
 
 #include "platform/Log.h"
 #include "platform/core/Lifecycle.h"
+#include "platform/math/SameBits.h"
 
 namespace platform {
 namespace {
@@ -126,7 +127,7 @@ Transform* Transform::Find(std::string_view path) const {
 void Transform::SetLocalPosition(const Vector3& p) {
   // The same position to the bit changes nothing; marking it would only have the subtree's world matrices
   // worked out again (figures posed and markers placed every frame mostly stand still).
-  if (std::memcmp(&p, &localPosition_, sizeof(Vector3)) == 0) return;
+  if (SameBits(p, localPosition_)) return;
   localPosition_ = p;
   MarkWorldDirty();
 }
@@ -292,8 +293,6 @@ bool Transform::WorldHolds() const {
 
 namespace {
 
-bool SameBits(const void* a, const void* b, std::size_t size) { return std::memcmp(a, b, size) == 0; }
-
 // No infinity and no NaN: a product of the matrix with zeros is then zero.
 bool AllFinite(const Matrix4x4& matrix) {
   std::uint32_t bits[16];
@@ -310,8 +309,8 @@ void Transform::UpdateWorld(const Transform* parent) const {
   if (parent == nullptr) {
     localToWorld_ = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
     parentVersion_ = 0;
-  } else if (SameBits(&localRotation_, &kUnturned, sizeof(Quaternion)) &&
-             SameBits(&localScale_, &Vector3::one, sizeof(Vector3)) && AllFinite(parent->localToWorld_)) {
+  } else if (SameBits(localRotation_, kUnturned) &&
+             SameBits(localScale_, Vector3::one) && AllFinite(parent->localToWorld_)) {
     // Most of a figure's parts are only moved from their parent. Their local matrix is then the identity with
     // a translation, and the product with the parent's comes to its first three columns plus zero (a zero's
     // sign dropped, as the full sum drops it) and its translation summed as the full product sums it: the

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "platform/core/Application.h"
+#include "platform/math/SameBits.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/Material.h"
@@ -146,14 +147,6 @@ Rect Intersect(const Rect& a, const Rect& b) {
   float x1 = std::min(a.xMax(), b.xMax());
   float y1 = std::min(a.yMax(), b.yMax());
   return Rect::MinMaxRect(x0, y0, std::max(x0, x1), std::max(y0, y1));
-}
-
-// Byte for byte: a -0 for a 0 counts as a change, conservative, never a false match. The value must have
-// been zeroed before it was filled, so its padding compares too.
-template <typename T>
-bool SameBytes(const T& a, const T& b) {
-  static_assert(std::is_trivially_copyable_v<T>);
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 template <typename T>
@@ -359,7 +352,7 @@ class CanvasEmitter {
       projection.nearClipPlane = camera->nearClipPlane;
       projection.orthographic = camera->orthographic;
     }
-    projectionChanged_ = !SameBytes(projection, memo_->projection);
+    projectionChanged_ = !SameBits(projection, memo_->projection);
     memo_->projection = projection;
     Visit(*group.transform(), 1.0f, false, Rect(), true, nullptr);
   }
@@ -567,7 +560,7 @@ class CanvasEmitter {
       now.truncate = label.verticalOverflow == Text::VerticalWrapMode::Truncate;
       text = &label.text;
     }
-    bool same = SameBytes(entry.inputs, now);
+    bool same = SameBits(entry.inputs, now);
     if (!same) entry.inputs = now;
     same = KeepText(entry.source, graphic.gameObject()->name()) && same;
     same = KeepText(entry.texture, *texture) && same;
@@ -1175,13 +1168,6 @@ void ApplyVisibility(const std::vector<Renderer*>& renderers, const std::vector<
   }
 }
 
-// Bitwise equality of plain float data: conservative (a -0 for a 0 counts as a change), never a false match.
-template <typename T>
-bool SameBits(const T& a, const T& b) {
-  static_assert(std::is_trivially_copyable_v<T>);
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-
 // What a camera's projection was, as a renderer's command depends on it.
 struct CameraState {
   Matrix4x4 worldToEye;
@@ -1209,16 +1195,11 @@ struct MeshState {
   std::shared_ptr<MeshSnapshot> content;
 };
 
-template <typename T>
-bool SameVector(const std::vector<T>& a, const std::vector<T>& b) {
-  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
-}
-
 }  // namespace
 
 bool MeshSnapshot::Same(const Mesh& mesh) const {
-  return SameVector(vertices, mesh.vertices()) && SameVector(triangles, mesh.triangles()) &&
-         SameVector(uv, mesh.uv()) && SameVector(colors, mesh.colors());
+  return SameListBits(vertices, mesh.vertices()) && SameListBits(triangles, mesh.triangles()) &&
+         SameListBits(uv, mesh.uv()) && SameListBits(colors, mesh.colors());
 }
 
 namespace {

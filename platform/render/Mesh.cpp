@@ -4,21 +4,17 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/math/SameBits.h"
 #include "platform/render/Material.h"
 
 namespace platform {
 
 namespace {
 
-template <typename T>
-bool SameList(const std::vector<T>& a, const std::vector<T>& b) {
-  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
-}
-
 // Takes the list and tells whether it differed from what was held.
 template <typename T>
 bool Take(std::vector<T>& held, std::vector<T>&& list) {
-  if (SameList(held, list)) return false;
+  if (SameListBits(held, list)) return false;
   held = std::move(list);
   return true;
 }
@@ -95,10 +91,7 @@ void Measure(const std::vector<Vector3>& vertices, Vector3& min, Vector3& max) {
 void Mesh::RecalculateBounds() {
   Vector3 min, max;
   Measure(vertices_, min, max);
-  if (hasBounds_ && std::memcmp(&min, &boundsMin_, sizeof(min)) == 0 &&
-      std::memcmp(&max, &boundsMax_, sizeof(max)) == 0) {
-    return;
-  }
+  if (hasBounds_ && SameBits(min, boundsMin_) && SameBits(max, boundsMax_)) return;
   boundsMin_ = min;
   boundsMax_ = max;
   hasBounds_ = true;
