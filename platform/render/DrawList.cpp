@@ -820,6 +820,7 @@ class CanvasEmitter {
 namespace {
 
 struct RendererEntry;
+struct RendererHeld;
 
 // An item's place in the drawing order but for the hierarchy: what tells a steady item from one to be
 // placed again.
@@ -832,18 +833,26 @@ struct SortKey {
 
 // Something a camera pass draws (its sort key lies apart, in a list of its own).
 struct PassItem {
-  std::vector<int> path;  // hierarchy, for canvases
   Renderer* renderer = nullptr;
   Canvas* canvas = nullptr;
   RendererEntry* entry = nullptr;  // what the list keeps for a sprite or mesh renderer
+  RendererHeld* held = nullptr;    // and what that entry holds apart
+  // A renderer whose command is last frame's unchanged: where that command lay (kNotKept otherwise).
+  std::uint32_t keptAt = 0;
+  std::uint32_t path = 0;  // a canvas's hierarchy, in the pass's paths
+  // What the emission reads of it: a renderer that only moved (its way to the eye worked out in the walk)
+  // reads its entry and the moved part of what it holds; any other, the renderer too.
+  enum class State : std::uint8_t { Other, Moved } state = State::Other;
 };
+constexpr std::uint32_t kNotKept = 0xffffffffu;
 
 // Drawing order: sorting layer, order in layer, farther first, hierarchy; then the order gathered, so that
 // any sort gives what a stable sort of the gathered items gives. The keys lie apart from the items, so a
 // check of the order reads them alone.
 struct PassOrder {
   const std::vector<SortKey>& keys;
-  const std::vector<PassItem>& items;  // their hierarchy paths, for canvases that tie on the rest
+  const std::vector<PassItem>& items;
+  const std::vector<std::vector<int>>& paths;  // the hierarchy paths, for canvases that tie on the rest
 
   bool operator()(std::uint32_t ia, std::uint32_t ib) const {
     const SortKey& a = keys[ia];
@@ -851,7 +860,13 @@ struct PassOrder {
     if (a.layerValue != b.layerValue) return a.layerValue < b.layerValue;
     if (a.order != b.order) return a.order < b.order;
     if (a.distance != b.distance) return a.distance > b.distance;
-    if ((a.canvas || b.canvas) && items[ia].path != items[ib].path) return items[ia].path < items[ib].path;
+    if (a.canvas || b.canvas) {
+      // A renderer ties with a canvas as an empty path would.
+      static const std::vector<int> kNone;
+      const std::vector<int>& pa = a.canvas ? paths[items[ia].path] : kNone;
+      const std::vector<int>& pb = b.canvas ? paths[items[ib].path] : kNone;
+      if (pa != pb) return pa < pb;
+    }
     return ia < ib;
   }
 };
@@ -1068,17 +1083,21 @@ bool EmitMesh(DrawCommand& cmd, const CameraView& view, int camera, MeshRenderer
   return !cmd.indices.empty();
 }
 
-// Whether any part of the renderer's box lies in the camera's view. A perspective box reaching behind the
-// camera counts as seen: conservative, never a missed first sight.
-bool SeesBounds(const CameraView& view, Renderer& renderer) {
-  Vector3 lo, hi;
-  if (!renderer.LocalBounds(lo, hi)) return false;
-  Matrix4x4 toEye = view.worldToEye * renderer.transform()->localToWorldMatrix();
+// A box's corners through toEye, corner i taking hi where bit 0 / 1 / 2 of i is set for x / y / z.
+using EyeCorners = std::array<Vector3, 8>;
+void CornersToEye(const Vector3& lo, const Vector3& hi, const Matrix4x4& toEye, EyeCorners& eyes) {
+  for (int i = 0; i < 8; ++i) {
+    const Vector3 corner((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
+    eyes[static_cast<std::size_t>(i)] = toEye.MultiplyPoint3x4(corner);
+  }
+}
+
+// Whether any part of a box, given by its corners in eye space, lies in the camera's view. A perspective
+// box reaching behind the camera counts as seen: conservative, never a missed first sight.
+bool SeesCorners(const CameraView& view, const EyeCorners& eyes) {
   float minX = INFINITY, maxX = -INFINITY, minY = INFINITY, maxY = -INFINITY, minD = INFINITY, maxD = -INFINITY;
   bool behind = false;
-  for (int i = 0; i < 8; ++i) {
-    Vector3 corner((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
-    Vector3 eye = toEye.MultiplyPoint3x4(corner);
+  for (const Vector3& eye : eyes) {
     float depth = -eye.z;
     minD = std::min(minD, depth);
     maxD = std::max(maxD, depth);
@@ -1099,6 +1118,15 @@ bool SeesBounds(const CameraView& view, Renderer& renderer) {
   if (maxD < view.nearPlane) return false;
   if (behind) return true;
   return maxX >= -view.half.x && minX <= view.half.x && maxY >= -view.half.y && minY <= view.half.y;
+}
+
+// Whether any part of the renderer's box lies in the camera's view.
+bool SeesBounds(const CameraView& view, Renderer& renderer) {
+  Vector3 lo, hi;
+  if (!renderer.LocalBounds(lo, hi)) return false;
+  EyeCorners eyes;
+  CornersToEye(lo, hi, view.worldToEye * renderer.transform()->localToWorldMatrix(), eyes);
+  return SeesCorners(view, eyes);
 }
 
 // Camera-facing quads of the burst: one ring of them, spreading and rising as the system's clock runs.
@@ -1220,81 +1248,114 @@ std::uint64_t ContentHash(const Mesh& mesh) {
 }
 
 // What a sprite or mesh renderer's command for one camera was made from, what it gave, and where its
-// command lies in the last built list. The entry holds what it compares by address, so an address it knows
-// is never another object's.
-struct RendererEntry {
-  // What a steady frame reads, together at the front.
-  std::uint64_t used = 0;  // the build that looked at it last
+// command lies in the last built list: what a steady frame reads, in two cache lines of their own. What
+// the entry holds and reads only on a change lies apart (RendererHeld), so that the whole of the entries
+// a steady walk reads stays small. The held part holds what the entry compares by address, so an address
+// it knows is never another object's.
+struct alignas(128) RendererEntry {
+  const Renderer* owner = nullptr;  // whose entry this is; compared, never followed
+  std::uint64_t used = 0;           // the build that looked at it last
+  std::uint64_t cameraStamp = 0;    // the state of the pass's camera it was made for (PassMemo::cameraStamp)
+  std::uint64_t worldVersion = 0;   // the transform's world version that localToWorld was read at
+  const Material* material = nullptr;
+  std::uint64_t materialVersion = 0;  // the material's version it was made at
+  std::uint64_t nameVersion = 0;      // the object's name version it was made at
   int instanceId = 0;
   int sortingLayer = 0;
-  std::uint64_t cameraStamp = 0;   // the state of the pass's camera it was made for (PassMemo::cameraStamp)
-  std::uint64_t worldVersion = 0;  // the transform's world version that localToWorld was read at
+
+  const void* visual = nullptr;  // the mesh or the sprite
+  std::uint64_t meshVersion = 0;
+  std::uint64_t commandBuild = 0;  // the build whose list holds the command at index
+  std::uint32_t index = 0;
   int sortingOrder = 0;
+  float distance = 0.0f;
   bool seen = false;
   bool emitted = false;     // the last emission was made from these inputs
-  bool hasCommand = false;  // the last emission made a command: the one below
-  float distance = 0.0f;
-  std::uint64_t nameVersion = 0;      // the object's name version it was made at
-  std::uint64_t materialVersion = 0;  // the material's version it was made at
-  std::uint64_t commandBuild = 0;  // the build whose list holds the command at index
-  std::size_t index = 0;
-  std::shared_ptr<Material> material;
-  std::shared_ptr<Mesh> mesh;
-  std::uint64_t meshVersion = 0;
-  MeshState* meshState = nullptr;  // the mesh's state, while meshGeneration is the list's
-  std::uint64_t meshGeneration = 0;
-
-  std::shared_ptr<const Sprite> sprite;
-  Color color;
-  bool flipX = false;
-  bool flipY = false;
+  bool hasCommand = false;  // the last emission made a command: the one at index
   // Only localToWorld changed since the last emission (read anew here): a mesh's command may be kept with
   // its way to the screen worked out again.
   bool moved = false;
-  Matrix4x4 localToWorld;
+  bool movedLast = false;  // it only moved in the last build that looked at it: likely to again
+  bool flipX = false;
+  bool flipY = false;
+  Color color;
 };
+static_assert(sizeof(RendererEntry) == 128);
+
+// By cache line: what a move is compared with, what the walk works out for a move, what the emission of
+// a move reads besides, and the rest.
+struct alignas(64) RendererHeld {
+  Matrix4x4 localToWorld;
+  // For an entry that moved, worked out as the walk saw it: the way to the camera's eye, and whether the
+  // mesh's content lies wholly in front through it (known: the walk told it from the same corners).
+  Matrix4x4 toEye;
+
+  MeshState* meshState = nullptr;  // the mesh's state, while meshGeneration is the list's
+  std::uint64_t meshGeneration = 0;
+  std::uint64_t sightBuild = 0;  // the build toEye and inFront were worked out in
+  // The build whose emission left the command pending, still on what it was made from; 0: not pending.
+  std::uint64_t pendedAt = 0;
+  bool inFrontKnown = false;
+  bool inFront = false;
+  std::shared_ptr<Material> material;
+
+  std::shared_ptr<Mesh> mesh;
+  std::shared_ptr<const Sprite> sprite;
+};
+static_assert(sizeof(RendererHeld) == 256);
 
 // The entries of one camera pass, by the renderers' slots (Renderer::drawSlot): a renderer's entry is at a
 // place known from the renderer alone, and renderers enabled one after another lie side by side. Blocks
 // of entries never move, so an entry's address holds for as long as the list does.
 class SlotTable {
  public:
-  struct Record {
-    const Renderer* owner = nullptr;  // whose entry this is; compared, never followed
-    RendererEntry entry;
+  struct Slot {
+    RendererEntry& entry;
+    RendererHeld& held;
   };
 
-  // The renderer's record, blank when the slot last held another renderer's.
-  RendererEntry& EntryOf(const Renderer& renderer) {
-    Record& record = At(static_cast<std::size_t>(renderer.drawSlot()));
-    if (record.owner != &renderer) {
-      record.owner = &renderer;
-      record.entry = RendererEntry();
+  // The renderer's entry, blank when the slot last held another renderer's.
+  Slot EntryOf(const Renderer& renderer) {
+    const auto at = static_cast<std::size_t>(renderer.drawSlot());
+    while (at / kBlock >= entries_.size()) {
+      entries_.push_back(std::make_unique<RendererEntry[]>(kBlock));
+      held_.push_back(std::make_unique<RendererHeld[]>(kBlock));
     }
-    return record.entry;
+    RendererEntry& entry = entries_[at / kBlock][at % kBlock];
+    RendererHeld& held = held_[at / kBlock][at % kBlock];
+    if (entry.owner != &renderer) {
+      entry = RendererEntry();
+      entry.owner = &renderer;
+      held = RendererHeld();
+    }
+    return {entry, held};
   }
-  // Where the slot's record lies, or null when no block holds it yet: for reading ahead.
-  const Record* Peek(int slot) const {
+  // Where the slot's entry and held part lie, or null when no block holds them yet: for reading ahead.
+  const RendererEntry* Peek(int slot) const {
     const auto at = static_cast<std::size_t>(slot);
-    return at / kBlock < blocks_.size() ? &blocks_[at / kBlock][at % kBlock] : nullptr;
+    return at / kBlock < entries_.size() ? &entries_[at / kBlock][at % kBlock] : nullptr;
   }
-  // Records nothing looked at since idleBefore become blank, letting go of what their entries hold.
+  const RendererHeld* PeekHeld(int slot) const {
+    const auto at = static_cast<std::size_t>(slot);
+    return at / kBlock < held_.size() ? &held_[at / kBlock][at % kBlock] : nullptr;
+  }
+  // Entries nothing looked at since idleBefore become blank, letting go of what they hold.
   void Prune(std::uint64_t idleBefore) {
-    for (auto& block : blocks_) {
+    for (std::size_t b = 0; b < entries_.size(); ++b) {
       for (std::size_t i = 0; i < kBlock; ++i) {
-        Record& record = block[i];
-        if (record.owner != nullptr && record.entry.used < idleBefore) record = Record();
+        RendererEntry& entry = entries_[b][i];
+        if (entry.owner != nullptr && entry.used < idleBefore) {
+          entry = RendererEntry();
+          held_[b][i] = RendererHeld();
+        }
       }
     }
   }
 
  private:
   static constexpr std::size_t kBlock = 256;
-  Record& At(std::size_t slot) {
-    while (slot / kBlock >= blocks_.size()) blocks_.push_back(std::make_unique<Record[]>(kBlock));
-    return blocks_[slot / kBlock][slot % kBlock];
-  }
-  std::vector<std::unique_ptr<Record[]>> blocks_;
+  std::vector<std::unique_ptr<RendererEntry[]>> entries_;
+  std::vector<std::unique_ptr<RendererHeld[]>> held_;
 };
 
 // What one camera pass kept from the last frame: what it drew in which order, with each item's sort key,
@@ -1307,6 +1368,7 @@ struct PassMemo {
   // instead of the projection.
   CameraState camera;
   std::uint64_t cameraStamp = 0;
+  bool targeted = false;  // the pass drew into a texture: its commands name it
 };
 
 }  // namespace
@@ -1319,6 +1381,7 @@ struct DrawList::Kept {
   std::uint64_t build = 0;
   // A camera pass's items, their keys and drawing order, kept for their storage only.
   std::vector<PassItem> items;
+  std::vector<std::vector<int>> paths;  // the canvases' hierarchy paths
   std::vector<SortKey> keys;
   std::vector<char> changed;
   std::vector<std::uint32_t> order;
@@ -1362,21 +1425,21 @@ struct DrawList::Kept {
   }
 
   // The state of the entry's mesh, as the entry last knew it or looked up.
-  MeshState* StateOf(const std::shared_ptr<Mesh>& mesh, RendererEntry& entry) {
-    MeshState* known = entry.meshState;
-    if (known == nullptr || entry.meshGeneration != meshGeneration || known->hold.get() != mesh.get()) {
+  MeshState* StateOf(const std::shared_ptr<Mesh>& mesh, RendererHeld& held) {
+    MeshState* known = held.meshState;
+    if (known == nullptr || held.meshGeneration != meshGeneration || known->hold.get() != mesh.get()) {
       known = mesh.get() == lastMesh ? lastState : &meshes[mesh.get()];
-      entry.meshState = known;
-      entry.meshGeneration = meshGeneration;
+      held.meshState = known;
+      held.meshGeneration = meshGeneration;
     }
     return known;
   }
 
   // The mesh's version, its state made current: a version the state was taken at is the same content (no
   // compare); another takes the snapshot of the content anew, shared with the meshes that hold the same.
-  std::uint64_t MeshVersion(const std::shared_ptr<Mesh>& mesh, RendererEntry& entry) {
+  std::uint64_t MeshVersion(const std::shared_ptr<Mesh>& mesh, RendererHeld& held) {
     if (mesh == nullptr) return 0;
-    MeshState& state = *StateOf(mesh, entry);
+    MeshState& state = *StateOf(mesh, held);
     lastMesh = mesh.get();
     lastState = &state;
     const std::uint64_t version = mesh->version();
@@ -1394,75 +1457,99 @@ struct DrawList::Kept {
   // A transform whose world version is the one the entry read has the same matrix; one worked out again
   // (moved, or set to where it was) is compared.
   enum class Match { Same, Moved, Changed };
-  Match Compare(RendererEntry& e, const Renderer& r, std::uint64_t cameraStamp) {
+  // The entry reads its own fields, the renderer's and those of its object, transform, material and mesh;
+  // what it holds apart only when the transform was worked out again.
+  Match Compare(RendererEntry& e, const RendererHeld& held, const Renderer& r, std::uint64_t cameraStamp) {
     const Material* material = r.material.get();
     if (e.used == 0 || e.instanceId != r.GetInstanceID() || e.cameraStamp != cameraStamp ||
-        e.sortingLayer != r.sortingLayerID() || e.sortingOrder != r.sortingOrder || e.material.get() != material ||
+        e.sortingLayer != r.sortingLayerID() || e.sortingOrder != r.sortingOrder || e.material != material ||
         e.materialVersion != (material != nullptr ? material->version() : 0) ||
         e.nameVersion != r.gameObject()->nameVersion()) {
       return Match::Changed;
     }
-    const Transform& t = *r.transform();
-    bool moved = false;
-    if (const std::uint64_t world = t.worldVersion(); world != e.worldVersion) {
-      if (SameBits(e.localToWorld, t.localToWorldMatrix())) {
-        e.worldVersion = world;
-      } else {
-        moved = true;
-      }
-    }
     bool same;
     if (r.IsKind(component_kind::kSpriteRenderer)) {
       const auto& s = static_cast<const SpriteRenderer&>(r);
-      same = e.sprite == s.sprite && SameBits(e.color, s.color) && e.flipX == s.flipX && e.flipY == s.flipY;
+      same = e.visual == s.sprite.get() && SameBits(e.color, s.color) && e.flipX == s.flipX && e.flipY == s.flipY;
     } else {
       const auto& m = static_cast<const MeshRenderer&>(r);
-      same = e.mesh == m.mesh && e.meshVersion == (m.mesh != nullptr ? m.mesh->version() : 0);
+      same = e.visual == m.mesh.get() && e.meshVersion == (m.mesh != nullptr ? m.mesh->version() : 0);
     }
     if (!same) return Match::Changed;
-    return moved ? Match::Moved : Match::Same;
+    const Transform& t = *r.transform();
+    if (const std::uint64_t world = t.worldVersion(); world != e.worldVersion) {
+      if (!SameBits(held.localToWorld, t.localToWorldMatrix())) return Match::Moved;
+      e.worldVersion = world;
+    }
+    return Match::Same;
   }
 
   // A renderer that only moved: the entry takes its new world matrix and keeps the rest.
-  void CaptureMove(RendererEntry& e, const Renderer& r) {
-    e.localToWorld = r.transform()->localToWorldMatrix();
+  void CaptureMove(RendererEntry& e, RendererHeld& held, const Renderer& r) {
+    held.localToWorld = r.transform()->localToWorldMatrix();
     e.worldVersion = r.transform()->worldVersion();
     e.moved = true;
   }
 
   // The state of the renderer's mesh, made current (what the entry was made from, as Compare or Capture
   // saw it this build), or null for a renderer without a mesh.
-  MeshState* KnownMesh(RendererEntry& e, const MeshRenderer& r) {
+  MeshState* KnownMesh(RendererHeld& held, const MeshRenderer& r) {
     if (r.mesh == nullptr) return nullptr;
-    MeshVersion(r.mesh, e);
-    return e.meshState;
+    MeshVersion(r.mesh, held);
+    return held.meshState;
   }
 
-  void Capture(RendererEntry& e, const Renderer& r, std::uint64_t cameraStamp) {
+  // Whether the camera sees a mesh renderer that only moved (held: its new world matrix taken), as
+  // SeesBounds tells it, with its way to the eye and, when its box is its content's (a mesh without
+  // recalculated bounds is seen by its vertices' box), whether its content lies wholly in front, from the
+  // same corners.
+  bool SeeMoved(const CameraView& view, const MeshRenderer& r, RendererHeld& held) {
+    held.toEye = view.worldToEye * held.localToWorld;
+    const Mesh* mesh = r.mesh.get();
+    if (mesh == nullptr || mesh->vertices().empty()) return false;
+    const MeshSnapshot& content = *KnownMesh(held, r)->content;
+    Vector3 lo = content.lo, hi = content.hi;  // the vertices' box, as the mesh measures it
+    if (mesh->hasBounds()) mesh->GetBounds(lo, hi);
+    EyeCorners eyes;
+    CornersToEye(lo, hi, held.toEye, eyes);
+    held.sightBuild = build;
+    held.inFrontKnown = SameBits(lo, content.lo) && SameBits(hi, content.hi);
+    if (held.inFrontKnown) {
+      held.inFront = content.finite &&
+                     std::all_of(eyes.begin(), eyes.end(), [&view](const Vector3& eye) { return InFront(eye, view); });
+    }
+    return SeesCorners(view, eyes);
+  }
+
+  void Capture(RendererEntry& e, RendererHeld& held, const Renderer& r, std::uint64_t cameraStamp) {
     e.instanceId = r.GetInstanceID();
     e.cameraStamp = cameraStamp;
-    e.localToWorld = r.transform()->localToWorldMatrix();
+    held.localToWorld = r.transform()->localToWorldMatrix();
     e.worldVersion = r.transform()->worldVersion();
     e.sortingLayer = r.sortingLayerID();
     e.sortingOrder = r.sortingOrder;
-    if (e.material != r.material) e.material = r.material;
+    if (held.material != r.material) held.material = r.material;
+    e.material = r.material.get();
     e.nameVersion = r.gameObject()->nameVersion();
     e.materialVersion = r.material != nullptr ? r.material->version() : 0;
     if (r.IsKind(component_kind::kSpriteRenderer)) {
       const auto& s = static_cast<const SpriteRenderer&>(r);
-      if (e.sprite != s.sprite) e.sprite = s.sprite;
-      e.mesh = nullptr;
+      if (held.sprite != s.sprite) held.sprite = s.sprite;
+      held.mesh = nullptr;
+      e.visual = s.sprite.get();
       e.color = s.color;
       e.flipX = s.flipX;
       e.flipY = s.flipY;
     } else {
       const auto& m = static_cast<const MeshRenderer&>(r);
-      e.sprite = nullptr;
-      if (e.mesh != m.mesh) e.mesh = m.mesh;
-      e.meshVersion = MeshVersion(m.mesh, e);
+      held.sprite = nullptr;
+      if (held.mesh != m.mesh) held.mesh = m.mesh;
+      e.visual = m.mesh.get();
+      e.meshVersion = MeshVersion(m.mesh, held);
     }
     e.emitted = false;
     e.moved = false;
+    held.inFrontKnown = false;
   }
 
   // Starts a build over the list last built (or whatever the list holds now).
@@ -1494,20 +1581,26 @@ struct DrawList::Kept {
     commands.resize(out);
   }
 
-  // Last frame's command of the entry, where it lies now, or null when it has none there.
-  DrawCommand* Previous(std::vector<DrawCommand>& commands, const RendererEntry& e, int camera) {
-    if (!e.hasCommand || e.commandBuild + 1 != build) return nullptr;
+  // Last frame's command of the entry, where it lies now, or null when it has none there. lastBuild: the
+  // entry's command is last frame's (the walk may have marked it this frame's already).
+  DrawCommand* Previous(std::vector<DrawCommand>& commands, const RendererEntry& e, int camera, bool lastBuild) {
+    if (!e.hasCommand || !lastBuild) return nullptr;
     DrawCommand* cmd = nullptr;
     if (inPlace) {
-      if (e.index >= out && e.index < commands.size()) cmd = &commands[e.index];
+      if (e.index >= out && e.index < commands.size()) {
+        // The place holds the entry's command while the entry owns it there: nothing of it is read.
+        if (e.index < owners.size() && owners[e.index] == &e) return &commands[e.index];
+        cmd = &commands[e.index];
+      }
     } else if (e.index >= firstOld && e.index - oldOffset < previous.size()) {
       cmd = &previous[e.index - oldOffset];
     }
     return cmd != nullptr && cmd->instanceId == e.instanceId && cmd->camera == camera ? cmd : nullptr;
   }
 
-  // Asks for the entry's last command (where Previous would look) ahead of its use.
-  void PrefetchCommand(const std::vector<DrawCommand>& commands, const RendererEntry& e) const {
+  // Asks for the entry's last command (where Previous would look) ahead of its use: only its pending
+  // projection for one that only moved.
+  void PrefetchCommand(const std::vector<DrawCommand>& commands, const RendererEntry& e, bool moved) const {
     const DrawCommand* cmd = nullptr;
     if (inPlace) {
       if (e.index < commands.size()) cmd = &commands[e.index];
@@ -1515,6 +1608,12 @@ struct DrawList::Kept {
       cmd = &previous[e.index - oldOffset];
     }
     if (cmd == nullptr) return;
+    if (moved) {
+      const char* toEye = reinterpret_cast<const char*>(&cmd->pending.toEye);
+      __builtin_prefetch(toEye, 1);
+      __builtin_prefetch(toEye + sizeof(Matrix4x4) - 1, 1);
+      return;
+    }
     __builtin_prefetch(cmd);
     __builtin_prefetch(&cmd->pending);
   }
@@ -1529,13 +1628,21 @@ struct DrawList::Kept {
       DrawCommand held = std::move(commands[out]);
       commands.push_back(std::move(held));
       owners.push_back(holder);
-      holder->index = commands.size() - 1;
+      holder->index = static_cast<std::uint32_t>(commands.size() - 1);
       owners[out] = nullptr;
     }
     std::swap(commands[out], commands[i]);
     std::swap(owners[out], owners[i]);
-    if (owners[i] != nullptr) owners[i]->index = i;
+    if (owners[i] != nullptr) owners[i]->index = static_cast<std::uint32_t>(i);
     displaced = owners[i];
+  }
+
+  // Hands on the entry's command unchanged where it lies, when that is where this frame's next one goes
+  // (at: where the walk found it last frame's): nothing is read of it or moved.
+  bool KeepInPlace(const RendererEntry& e, std::uint32_t at) {
+    if (!inPlace || at != out || out >= owners.size() || owners[out] != &e) return false;
+    ++out;
+    return true;
   }
 
   // Hands on the entry's last command (last, from Previous) unchanged as this frame's next.
@@ -1545,12 +1652,12 @@ struct DrawList::Kept {
       BringToOut(commands, static_cast<std::size_t>(&last - commands.data()));
       owners[out] = &e;
       kept = &commands[out];
-      e.index = out++;
+      e.index = static_cast<std::uint32_t>(out++);
     } else {
       owners.resize(commands.size(), nullptr);
       owners.push_back(&e);
       kept = &commands.emplace_back(std::move(last));
-      e.index = commands.size() - 1;
+      e.index = static_cast<std::uint32_t>(commands.size() - 1);
     }
     e.commandBuild = build;
     return *kept;
@@ -1578,7 +1685,7 @@ struct DrawList::Kept {
       DrawCommand held = std::move(commands[out]);
       commands.push_back(std::move(held));
       owners.push_back(holder);
-      holder->index = commands.size() - 1;
+      holder->index = static_cast<std::uint32_t>(commands.size() - 1);
     }
     owners[out] = e;
     DrawCommand& cmd = commands[out];
@@ -1589,7 +1696,7 @@ struct DrawList::Kept {
   void Commit(std::vector<DrawCommand>& commands, RendererEntry* e) {
     const std::size_t at = inPlace ? out++ : commands.size() - 1;
     if (e != nullptr) {
-      e->index = at;
+      e->index = static_cast<std::uint32_t>(at);
       e->commandBuild = build;
     }
   }
@@ -1642,6 +1749,7 @@ DrawList& DrawList::operator=(const DrawList& other) {
   background = other.background;
   kept_ = std::make_unique<Kept>();
   pending_ = other.pending_;
+  resolvedBuild_ = 0;
   Resolve();
   return *this;
 }
@@ -1649,6 +1757,7 @@ DrawList& DrawList::operator=(const DrawList& other) {
 void DrawList::Resolve() {
   if (!pending_) return;
   pending_ = false;
+  resolvedBuild_ = kept_->build;
   for (DrawCommand& cmd : commands) {
     if (cmd.pending.mesh == nullptr) continue;
     const PendingProjection& p = cmd.pending;
@@ -1728,6 +1837,7 @@ void DrawList::Build() {
   std::vector<char> seen(renderers.size(), 0);
   if (kept.passes.size() < static_cast<std::size_t>(cameraCount)) kept.passes.resize(static_cast<std::size_t>(cameraCount));
   std::vector<PassItem>& items = kept.items;
+  std::vector<std::vector<int>>& paths = kept.paths;
   std::vector<SortKey>& keys = kept.keys;
   std::vector<char>& changed = kept.changed;
   std::vector<std::uint32_t>& order = kept.order;
@@ -1746,6 +1856,7 @@ void DrawList::Build() {
     // that nothing changed for keeps what it worked out last frame.
     items.clear();
     keys.clear();
+    paths.clear();
     bool sameItems = true;
     auto gathered = [&memo, &items, &sameItems](const void* what) {
       const std::size_t at = items.size() - 1;
@@ -1755,18 +1866,23 @@ void DrawList::Build() {
       memo.items.push_back(what);
     };
     const std::size_t count = renderers.size();
+    const bool lastTargeted = memo.targeted;  // last frame's commands of this pass name a texture
     for (std::size_t ri = 0; ri < count; ++ri) {
       // The walk is bound by memory, each step a chain of loads (renderer, object, transform, entry): the
       // links of the steps ahead are fetched early, each from the one fetched a few steps before. Entries
       // lie by slot, mostly in the order of the walk.
-      if (ri + 24 < count) __builtin_prefetch(renderers[ri + 24]);
+      if (ri + 24 < count) {
+        const char* ahead = reinterpret_cast<const char*>(renderers[ri + 24]);
+        __builtin_prefetch(ahead);
+        __builtin_prefetch(ahead + 64);
+        __builtin_prefetch(ahead + 128);
+      }
       if (ri + 8 < count) {
         const Renderer* ahead = renderers[ri + 8];
         __builtin_prefetch(ahead->gameObject());
-        if (const SlotTable::Record* record = table.Peek(ahead->drawSlot())) {
-          __builtin_prefetch(record);
-          __builtin_prefetch(reinterpret_cast<const char*>(record) + 64);
-          __builtin_prefetch(&record->entry.localToWorld);
+        if (const RendererEntry* next = table.Peek(ahead->drawSlot())) {
+          __builtin_prefetch(next);
+          __builtin_prefetch(reinterpret_cast<const char*>(next) + 64);
         }
       }
       if (ri + 4 < count) {
@@ -1774,27 +1890,51 @@ void DrawList::Build() {
         if (const GameObject* object = ahead->gameObject()) {
           __builtin_prefetch(object->transform());
         }
-        if (const SlotTable::Record* record = table.Peek(ahead->drawSlot()); record != nullptr) {
-          // Either may be stale (a mesh state let go): asked for, never read, until checked.
-          if (record->entry.material != nullptr) __builtin_prefetch(record->entry.material.get());
-          if (record->entry.meshState != nullptr) __builtin_prefetch(record->entry.meshState);
+        const int slot = ahead->drawSlot();
+        if (const RendererEntry* next = table.Peek(slot); next != nullptr) {
+          // Either may be stale (let go since): asked for, never read, until checked.
+          if (next->material != nullptr) __builtin_prefetch(next->material);
+          if (next->visual != nullptr) __builtin_prefetch(next->visual);
+          if (next->movedLast) {
+            const char* held = reinterpret_cast<const char*>(table.PeekHeld(slot));
+            __builtin_prefetch(held);
+            __builtin_prefetch(held + 64, 1);
+            __builtin_prefetch(held + 128, 1);
+          }
         }
       }
       Renderer* renderer = renderers[ri];
       if (!renderer->isActiveAndEnabled() || camera.Culls(renderer->gameObject()->layer())) continue;
+      // A mesh under a canvas is drawn in the canvas's pass.
+      const bool canvasDraws =
+          renderer->IsKind(component_kind::kMeshRenderer) && Canvas::InParent(*renderer->transform()) != nullptr;
       RendererEntry* entry = nullptr;
+      RendererHeld* held = nullptr;
       float distance = 0.0f;
+      std::uint32_t keptAt = kNotKept;
+      PassItem::State state = PassItem::State::Other;
       if (renderer->IsKind(component_kind::kSpriteRenderer | component_kind::kMeshRenderer)) {
-        entry = &table.EntryOf(*renderer);
-        if (const Kept::Match match = kept.Compare(*entry, *renderer, memo.cameraStamp); match != Kept::Match::Same) {
-          if (match == Kept::Match::Moved && deferProjection_ && renderer->IsKind(component_kind::kMeshRenderer)) {
-            kept.CaptureMove(*entry, *renderer);
-          } else {
-            kept.Capture(*entry, *renderer, memo.cameraStamp);
-          }
+        const SlotTable::Slot slot = table.EntryOf(*renderer);
+        entry = &slot.entry;
+        held = &slot.held;
+        const Kept::Match match = kept.Compare(*entry, *held, *renderer, memo.cameraStamp);
+        if (match == Kept::Match::Moved && deferProjection_ && renderer->IsKind(component_kind::kMeshRenderer)) {
+          kept.CaptureMove(*entry, *held, *renderer);
+          entry->seen = kept.SeeMoved(view, *static_cast<const MeshRenderer*>(renderer), *held);
+          if (held->sightBuild == kept.build) state = PassItem::State::Moved;
+          entry->distance = view.Distance(view.worldToEye.MultiplyPoint3x4(held->localToWorld.GetPosition()));
+        } else if (match != Kept::Match::Same) {
+          kept.Capture(*entry, *held, *renderer, memo.cameraStamp);
           entry->seen = SeesBounds(view, *renderer);
           entry->distance = view.Distance(view.worldToEye.MultiplyPoint3x4(renderer->transform()->position()));
+        } else if (!canvasDraws && entry->emitted && !entry->moved && entry->hasCommand &&
+                   entry->commandBuild + 1 == kept.build && !lastTargeted) {
+          // Its command stays last frame's: the emission below finds it by its place alone, the entry
+          // marked now, while it is at hand.
+          keptAt = entry->index;
+          entry->commandBuild = kept.build;
         }
+        entry->movedLast = match == Kept::Match::Moved;
         entry->used = kept.build;
         if (!seen[ri]) seen[ri] = entry->seen ? 1 : 0;
         distance = entry->distance;
@@ -1802,12 +1942,10 @@ void DrawList::Build() {
         if (!seen[ri]) seen[ri] = SeesBounds(view, *renderer) ? 1 : 0;
         distance = view.Distance(view.worldToEye.MultiplyPoint3x4(renderer->transform()->position()));
       }
-      // A mesh under a canvas is drawn in the canvas's pass.
-      if (renderer->IsKind(component_kind::kMeshRenderer) && Canvas::InParent(*renderer->transform()) != nullptr)
-        continue;
+      if (canvasDraws) continue;
       keys.push_back({SortingLayer::GetLayerValueFromID(renderer->sortingLayerID()), renderer->sortingOrder, distance,
                       false});
-      items.push_back({{}, renderer, nullptr, entry});
+      items.push_back({renderer, nullptr, entry, held, keptAt, 0, state});
       gathered(renderer);
     }
     if (camera.clearFlags == Camera::ClearFlags::SolidColor) {
@@ -1828,13 +1966,15 @@ void DrawList::Build() {
                            ? root->planeDistance
                            : view.Distance(view.worldToEye.MultiplyPoint3x4(group->transform()->position()));
       keys.push_back({SortingLayer::GetLayerValueFromID(group->sortingLayerID()), group->sortingOrder, distance, true});
-      items.push_back({DrawPath(group->transform(), rootIndex), nullptr, group, nullptr});
+      items.push_back({nullptr, group, nullptr, nullptr, kNotKept, static_cast<std::uint32_t>(paths.size()),
+                       PassItem::State::Other});
+      paths.push_back(DrawPath(group->transform(), rootIndex));
       gathered(group);
     }
     // The same items as last frame: last frame's order, compared only where an item's key changed (a
     // canvas's hierarchy is not kept, so a canvas counts as changed). Otherwise sorted from the order
     // gathered.
-    const PassOrder before{keys, items};
+    const PassOrder before{keys, items, paths};
     if (sameItems && memo.items.size() == items.size() && memo.order.size() == items.size() &&
         memo.keys.size() == items.size()) {
       order.assign(memo.order.begin(), memo.order.end());
@@ -1857,30 +1997,39 @@ void DrawList::Build() {
     }
     memo.order.assign(order.begin(), order.end());
     memo.keys.assign(keys.begin(), keys.end());
-    // The entries and renderers were last read in the walk, too long ago to be at hand: each is asked for a
-    // few items ahead, then its command and mesh state once the entry is in.
+    // The entries and renderers were last read in the walk, too long ago to be at hand: each that is to be
+    // looked at is asked for a few items ahead, then its command once the entry is in. A renderer whose
+    // command stays where it lay is not looked at at all.
     const std::size_t itemCount = order.size();
     for (std::size_t k = 0; k < itemCount; ++k) {
       if (k + 8 < itemCount) {
         const PassItem& next = items[order[k + 8]];
-        if (const RendererEntry* ahead = next.entry) {
-          __builtin_prefetch(next.renderer);
-          __builtin_prefetch(reinterpret_cast<const char*>(next.renderer) + 64);
+        if (const RendererEntry* ahead = next.entry; ahead != nullptr && next.keptAt == kNotKept) {
           __builtin_prefetch(ahead);
-          __builtin_prefetch(&ahead->meshState);
-          __builtin_prefetch(&ahead->moved);
+          __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64);
+          __builtin_prefetch(&next.held->toEye);
+          __builtin_prefetch(&next.held->meshState);
+          if (next.state != PassItem::State::Moved) {
+            __builtin_prefetch(next.renderer);
+            __builtin_prefetch(reinterpret_cast<const char*>(next.renderer) + 64);
+          }
         }
       }
       if (k + 4 < itemCount) {
-        if (const RendererEntry* ahead = items[order[k + 4]].entry) {
-          kept.PrefetchCommand(commands, *ahead);
-          __builtin_prefetch(ahead->meshState);
+        const PassItem& next = items[order[k + 4]];
+        if (next.entry != nullptr && next.keptAt == kNotKept) {
+          kept.PrefetchCommand(commands, *next.entry, next.state == PassItem::State::Moved && !lastTargeted);
         }
       }
       PassItem& item = items[order[k]];
       if (item.entry != nullptr) {
         RendererEntry& entry = *item.entry;
-        DrawCommand* last = kept.Previous(commands, entry, ci);
+        RendererHeld& held = *item.held;
+        if (item.keptAt != kNotKept) {
+          if (kept.KeepInPlace(entry, item.keptAt)) continue;
+          entry.commandBuild = kept.build - 1;  // the walk marked it this frame's: it is still last frame's
+        }
+        DrawCommand* last = kept.Previous(commands, entry, ci, entry.commandBuild + 1 == kept.build);
         const bool moved = entry.moved;
         if (moved) entry.moved = false;
         if (entry.emitted && !moved) {
@@ -1896,14 +2045,26 @@ void DrawList::Build() {
         // from its new matrix when read.
         if (entry.emitted && moved && entry.hasCommand && last != nullptr) {
           const auto& meshRenderer = *static_cast<const MeshRenderer*>(item.renderer);
-          if (MeshState* state = kept.KnownMesh(entry, meshRenderer)) {
-            const Matrix4x4 toEye = view.worldToEye * entry.localToWorld;
-            if (BoxInFront(*state->content, toEye, view)) {
+          // The walk worked out its way to the eye and whether it lies in front, from the corners it was
+          // seen by.
+          const bool sighted = held.sightBuild == kept.build;
+          if (MeshState* state = sighted ? held.meshState : kept.KnownMesh(held, meshRenderer)) {
+            if (!sighted) held.toEye = view.worldToEye * held.localToWorld;
+            const bool inFront =
+                sighted && held.inFrontKnown ? held.inFront : BoxInFront(*state->content, held.toEye, view);
+            if (inFront) {
               DrawCommand& same = kept.Keep(commands, entry, *last);
-              if (!same.target.empty()) same.target.clear();
-              same.vertices.clear();
-              same.indices.clear();
-              Pend(same.pending, state->content, toEye, view, same.color);
+              if (lastTargeted && !same.target.empty()) same.target.clear();
+              if (held.pendedAt != 0 && resolvedBuild_ < held.pendedAt) {
+                // Still pending as it was left, on the same content, camera and colour: the way to the
+                // screen alone changed.
+                same.pending.toEye = held.toEye;
+              } else {
+                same.vertices.clear();
+                same.indices.clear();
+                Pend(same.pending, state->content, held.toEye, view, same.color);
+              }
+              held.pendedAt = kept.build;
               pending_ = true;
               continue;
             }
@@ -1912,13 +2073,17 @@ void DrawList::Build() {
         // Made anew, in the storage of last frame's command when there is one.
         DrawCommand& cmd = kept.Claim(commands, &entry, last);
         bool made = false;
+        held.pendedAt = 0;
         if (item.renderer->IsKind(component_kind::kSpriteRenderer)) {
           made = EmitSprite(cmd, view, ci, *static_cast<SpriteRenderer*>(item.renderer));
         } else {
           auto& meshRenderer = *static_cast<MeshRenderer*>(item.renderer);
-          MeshState* state = kept.KnownMesh(entry, meshRenderer);
+          MeshState* state = kept.KnownMesh(held, meshRenderer);
           made = EmitMesh(cmd, view, ci, meshRenderer, state != nullptr ? &state->content : nullptr, deferProjection_);
-          if (made && cmd.pending.mesh != nullptr) pending_ = true;
+          if (made && cmd.pending.mesh != nullptr) {
+            pending_ = true;
+            held.pendedAt = kept.build;
+          }
         }
         if (made) {
           kept.Commit(commands, &entry);
@@ -1935,6 +2100,7 @@ void DrawList::Build() {
         EmitParticles(*this, view, ci, *static_cast<ParticleSystemRenderer*>(item.renderer));
       }
     }
+    memo.targeted = camera.targetTexture != nullptr;
     if (const std::shared_ptr<RenderTexture>& texture = camera.targetTexture) {
       const std::size_t end = kept.End(commands);
       for (std::size_t i = firstCommand; i < end; ++i) commands[i].target = texture->path();

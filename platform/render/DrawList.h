@@ -17,6 +17,7 @@
 // Positions are screen pixels from the bottom-left corner, y up. UVs are fractions of the sprite's
 // rectangle in its texture (of the whole texture when the rectangle is empty), v up.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -151,6 +152,8 @@ class DrawList {
   std::unique_ptr<CanvasKept> canvasKept_;
   bool deferProjection_ = false;
   bool pending_ = false;  // some command may hold its vertices pending
+  // The build whose list was resolved last: a command left pending since still holds what it was left with.
+  std::uint64_t resolvedBuild_ = 0;
 };
 
 }  // namespace platform

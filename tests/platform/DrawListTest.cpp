@@ -514,6 +514,9 @@ TEST_F(DrawListTest, AKeptListDrawsWhatAFreshListDrawsAfterEveryChange) {
            for (auto& v : vertices) v.x += 0.25f;
          });
        }},
+      {"and the box moves alone, seen by bounds its vertices left", [&] {
+         far->transform()->SetLocalPosition({0.25f, 0, 11});
+       }},
       {"a box moves as its mesh changes in place", [&] {
          far->transform()->SetLocalPosition({0.25f, 0, 4});
          EditVertices(*far->mesh, [](auto& v) { v[5].z = 0.75f; });
@@ -569,6 +572,13 @@ TEST_F(DrawListTest, AKeptListDrawsWhatAFreshListDrawsAfterEveryChange) {
          same->mesh->SetTriangles({0, 1, 2, 0, 2, 3});
        }},
       {"a material's colour is set to what it was", [&] { far->material->SetColor(far->material->color()); }},
+      {"a renderer takes a copy of its material", [&] {
+         far->material = std::make_shared<platform::Material>(*far->material);
+       }},
+      {"and the copy changes while the box moves", [&] {
+         far->material->SetColor(platform::Color(0, 1, 1, 1));
+         far->transform()->SetLocalPosition({0.25f, 0, 10});
+       }},
       {"a material's colour is set through its property", [&] {
          far->material->SetColor(platform::Material::kColorProperty, platform::Color(0, 0, 1, 0.75f));
        }},
@@ -596,6 +606,24 @@ TEST_F(DrawListTest, AKeptListDrawsWhatAFreshListDrawsAfterEveryChange) {
        }},
       {"one of a crowd leaves the view", [&] { crowd[2]->transform()->SetLocalPosition({60, -1, 9}); }},
       {"and comes back into it", [&] { crowd[2]->transform()->SetLocalPosition({0, -1, 9}); }},
+      {"the whole crowd moves out of the view with its parent", [&] { crowdRoot->SetPosition({40, 0, 0}); }},
+      {"and back into it", [&] { crowdRoot->SetPosition({0, 0, 0}); }},
+      {"one of a crowd is disabled and enabled again, keeping its slot", [&] {
+         crowd[3]->SetEnabled(false);
+         crowd[3]->SetEnabled(true);
+       }},
+      {"two standing boxes trade places, the ones between standing", [&] {
+         const platform::Vector3 at = crowd[0]->transform()->position();
+         crowd[0]->transform()->SetPosition(same->transform()->position());
+         same->transform()->SetPosition(at);
+       }},
+      {"a standing box comes nearer than those it stood behind", [&] {
+         crowd[6]->transform()->SetLocalPosition({0, -1, 5});
+       }},
+      {"the camera draws into a texture", [&] {
+         camera->targetTexture = std::make_shared<platform::RenderTexture>(64, 64);
+       }},
+      {"and onto the screen again", [&] { camera->targetTexture = nullptr; }},
       {"a renderer leaves mid-list and a new one takes its slot", [&] {
          crowd[4]->SetEnabled(false);
          crowd.push_back(Box("Newcomer", crowdRoot, {0, -1, 9}));
@@ -730,4 +758,51 @@ TEST_F(DrawListTest, ADeferringListDrawsTheFrameItWasBuiltForWhenRead) {
   fresh.Build();
   draw_list_test::ExpectSameDrawLists(backend.drawList(), fresh, "the backend's list");
   draw_list_test::ExpectSameDrawLists(backend.drawList(), fresh, "the backend's list, asked again");
+}
+
+// A deferring list built again and again without being read keeps a moving figure pending; read at any
+// point, it draws what a fresh list draws for the frame built last, whichever builds went unread before and
+// whether the figure stood or moved in them.
+TEST_F(DrawListTest, AFigureLeftPendingOverUnreadBuildsDrawsWhereItLastStood) {
+  auto* camera = platform::GameObject::Create("Eye")->AddComponent<platform::Camera>();
+  camera->transform()->SetPosition({0, 3, -2});
+  camera->transform()->LookAt(platform::Vector3(0, 0, 10));
+  platform::Transform* army = platform::GameObject::Create("Army")->transform();
+  platform::MeshRenderer* figure = Box("Figure", army, {0, 0, 6});
+  figure->mesh->SetColors(
+      std::vector<platform::Color>(figure->mesh->vertices().size(), platform::Color(1, 0.5f, 0.25f, 1)));
+  Box("Steady", nullptr, {2, 0, 9});
+
+  struct Frame {
+    const char* what;
+    bool moves;  // the figure's parent moves before the build
+    bool read;   // the list is read (and compared) after it
+  };
+  const std::vector<Frame> frames = {
+      {"first build, read", false, true},
+      {"moved, unread", true, false},
+      {"moved again, unread", true, false},
+      {"moved a third time, read", true, true},
+      {"standing, unread", false, false},
+      {"moved after a read and an unread standing build", true, true},
+      {"standing, read", false, true},
+      {"moved, read", true, true},
+      {"standing, unread again", false, false},
+      {"standing twice unread, then moved", true, true},
+  };
+  platform::DrawList deferring;
+  deferring.SetDeferredProjection(true);
+  float z = 0.0f;
+  for (const Frame& frame : frames) {
+    if (frame.moves) {
+      z += 0.5f;
+      army->SetPosition({0.25f * z, 0.0f, z});
+    }
+    deferring.Build();
+    if (!frame.read) continue;
+    platform::DrawList fresh;
+    fresh.Build();
+    deferring.Resolve();
+    draw_list_test::ExpectSameDrawLists(deferring, fresh, frame.what);
+  }
 }
