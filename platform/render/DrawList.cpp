@@ -1358,6 +1358,40 @@ class SlotTable {
   std::vector<std::unique_ptr<RendererHeld[]>> held_;
 };
 
+// Trades two commands' contents member by member: no moved-from command on the way to fill and empty again,
+// which is what a steady list's reordering costs most.
+// The size of a command as the members below make it up: a member added to DrawCommand is to be added here.
+constexpr std::size_t kDrawCommandSize = 456;
+void SwapCommands(DrawCommand& a, DrawCommand& b) {
+  static_assert(sizeof(DrawCommand) == kDrawCommandSize, "every member of DrawCommand is traded here");
+  using std::swap;
+  swap(a.kind, b.kind);
+  a.source.swap(b.source);
+  swap(a.instanceId, b.instanceId);
+  swap(a.camera, b.camera);
+  a.target.swap(b.target);
+  swap(a.sortingLayer, b.sortingLayer);
+  swap(a.sortingOrder, b.sortingOrder);
+  swap(a.clipped, b.clipped);
+  swap(a.clip, b.clip);
+  swap(a.color, b.color);
+  a.vertices.swap(b.vertices);
+  a.indices.swap(b.indices);
+  a.texture.swap(b.texture);
+  swap(a.textureRect, b.textureRect);
+  swap(a.uvOffset, b.uvOffset);
+  swap(a.grayscale, b.grayscale);
+  a.label.swap(b.label);
+  a.text.swap(b.text);
+  a.runs.swap(b.runs);
+  a.pending.mesh.swap(b.pending.mesh);
+  swap(a.pending.toEye, b.pending.toEye);
+  swap(a.pending.pixels, b.pending.pixels);
+  swap(a.pending.half, b.pending.half);
+  swap(a.pending.color, b.pending.color);
+  swap(a.pending.orthographic, b.pending.orthographic);
+}
+
 // What one camera pass kept from the last frame: what it drew in which order, with each item's sort key,
 // so a pass whose items keep their keys is not sorted at all, and one where a few changed places only them.
 struct PassMemo {
@@ -1631,7 +1665,7 @@ struct DrawList::Kept {
       holder->index = static_cast<std::uint32_t>(commands.size() - 1);
       owners[out] = nullptr;
     }
-    std::swap(commands[out], commands[i]);
+    SwapCommands(commands[out], commands[i]);
     std::swap(owners[out], owners[i]);
     if (owners[i] != nullptr) owners[i]->index = static_cast<std::uint32_t>(i);
     displaced = owners[i];
@@ -1871,22 +1905,22 @@ void DrawList::Build() {
       // The walk is bound by memory, each step a chain of loads (renderer, object, transform, entry): the
       // links of the steps ahead are fetched early, each from the one fetched a few steps before. Entries
       // lie by slot, mostly in the order of the walk.
-      if (ri + 24 < count) {
-        const char* ahead = reinterpret_cast<const char*>(renderers[ri + 24]);
+      if (ri + 32 < count) {
+        const char* ahead = reinterpret_cast<const char*>(renderers[ri + 32]);
         __builtin_prefetch(ahead);
         __builtin_prefetch(ahead + 64);
         __builtin_prefetch(ahead + 128);
       }
-      if (ri + 8 < count) {
-        const Renderer* ahead = renderers[ri + 8];
+      if (ri + 16 < count) {
+        const Renderer* ahead = renderers[ri + 16];
         __builtin_prefetch(ahead->gameObject());
         if (const RendererEntry* next = table.Peek(ahead->drawSlot())) {
           __builtin_prefetch(next);
           __builtin_prefetch(reinterpret_cast<const char*>(next) + 64);
         }
       }
-      if (ri + 4 < count) {
-        const Renderer* ahead = renderers[ri + 4];
+      if (ri + 8 < count) {
+        const Renderer* ahead = renderers[ri + 8];
         if (const GameObject* object = ahead->gameObject()) {
           __builtin_prefetch(object->transform());
         }
@@ -2002,6 +2036,7 @@ void DrawList::Build() {
     // command stays where it lay is not looked at at all.
     const std::size_t itemCount = order.size();
     for (std::size_t k = 0; k < itemCount; ++k) {
+      if (k + 16 < itemCount) __builtin_prefetch(&items[order[k + 16]]);
       if (k + 8 < itemCount) {
         const PassItem& next = items[order[k + 8]];
         if (const RendererEntry* ahead = next.entry; ahead != nullptr && next.keptAt == kNotKept) {
