@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Application.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -624,6 +625,11 @@ TEST_F(DrawListTest, AKeptListDrawsWhatAFreshListDrawsAfterEveryChange) {
          camera->targetTexture = std::make_shared<platform::RenderTexture>(64, 64);
        }},
       {"and onto the screen again", [&] { camera->targetTexture = nullptr; }},
+      {"the camera draws into a texture of the screen's size, its view the same", [&] {
+         camera->targetTexture =
+             std::make_shared<platform::RenderTexture>(platform::Screen::width(), platform::Screen::height());
+       }},
+      {"and onto the screen again, its view still the same", [&] { camera->targetTexture = nullptr; }},
       {"a renderer leaves mid-list and a new one takes its slot", [&] {
          crowd[4]->SetEnabled(false);
          crowd.push_back(Box("Newcomer", crowdRoot, {0, -1, 9}));
