@@ -408,7 +408,8 @@ class CanvasEmitter {
       }
     }
     // A layer of many siblings (the army emblems) is read from memory well ahead of its walk: an object, then
-    // its transform and components once the object is in.
+    // its transform and components once the object is in and active. An inactive child is passed over on
+    // its object alone: its transform is never read.
     static const Rect kNoRect;
     const Rect* childParentRect = rt != nullptr ? &rect : &kNoRect;
     const auto& children = t.childObjects();
@@ -417,10 +418,13 @@ class CanvasEmitter {
       if (i + 4 < count) __builtin_prefetch(children[i + 4].get());
       if (i + 2 < count) {
         const GameObject* ahead = children[i + 2].get();
-        __builtin_prefetch(ahead->transform());
-        __builtin_prefetch(ahead->components().data());
+        if (ahead->activeInHierarchy()) {
+          __builtin_prefetch(ahead->transform());
+          __builtin_prefetch(ahead->components().data());
+        }
       }
-      Visit(*children[i]->transform(), alpha, clipped, clip, false, childParentRect);
+      const GameObject* child = children[i].get();
+      if (child->activeInHierarchy()) Visit(*child->transform(), alpha, clipped, clip, false, childParentRect);
     }
   }
 
