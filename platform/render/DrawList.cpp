@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <type_traits>
 #include <unordered_map>
 
@@ -162,7 +163,9 @@ bool KeepText(std::string& kept, const std::string& now) {
   return false;
 }
 
-// What a graphic's command is made from, but for its texts (and the group's way to the screen).
+// What a graphic's command is made from, but for its text (and the group's way to the screen). What carries
+// a version (the object's name, the material, the sprite) is kept as that number, so a steady graphic costs
+// one compare of this block and none of the strings behind those versions.
 struct GraphicInputs {
   int instanceId;
   int sortingLayer;
@@ -174,15 +177,12 @@ struct GraphicInputs {
   Rect rect;
   Color color;
   Color tint;
+  std::uint64_t nameVersion;
   const Material* material;
-  Color materialColor;
-  Vector2 uvOffset;
-  bool grayscale;
+  std::uint64_t materialVersion;
   // An image's sprite and how it lays it out.
   const Sprite* sprite;
-  Rect spriteRect;
-  Vector4 border;
-  float pixelsPerUnit;
+  std::uint64_t spriteVersion;
   float referencePixelsPerUnit;
   float fillAmount;
   int type;
@@ -220,10 +220,7 @@ struct GroupProjection {
 struct GraphicEntry {
   const Graphic* graphic = nullptr;  // compared, never followed
   GraphicInputs inputs{};
-  std::string source;
-  std::string texture;  // the material's
-  std::string spriteTexture;
-  std::string spriteName;
+  std::string source;  // the object's name at inputs.nameVersion
   std::string text;
   bool emitted = false;     // the last emission was made from these inputs
   bool hasCommand = false;  // and made a command: the one below
@@ -334,8 +331,7 @@ class CanvasEmitter {
     sortingOrder_ = group.sortingOrder;
     memo_ = &canvasKept_.groups[CanvasGroupKey{&group, camera_}];
     memo_->used = canvasKept_.build;
-    canvasKept_.spare.clear();
-    std::swap(canvasKept_.spare, memo_->entries);
+    inPlace_ = true;
     cursor_ = 0;
     GroupProjection projection;
     Zero(projection);
@@ -355,6 +351,8 @@ class CanvasEmitter {
     projectionChanged_ = !SameBits(projection, memo_->projection);
     memo_->projection = projection;
     Visit(*group.transform(), 1.0f, false, Rect(), true, nullptr);
+    // Entries past the last graphic drawn belong to graphics that went.
+    if (inPlace_) memo_->entries.erase(memo_->entries.begin() + static_cast<std::ptrdiff_t>(cursor_), memo_->entries.end());
   }
 
  private:
@@ -410,7 +408,8 @@ class CanvasEmitter {
       }
     }
     // A layer of many siblings (the army emblems) is read from memory well ahead of its walk: an object, then
-    // its transform and components once the object is in.
+    // its transform and components once the object is in and active. An inactive child is passed over on
+    // its object alone: its transform is never read.
     static const Rect kNoRect;
     const Rect* childParentRect = rt != nullptr ? &rect : &kNoRect;
     const auto& children = t.childObjects();
@@ -419,10 +418,13 @@ class CanvasEmitter {
       if (i + 4 < count) __builtin_prefetch(children[i + 4].get());
       if (i + 2 < count) {
         const GameObject* ahead = children[i + 2].get();
-        __builtin_prefetch(ahead->transform());
-        __builtin_prefetch(ahead->components().data());
+        if (ahead->activeInHierarchy()) {
+          __builtin_prefetch(ahead->transform());
+          __builtin_prefetch(ahead->components().data());
+        }
       }
-      Visit(*children[i]->transform(), alpha, clipped, clip, false, childParentRect);
+      const GameObject* child = children[i].get();
+      if (child->activeInHierarchy()) Visit(*child->transform(), alpha, clipped, clip, false, childParentRect);
     }
   }
 
@@ -490,8 +492,21 @@ class CanvasEmitter {
     cmd.indices.assign(mesh->triangles().begin(), mesh->triangles().end());
   }
 
-  // The graphic's entry from the last frame, or a new one, placed next in this frame's order.
+  // The graphic's entry from the last frame, or a new one, placed next in this frame's order. While the
+  // graphics come in last frame's order their entries stay where they are; from the first one that does not,
+  // the rest of last frame's entries are looked for ahead and moved into a list of their own.
   GraphicEntry& Take(const Graphic& graphic) {
+    if (inPlace_) {
+      std::vector<GraphicEntry>& entries = memo_->entries;
+      if (cursor_ < entries.size() && entries[cursor_].graphic == &graphic) return entries[cursor_++];
+      inPlace_ = false;
+      std::vector<GraphicEntry>& spare = canvasKept_.spare;
+      spare.clear();
+      std::swap(spare, entries);
+      entries.reserve(spare.size() + 1);
+      const auto taken = spare.begin() + static_cast<std::ptrdiff_t>(cursor_);
+      entries.insert(entries.end(), std::make_move_iterator(spare.begin()), std::make_move_iterator(taken));
+    }
     std::vector<GraphicEntry>& last = canvasKept_.spare;
     const std::size_t end = std::min(last.size(), cursor_ + kEntryLookAhead);
     for (std::size_t k = cursor_; k < end; ++k) {
@@ -520,26 +535,18 @@ class CanvasEmitter {
     now.rect = rect;
     now.color = graphic.color;
     now.tint = graphic.tintColor();
-    const std::string* texture = &kNone;
+    const GameObject& object = *graphic.gameObject();
+    now.nameVersion = object.nameVersion();
     if (const Material* m = graphic.material.get()) {
       now.material = m;
-      now.materialColor = m->color();
-      now.uvOffset = m->mainTextureOffset();
-      now.grayscale = m->grayscale();
-      texture = &m->mainTexture();
+      now.materialVersion = m->version();
     }
-    const std::string* spriteTexture = &kNone;
-    const std::string* spriteName = &kNone;
     const std::string* text = &kNone;
     if (graphic.IsKind(component_kind::kImage)) {
       const auto& image = static_cast<const Image&>(graphic);
       if (const Sprite* sprite = image.activeSprite()) {
         now.sprite = sprite;
-        now.spriteRect = sprite->rect();
-        now.border = sprite->border();
-        now.pixelsPerUnit = sprite->pixelsPerUnit();
-        spriteTexture = &sprite->texturePath();
-        spriteName = &sprite->name();
+        now.spriteVersion = sprite->version();
       }
       now.referencePixelsPerUnit = group_->referencePixelsPerUnit;
       now.fillAmount = image.fillAmount();
@@ -561,13 +568,11 @@ class CanvasEmitter {
       text = &label.text;
     }
     bool same = SameBits(entry.inputs, now);
-    if (!same) entry.inputs = now;
-    same = KeepText(entry.source, graphic.gameObject()->name()) && same;
-    same = KeepText(entry.texture, *texture) && same;
-    same = KeepText(entry.spriteTexture, *spriteTexture) && same;
-    same = KeepText(entry.spriteName, *spriteName) && same;
-    same = KeepText(entry.text, *text) && same;
-    return same;
+    if (!same) {
+      if (entry.inputs.nameVersion != now.nameVersion) entry.source = object.name();
+      entry.inputs = now;
+    }
+    return KeepText(entry.text, *text) && same;
   }
 
   // The entry's command in the last frame's list, or null when it has none there.
@@ -809,6 +814,7 @@ class CanvasEmitter {
   std::vector<DrawCommand>& previous_;  // the last frame's commands
   CanvasGroupMemo* memo_ = nullptr;
   std::size_t cursor_ = 0;  // in the last frame's entries: where the next one is looked for first
+  bool inPlace_ = true;     // every graphic so far came in last frame's order: its entries are where they were
   bool projectionChanged_ = false;
   Canvas* group_ = nullptr;
   bool screenSpace_ = true;

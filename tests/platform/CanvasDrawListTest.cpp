@@ -94,6 +94,10 @@ TEST_F(CanvasDrawListTest, AKeptListDrawsWhatAFreshListDrawsAfterEveryChangeToAC
       {"an override sprite", [&] { plain->overrideSprite = frame; }},
       {"a shared sprite's borders, in place", [&] { frame->SetBorder({16, 4, 16, 4}); }},
       {"a sprite's name, in place", [&] { frame->SetName("Frame2"); }},
+      {"a shared sprite takes another's content, in place", [&] {
+         *frame = platform::Sprite("Swapped", "ui/swapped.png", platform::Rect(0, 0, 32, 48));
+         frame->SetBorder({6, 6, 6, 6});
+       }},
       {"an image's type", [&] { plain->type = Image::Type::Sliced; }},
       {"a sliced image's centre", [&] { sliced->fillCenter = false; }},
       {"an image keeps its aspect", [&] {
@@ -114,6 +118,17 @@ TEST_F(CanvasDrawListTest, AKeptListDrawsWhatAFreshListDrawsAfterEveryChangeToAC
          material->SetShader("UI/Grayscale");
        }},
       {"a label's text", [&] { label->text = "Goodbye"; }},
+      {"a label's text set to an equal one", [&] { label->text = std::string(label->text.c_str()); }},
+      {"changes undone within the frame", [&] {
+         plain->color = Color(0, 0, 1, 1);
+         plain->color = Color(1, 0, 0, 1);
+         label->text = "Hello";
+         label->text = "Goodbye";
+         frame->SetName("Other");
+         frame->SetName("Swapped");
+         popupImage->gameObject()->SetName("Other");
+         popupImage->gameObject()->SetName("PopupImage");
+       }},
       {"a label's font size and style", [&] {
          label->fontSize = 26;
          label->fontStyle = platform::FontStyle::Bold;
@@ -147,6 +162,8 @@ TEST_F(CanvasDrawListTest, AKeptListDrawsWhatAFreshListDrawsAfterEveryChangeToAC
       {"and enabled", [&] { mask->SetEnabled(true); }},
       {"an object goes inactive", [&] { sliced->gameObject()->SetActive(false); }},
       {"and comes back", [&] { sliced->gameObject()->SetActive(true); }},
+      {"a parent goes inactive", [&] { panel->gameObject()->SetActive(false); }},
+      {"and comes back", [&] { panel->gameObject()->SetActive(true); }},
       {"a graphic is disabled", [&] { filled->SetEnabled(false); }},
       {"and enabled", [&] { filled->SetEnabled(true); }},
       {"siblings change order", [&] { label->transform()->SetAsFirstSibling(); }},
@@ -172,6 +189,13 @@ TEST_F(CanvasDrawListTest, AKeptListDrawsWhatAFreshListDrawsAfterEveryChangeToAC
        }},
       {"many graphics come at once", [&] {
          for (int i = 0; i < 12; ++i) platform::ui::CreateImage("Row" + std::to_string(i), panel, {10, 10});
+       }},
+      {"one in the middle goes and another comes last", [&] {
+         platform::Object::DestroyImmediate(panel->Find("Row5")->gameObject());
+         platform::ui::CreateImage("Row12", panel, {10, 10});
+       }},
+      {"the first graphic of a group goes", [&] {
+         platform::Object::DestroyImmediate(panel->GetChild(0)->gameObject());
        }},
       {"the new graphic's colour", [&] { added->color = Color(0, 1, 0, 1); }},
       {"a world canvas moves", [&] { board->SetPosition({-1, 0.5f, 6}); }},

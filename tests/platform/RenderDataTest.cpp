@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/math/SameBits.h"
 #include "platform/render/Gradient.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -88,11 +89,12 @@ TEST(Material, ARunTimeCopyChangesWithoutTouchingTheAsset) {
   EXPECT_NE(copy->name(), asset.name());
 }
 
-// Readers that keep what they drew compare versions: every write that changes a mesh, a material or a name
-// takes a version none of them had before; a write of what is already held keeps the version.
+// Readers that keep what they drew compare versions: every write that changes a mesh, a material, a sprite or
+// a name takes a version none of them had before; a write of what is already held keeps the version.
 TEST(ContentVersion, EveryChangeTakesAVersionNeverSeenBeforeAndAWriteOfTheSameKeepsIt) {
   platform::Mesh mesh;
   platform::Material material("Unlit/Color");
+  platform::Sprite sprite("Icon", "Icons/icon.png", platform::Rect(0, 0, 32, 32));
   platform::GameObject* object = platform::GameObject::Create("Versioned");
   auto* renderer = object->AddComponent<platform::MeshRenderer>();
   struct Case {
@@ -103,6 +105,7 @@ TEST(ContentVersion, EveryChangeTakesAVersionNeverSeenBeforeAndAWriteOfTheSameKe
   };
   auto ofMesh = [&] { return mesh.version(); };
   auto ofMaterial = [&] { return material.version(); };
+  auto ofSprite = [&] { return sprite.version(); };
   auto ofName = [&] { return object->nameVersion(); };
   const std::vector<Case> cases = {
       {"mesh vertices", [&] { mesh.SetVertices({{0, 0, 0}, {0, 1, 0}, {1, 1, 0}}); }, ofMesh, true},
@@ -143,11 +146,22 @@ TEST(ContentVersion, EveryChangeTakesAVersionNeverSeenBeforeAndAWriteOfTheSameKe
       {"material texture scale", [&] { material.SetMainTextureScale({2, 2}); }, ofMaterial, true},
       {"the same scale", [&] { material.SetMainTextureScale({2, 2}); }, ofMaterial, false},
       {"material assigned", [&] { material = platform::Material("Unlit/Color"); }, ofMaterial, true},
+      {"sprite name", [&] { sprite.SetName("Badge"); }, ofSprite, true},
+      {"the same sprite name", [&] { sprite.SetName("Badge"); }, ofSprite, false},
+      {"sprite borders", [&] { sprite.SetBorder({4, 4, 4, 4}); }, ofSprite, true},
+      {"the same borders", [&] { sprite.SetBorder({4, 4, 4, 4}); }, ofSprite, false},
+      {"a border's zero turned negative", [&] {
+         sprite.SetBorder({0, 4, 4, 4});
+         sprite.SetBorder({-0.0f, 4, 4, 4});
+       }, ofSprite, true},
+      {"sprite assigned another", [&] {
+         sprite = platform::Sprite("Other", "Icons/other.png", platform::Rect(0, 0, 16, 16));
+       }, ofSprite, true},
       {"object name", [&] { object->SetName("Renamed"); }, ofName, true},
       {"the same name", [&] { object->SetName("Renamed"); }, ofName, false},
       {"object name through a component", [&] { renderer->SetName("Versioned"); }, ofName, true},
   };
-  std::set<std::uint64_t> seen = {mesh.version(), material.version(), object->nameVersion()};
+  std::set<std::uint64_t> seen = {mesh.version(), material.version(), sprite.version(), object->nameVersion()};
   for (const Case& c : cases) {
     const std::uint64_t before = c.version();
     c.write();
@@ -160,12 +174,15 @@ TEST(ContentVersion, EveryChangeTakesAVersionNeverSeenBeforeAndAWriteOfTheSameKe
   // A copy is another content: it never shares its source's version, nor does a new one.
   const platform::Mesh meshCopy(mesh);
   const platform::Material materialCopy(material);
-  for (std::uint64_t fresh : {meshCopy.version(), materialCopy.version(), platform::Mesh().version(),
+  const platform::Sprite spriteCopy(sprite);
+  for (std::uint64_t fresh : {meshCopy.version(), materialCopy.version(), spriteCopy.version(), platform::Mesh().version(),
                               platform::Material::Copy(material)->version(), platform::Material().version()}) {
     EXPECT_TRUE(seen.insert(fresh).second);
   }
   EXPECT_EQ(meshCopy.vertices(), mesh.vertices());
   EXPECT_EQ(materialCopy.shader(), material.shader());
+  EXPECT_EQ(spriteCopy.texturePath(), sprite.texturePath());
+  EXPECT_TRUE(platform::SameBits(spriteCopy.border(), sprite.border()));
   platform::Object::DestroyImmediate(object);
 }
 
