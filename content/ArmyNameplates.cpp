@@ -249,15 +249,15 @@ void ArmyNameplates::Arrange() {
     }
     // Placed plates (and the obstacles) are kept in columns of the widest plate's width, so a plate is tested
     // only against the boxes of the columns it spans: their boxes grown by the gap, sorted by bottom edge.
-    struct Placed {
-      float below, above, left, right;
-      std::size_t order;  // when it was placed: of two boxes a plate covers, it steps past the earlier
-    };
-    struct Column {
-      std::vector<Placed> byBottom;
-      float tallest = 0.0f;  // the tallest box in it: how far below a box's bottom its top may be
-    };
-    std::unordered_map<long, Column> columns;
+    // The columns are kept from one stacking to the next, emptied, so their lists are not made anew; an
+    // emptied column holds no box, as one never made. Columns left from far wider or narrower plates are
+    // dropped once they outnumber the boxes.
+    std::unordered_map<long, Column>& columns = columns_;
+    if (columns.size() > 2 * (plates.size() + obstacles.size()) + 64) columns.clear();
+    for (auto& [key, col] : columns) {
+      col.byBottom.clear();
+      col.tallest = 0.0f;
+    }
     auto column = [&](float x) { return static_cast<long>(std::floor(x / widest)); };
     std::size_t placedSoFar = 0;
     auto place = [&](const Plate& p) {

@@ -11,6 +11,7 @@
 // plate is fitted again only when its name, its banner or its parts changed.
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/core/BaseBehaviour.h"
@@ -86,4 +87,14 @@ class ArmyNameplates : public BaseBehaviour {
   std::vector<Plate> next_;
   std::vector<Plate> nextObstacles_;
   std::vector<std::size_t> order_;
+  // A placed plate's or obstacle's box grown by the gap, in a column of the widest plate's width.
+  struct Placed {
+    float below, above, left, right;
+    std::size_t order;  // when it was placed: of two boxes a plate covers, it steps past the earlier
+  };
+  struct Column {
+    std::vector<Placed> byBottom;
+    float tallest = 0.0f;  // the tallest box in it: how far below a box's bottom its top may be
+  };
+  std::unordered_map<long, Column> columns_;
 };
