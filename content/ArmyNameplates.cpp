@@ -77,25 +77,26 @@ bool Covers(float aLeft, float aRight, float aBelow, float aAbove, float bLeft, 
 
 }  // namespace
 
-bool ArmyNameplates::FitKey::operator==(const FitKey& o) const {
+bool ArmyNameplates::FitKey::SameLook(const FitKey& o) const {
   return name == o.name && banner == o.banner && icon == o.icon && fontSize == o.fontSize &&
          fontStyle == o.fontStyle && alignment == o.alignment && richText == o.richText &&
          horizontalOverflow == o.horizontalOverflow && verticalOverflow == o.verticalOverflow &&
          platform::SameBits(lineSpacing, o.lineSpacing) && platform::SameBits(nameRect, o.nameRect) &&
-         bannerShown == o.bannerShown && text == o.text;
+         bannerShown == o.bannerShown;
 }
 
 float ArmyNameplates::FitPlate(Plate& plate, ArmyEmblem& emblem) {
   // What the fit reads: the name's layout (its text, its look and its rectangle), whether the banner shows,
   // and which parts the plate has.
-  auto keyNow = [&emblem](FitKey& key) {
+  // The text is copied only into the key a fit leaves; a check reads it where it is.
+  auto keyNow = [&emblem](FitKey& key, bool withText) {
     platform::Text* name = emblem._textArmyName.get();
     key.name = name;
     key.banner = emblem._banner.get();
     key.icon = emblem._armyIcon.get();
     key.bannerShown = key.banner != nullptr && Active(key.banner->gameObject());
     if (name == nullptr) return;
-    if (key.text != name->text) key.text = name->text;
+    if (withText && key.text != name->text) key.text = name->text;
     key.fontSize = name->fontSize;
     key.fontStyle = static_cast<int>(name->fontStyle);
     key.alignment = static_cast<int>(name->alignment);
@@ -109,12 +110,12 @@ float ArmyNameplates::FitPlate(Plate& plate, ArmyEmblem& emblem) {
   const platform::Vector2 size = plate.rect->sizeDelta();
   if (plate.fitted && size.x == plate.width && size.y == 2.0f * kHalfHeight) {
     FitKey now;
-    keyNow(now);
-    if (now == plate.fit) return plate.width;
+    keyNow(now, false);
+    if (now.SameLook(plate.fit) && (now.name == nullptr || now.name->text == plate.fit.text)) return plate.width;
   }
   float nameWidth = 0.0f;
   plate.width = Fit(emblem, *plate.rect, nameWidth);
-  keyNow(plate.fit);
+  keyNow(plate.fit, true);
   // The name's rectangle the fit just sized is part of its layout: only a fit that the new rectangle gives
   // again holds for the frames to come.
   plate.fitted = NameWidth(emblem._textArmyName.get()) == nameWidth;

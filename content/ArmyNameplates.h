@@ -63,7 +63,8 @@ class ArmyNameplates : public BaseBehaviour {
     float lineSpacing = 0.0f;
     platform::Rect nameRect;
     bool bannerShown = false;
-    bool operator==(const FitKey&) const;
+    // Every part of the key but the text, which a check reads from the name itself.
+    bool SameLook(const FitKey&) const;
   };
   struct Plate {
     const platform::GameObject* object = nullptr;
