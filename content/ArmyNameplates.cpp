@@ -8,6 +8,7 @@
 
 #include "city/combat/ArmyComponents.h"
 #include "platform/core/GameObject.h"
+#include "platform/math/SameBits.h"
 #include "platform/render/RectTransform.h"
 #include "platform/ui/Graphic.h"
 #include "presentation/ui/KeepOnScreen.h"
@@ -39,10 +40,16 @@ platform::RectTransform* RectOf(platform::Component* component) {
   return component != nullptr ? dynamic_cast<platform::RectTransform*>(component->transform()) : nullptr;
 }
 
-// Lays the plate's row out around its name; returns the plate's width.
-float Fit(ArmyEmblem& emblem, platform::RectTransform& plate) {
+// The width the name takes on the plate.
+float NameWidth(const platform::Text* name) {
+  return name != nullptr ? std::max(kMinName, std::ceil(name->preferredWidth()) + 2.0f) : kMinName;
+}
+
+// Lays the plate's row out around its name; returns the plate's width and the name's.
+float Fit(ArmyEmblem& emblem, platform::RectTransform& plate, float& nameWidthOut) {
   platform::Text* name = emblem._textArmyName.get();
-  const float nameWidth = name != nullptr ? std::max(kMinName, std::ceil(name->preferredWidth()) + 2.0f) : kMinName;
+  const float nameWidth = NameWidth(name);
+  nameWidthOut = nameWidth;
   BannerArmyCount* banner = emblem._banner.get();
   const bool bannerShown = banner != nullptr && Active(banner->gameObject());
   const float width = kPad + kIcon + kPad + nameWidth + (bannerShown ? kPad + kBanner : 0.0f) + kPad;
@@ -70,58 +77,123 @@ bool Covers(float aLeft, float aRight, float aBelow, float aAbove, float bLeft, 
 
 }  // namespace
 
+bool ArmyNameplates::FitKey::SameLook(const FitKey& o) const {
+  return name == o.name && banner == o.banner && icon == o.icon && fontSize == o.fontSize &&
+         fontStyle == o.fontStyle && alignment == o.alignment && richText == o.richText &&
+         horizontalOverflow == o.horizontalOverflow && verticalOverflow == o.verticalOverflow &&
+         platform::SameBits(lineSpacing, o.lineSpacing) && platform::SameBits(nameRect, o.nameRect) &&
+         bannerShown == o.bannerShown;
+}
+
+float ArmyNameplates::FitPlate(Plate& plate, ArmyEmblem& emblem) {
+  // What the fit reads: the name's layout (its text, its look and its rectangle), whether the banner shows,
+  // and which parts the plate has.
+  // The text is copied only into the key a fit leaves; a check reads it where it is.
+  auto keyNow = [&emblem](FitKey& key, bool withText) {
+    platform::Text* name = emblem._textArmyName.get();
+    key.name = name;
+    key.banner = emblem._banner.get();
+    key.icon = emblem._armyIcon.get();
+    key.bannerShown = key.banner != nullptr && Active(key.banner->gameObject());
+    if (name == nullptr) return;
+    if (withText && key.text != name->text) key.text = name->text;
+    key.fontSize = name->fontSize;
+    key.fontStyle = static_cast<int>(name->fontStyle);
+    key.alignment = static_cast<int>(name->alignment);
+    key.richText = name->supportRichText;
+    key.horizontalOverflow = static_cast<int>(name->horizontalOverflow);
+    key.verticalOverflow = static_cast<int>(name->verticalOverflow);
+    key.lineSpacing = name->lineSpacing;
+    const platform::RectTransform* rect = name->rectTransform();
+    key.nameRect = rect != nullptr ? rect->rect() : platform::Rect();
+  };
+  const platform::Vector2 size = plate.rect->sizeDelta();
+  if (plate.fitted && size.x == plate.width && size.y == 2.0f * kHalfHeight) {
+    FitKey now;
+    keyNow(now, false);
+    if (now.SameLook(plate.fit) && (now.name == nullptr || now.name->text == plate.fit.text)) return plate.width;
+  }
+  float nameWidth = 0.0f;
+  plate.width = Fit(emblem, *plate.rect, nameWidth);
+  keyNow(plate.fit, true);
+  // The name's rectangle the fit just sized is part of its layout: only a fit that the new rectangle gives
+  // again holds for the frames to come.
+  plate.fitted = NameWidth(emblem._textArmyName.get()) == nameWidth;
+  return plate.width;
+}
+
+void ArmyNameplates::LetGo(std::vector<Plate>& plates) {
+  for (Plate& plate : plates)
+    if (plate.object != nullptr)
+      if (ArmyEmblem* emblem = plate.emblem.get()) emblem->stacked = false;
+}
+
 void ArmyNameplates::LateUpdate() { Arrange(); }
+
+void ArmyNameplates::OnDisable() {
+  LetGo(plates_);
+  BaseBehaviour::OnDisable();
+}
 
 void ArmyNameplates::Arrange() {
   platform::GameObject* layer = gameObject();
   if (layer == nullptr) return;
   const auto& children = layer->childObjects();
-  std::vector<Plate> plates;
+  std::vector<Plate>& plates = next_;
+  plates.clear();
   plates.reserve(children.size());
-  std::vector<platform::RectTransform*> rects;
-  rects.reserve(children.size());
   bool changed = false;
   for (const auto& child : children) {
     if (!child->activeSelf()) continue;
     // The plate in this place last frame, when it is this object: its emblem, while alive, is still the
-    // object's first (components only join at the end), and an object keeps its transform.
+    // object's first (components only join at the end), and an object keeps its transform. It is taken over
+    // whole, with its fit; its entry in the last list is left without an object.
     const std::size_t at = plates.size();
-    const Plate* seen = at < plates_.size() && plates_[at].object == child.get() ? &plates_[at] : nullptr;
-    ArmyEmblem* emblem = seen != nullptr ? seen->emblem.get() : nullptr;
-    platform::RectTransform* rect = emblem != nullptr ? seen->rect : nullptr;
+    Plate* seen = at < plates_.size() && plates_[at].object == child.get() ? &plates_[at] : nullptr;
+    Plate plate;
+    if (seen != nullptr) {
+      plate = std::move(*seen);
+      seen->object = nullptr;
+    }
+    const platform::Vector2 lastWanted = plate.wanted, lastPlaced = plate.placed;
+    const float lastLeft = plate.left, lastBelow = plate.below, lastAbove = plate.above;
+    ArmyEmblem* emblem = plate.emblem.get();
+    platform::RectTransform* rect = emblem != nullptr ? plate.rect : nullptr;
     if (emblem == nullptr) {
       emblem = child->GetComponent<ArmyEmblem>();
       rect = dynamic_cast<platform::RectTransform*>(child->transform());
+      plate.fitted = false;
     }
     if (emblem == nullptr || rect == nullptr) continue;
-    const float width = Fit(*emblem, *rect);
-    const float scale = rect->localScale().x;
-    Plate plate;
     plate.object = child.get();
     plate.emblem = emblem;
     plate.rect = rect;
+    const float width = FitPlate(plate, *emblem);
+    const float scale = rect->localScale().x;
     plate.wanted = rect->anchoredPosition();
+    // A plate its army has not placed again since it was stacked still stands where it was lifted to, and
+    // wants the point it was lifted from.
+    if (emblem->stacked && plate.wanted.x == emblem->stackedTo.x && plate.wanted.y == emblem->stackedTo.y)
+      plate.wanted = emblem->stackedFrom;
     plate.left = plate.right = width / 2.0f * scale;
     plate.below = kHalfHeight * scale;
     plate.above = (Active(emblem->_actionContainer.get()) ? kOrderTop : kHalfHeight) * scale;
-    const std::size_t index = plates.size();
-    if (index < plates_.size() && plates_[index].object == plate.object) {
-      const Plate& last = plates_[index];
-      // A plate its army has not placed again this frame still stands where it was lifted to.
-      if (plate.wanted.x == last.placed.x && plate.wanted.y == last.placed.y) plate.wanted = last.wanted;
-      changed = changed || plate.wanted.x != last.wanted.x || plate.wanted.y != last.wanted.y ||
-                plate.left != last.left || plate.below != last.below || plate.above != last.above;
-      plate.placed = last.placed;
+    if (seen != nullptr) {
+      changed = changed || plate.wanted.x != lastWanted.x || plate.wanted.y != lastWanted.y ||
+                plate.left != lastLeft || plate.below != lastBelow || plate.above != lastAbove;
+      plate.placed = lastPlaced;
     } else {
       changed = true;
     }
-    plates.push_back(plate);
-    rects.push_back(rect);
+    plates.push_back(std::move(plate));
   }
   changed = changed || plates.size() != plates_.size();
+  // The plates that left the layer's list are their armies' again.
+  LetGo(plates_);
 
   // The buttons the plates keep clear of, as plates that never move, in the layer's space.
-  std::vector<Plate> obstacles;
+  std::vector<Plate>& obstacles = nextObstacles_;
+  obstacles.clear();
   if (platform::GameObject* buttons = avoid.get() ? avoid->gameObject() : nullptr) {
     std::array<platform::Vector3, 4> corners;
     for (const auto& child : buttons->childObjects()) {
@@ -149,7 +221,8 @@ void ArmyNameplates::Arrange() {
     // The nearer armies (lower on the screen) first; each later plate rises above any placed one it would
     // cover. Placed plates are kept in columns of the widest plate's width, so a plate is tested only against
     // the plates of the columns it spans.
-    std::vector<std::size_t> order(plates.size());
+    std::vector<std::size_t>& order = order_;
+    order.resize(plates.size());
     float widest = 1.0f;
     for (std::size_t i = 0; i < plates.size(); ++i) {
       order[i] = i;
@@ -177,15 +250,15 @@ void ArmyNameplates::Arrange() {
     }
     // Placed plates (and the obstacles) are kept in columns of the widest plate's width, so a plate is tested
     // only against the boxes of the columns it spans: their boxes grown by the gap, sorted by bottom edge.
-    struct Placed {
-      float below, above, left, right;
-      std::size_t order;  // when it was placed: of two boxes a plate covers, it steps past the earlier
-    };
-    struct Column {
-      std::vector<Placed> byBottom;
-      float tallest = 0.0f;  // the tallest box in it: how far below a box's bottom its top may be
-    };
-    std::unordered_map<long, Column> columns;
+    // The columns are kept from one stacking to the next, emptied, so their lists are not made anew; an
+    // emptied column holds no box, as one never made. Columns left from far wider or narrower plates are
+    // dropped once they outnumber the boxes.
+    std::unordered_map<long, Column>& columns = columns_;
+    if (columns.size() > 2 * (plates.size() + obstacles.size()) + 64) columns.clear();
+    for (auto& [key, col] : columns) {
+      col.byBottom.clear();
+      col.tallest = 0.0f;
+    }
     auto column = [&](float x) { return static_cast<long>(std::floor(x / widest)); };
     std::size_t placedSoFar = 0;
     auto place = [&](const Plate& p) {
@@ -308,7 +381,14 @@ void ArmyNameplates::Arrange() {
       place(plate);
     }
   }
-  for (std::size_t i = 0; i < rects.size(); ++i) SetPosition(rects[i], plates[i].placed);
-  plates_ = std::move(plates);
-  obstacles_ = std::move(obstacles);
+  for (Plate& plate : plates) {
+    SetPosition(plate.rect, plate.placed);
+    if (ArmyEmblem* emblem = plate.emblem.get()) {
+      emblem->stacked = true;
+      emblem->stackedFrom = plate.wanted;
+      emblem->stackedTo = plate.placed;
+    }
+  }
+  std::swap(plates_, next_);
+  std::swap(obstacles_, nextObstacles_);
 }

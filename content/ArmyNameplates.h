@@ -7,19 +7,26 @@
 //   place and the other is lifted just above it, so every name stays readable;
 // - keeps every plate between the screen's bars (MarkerArea): an army under the header shows its plate just
 //   below it, and a plate that stacking would lift into the header goes below the plates it meets instead.
-// When no plate moved, resized or came or went since the last frame, the last stacking is kept as it is.
+// When no plate moved, resized or came or went since the last frame, the last stacking is kept as it is; a
+// plate is fitted again only when its name, its banner or its parts changed.
 
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/core/BaseBehaviour.h"
 #include "platform/core/Object.h"
+#include "platform/math/Rect.h"
 #include "platform/math/Vector2.h"
 
 class ArmyEmblem;
+class BannerArmyCount;
 
 namespace platform {
 class GameObject;
+class Image;
 class RectTransform;
+class Text;
 }
 
 class ArmyNameplates : public BaseBehaviour {
@@ -37,8 +44,28 @@ class ArmyNameplates : public BaseBehaviour {
 
  protected:
   void LateUpdate() override;
+  // The plates are left to their armies while the layer is off.
+  void OnDisable() override;
 
  private:
+  // What a plate's fit was worked out from: while all of it holds, the plate is fitted as it is.
+  struct FitKey {
+    const platform::Text* name = nullptr;
+    const BannerArmyCount* banner = nullptr;
+    const platform::Image* icon = nullptr;
+    std::string text;
+    int fontSize = 0;
+    int fontStyle = 0;
+    int alignment = 0;
+    bool richText = false;
+    int horizontalOverflow = 0;
+    int verticalOverflow = 0;
+    float lineSpacing = 0.0f;
+    platform::Rect nameRect;
+    bool bannerShown = false;
+    // Every part of the key but the text, which a check reads from the name itself.
+    bool SameLook(const FitKey&) const;
+  };
   struct Plate {
     const platform::GameObject* object = nullptr;
     // Its parts as last found, kept so that a plate seen again is not searched for them every frame.
@@ -47,7 +74,28 @@ class ArmyNameplates : public BaseBehaviour {
     platform::Vector2 wanted;  // where its army put it
     platform::Vector2 placed;  // where it stands after stacking
     float left = 0, right = 0, below = 0, above = 0;  // its extent around its position, scaled
+    bool fitted = false;  // fit and width hold for the plate as it is
+    FitKey fit;
+    float width = 0.0f;
   };
+  // Fits the plate unless what its fit reads is as it was; answers the plate's width.
+  static float FitPlate(Plate& plate, ArmyEmblem& emblem);
+  static void LetGo(std::vector<Plate>& plates);
+
   std::vector<Plate> plates_;
   std::vector<Plate> obstacles_;
+  // This frame's lists, kept between frames so that a frame makes no new ones.
+  std::vector<Plate> next_;
+  std::vector<Plate> nextObstacles_;
+  std::vector<std::size_t> order_;
+  // A placed plate's or obstacle's box grown by the gap, in a column of the widest plate's width.
+  struct Placed {
+    float below, above, left, right;
+    std::size_t order;  // when it was placed: of two boxes a plate covers, it steps past the earlier
+  };
+  struct Column {
+    std::vector<Placed> byBottom;
+    float tallest = 0.0f;  // the tallest box in it: how far below a box's bottom its top may be
+  };
+  std::unordered_map<long, Column> columns_;
 };

@@ -401,7 +401,12 @@ void AbstractCombatEntity::StepEmblem() {
   // whole tree for recomputing.
   if (auto* rect = dynamic_cast<platform::RectTransform*>(badge->transform())) {
     const platform::Vector2 now = rect->anchoredPosition();
-    if (now.x != point->x || now.y != point->y) rect->SetAnchoredPosition(*point);
+    if (badge->stacked && point->x == badge->stackedFrom.x && point->y == badge->stackedFrom.y &&
+        now.x == badge->stackedTo.x && now.y == badge->stackedTo.y) {
+      // The nameplate layer holds it lifted from this very point.
+    } else if (now.x != point->x || now.y != point->y) {
+      rect->SetAnchoredPosition(*point);
+    }
   }
   const float scale = logic->GetIconsSize().Evaluate(fov) * 1.8f;
   const platform::Vector3& size = badge->transform()->localScale();

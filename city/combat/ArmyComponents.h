@@ -21,6 +21,7 @@
 #include "platform/core/Routine.h"
 #include "platform/core/Template.h"
 #include "platform/math/AnimationCurve.h"
+#include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 
 class AbstractCombatEntity;
@@ -97,6 +98,14 @@ class ArmyEmblem : public BaseBehaviour {
   platform::Ref<platform::Image> _armyIcon;
   platform::Ref<platform::GameObject> _actionContainer;
   platform::Ref<platform::Image> _actionIcon;
+
+  // Set by the nameplate layer that stacks this plate: it stands at stackedTo because its army put it at
+  // stackedFrom. An army that would put it at stackedFrom again leaves it where it stands, so a lifted plate
+  // is not written back and forth every frame; the layer reads a plate standing at stackedTo as wanted at
+  // stackedFrom.
+  bool stacked = false;
+  platform::Vector2 stackedFrom;
+  platform::Vector2 stackedTo;
 };
 
 // A flying arrow: it rises on an arc from its launch point, peaks past the middle and dives onto its

@@ -110,7 +110,11 @@ void HeroRenderer::RefreshAttackTimer() { _timerCurAttack = AttackDelay(); }
 void HeroRenderer::Update() {
   platform::Animator* animator = _animator.get();
   if (animator == nullptr) return;
-  animator->SetInteger("state", static_cast<int>(_state));
+  if (stateAnimator_.get() != animator) {
+    stateAnimator_ = animator;
+    stateParameter_ = animator->ParameterId("state");
+  }
+  animator->SetInteger(stateParameter_, static_cast<int>(_state));
   _timerCurAttack -= platform::Time::deltaTime();
   if (_timerCurAttack < 0.0f) {
     _timerCurAttack = AttackDelay();

@@ -81,6 +81,9 @@ class HeroRenderer : public BaseBehaviour {
 
   // The state's objects have been shown for _state at least once.
   bool stateShown_ = false;
+  // The animator's "state" parameter by its id, taken once per animator.
+  platform::Ref<platform::Animator> stateAnimator_;
+  int stateParameter_ = -1;
   AbstractCombatEntity* Entity() const;
 
   AnimationState _state = AnimationState::Idle;

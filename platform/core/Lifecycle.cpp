@@ -106,6 +106,14 @@ void Invoke(const Component* c, const char* hook, F&& f) {
   }
 }
 
+// The components of a large scene lie apart in memory and most are out of the cache when their hook comes:
+// asking for one a few places ahead lets its wait overlap the hooks before it. A list changed by a hook
+// (a hole, a component added at the end) is read as it is; a prefetch never faults.
+void PrefetchAhead(const std::vector<Component*>& list, size_t i, size_t n) {
+  constexpr size_t kAhead = 8;
+  if (i + kAhead < n && i + kAhead < list.size()) __builtin_prefetch(list[i + kAhead]);
+}
+
 void CollectSubtree(GameObject* object, std::vector<GameObject*>& out) {
   out.push_back(object);
   for (const auto& child : object->childObjects()) CollectSubtree(child.get(), out);
@@ -488,6 +496,7 @@ void Lifecycle::RunStartAndUpdate() {
   auto& list = w.lists[kUpdateList];
   size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
+    PrefetchAhead(list, i, n);
     Component* c = list[i];
     if (c == nullptr || !c->started_) continue;
     Invoke(c, "Update", [c] { c->Update(); });
@@ -500,6 +509,7 @@ void Lifecycle::RunLateUpdate() {
   auto& list = W().lists[kLateList];
   size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
+    PrefetchAhead(list, i, n);
     Component* c = list[i];
     if (c == nullptr || !c->started_) continue;
     Invoke(c, "LateUpdate", [c] { c->LateUpdate(); });

@@ -4,6 +4,7 @@
 // key's in-tangent, scaled by the gap between their times). Before the first key and after the last the
 // curve holds their values; a curve without keys is 0 everywhere.
 
+#include <cstddef>
 #include <initializer_list>
 #include <vector>
 
@@ -27,6 +28,9 @@ class AnimationCurve {
   static AnimationCurve Linear(float timeStart, float valueStart, float timeEnd, float valueEnd);
 
   float Evaluate(float time) const;
+  // The same value, with the segment looked for from `segment` (the index of its left key, as the last
+  // call left it) onwards instead of searched: a clip played forward finds it at once or a key later.
+  float Evaluate(float time, std::size_t& segment) const;
 
   // Inserts the key in time order and answers its index; a key at a time already taken is refused (-1).
   int AddKey(const Keyframe& key);

@@ -53,14 +53,21 @@ void Animation::Update() {
     if (state->enabled) state->time += dt * state->speed;
 }
 
-void Animator::SetInteger(std::string_view name, int value) {
-  for (auto& [key, stored] : integers_) {
-    if (key == name) {
-      stored = value;
-      return;
-    }
-  }
-  integers_.emplace_back(std::string(name), value);
+void Animator::SetInteger(std::string_view name, int value) { SetInteger(ParameterId(name), value); }
+
+int Animator::ParameterId(std::string_view name) {
+  for (std::size_t i = 0; i < integers_.size(); ++i)
+    if (integers_[i].first == name) return static_cast<int>(i);
+  integers_.emplace_back(std::string(name), 0);
+  return static_cast<int>(integers_.size() - 1);
+}
+
+void Animator::SetInteger(int id, int value) {
+  if (id < 0 || static_cast<std::size_t>(id) >= integers_.size()) return;
+  int& stored = integers_[static_cast<std::size_t>(id)].second;
+  if (stored == value) return;
+  stored = value;
+  chosen_ = false;
 }
 
 int Animator::GetInteger(std::string_view name) const {
@@ -81,11 +88,19 @@ bool Animator::IsTriggerSet(std::string_view name) const {
   return std::find(triggers_.begin(), triggers_.end(), name) != triggers_.end();
 }
 
-std::shared_ptr<const AnimationClip> Animator::StateClip() const {
-  if (controller == nullptr) return nullptr;
-  for (const auto& state : controller->states)
-    if (GetInteger(state.parameter) == state.value) return state.clip;
-  return nullptr;
+const std::shared_ptr<const AnimationClip>& Animator::StateClip() {
+  if (chosen_ && chosenController_ == controller) return chosenClip_;
+  chosenController_ = controller;
+  chosenClip_ = nullptr;
+  if (controller != nullptr) {
+    for (const auto& state : controller->states)
+      if (GetInteger(state.parameter) == state.value) {
+        chosenClip_ = state.clip;
+        break;
+      }
+  }
+  chosen_ = true;
+  return chosenClip_;
 }
 
 void Animator::Start(std::shared_ptr<const AnimationClip> clip, bool oneShot) {
@@ -157,7 +172,9 @@ struct Sample {
   std::vector<Vector3> offsets;  // one per track
 };
 
-const std::vector<Vector3>& SampleOf(const std::shared_ptr<const AnimationClip>& clip, float time) {
+// A sample made anew finds its curves' segments from where the asking animator found them last.
+template <typename Bindings>
+const std::vector<Vector3>& SampleOf(const std::shared_ptr<const AnimationClip>& clip, float time, Bindings& bindings) {
   static std::array<Sample, 8> samples;
   static std::size_t next = 0;
   const int frame = Time::frameCount();
@@ -169,8 +186,12 @@ const std::vector<Vector3>& SampleOf(const std::shared_ptr<const AnimationClip>&
   sample.time = time;
   sample.frame = frame;
   sample.offsets.clear();
-  for (const auto& track : clip->tracks)
-    sample.offsets.emplace_back(track.x.Evaluate(time), track.y.Evaluate(time), track.z.Evaluate(time));
+  for (std::size_t i = 0; i < clip->tracks.size(); ++i) {
+    const AnimationClip::Track& track = clip->tracks[i];
+    std::size_t* segments = bindings[i].segments;
+    sample.offsets.emplace_back(track.x.Evaluate(time, segments[0]), track.y.Evaluate(time, segments[1]),
+                                track.z.Evaluate(time, segments[2]));
+  }
   return sample.offsets;
 }
 
@@ -203,7 +224,7 @@ void Animator::Pose() {
       binding.rest = rest->second;
       binding.rested = true;
     }
-    if (offsets == nullptr) offsets = &SampleOf(current_, clipTime_);
+    if (offsets == nullptr) offsets = &SampleOf(current_, clipTime_, bindings_);
     moved->SetLocalPosition(binding.rest + (*offsets)[i]);
   }
 }
@@ -225,8 +246,8 @@ void Animator::Update() {
     }
   }
   if (!oneShot_) {
-    std::shared_ptr<const AnimationClip> clip = StateClip();
-    if (clip != current_) Start(std::move(clip), false);
+    const std::shared_ptr<const AnimationClip>& clip = StateClip();
+    if (clip != current_) Start(clip, false);
   }
   Advance(dt);
   if (GameObject* object = gameObject(); object == nullptr || destroyed()) return;

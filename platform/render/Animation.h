@@ -81,7 +81,8 @@ struct AnimationClip {
 
 // The state machine of an animator, as data. Each state plays its clip while the integer parameter has the
 // state's value; a triggered clip starts when its trigger is set (consuming it), plays once and hands back
-// to the state that the parameter selects.
+// to the state that the parameter selects. A controller is not changed once an animator runs it: the
+// animator chooses its state's clip again only when a parameter or the controller itself is replaced.
 struct AnimatorController {
   struct State {
     std::string parameter;
@@ -110,6 +111,10 @@ class Animator : public Component {
   void SetInteger(std::string_view name, int value);
   // 0 for a parameter never set.
   int GetInteger(std::string_view name) const;
+  // The integer parameter's id, to set it each frame without looking its name up; the parameter reads 0
+  // until set. An id stays valid for the animator's life.
+  int ParameterId(std::string_view name);
+  void SetInteger(int id, int value);
   // A trigger stays set until a triggered clip consumes it or it is reset.
   void SetTrigger(std::string_view name);
   void ResetTrigger(std::string_view name);
@@ -123,13 +128,18 @@ class Animator : public Component {
   void Update() override;
 
  private:
-  std::shared_ptr<const AnimationClip> StateClip() const;
+  // The clip the parameters select, chosen again only after a parameter changed or the controller was
+  // replaced.
+  const std::shared_ptr<const AnimationClip>& StateClip();
   void Start(std::shared_ptr<const AnimationClip> clip, bool oneShot);
   void Advance(float dt);
   void Pose();
 
   float playbackTime_ = 0.0f;
   std::vector<std::pair<std::string, int>> integers_;
+  bool chosen_ = false;  // chosenClip_ is what the parameters select under chosenController_
+  std::shared_ptr<const AnimatorController> chosenController_;  // held, so no other controller takes its address
+  std::shared_ptr<const AnimationClip> chosenClip_;
   std::vector<std::string> triggers_;
   std::shared_ptr<const AnimationClip> current_;
   bool oneShot_ = false;
@@ -143,6 +153,7 @@ class Animator : public Component {
     Ref<Transform> moved;
     bool rested = false;  // rest holds the track's rest position
     Vector3 rest;
+    std::size_t segments[3] = {0, 0, 0};  // the segments of the track's curves at the last pose
   };
   std::shared_ptr<const AnimationClip> boundClip_;
   std::vector<Binding> bindings_;

@@ -177,15 +177,50 @@ bool OverWithPaths(const Hit& a, const Hit& b) {
   return a.path > b.path;
 }
 
+// The part of a screen canvas's projection that all its graphics share (the screen's matrix times the root
+// canvas's inverse), worked out once per ray cast for the root canvas last met: nothing moves during a cast,
+// and a graphic's projection is this times its own matrix, as UiProjection::For multiplies them.
+struct SharedProjection {
+  const Canvas* root = nullptr;
+  Matrix4x4 rootToScreen;
+};
+
+// EventSystem::Covers for a graphic whose canvas is known, with the shared part of its projection kept.
+bool CoversOn(const Graphic& graphic, Canvas& canvas, const Vector2& screenPosition, SharedProjection& shared) {
+  const RectTransform* rt = graphic.rectTransform();
+  if (rt == nullptr) return false;
+  UiProjection projection;
+  Canvas* root = canvas.rootCanvas();
+  if (root->renderMode == RenderMode::WorldSpace) {
+    if (!UiProjection::For(*rt, canvas, projection)) return false;
+  } else {
+    if (shared.root != root) {
+      shared.root = root;
+      shared.rootToScreen = canvas.rootToScreenMatrix() * root->transform()->worldToLocalMatrix();
+    }
+    projection.screenSpace = true;
+    projection.camera = nullptr;
+    projection.localToScreen = shared.rootToScreen * rt->localToWorldMatrix();
+  }
+  std::array<Vector3, 4> corners;
+  rt->GetLocalCorners(corners);
+  std::array<Vector2, 4> screen;
+  for (int i = 0; i < 4; ++i) {
+    if (!projection.Project(corners[i], screen[i])) return false;  // behind the camera
+  }
+  return InsideQuad(screen, screenPosition);
+}
+
 // Calls hit for every raycast target under the screen position, in the graphics' order.
 template <typename OnHit>
 void ForEachHit(const Vector2& screenPosition, OnHit&& hit) {
   const std::vector<Camera*> cameras = Camera::DrawOrder();
+  SharedProjection shared;
   for (Graphic* graphic : Graphic::ActiveGraphics()) {
     if (!graphic->raycastTarget || !graphic->isActiveAndEnabled()) continue;
     Canvas* canvas = graphic->canvas();
     if (canvas == nullptr || !canvas->isActiveAndEnabled()) continue;
-    if (BlockedByGroup(graphic->gameObject()) || !EventSystem::Covers(*graphic, screenPosition)) continue;
+    if (BlockedByGroup(graphic->gameObject()) || !CoversOn(*graphic, *canvas, screenPosition, shared)) continue;
     Canvas* answering = AnsweringCanvas(canvas);
     RaycastResult result{graphic->gameObject(), graphic, screenPosition, answering->sortingOrder,
                          answering->sortingLayerID()};

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -282,6 +283,109 @@ TEST_F(ArmyNameplatesOnScreenTest, APlateStepsAsideFromAJobButtonAndBackWhenItGo
   nameplates->Arrange();
   EXPECT_EQ(emblem->rectTransform()->anchoredPosition().x, 10.0f);
   EXPECT_EQ(emblem->rectTransform()->anchoredPosition().y, 5.0f);
+}
+
+// Frame by frame, plates that move, come and go are stacked exactly as a layer that meets the same plates for
+// the first time stacks them. On every other frame only the armies that moved place their plates again, as
+// standing armies leave a lifted plate where the layer put it.
+TEST_F(ArmyNameplatesOnScreenTest, EachFramesStackingIsTheStackingOfTheSamePlatesFromScratch) {
+  struct Wanted {
+    std::string name;
+    platform::Vector2 at;
+    bool order = false;
+  };
+  using Frame = std::vector<Wanted>;
+  auto pile = [](int n, platform::Vector2 at, const std::string& prefix = "Pile") {
+    Frame frame;
+    for (int i = 0; i < n; ++i) frame.push_back({prefix + std::to_string(i), at, i % 2 == 0});
+    return frame;
+  };
+  auto with = [](Frame frame, std::initializer_list<Wanted> more) {
+    frame.insert(frame.end(), more);
+    return frame;
+  };
+  std::vector<Frame> walkThrough;
+  for (int step = 0; step <= 10; ++step)
+    walkThrough.push_back(with(pile(5, {0.0f, -100.0f}), {{"Walker", {-200.0f + 40.0f * static_cast<float>(step), -95.0f}}}));
+  Frame comeAndGoBefore = pile(4, {100.0f, 0.0f});
+  Frame comeAndGoAfter = comeAndGoBefore;
+  comeAndGoAfter.erase(comeAndGoAfter.begin() + 1);
+  comeAndGoAfter.push_back({"Newcomer", {100.0f, 0.0f}, true});
+  const Frame underHeader = with(pile(3, {0.0f, 120.0f}), {{"Header", {10.0f, 300.0f}, true}});
+  Frame intoHeader = underHeader;
+  intoHeader[0].at = {0.0f, 250.0f};
+  struct Case {
+    const char* what;
+    std::vector<Frame> frames;
+  };
+  const std::vector<Case> cases = {
+      {"a pile on one spot, standing", {pile(6, {0.0f, -100.0f}), pile(6, {0.0f, -100.0f}), pile(6, {0.0f, -100.0f})}},
+      {"a plate walking through a pile", walkThrough},
+      {"one plate coming and one going in the same frame", {comeAndGoBefore, comeAndGoAfter, comeAndGoAfter}},
+      {"plates under the header, one rising into it", {underHeader, underHeader, intoHeader, intoHeader, underHeader}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::pair<std::string, ArmyEmblem*>> live;
+    for (std::size_t f = 0; f < c.frames.size(); ++f) {
+      SCOPED_TRACE("frame " + std::to_string(f));
+      const Frame& frame = c.frames[f];
+      // The plates gone this frame go; the others are placed by their armies; new ones come at the end.
+      for (auto it = live.begin(); it != live.end();) {
+        const bool stays = std::any_of(frame.begin(), frame.end(), [&](const Wanted& w) { return w.name == it->first; });
+        if (stays) {
+          ++it;
+          continue;
+        }
+        platform::Object::DestroyImmediate(it->second->gameObject());
+        it = live.erase(it);
+      }
+      emblems.clear();
+      for (const Wanted& w : frame) {
+        auto known = std::find_if(live.begin(), live.end(), [&](const auto& l) { return l.first == w.name; });
+        if (known == live.end()) {
+          live.emplace_back(w.name, Add(w.name, w.at, 1.0f, w.order));
+          continue;
+        }
+        ArmyEmblem* emblem = known->second;
+        const auto before = std::find_if(c.frames[f - 1].begin(), c.frames[f - 1].end(),
+                                          [&](const Wanted& b) { return b.name == w.name; });
+        const bool moved = before->at.x != w.at.x || before->at.y != w.at.y;
+        if (moved || f % 2 == 0) emblem->rectTransform()->SetAnchoredPosition(w.at);
+      }
+      nameplates->Arrange();
+
+      // The same plates, in the same order, met by a new layer.
+      platform::RectTransform* freshLayer = platform::ui::CreateRect("Fresh", canvas, {1280.0f, 720.0f});
+      auto* fresh = freshLayer->gameObject()->AddComponent<ArmyNameplates>();
+      fresh->avoid = buttons;
+      std::vector<ArmyEmblem*> freshPlates;
+      for (const auto& [name, emblem] : live) {
+        const Wanted& w = *std::find_if(frame.begin(), frame.end(), [&](const Wanted& x) { return x.name == name; });
+        auto* plate = platform::Instantiate<ArmyEmblem>(platform::Template("ArmyEmblem"), freshLayer);
+        plate->_textArmyName->text = name;
+        plate->_actionContainer->SetActive(w.order);
+        plate->_banner->gameObject()->SetActive(false);
+        plate->rectTransform()->SetAnchoredPosition(w.at);
+        freshPlates.push_back(plate);
+      }
+      fresh->Arrange();
+      for (std::size_t i = 0; i < live.size(); ++i) {
+        const platform::Vector2 kept = live[i].second->rectTransform()->anchoredPosition();
+        const platform::Vector2 anew = freshPlates[i]->rectTransform()->anchoredPosition();
+        EXPECT_EQ(kept.x, anew.x) << live[i].first;
+        EXPECT_EQ(kept.y, anew.y) << live[i].first;
+        EXPECT_EQ(live[i].second->rectTransform()->sizeDelta().x, freshPlates[i]->rectTransform()->sizeDelta().x)
+            << live[i].first;
+      }
+      platform::Object::DestroyImmediate(freshLayer->gameObject());
+      emblems.clear();
+      for (const auto& entry : live) emblems.push_back(entry.second);
+      ExpectApart();
+    }
+    for (const auto& entry : live) platform::Object::DestroyImmediate(entry.second->gameObject());
+    emblems.clear();
+  }
 }
 
 }  // namespace

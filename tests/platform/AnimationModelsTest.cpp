@@ -374,3 +374,99 @@ TEST(Animator, APoseIsTheRestPositionPlusTheClipsCurvesAtItsTimeToTheBitEveryFra
 }
 
 }  // namespace
+
+namespace {
+
+// Looked for from the last segment, a curve's value is its searched value to the bit, whatever the walk
+// through time: forward a little or across keys, back past the start (a loop), outside its keys, onto a key
+// and between keys of one time, from any hint.
+TEST(AnimationCurve, AValueFoundFromTheLastSegmentIsTheSearchedValue) {
+  const AnimationCurve curve{{0.0f, 0.0f, 0.0f, 2.0f}, {0.3f, 0.5f, 1.0f, -1.0f}, {0.6f, 0.2f, 0.0f, 0.0f},
+                             {0.6f, 0.4f, 3.0f, 0.5f}, {0.9f, 1.0f, -2.0f, 0.0f}, {1.2f, 0.0f, 0.0f, 0.0f}};
+  struct Walk {
+    const char* what;
+    std::vector<float> times;
+    std::size_t hint;
+  };
+  const Walk walks[] = {
+      {"small steps forward", {0.01f, 0.05f, 0.1f, 0.2f, 0.29f, 0.3f, 0.31f, 0.5f, 0.59f}, 0},
+      {"across several keys", {0.05f, 1.1f, 0.35f, 0.95f}, 0},
+      {"a loop back past the start", {1.0f, 1.19f, 0.02f, 0.1f}, 0},
+      {"outside the keys and back", {-1.0f, 0.1f, 2.0f, 0.7f, 1.2f, 0.0f, 0.15f}, 0},
+      {"onto and past keys of one time", {0.6f, 0.61f, 0.59f, 0.6f}, 0},
+      {"from a hint past the end", {0.4f, 0.8f}, 99},
+  };
+  for (const Walk& walk : walks) {
+    std::size_t segment = walk.hint;
+    for (float t : walk.times) {
+      const float found = curve.Evaluate(t, segment);
+      const float searched = curve.Evaluate(t);
+      EXPECT_EQ(std::memcmp(&found, &searched, sizeof(float)), 0) << walk.what << ", at " << t;
+    }
+  }
+  std::size_t segment = 5;
+  EXPECT_EQ(AnimationCurve().Evaluate(0.5f, segment), 0.0f);
+  const AnimationCurve single{{1.0f, 7.0f, 0.0f, 0.0f}};
+  EXPECT_EQ(single.Evaluate(3.0f, segment), 7.0f);
+}
+
+// The parameter that chooses the clip, changed in the middle of one: the chosen clip starts from its start,
+// set by name or by id alike; changed and changed back before a frame, nothing restarts; and a controller
+// put in place of another chooses from its own states.
+TEST(Animator, AParameterChangedMidClipStartsTheClipItChoosesFromItsStart) {
+  testing_support::FramePump pump(0.25);
+  GameObject* object = GameObject::Create("figure");
+  platform::Transform* model = GameObject::Create("Model")->transform();
+  model->SetParent(object->transform(), false);
+  model->SetLocalPosition({0.0f, 1.0f, 0.0f});
+  auto* animator = object->AddComponent<platform::Animator>();
+  auto still = std::make_shared<platform::AnimationClip>();
+  still->name = "Still";
+  still->tracks.push_back({"Model", AnimationCurve(), AnimationCurve{{0.0f, 3.0f, 0.0f, 0.0f}}, AnimationCurve()});
+  auto controller = std::make_shared<platform::AnimatorController>(*BobAndLunge());
+  controller->states.push_back({"state", 2, still});
+  animator->controller = controller;
+  const int state = animator->ParameterId("state");
+  EXPECT_EQ(animator->ParameterId("state"), state) << "one id per name";
+  EXPECT_EQ(animator->GetInteger("state"), 0) << "an id taken sets nothing";
+
+  animator->SetInteger(state, 1);
+  EXPECT_EQ(animator->GetInteger("state"), 1);
+  pump.Step(2);
+  ASSERT_NE(animator->currentClip(), nullptr);
+  EXPECT_EQ(animator->currentClip()->name, "Bob");
+  EXPECT_NEAR(animator->clipTime(), 0.5f, 1e-6f);
+
+  animator->SetInteger("state", 2);
+  pump.Step();
+  EXPECT_EQ(animator->currentClip()->name, "Still");
+  EXPECT_NEAR(animator->clipTime(), 0.25f, 1e-6f);
+  EXPECT_NEAR(model->localPosition().y, 4.0f, 1e-5f);
+
+  animator->SetInteger(state, 1);
+  pump.Step();
+  EXPECT_EQ(animator->currentClip()->name, "Bob");
+  EXPECT_NEAR(animator->clipTime(), 0.25f, 1e-6f) << "from its start again";
+  EXPECT_NEAR(model->localPosition().y, 1.25f, 1e-5f) << "from where the model rests";
+
+  animator->SetInteger(state, 2);
+  animator->SetInteger("state", 1);
+  pump.Step();
+  EXPECT_EQ(animator->currentClip()->name, "Bob");
+  EXPECT_NEAR(animator->clipTime(), 0.5f, 1e-6f) << "changed and back before the frame: it plays on";
+
+  // A trigger that waits for a parameter value takes the value set by id.
+  animator->SetTrigger("attack");
+  pump.Step();
+  EXPECT_EQ(animator->currentClip()->name, "Lunge");
+  pump.Step(4);
+  EXPECT_EQ(animator->currentClip()->name, "Bob");
+
+  auto other = std::make_shared<platform::AnimatorController>();
+  other->states = {{"state", 1, still}};
+  animator->controller = other;
+  pump.Step();
+  EXPECT_EQ(animator->currentClip()->name, "Still") << "the new controller's state for the same value";
+}
+
+}  // namespace

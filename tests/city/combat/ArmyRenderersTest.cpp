@@ -210,6 +210,57 @@ TEST_F(ArmyRenderers, StateObjectsShowOnlyInTheirStates) {
   EXPECT_NEAR(hero->transform()->localEulerAngles().y, 90.0f, 1e-3f);
 }
 
+// A figure's state switched and back within one frame reaches its animator as the state it ended in: the
+// clip plays on without a restart and the state's objects are those of that state. An animator put in place
+// of the figure's first takes the figure's state from the next frame.
+TEST_F(ArmyRenderers, AStateSwitchedAndBackInOneFrameLeavesTheClipPlaying) {
+  ArmyRenderer* renderer = Visual(2, 2, {{0.0f, 0.0f, 0.0f}});
+  HeroRenderer* hero = Figure(renderer, 0);
+  auto clip = [](const char* name) {
+    auto made = std::make_shared<platform::AnimationClip>();
+    made->name = name;
+    made->length = 10.0f;
+    return made;
+  };
+  auto controller = std::make_shared<platform::AnimatorController>();
+  controller->states = {{"state", static_cast<int>(HeroState::Idle), clip("Idle")},
+                        {"state", static_cast<int>(HeroState::Move), clip("Walk")}};
+  auto* animator = hero->gameObject()->AddComponent<platform::Animator>();
+  animator->controller = controller;
+  hero->_animator = animator;
+  platform::GameObject* bow = platform::GameObject::Create("Bow");
+  hero->_stateRenderers = {{bow, {HeroState::Idle}}};
+  hero->PlayAnimation_Idle();
+  pump.StepWith(0.25);
+  pump.StepWith(0.25);
+  ASSERT_NE(animator->currentClip(), nullptr);
+  ASSERT_EQ(animator->currentClip()->name, "Idle");
+  const float before = animator->clipTime();
+
+  hero->PlayAnimation_Move();
+  hero->PlayAnimation_Idle();
+  pump.StepWith(0.25);
+  EXPECT_EQ(animator->currentClip()->name, "Idle");
+  EXPECT_FLOAT_EQ(animator->clipTime(), before + 0.25f) << "no restart";
+  EXPECT_EQ(animator->GetInteger("state"), static_cast<int>(HeroState::Idle));
+  EXPECT_TRUE(bow->activeSelf());
+
+  hero->PlayAnimation_Move();
+  pump.StepWith(0.25);
+  EXPECT_EQ(animator->currentClip()->name, "Walk");
+  EXPECT_FALSE(bow->activeSelf());
+
+  platform::Object::DestroyImmediate(animator);
+  auto* second = hero->gameObject()->AddComponent<platform::Animator>();
+  second->controller = controller;
+  hero->_animator = second;
+  pump.StepWith(0.25);
+  EXPECT_EQ(second->GetInteger("state"), static_cast<int>(HeroState::Move));
+  pump.StepWith(0.25);
+  ASSERT_NE(second->currentClip(), nullptr);
+  EXPECT_EQ(second->currentClip()->name, "Walk");
+}
+
 // ---- Arrows ----
 
 class Arrows : public ArmyRenderers {

@@ -8,6 +8,8 @@
 
 #include "city/combat/ArmyComponents.h"
 #include "city/combat/ArmyPathRenderer.h"
+#include "city/CityView.h"
+#include "content/ArmyNameplates.h"
 #include "social/UIActivityLog.h"
 #include "city/CityGuiLogic.h"
 #include "platform/core/GameObject.h"
@@ -195,6 +197,48 @@ TEST_F(CombatEntityView, AStandingArmysEmblemFollowsTheCameraAndIsPutBackWhenMov
   rect->SetLocalScale(platform::Vector3::one);
   pump.Step();
   expectInPlace("a move by other code");
+}
+
+// Two armies on one cell: the nameplate layer lifts one plate off the other. While both stand, neither plate
+// is written at all, frame after frame; with the layer off the lifted plate comes back over its army, and it
+// is lifted again once the layer is on.
+TEST_F(CombatEntityView, ALiftedPlateOfAStandingArmyIsNotWrittenAgain) {
+  Register(Army(1, 3, 3, AttitudeKind::Owner));
+  Register(Army(2, 3, 3, AttitudeKind::Enemy));
+  SettleWalks();
+  pump.Step(2);
+  auto* nameplates = city->uiArmyEmblems->gameObject()->GetComponent<ArmyNameplates>();
+  ASSERT_NE(nameplates, nullptr);
+  AbstractCombatEntity* views[] = {View(1), View(2)};
+  ASSERT_NE(views[0], nullptr);
+  ASSERT_NE(views[1], nullptr);
+  const platform::Camera* camera = platform::Camera::main();
+  auto overArmy = [&](AbstractCombatEntity* view) {
+    platform::Vector2 point = *AbstractCombatEntity::CanvasPosition(view->_bannerPosition->position());
+    point.y += CityView::GuiLogic()->armyEmblemIconDistance.Evaluate(camera->fieldOfView);
+    return point;
+  };
+  auto rectOf = [](AbstractCombatEntity* view) {
+    return dynamic_cast<platform::RectTransform*>(view->emblem->transform());
+  };
+  AbstractCombatEntity* lifted = nullptr;
+  for (AbstractCombatEntity* view : views)
+    if (std::abs(rectOf(view)->anchoredPosition().y - overArmy(view).y) > 1.0f) lifted = view;
+  ASSERT_NE(lifted, nullptr) << "one plate stands over the other";
+  const platform::Vector2 stacked = rectOf(lifted)->anchoredPosition();
+  const std::uint64_t versions[] = {rectOf(views[0])->worldVersion(), rectOf(views[1])->worldVersion()};
+  pump.Step(3);
+  EXPECT_EQ(rectOf(views[0])->worldVersion(), versions[0]);
+  EXPECT_EQ(rectOf(views[1])->worldVersion(), versions[1]);
+  EXPECT_EQ(rectOf(lifted)->anchoredPosition().y, stacked.y);
+
+  nameplates->SetEnabled(false);
+  pump.Step();
+  EXPECT_NEAR(rectOf(lifted)->anchoredPosition().y, overArmy(lifted).y, 0.01f) << "the layer off";
+  nameplates->SetEnabled(true);
+  pump.Step();
+  EXPECT_EQ(rectOf(lifted)->anchoredPosition().x, stacked.x);
+  EXPECT_EQ(rectOf(lifted)->anchoredPosition().y, stacked.y);
 }
 
 TEST_F(CombatEntityView, NameAndIconEventsComeOnlyWithAChange) {
