@@ -33,7 +33,7 @@ class GameObject final : public Object {
   static GameObject* Create(std::string name = "New Game Object") {
     static_assert(std::is_base_of_v<Transform, TTransform>,
                   "an object's transform must derive from Transform");
-    return CreateWith(std::move(name), std::make_shared<TTransform>());
+    return CreateWith(std::move(name), detail::MakeObject<TTransform>());
   }
 
   GameObject(std::string name, std::shared_ptr<Transform> transform);
@@ -65,7 +65,7 @@ class GameObject final : public Object {
   T* AddComponent() {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component");
     static_assert(!std::is_base_of_v<Transform, T>, "the transform is made with the object: use Create<T>()");
-    auto component = std::make_shared<T>();
+    auto component = detail::MakeObject<T>();
     T* raw = component.get();
     Attach(std::move(component));
     return raw;

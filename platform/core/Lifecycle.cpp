@@ -15,9 +15,17 @@ namespace {
 // to the end (so a pass in progress never sees them); holes are closed after each pass.
 enum ListKind { kStartList = 0, kUpdateList = 1, kLateList = 2, kGuiList = 3 };
 
+// What a destroy keeps until the frame's end: the destroyed root (a tree's, or one component), and where its
+// parts (every object and component of the tree, with their lists) end in the graveyard's list of parts.
+struct Grave {
+  std::shared_ptr<Object> object;
+  std::size_t partsEnd = 0;
+};
+
 struct World {
   std::vector<std::shared_ptr<GameObject>> roots;  // every scene, in creation order
-  std::vector<std::shared_ptr<Object>> graveyard;  // destroyed this frame; freed at its end
+  std::vector<Grave> graveyard;                    // destroyed this frame; freed at its end
+  std::vector<const void*> graveParts;
   std::vector<std::weak_ptr<Object>> pendingDestroy;
   std::vector<Component*> lists[4];
   int holes[4] = {0, 0, 0, 0};
@@ -51,6 +59,20 @@ class ScratchScope {
 World& W() {
   static World world;
   return world;
+}
+
+// Keeps one destroyed component until the frame's end.
+void Bury(std::shared_ptr<Component> component) {
+  World& w = W();
+  w.graveParts.push_back(component.get());
+  w.graveyard.push_back({std::move(component), w.graveParts.size()});
+}
+
+// Asks for the first lines of a part (with the owner's count kept in front of it by make_shared).
+void PrefetchPart(const void* part) {
+  const char* at = static_cast<const char*>(part);
+  __builtin_prefetch(at - 16);
+  __builtin_prefetch(at + 48);
 }
 
 void EnsureScenes() {
@@ -152,7 +174,7 @@ void Lifecycle::Attach(GameObject* object, std::shared_ptr<Component> component)
     Log::Error("AddComponent refused: the object '" + object->name() + "' is destroyed");
     // The caller holds the raw pointer: keep it valid, and reading as destroyed, until the frame ends.
     component->MarkDestroyed();
-    W().graveyard.push_back(std::move(component));
+    Bury(std::move(component));
     return;
   }
   Component* raw = component.get();
@@ -210,6 +232,8 @@ void Lifecycle::CollectActivationChanges(GameObject* o, bool parentActive, std::
   if (now == o->activeInHierarchy_) return;
   o->activeInHierarchy_ = now;
   changed.push_back(o);
+  // The hooks' pass reads every component of a changed object: ask for them all together.
+  for (const auto& c : o->components_) __builtin_prefetch(c.get());
   // The children's parent is this object, whose flag is now set.
   const auto& children = o->childObjects();
   PrefetchObjects(children);
@@ -324,7 +348,7 @@ void Lifecycle::DestroyComponentNow(Component* c) {
     for (const auto& other : list) o->componentKinds_ |= other->kinds_;
     if (c->kinds_ & component_kind::kCanvas) o->transform()->ForgetNearestCanvas();
   }
-  W().graveyard.push_back(std::move(keep));
+  Bury(std::move(keep));
 }
 
 void Lifecycle::CollectDestroyed(GameObject* o, std::vector<GameObject*>& out) {
@@ -333,6 +357,8 @@ void Lifecycle::CollectDestroyed(GameObject* o, std::vector<GameObject*>& out) {
   // frame's end), so the list holds plain pointers.
   o->destroying_ = true;
   out.push_back(o);
+  // The disable pass reads every component next: ask for them all together.
+  for (const auto& c : o->components_) __builtin_prefetch(c.get());
   const auto& children = o->childObjects();
   PrefetchObjects(children);
   for (const auto& child : children) CollectDestroyed(child.get(), out);
@@ -392,7 +418,16 @@ void Lifecycle::DestroyObjectNow(GameObject* object) {
     auto it = std::find(w.roots.begin(), w.roots.end(), keep);
     if (it != w.roots.end()) w.roots.erase(it);
   }
-  w.graveyard.push_back(std::move(keep));
+  // The tree is freed at the frame's end, long after this walk: its parts are listed now, while they are at
+  // hand, so that freeing it can ask for them ahead.
+  for (std::size_t i = objectsFrom; i < objectsTo; ++i) {
+    GameObject* o = objects[i];
+    w.graveParts.push_back(o);
+    w.graveParts.push_back(o->components_.data());
+    for (const auto& c : o->components_) w.graveParts.push_back(c.get());
+    if (!o->transform_->children_.empty()) w.graveParts.push_back(o->transform_->children_.data());
+  }
+  w.graveyard.push_back({std::move(keep), w.graveParts.size()});
 }
 
 void Lifecycle::DontDestroyOnLoad(Object* object) {
@@ -532,9 +567,18 @@ void Lifecycle::RunEndOfFrame() {
         DestroyImmediate(o.get());
       }
   }
-  std::vector<std::shared_ptr<Object>> graveyard;
+  // Destructors may not touch the world, but keep them off its vectors anyway. A large graveyard lies out of
+  // the cache: while one grave is freed, the parts of the next are asked for, so the waits overlap.
+  std::vector<Grave> graveyard;
+  std::vector<const void*> parts;
   graveyard.swap(w.graveyard);
-  graveyard.clear();  // destructors may not touch the world, but keep them off its vectors anyway
+  parts.swap(w.graveParts);
+  for (std::size_t i = 0; i < graveyard.size(); ++i) {
+    if (i + 1 < graveyard.size()) {
+      for (std::size_t p = graveyard[i].partsEnd; p < graveyard[i + 1].partsEnd; ++p) PrefetchPart(parts[p]);
+    }
+    graveyard[i].object.reset();
+  }
 }
 
 void Lifecycle::BroadcastQuit() {
@@ -568,6 +612,7 @@ void Lifecycle::Reset() {
   }
   w.pendingDestroy.clear();
   w.graveyard.clear();
+  w.graveParts.clear();
   w.scenes.clear();
   w.activeScene = 0;
   w.persistentScene = 0;
