@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 #include <string>
 #include <unordered_map>
 
@@ -15,17 +16,9 @@ namespace {
 // to the end (so a pass in progress never sees them); holes are closed after each pass.
 enum ListKind { kStartList = 0, kUpdateList = 1, kLateList = 2, kGuiList = 3 };
 
-// What a destroy keeps until the frame's end: the destroyed root (a tree's, or one component), and where its
-// parts (every object and component of the tree, with their lists) end in the graveyard's list of parts.
-struct Grave {
-  std::shared_ptr<Object> object;
-  std::size_t partsEnd = 0;
-};
-
 struct World {
   std::vector<std::shared_ptr<GameObject>> roots;  // every scene, in creation order
-  std::vector<Grave> graveyard;                    // destroyed this frame; freed at its end
-  std::vector<const void*> graveParts;
+  std::vector<std::shared_ptr<Object>> graveyard;  // destroyed this frame; freed at its end
   std::vector<std::weak_ptr<Object>> pendingDestroy;
   std::vector<Component*> lists[4];
   int holes[4] = {0, 0, 0, 0};
@@ -59,20 +52,6 @@ class ScratchScope {
 World& W() {
   static World world;
   return world;
-}
-
-// Keeps one destroyed component until the frame's end.
-void Bury(std::shared_ptr<Component> component) {
-  World& w = W();
-  w.graveParts.push_back(component.get());
-  w.graveyard.push_back({std::move(component), w.graveParts.size()});
-}
-
-// Asks for the first lines of a part (with the owner's count kept in front of it by make_shared).
-void PrefetchPart(const void* part) {
-  const char* at = static_cast<const char*>(part);
-  __builtin_prefetch(at - 16);
-  __builtin_prefetch(at + 48);
 }
 
 void EnsureScenes() {
@@ -174,7 +153,7 @@ void Lifecycle::Attach(GameObject* object, std::shared_ptr<Component> component)
     Log::Error("AddComponent refused: the object '" + object->name() + "' is destroyed");
     // The caller holds the raw pointer: keep it valid, and reading as destroyed, until the frame ends.
     component->MarkDestroyed();
-    Bury(std::move(component));
+    W().graveyard.push_back(std::move(component));
     return;
   }
   Component* raw = component.get();
@@ -275,8 +254,10 @@ void Lifecycle::Reparent(Transform* child, Transform* parent) {
   if (child->parent_ != nullptr) {
     child->parent_->RemoveChild(child);
   } else {
-    auto it = std::find(w.roots.begin(), w.roots.end(), owned);
-    if (it != w.roots.end()) w.roots.erase(it);
+    // Looked for from the end: an object is made at the top level and most often placed under its parent
+    // right away, so it is the last root, and a scene of many roots pays nothing for it.
+    auto it = std::find(w.roots.rbegin(), w.roots.rend(), owned);
+    if (it != w.roots.rend()) w.roots.erase(std::next(it).base());
   }
   child->parent_ = parent;
   if (parent != nullptr) {
@@ -348,7 +329,7 @@ void Lifecycle::DestroyComponentNow(Component* c) {
     for (const auto& other : list) o->componentKinds_ |= other->kinds_;
     if (c->kinds_ & component_kind::kCanvas) o->transform()->ForgetNearestCanvas();
   }
-  Bury(std::move(keep));
+  W().graveyard.push_back(std::move(keep));
 }
 
 void Lifecycle::CollectDestroyed(GameObject* o, std::vector<GameObject*>& out) {
@@ -415,19 +396,11 @@ void Lifecycle::DestroyObjectNow(GameObject* object) {
     t->parent_->RemoveChild(t);
     t->parent_ = nullptr;
   } else {
-    auto it = std::find(w.roots.begin(), w.roots.end(), keep);
-    if (it != w.roots.end()) w.roots.erase(it);
+    // From the end, as a reset takes the roots last first.
+    auto it = std::find(w.roots.rbegin(), w.roots.rend(), keep);
+    if (it != w.roots.rend()) w.roots.erase(std::next(it).base());
   }
-  // The tree is freed at the frame's end, long after this walk: its parts are listed now, while they are at
-  // hand, so that freeing it can ask for them ahead.
-  for (std::size_t i = objectsFrom; i < objectsTo; ++i) {
-    GameObject* o = objects[i];
-    w.graveParts.push_back(o);
-    w.graveParts.push_back(o->components_.data());
-    for (const auto& c : o->components_) w.graveParts.push_back(c.get());
-    if (!o->transform_->children_.empty()) w.graveParts.push_back(o->transform_->children_.data());
-  }
-  w.graveyard.push_back({std::move(keep), w.graveParts.size()});
+  w.graveyard.push_back(std::move(keep));
 }
 
 void Lifecycle::DontDestroyOnLoad(Object* object) {
@@ -462,7 +435,7 @@ void Lifecycle::EndBuild() {
   }
   for (const auto& o : objects) {
     if (o->destroyed()) continue;
-    std::vector<std::shared_ptr<Component>> components = o->components_;
+    std::vector<std::shared_ptr<Component>> components(o->components_.begin(), o->components_.end());
     for (const auto& c : components)
       if (c->owner_ == o.get()) Sync(c.get());
   }
@@ -567,18 +540,9 @@ void Lifecycle::RunEndOfFrame() {
         DestroyImmediate(o.get());
       }
   }
-  // Destructors may not touch the world, but keep them off its vectors anyway. A large graveyard lies out of
-  // the cache: while one grave is freed, the parts of the next are asked for, so the waits overlap.
-  std::vector<Grave> graveyard;
-  std::vector<const void*> parts;
+  std::vector<std::shared_ptr<Object>> graveyard;
   graveyard.swap(w.graveyard);
-  parts.swap(w.graveParts);
-  for (std::size_t i = 0; i < graveyard.size(); ++i) {
-    if (i + 1 < graveyard.size()) {
-      for (std::size_t p = graveyard[i].partsEnd; p < graveyard[i + 1].partsEnd; ++p) PrefetchPart(parts[p]);
-    }
-    graveyard[i].object.reset();
-  }
+  graveyard.clear();  // destructors may not touch the world, but keep them off its vectors anyway
 }
 
 void Lifecycle::BroadcastQuit() {
@@ -612,7 +576,6 @@ void Lifecycle::Reset() {
   }
   w.pendingDestroy.clear();
   w.graveyard.clear();
-  w.graveParts.clear();
   w.scenes.clear();
   w.activeScene = 0;
   w.persistentScene = 0;
