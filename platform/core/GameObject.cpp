@@ -8,7 +8,7 @@
 namespace platform {
 
 GameObject* GameObject::CreateWith(std::string name, std::shared_ptr<Transform> transform) {
-  auto object = std::make_shared<GameObject>(std::move(name), transform);
+  auto object = detail::MakeObject<GameObject>(std::move(name), transform);
   GameObject* raw = detail::Lifecycle::AddObject(std::move(object));
   // The transform is a component like any other, first in the list: it gets its hooks too.
   detail::Lifecycle::Attach(raw, std::move(transform));

@@ -28,12 +28,17 @@ enum class HideFlags : uint8_t {
 
 class GameObject final : public Object {
  public:
+  // An object's components, in the object blocks with the objects themselves (a scene of many objects
+  // made or dropped at once would otherwise pay the general heap for each list).
+  using ComponentList =
+      std::vector<std::shared_ptr<Component>, detail::ObjectBlockAllocator<std::shared_ptr<Component>>>;
+
   // TTransform: Transform or a subclass of it, made as the object's transform.
   template <typename TTransform = Transform>
   static GameObject* Create(std::string name = "New Game Object") {
     static_assert(std::is_base_of_v<Transform, TTransform>,
                   "an object's transform must derive from Transform");
-    return CreateWith(std::move(name), std::make_shared<TTransform>());
+    return CreateWith(std::move(name), detail::MakeObject<TTransform>());
   }
 
   GameObject(std::string name, std::shared_ptr<Transform> transform);
@@ -65,7 +70,7 @@ class GameObject final : public Object {
   T* AddComponent() {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component");
     static_assert(!std::is_base_of_v<Transform, T>, "the transform is made with the object: use Create<T>()");
-    auto component = std::make_shared<T>();
+    auto component = detail::MakeObject<T>();
     T* raw = component.get();
     Attach(std::move(component));
     return raw;
@@ -110,7 +115,7 @@ class GameObject final : public Object {
   // The component_kind bits of its components together (kept as components come and go).
   unsigned componentKinds() const { return componentKinds_; }
   // Every component, the transform first, in the order added.
-  const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+  const ComponentList& components() const { return components_; }
   // The objects of the transform's children, in order; the parent's object or null.
   const std::vector<std::shared_ptr<GameObject>>& childObjects() const;
   GameObject* parentObject() const;
@@ -146,7 +151,7 @@ class GameObject final : public Object {
     for (const auto& child : childObjects()) child->CollectInChildren(out, includeInactive);
   }
 
-  std::vector<std::shared_ptr<Component>> components_;
+  ComponentList components_;
   Transform* transform_ = nullptr;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;

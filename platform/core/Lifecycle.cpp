@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 #include <string>
 #include <unordered_map>
 
@@ -218,6 +219,8 @@ void Lifecycle::CollectActivationChanges(GameObject* o, bool parentActive, std::
   if (now == o->activeInHierarchy_) return;
   o->activeInHierarchy_ = now;
   changed.push_back(o);
+  // The hooks' pass reads every component of a changed object: ask for them all together.
+  for (const auto& c : o->components_) __builtin_prefetch(c.get());
   // The children's parent is this object, whose flag is now set.
   const auto& children = o->childObjects();
   PrefetchObjects(children);
@@ -259,8 +262,10 @@ void Lifecycle::Reparent(Transform* child, Transform* parent) {
   if (child->parent_ != nullptr) {
     child->parent_->RemoveChild(child);
   } else {
-    auto it = std::find(w.roots.begin(), w.roots.end(), owned);
-    if (it != w.roots.end()) w.roots.erase(it);
+    // Looked for from the end: an object is made at the top level and most often placed under its parent
+    // right away, so it is the last root, and a scene of many roots pays nothing for it.
+    auto it = std::find(w.roots.rbegin(), w.roots.rend(), owned);
+    if (it != w.roots.rend()) w.roots.erase(std::next(it).base());
   }
   child->parent_ = parent;
   if (parent != nullptr) {
@@ -341,6 +346,8 @@ void Lifecycle::CollectDestroyed(GameObject* o, std::vector<GameObject*>& out) {
   // frame's end), so the list holds plain pointers.
   o->destroying_ = true;
   out.push_back(o);
+  // The disable pass reads every component next: ask for them all together.
+  for (const auto& c : o->components_) __builtin_prefetch(c.get());
   const auto& children = o->childObjects();
   PrefetchObjects(children);
   for (const auto& child : children) CollectDestroyed(child.get(), out);
@@ -397,8 +404,9 @@ void Lifecycle::DestroyObjectNow(GameObject* object) {
     t->parent_->RemoveChild(t);
     t->parent_ = nullptr;
   } else {
-    auto it = std::find(w.roots.begin(), w.roots.end(), keep);
-    if (it != w.roots.end()) w.roots.erase(it);
+    // From the end, as a reset takes the roots last first.
+    auto it = std::find(w.roots.rbegin(), w.roots.rend(), keep);
+    if (it != w.roots.rend()) w.roots.erase(std::next(it).base());
   }
   w.graveyard.push_back(std::move(keep));
 }
@@ -435,7 +443,7 @@ void Lifecycle::EndBuild() {
   }
   for (const auto& o : objects) {
     if (o->destroyed()) continue;
-    std::vector<std::shared_ptr<Component>> components = o->components_;
+    std::vector<std::shared_ptr<Component>> components(o->components_.begin(), o->components_.end());
     for (const auto& c : components)
       if (c->owner_ == o.get()) Sync(c.get());
   }

@@ -10,11 +10,13 @@
 // current frame, as the engine does. DestroyImmediate destroys at once. Either way a Ref reads null
 // afterwards.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Version.h"
@@ -30,7 +32,38 @@ struct Quaternion;
 
 namespace detail {
 class Lifecycle;
+
+// The memory of the scene objects and their components (each together with its shared owner's count, as
+// make_shared puts them). A scene makes and drops them by the hundred thousand, and the general heap's
+// bookkeeping of so many small blocks freed at once (merging each with its neighbours) cost more than the
+// objects' own teardown. So each block size has its own list of free blocks, per thread and without locks,
+// that the next object of that size takes first; the pages those lists carve from are kept for the
+// process's life. A tree made at once lies together in them. Under the address sanitizer the blocks come
+// from the ordinary heap, so every use after free is still caught.
+void* AllocateObjectBlock(std::size_t bytes);
+void FreeObjectBlock(void* block, std::size_t bytes) noexcept;
+
+template <typename T>
+struct ObjectBlockAllocator {
+  using value_type = T;
+  ObjectBlockAllocator() = default;
+  template <typename U>
+  ObjectBlockAllocator(const ObjectBlockAllocator<U>&) noexcept {}  // NOLINT: rebinding, as allocators do
+  T* allocate(std::size_t n) { return static_cast<T*>(AllocateObjectBlock(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) noexcept { FreeObjectBlock(p, n * sizeof(T)); }
+  template <typename U>
+  friend bool operator==(const ObjectBlockAllocator&, const ObjectBlockAllocator<U>&) noexcept {
+    return true;
+  }
+};
+
+// A new scene object or component in those blocks.
+template <typename T, typename... Args>
+std::shared_ptr<T> MakeObject(Args&&... args) {
+  static_assert(alignof(T) <= alignof(std::max_align_t), "object blocks are aligned as the heap's are");
+  return std::allocate_shared<T>(ObjectBlockAllocator<T>{}, std::forward<Args>(args)...);
 }
+}  // namespace detail
 
 class Object : public std::enable_shared_from_this<Object> {
  public:

@@ -5,6 +5,8 @@
 
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/Runtime.h"
 #include "platform/core/Application.h"
@@ -244,6 +246,97 @@ TEST_F(Lifecycle, ATreesOwnHooksMayDestroyOrSwitchOffPartsOfItWhileItGoes) {
     EXPECT_EQ(static_cast<bool>(otherRef), c.change != 3);
     pump.Step();
     EXPECT_EQ(Take(), c.change == 3 ? Lines{} : (Lines{"O.Start", "O.Update", "O.LateUpdate"}));
+  }
+}
+
+// A child and its parent both going, in either order and either way: each component gets its last hooks
+// once, and both trees are gone by the frame's end, whichever grave held which part.
+struct ChildAndParentCase {
+  const char* label;
+  bool immediate;     // the first destroy runs now (the second from the first one's OnDisable), else both queue
+  bool childFirst;
+  Lines journal;      // the tree's last hooks, from the first destroy on
+};
+
+TEST_F(Lifecycle, AChildAndItsParentDestroyedTogetherEachGoOnce) {
+  const Lines wholeTree = {"P.OnDisable", "C1.OnDisable", "C2.OnDisable",
+                           "C2.OnDestroy", "C1.OnDestroy", "P.OnDestroy"};
+  const ChildAndParentCase cases[] = {
+      // The child's disable destroys the parent: the parent's walk passes over the child's disable, already
+      // given, and gives it its destroy.
+      {"the child's disable destroys its parent now", true, true,
+       {"C1.OnDisable", "P.OnDisable", "C2.OnDisable", "C2.OnDestroy", "C1.OnDestroy", "P.OnDestroy"}},
+      // Queued: the child, gone first, has left its parent's list by the time the parent goes.
+      {"child queued before its parent", false, true,
+       {"C1.OnDisable", "C1.OnDestroy", "P.OnDisable", "C2.OnDisable", "C2.OnDestroy", "P.OnDestroy"}},
+      {"parent queued before its child", false, false, wholeTree},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    platform::Runtime::Reset();
+    GameObject* p = GameObject::Create("P");
+    GameObject* c1 = GameObject::Create("C1");
+    GameObject* c2 = GameObject::Create("C2");
+    c1->transform()->SetParent(p->transform());
+    c2->transform()->SetParent(p->transform());
+    const Ref<Recorder> refs[] = {p->AddComponent<Recorder>(), c1->AddComponent<Recorder>(),
+                                  c2->AddComponent<Recorder>()};
+    const Ref<GameObject> objects[] = {p, c1, c2};
+    GameObject* first = c.childFirst ? c1 : p;
+    GameObject* second = c.childFirst ? p : c1;
+    if (c.immediate) {
+      first->GetComponent<Recorder>()->onDisable = [second](Recorder&) { Object::DestroyImmediate(second); };
+    }
+    pump.Step();
+    Take();
+    if (c.immediate) {
+      Object::DestroyImmediate(first);
+      for (const auto& ref : refs) EXPECT_FALSE(ref);
+    } else {
+      Object::Destroy(first);
+      Object::Destroy(second);
+      for (const auto& ref : refs) EXPECT_TRUE(ref);  // answering until the frame's end
+    }
+    pump.Step();
+    // Queued, the tree still has its frame before it goes.
+    Lines expected = c.immediate ? Lines{}
+                                 : Lines{"P.Update", "C1.Update", "C2.Update",
+                                         "P.LateUpdate", "C1.LateUpdate", "C2.LateUpdate"};
+    expected.insert(expected.end(), c.journal.begin(), c.journal.end());
+    EXPECT_EQ(Take(), expected);
+    for (const auto& ref : refs) EXPECT_FALSE(ref);
+    for (const auto& ref : objects) EXPECT_FALSE(ref);
+    EXPECT_EQ(Object::FindObjectOfType<Recorder>(true), nullptr);
+  }
+}
+
+// The last owner of an object may let go of it on another thread (a handle moved into a worker's task):
+// its memory goes back there, and the scene goes on making and destroying objects here.
+TEST_F(Lifecycle, AnObjectLetGoOfOnAnotherThreadLeavesTheSceneWorking) {
+  std::vector<std::shared_ptr<Object>> held;
+  for (int i = 0; i < 64; ++i) {
+    GameObject* o = GameObject::Create("Held");
+    o->AddComponent<core_test::Marker>();
+    held.push_back(o->shared_from_this());
+    held.push_back(o->GetComponent<core_test::Marker>()->shared_from_this());
+    Object::Destroy(o);
+  }
+  pump.Step();
+  for (const auto& o : held) EXPECT_TRUE(o->destroyed());
+  std::thread([&held] { held.clear(); }).join();
+  std::vector<Ref<core_test::Marker>> made;
+  for (int round = 0; round < 3; ++round) {
+    made.clear();
+    for (int i = 0; i < 64; ++i) {
+      GameObject* o = GameObject::Create("Made");
+      auto* marker = o->AddComponent<core_test::Marker>();
+      marker->value = round * 100 + i;
+      made.emplace_back(marker);
+    }
+    for (int i = 0; i < 64; ++i) EXPECT_EQ(made[static_cast<std::size_t>(i)]->value, round * 100 + i);
+    for (const auto& ref : made) Object::Destroy(ref->gameObject());
+    pump.Step();
+    for (const auto& ref : made) EXPECT_FALSE(ref);
   }
 }
 
