@@ -151,7 +151,7 @@ void Transform::SetPosition(const Vector3& p) {
 }
 
 Quaternion Transform::rotation() const {
-  if (worldDirty_) Refresh();
+  if (checkedEpoch_ != detail::transformEpoch) Refresh();
   return WorldRotation();
 }
 
@@ -160,7 +160,7 @@ void Transform::SetRotation(const Quaternion& q) {
 }
 
 Vector3 Transform::lossyScale() const {
-  if (worldDirty_) Refresh();
+  if (checkedEpoch_ != detail::transformEpoch) Refresh();
   return WorldScale();
 }
 
@@ -269,23 +269,26 @@ void Transform::RenumberChildren() const {
     if (children_[i] != nullptr) children_[i]->transform()->siblingSlot_ = i;
 }
 
-// Marked dirty top-down, and a child already dirty has its subtree dirty too: a subtree marked again before
-// it is read costs nothing below its top. The gaps left by children gone are skipped.
-void Transform::MarkSubtreeDirty() {
-  worldDirty_ = true;
-  for (const auto& child : children_) {
-    if (child == nullptr) continue;
-    Transform* below = child->transform();
-    if (!below->worldDirty_) below->MarkSubtreeDirty();
-  }
-}
-
-// A dirty transform's parent is worked out first (a clean one's ancestors are all clean), so the chain is
-// made clean from the nearest clean ancestor down.
+// The chain's transforms checked in this epoch hold; below the first of them, each is worked out again when
+// its own placement changed or its parent's matrix is not the one it was worked out from.
 void Transform::Refresh() const {
   const Transform* parent = parent_;
-  if (parent != nullptr && parent->worldDirty_) parent->Refresh();
-  UpdateWorld(parent);
+  if (parent != nullptr) {
+    if (parent->checkedEpoch_ != detail::transformEpoch) parent->Refresh();
+    if (localChanged_ || parentVersion_ != parent->worldVersion_) UpdateWorld(parent);
+  } else if (localChanged_) {
+    UpdateWorld(nullptr);
+  }
+  checkedEpoch_ = detail::transformEpoch;
+}
+
+bool Transform::WorldHolds() const {
+  for (const Transform* t = this;; t = t->parent_) {
+    if (t->checkedEpoch_ == detail::transformEpoch) return true;
+    if (t->localChanged_) return false;
+    if (t->parent_ == nullptr) return true;
+    if (t->parentVersion_ != t->parent_->worldVersion_) return false;
+  }
 }
 
 namespace {
@@ -305,6 +308,7 @@ void Transform::UpdateWorld(const Transform* parent) const {
   static constexpr Quaternion kUnturned;
   if (parent == nullptr) {
     localToWorld_ = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    parentVersion_ = 0;
   } else if (SameBits(localRotation_, kUnturned) &&
              SameBits(localScale_, Vector3::one) && AllFinite(parent->localToWorld_)) {
     // Most of a figure's parts are only moved from their parent. Their local matrix is then the identity with
@@ -320,11 +324,13 @@ void Transform::UpdateWorld(const Transform* parent) const {
       r[i][2] = a[i][2] + 0.0f;
       r[i][3] = (((0.0f + a[i][0] * t.x) + a[i][1] * t.y) + a[i][2] * t.z) + a[i][3];
     }
+    parentVersion_ = parent->worldVersion_;
   } else {
     localToWorld_ = parent->localToWorld_ * Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    parentVersion_ = parent->worldVersion_;
   }
   worldVersion_ = nextWorldVersion++;
-  worldDirty_ = false;
+  localChanged_ = false;
 }
 
 // Only rotation() and lossyScale() need these, and few transforms are asked for them: they are worked out on
@@ -345,13 +351,16 @@ const Vector3& Transform::WorldScale() const {
   return lossyScale_;
 }
 
-// A destroy takes the child to the top level with no mark: a clean matrix keeps holding as it was worked out
-// under this parent, with the rotation and scale that go with it (worked out now, while the chain is there);
-// a dirty one, whose subtree is dirty too, is worked out as a top-level transform's when next read.
+// A destroy takes the child to the top level with no mark: a matrix that held keeps holding as it was worked
+// out under this parent, with the rotation and scale that go with it; one that did not is worked out as a
+// top-level transform's when next read.
 void Transform::Detach(Transform* child) {
-  if (child->worldDirty_) return;
-  child->WorldRotation();
-  child->WorldScale();
+  if (child->WorldHolds()) {
+    child->WorldRotation();
+    child->WorldScale();
+  } else {
+    child->MarkWorldDirty();
+  }
 }
 
 }  // namespace platform

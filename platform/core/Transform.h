@@ -2,11 +2,10 @@
 // Position, rotation and scale in a parent hierarchy. World space is y-up and left-handed; the world matrix
 // is cached and recomputed only after a change above or at this transform.
 //
-// A change of a local placement or a parent marks the transform and its whole subtree world-dirty, stopping
-// where it finds a transform already dirty: a dirty transform's descendants are all dirty, and a transform is
-// made clean only once its ancestors are. So a read of a clean transform (what stands still) is one flag test
-// and a load, and a read of a dirty one works out its chain from the nearest clean ancestor down. A figure's
-// model that moves every frame costs marking its few parts; a root that moves costs marking what lies under it.
+// A change marks only the transform changed (and moves the transform epoch); a read finds out whether its
+// matrix still holds by looking up its chain as far as the first transform already checked in this epoch,
+// working out again on the way down only what changed at or above it. So a figure's model that moves every
+// frame costs one mark, whatever lies under it, and its parts' reads share the walk up their chain.
 //
 // Every GameObject has exactly one transform, made with the object (GameObject::Create<T>() picks a subclass,
 // such as the UI's rectangle transform). Children are ordered; their objects are owned through this
@@ -23,6 +22,12 @@
 #include "platform/math/Vector3.h"
 
 namespace platform {
+
+namespace detail {
+// Moves with every change of a local placement or a parent, anywhere: a transform checked in the epoch
+// that holds now has a world matrix that holds, without a look up its chain.
+inline std::uint64_t transformEpoch = 1;
+}  // namespace detail
 
 enum class Space { World = 0, Self = 1 };
 
@@ -70,13 +75,13 @@ class Transform : public Component {
   Vector3 forward() const { return rotation() * Vector3::forward; }
 
   const Matrix4x4& localToWorldMatrix() const {
-    if (worldDirty_) Refresh();
+    if (checkedEpoch_ != detail::transformEpoch) Refresh();
     return localToWorld_;
   }
   // A number that changes each time the world matrix is worked out anew (after a change here or above), so
   // a reader that kept it knows the matrix it read then still holds without comparing matrices. Never 0.
   std::uint64_t worldVersion() const {
-    if (worldDirty_) Refresh();
+    if (checkedEpoch_ != detail::transformEpoch) Refresh();
     return worldVersion_;
   }
   Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
@@ -115,14 +120,17 @@ class Transform : public Component {
  private:
   friend class detail::Lifecycle;
   friend class GameObject;
-  // A change of the local placement or of the parent: this transform's matrix, and every one below it, is
-  // worked out again at its next read. A dirty transform's subtree is dirty already, so nothing is walked.
+  // A change of the local placement or of the parent: this transform's matrix is worked out again at its
+  // next read, and those below it find that out through its new version.
   void MarkWorldDirty() {
-    if (!worldDirty_) MarkSubtreeDirty();
+    localChanged_ = true;
+    ++detail::transformEpoch;
   }
-  void MarkSubtreeDirty();
-  // Brings the world matrix of a dirty transform up to date, and every dirty one above it.
+  // Brings the world matrix up to date, and every one above it, and stamps them checked in this epoch.
   void Refresh() const;
+  // Whether the world matrix holds as it is (nothing changed here or above since it was worked out),
+  // without working anything out.
+  bool WorldHolds() const;
   // The world matrix anew from the parent's (up to date) and the local placement.
   void UpdateWorld(const Transform* parent) const;
   // The world rotation and scale of an up-to-date chain, worked out when first asked for after a change.
@@ -138,15 +146,16 @@ class Transform : public Component {
   // After a change of the list's order: every child's own place in it.
   void RenumberChildren() const;
 
-  // What a read looks at first, together: the flag, the version and the matrix; then the chain and the local
-  // placement that working it out needs.
-  mutable bool worldDirty_ = true;  // the local placement, the parent or a placement above changed since
-  mutable std::uint64_t worldVersion_ = 0;
-  mutable Matrix4x4 localToWorld_;
+  // What a read looks at first, together: the chain, the stamps and the local placement.
   Transform* parent_ = nullptr;
+  mutable std::uint64_t checkedEpoch_ = 0;   // the epoch in which the matrix was last found to hold
+  mutable std::uint64_t worldVersion_ = 0;
+  mutable std::uint64_t parentVersion_ = 0;  // the parent's world version the matrix was worked out from
+  mutable bool localChanged_ = true;         // the local placement or the parent changed since
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one;
+  mutable Matrix4x4 localToWorld_;
 
   mutable std::vector<std::shared_ptr<GameObject>> children_;  // null where a child left, until the next read
   mutable std::size_t childGaps_ = 0;
