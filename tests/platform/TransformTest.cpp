@@ -7,6 +7,8 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -155,6 +157,17 @@ TEST_F(Transforms, TheWorldVersionMovesWithEveryChangeAtOrAboveATransform) {
          top->SetPosition({1, 0, 0});
          top->SetPosition({2, 0, 0});
        }, true},
+      // The same matrix comes out, but it is worked out anew: the version moves all the same.
+      {"the grandparent moves away and back before a read", [&] {
+         const Vector3 was = top->localPosition();
+         top->SetLocalPosition(was + Vector3(1, 0, 0));
+         top->SetLocalPosition(was);
+       }, true},
+      {"the grandparent moves, the parent is read, a sibling moves", [&] {
+         top->SetLocalPosition(top->localPosition() + Vector3(0, 1, 0));
+         (void)middle->localToWorldMatrix();
+         sibling->SetLocalPosition({0, 5, 0});
+       }, true},
   };
   for (const Case& c : cases) {
     // The parent's matrix read first, as a draw pass reading every transform may.
@@ -281,6 +294,42 @@ TEST_F(Transforms, EveryWorldPlacementEqualsTheOneWorkedOutFromScratchAfterAnySe
        }},
       {"an infinite scale above unturned parts",
        [&](Tree& t) { t.a->SetLocalScale({std::numeric_limits<float>::infinity(), 1, 1}); }},
+      {"the grandparent moved, a grandchild read, the grandparent moved back",
+       [&](Tree& t) {
+         const Vector3 was = t.a->localPosition();
+         t.a->SetLocalPosition({-3, 0, 1});
+         read(t.c);
+         t.a->SetLocalPosition(was);
+       }},
+      // Reading one sibling cleans the chain above it but leaves the other dirty; a mark from above then
+      // meets a clean middle with a dirty transform under it.
+      {"a partly read subtree whose top changes again",
+       [&](Tree& t) {
+         t.b->SetLocalPosition({0, 1, 0});
+         read(t.cSide);
+         t.a->SetLocalRotation(Quaternion::Euler(0, 0, 20));
+         read(t.cSide);
+         t.top->SetLocalScale({1, 2, 1});
+       }},
+      {"a subtree read clean, re-parented keeping its world placement, its new parent then moved",
+       [&](Tree& t) {
+         read(t.c);
+         t.b->SetParent(t.aSide, true);
+         read(t.cSide);
+         t.aSide->SetLocalPosition({0, -2, 0});
+       }},
+      {"a clean subtree moved under a parent changed but not read",
+       [&](Tree& t) {
+         t.aSide->SetLocalScale({3, 3, 3});
+         t.b->SetParent(t.aSide, false);
+       }},
+      {"a sibling changed after the other was read in the same frame",
+       [&](Tree& t) {
+         t.b->SetLocalPosition({0, 2, 0});
+         read(t.c);
+         t.cSide->SetLocalRotation(Quaternion::Euler(30, 0, 0));
+         read(t.c);
+       }},
       {"a leaf's rotation set to its own value",
        [&](Tree& t) {
          read(t.c);
@@ -317,6 +366,71 @@ TEST_F(Transforms, EveryWorldPlacementEqualsTheOneWorkedOutFromScratchAfterAnySe
     }
     for (GameObject* o : {t.top->gameObject(), t.loose->gameObject()}) platform::Object::DestroyImmediate(o);
   }
+}
+
+// A tree with a chain 24 deep and branches hanging off it, changed, re-parented and read in a long
+// pseudo-random sequence, so that marks meet every mix of clean and dirty transforms on their way down. Each
+// read must give what the chain gives from scratch, and a version that did not move must come with the very
+// matrix it came with before.
+TEST_F(Transforms, LongRandomSequencesOverADeepTreeReadWhatTheChainGivesFromScratch) {
+  constexpr int kChain = 24;
+  constexpr int kNodes = 40;
+  std::minstd_rand random(20261220);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  auto value = [&](float low, float high) {
+    return low + (high - low) * static_cast<float>(random() % 1000) / 1000.0f;
+  };
+  std::vector<platform::Transform*> nodes;
+  for (int i = 0; i < kNodes; ++i) {
+    platform::Transform* t = GameObject::Create("N" + std::to_string(i))->transform();
+    if (i > 0) t->SetParent(nodes[static_cast<size_t>(i < kChain ? i - 1 : pick(i))], false);
+    t->SetLocalPosition({value(-1, 1), value(-1, 1), value(-1, 1)});
+    nodes.push_back(t);
+  }
+  struct Seen {
+    std::uint64_t version = 0;
+    platform::Matrix4x4 matrix;
+  };
+  std::vector<Seen> seen(kNodes);
+  auto check = [&](int i, int step) {
+    platform::Transform* t = nodes[static_cast<size_t>(i)];
+    const Fresh fresh = FromScratch(t);
+    const std::uint64_t version = t->worldVersion();
+    ASSERT_NE(version, 0u);
+    ASSERT_TRUE(SameBits(t->localToWorldMatrix(), fresh.matrix)) << "step " << step << ": " << t->name();
+    ASSERT_TRUE(SameBits(t->rotation(), fresh.rotation)) << "step " << step << ": " << t->name();
+    ASSERT_TRUE(SameBits(t->lossyScale(), fresh.scale)) << "step " << step << ": " << t->name();
+    Seen& last = seen[static_cast<size_t>(i)];
+    if (version == last.version) {
+      ASSERT_TRUE(SameBits(t->localToWorldMatrix(), last.matrix)) << "step " << step << ": " << t->name();
+    }
+    last = {version, t->localToWorldMatrix()};
+  };
+  for (int step = 0; step < 3000; ++step) {
+    platform::Transform* t = nodes[static_cast<size_t>(pick(kNodes))];
+    switch (pick(8)) {
+      case 0:
+        t->SetLocalPosition({value(-1, 1), value(-1, 1), value(-1, 1)});
+        break;
+      case 1:  // half of them unturned, as most parts are
+        t->SetLocalRotation(pick(2) == 0 ? Quaternion::identity
+                                         : Quaternion::Euler(value(0, 360), value(0, 360), value(0, 360)));
+        break;
+      case 2:
+        t->SetLocalScale(pick(2) == 0 ? Vector3::one : Vector3(value(0.5f, 2), value(0.5f, 2), value(0.5f, 2)));
+        break;
+      case 3: {
+        platform::Transform* parent = pick(6) == 0 ? nullptr : nodes[static_cast<size_t>(pick(kNodes))];
+        if (parent == nullptr || !parent->IsChildOf(t)) t->SetParent(parent, pick(2) == 0);
+        break;
+      }
+      default:
+        check(pick(kNodes), step);
+        break;
+    }
+    if (HasFatalFailure()) return;
+  }
+  for (int i = 0; i < kNodes; ++i) check(i, -1);
 }
 
 // A destroyed transform leaves its tree for the top level: it keeps the placement it held, or, when a change
