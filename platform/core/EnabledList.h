@@ -4,14 +4,30 @@
 // itself in OnEnable and leaves in OnDisable.
 //
 // Both are constant time, so switching thousands of objects on or off in one frame (every city cell's
-// overlay at once) stays linear: a removal leaves a hole that the next read of the list closes.
+// overlay at once, ten thousand armies going) stays linear: each member keeps its own place in the list
+// (an EnabledPlace), and a removal leaves a hole there that the next read of the list closes.
 
-#include <algorithm>
 #include <cstddef>
-#include <unordered_map>
 #include <vector>
 
 namespace platform {
+
+// Where a component stands in its kind's EnabledList, kept by the component. A copy of a component is not
+// in the list, so a copied place is empty.
+class EnabledPlace {
+ public:
+  EnabledPlace() = default;
+  EnabledPlace(const EnabledPlace&) {}
+  EnabledPlace& operator=(const EnabledPlace&) { return *this; }
+
+  bool listed() const { return at_ != kNone; }
+
+ private:
+  template <typename T>
+  friend class EnabledList;
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::size_t at_ = kNone;
+};
 
 template <typename T>
 class EnabledList {
@@ -20,17 +36,19 @@ class EnabledList {
     Compact();
     return State().list;
   }
-  static void Add(T* item) {
+  static void Add(T* item, EnabledPlace& place) {
+    if (place.listed()) return;
     auto& s = State();
-    if (!s.index.emplace(item, s.list.size()).second) return;
+    place.at_ = s.list.size();
     s.list.push_back(item);
+    s.places.push_back(&place);
   }
-  static void Remove(T* item) {
+  static void Remove(EnabledPlace& place) {
+    if (!place.listed()) return;
     auto& s = State();
-    auto found = s.index.find(item);
-    if (found == s.index.end()) return;
-    s.list[found->second] = nullptr;
-    s.index.erase(found);
+    s.list[place.at_] = nullptr;
+    s.places[place.at_] = nullptr;
+    place.at_ = EnabledPlace::kNone;
     ++s.holes;
     // Lists that nobody reads for a while must not grow with every switch.
     if (s.holes > 64 && s.holes * 2 > s.list.size()) Compact();
@@ -38,8 +56,8 @@ class EnabledList {
 
  private:
   struct Lists {
-    std::vector<T*> list;                       // in the order enabled; null where one left
-    std::unordered_map<T*, std::size_t> index;  // where each member stands in the list
+    std::vector<T*> list;                // in the order enabled; null where one left
+    std::vector<EnabledPlace*> places;   // by place in the list: the member's own record of it
     std::size_t holes = 0;
   };
   static Lists& State() {
@@ -49,14 +67,17 @@ class EnabledList {
   static void Compact() {
     auto& s = State();
     if (s.holes == 0) return;
-    auto first = std::find(s.list.begin(), s.list.end(), nullptr);
-    std::size_t at = static_cast<std::size_t>(first - s.list.begin());
-    for (auto it = first; it != s.list.end(); ++it) {
-      if (*it == nullptr) continue;
-      s.index[*it] = at;
-      s.list[at++] = *it;
+    std::size_t at = 0;
+    while (s.list[at] != nullptr) ++at;  // a hole exists, so this stops inside the list
+    for (std::size_t i = at + 1; i < s.list.size(); ++i) {
+      if (s.list[i] == nullptr) continue;
+      s.list[at] = s.list[i];
+      s.places[at] = s.places[i];
+      s.places[at]->at_ = at;
+      ++at;
     }
     s.list.resize(at);
+    s.places.resize(at);
     s.holes = 0;
   }
 };

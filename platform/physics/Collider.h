@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/EnabledList.h"
 #include "platform/core/GameObject.h"
 #include "platform/math/Vector3.h"
 
@@ -35,6 +36,9 @@ class Collider : public Component {
  protected:
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  EnabledPlace enabledPlace_;
 };
 
 class BoxCollider : public Collider {

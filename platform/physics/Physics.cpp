@@ -328,11 +328,11 @@ const std::vector<Collider*>& Collider::ActiveColliders() {
 }
 
 void Collider::OnEnable() {
-  EnabledList<Collider>::Add(this);
+  EnabledList<Collider>::Add(this, enabledPlace_);
 }
 
 void Collider::OnDisable() {
-  EnabledList<Collider>::Remove(this);
+  EnabledList<Collider>::Remove(enabledPlace_);
 }
 
 void Physics::Simulate() {

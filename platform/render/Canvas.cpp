@@ -15,11 +15,11 @@ const std::vector<Canvas*>& Canvas::ActiveCanvases() {
 }
 
 void Canvas::OnEnable() {
-  EnabledList<Canvas>::Add(this);
+  EnabledList<Canvas>::Add(this, enabledPlace_);
 }
 
 void Canvas::OnDisable() {
-  EnabledList<Canvas>::Remove(this);
+  EnabledList<Canvas>::Remove(enabledPlace_);
 }
 
 void Canvas::SetSortingLayerID(int id) {

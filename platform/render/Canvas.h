@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/EnabledList.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/math/Matrix4x4.h"
@@ -75,6 +76,7 @@ class Canvas : public Component {
   Canvas* ParentCanvas() const;
   float scaleFactor_ = 1.0f;
   int sortingLayerID_ = 0;
+  EnabledPlace enabledPlace_;
 };
 
 // Sets its canvas's scale factor from the screen size, once per frame.

@@ -9,11 +9,11 @@ const std::vector<Light*>& Light::ActiveLights() {
 }
 
 void Light::OnEnable() {
-  EnabledList<Light>::Add(this);
+  EnabledList<Light>::Add(this, enabledPlace_);
 }
 
 void Light::OnDisable() {
-  EnabledList<Light>::Remove(this);
+  EnabledList<Light>::Remove(enabledPlace_);
 }
 
 }  // namespace platform

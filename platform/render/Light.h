@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/core/EnabledList.h"
 #include "platform/core/GameObject.h"
 #include "platform/math/Color.h"
 
@@ -23,6 +24,9 @@ class Light : public Component {
  protected:
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  EnabledPlace enabledPlace_;
 };
 
 }  // namespace platform

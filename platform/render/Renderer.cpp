@@ -26,7 +26,7 @@ const std::vector<Renderer*>& Renderer::ActiveRenderers() {
 int Renderer::SlotCount() { return DrawSlots().count; }
 
 void Renderer::OnEnable() {
-  EnabledList<Renderer>::Add(this);
+  EnabledList<Renderer>::Add(this, enabledPlace_);
   if (drawSlot_ < 0) {
     Slots& slots = DrawSlots();
     if (slots.free.empty()) {
@@ -39,7 +39,7 @@ void Renderer::OnEnable() {
 }
 
 void Renderer::OnDisable() {
-  EnabledList<Renderer>::Remove(this);
+  EnabledList<Renderer>::Remove(enabledPlace_);
   if (drawSlot_ >= 0) {
     DrawSlots().free.push_back(drawSlot_);
     drawSlot_ = -1;

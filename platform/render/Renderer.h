@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/EnabledList.h"
 #include "platform/core/GameObject.h"
 #include "platform/math/Vector3.h"
 
@@ -53,6 +54,7 @@ class Renderer : public Component {
   int sortingLayerID_ = 0;
   int drawSlot_ = -1;
   bool visible_ = false;
+  EnabledPlace enabledPlace_;
 };
 
 }  // namespace platform

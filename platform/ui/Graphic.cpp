@@ -22,11 +22,11 @@ const std::vector<Graphic*>& Graphic::ActiveGraphics() {
 }
 
 void Graphic::OnEnable() {
-  EnabledList<Graphic>::Add(this);
+  EnabledList<Graphic>::Add(this, enabledPlace_);
 }
 
 void Graphic::OnDisable() {
-  EnabledList<Graphic>::Remove(this);
+  EnabledList<Graphic>::Remove(enabledPlace_);
 }
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/EnabledList.h"
 #include "platform/core/GameObject.h"
 #include "platform/math/Color.h"
 #include "platform/render/TextLayout.h"
@@ -53,6 +54,7 @@ class Graphic : public Component {
 
  private:
   Color tint_ = Color::white;
+  EnabledPlace enabledPlace_;
 };
 
 // A graphic that shows a sprite (none: a plain rectangle of its colour).
