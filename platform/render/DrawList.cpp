@@ -286,24 +286,15 @@ void ResetKeepingStorage(DrawCommand& cmd, bool keepRuns = false) {
 struct DrawList::CanvasKept {
   const void* rendererState = nullptr;  // the list state whose last frame's commands the entries point into
   std::uint64_t build = 0;
-  // Those commands, while a build runs: the ones the renderer pass has not taken, last frame's index i at
-  // (*previous)[i - *oldOffset] for i >= *firstOld (a canvas is drawn once the list grows at its end).
-  std::vector<DrawCommand>* previous = nullptr;
-  const std::size_t* firstOld = nullptr;
-  const std::size_t* oldOffset = nullptr;
   std::unordered_map<CanvasGroupKey, CanvasGroupMemo, CanvasGroupKeyHash> groups;
   std::vector<GraphicEntry> spare;  // the last frame's entries of the group being drawn
 
   // The entries point into the list built last by this list's own state; after a copy into the list, or a
   // build skipped, they point nowhere.
-  void Begin(const void* state, std::uint64_t stateBuild, std::vector<DrawCommand>& lastCommands,
-             const std::size_t& lastFirst, const std::size_t& lastOffset) {
+  void Begin(const void* state, std::uint64_t stateBuild) {
     if (state != rendererState || build + 1 != stateBuild) groups.clear();
     rendererState = state;
     build = stateBuild;
-    previous = &lastCommands;
-    firstOld = &lastFirst;
-    oldOffset = &lastOffset;
   }
   // Groups nothing drew for a while go, with what they hold.
   void Prune() {
@@ -313,13 +304,14 @@ struct DrawList::CanvasKept {
   }
 };
 
-// Emits the graphics of one canvas sorting group. A graphic whose inputs are those of its last command
-// moves that command over from the last frame's list; one that changed is made again in that command's
+// Emits the graphics of one canvas sorting group into the list being built, as the renderers' commands
+// are (DrawList::Kept): a graphic whose inputs are those of its last command hands that command on where it
+// lies (moved up only when the list's order changed); one that changed is made again in that command's
 // storage.
 class CanvasEmitter {
  public:
   CanvasEmitter(DrawList& list, int camera)
-      : list_(list), camera_(camera), canvasKept_(*list.canvasKept_), previous_(*list.canvasKept_->previous) {}
+      : list_(list), camera_(camera), canvasKept_(*list.canvasKept_), kept_(*list.kept_) {}
 
   void Emit(Canvas& group) {
     group_ = &group;
@@ -469,7 +461,7 @@ class CanvasEmitter {
     }
     color.a *= alpha;
     if (color.a <= 0.0f) return;
-    DrawCommand& cmd = list_.commands.emplace_back();
+    DrawCommand& cmd = Place(nullptr, false);
     cmd.kind = DrawCommand::Kind::Geometry;
     cmd.source = renderer.gameObject()->name();
     cmd.instanceId = renderer.GetInstanceID();
@@ -484,12 +476,13 @@ class CanvasEmitter {
     for (std::size_t i = 0; i < mesh->vertices().size(); ++i) {
       Vector2 screen;
       if (!p.Project(mesh->vertices()[i], screen)) {
-        list_.commands.pop_back();
+        DropPlaced();
         return;
       }
       cmd.vertices.push_back({screen, color, mesh->uv().empty() ? Vector2() : mesh->uv()[i]});
     }
     cmd.indices.assign(mesh->triangles().begin(), mesh->triangles().end());
+    CommitPlaced();
   }
 
   // The graphic's entry from the last frame, or a new one, placed next in this frame's order. While the
@@ -575,16 +568,15 @@ class CanvasEmitter {
     return KeepText(entry.text, *text) && same;
   }
 
-  // The entry's command in the last frame's list, or null when it has none there.
-  DrawCommand* Previous(const GraphicEntry& entry) {
-    if (!entry.hasCommand || entry.commandBuild + 1 != canvasKept_.build || entry.index < *canvasKept_.firstOld)
-      return nullptr;
-    const std::size_t at = entry.index - *canvasKept_.oldOffset;
-    if (at >= previous_.size()) return nullptr;
-    DrawCommand& cmd = previous_[at];
-    return cmd.instanceId == entry.inputs.instanceId && cmd.camera == camera_ && cmd.source == entry.source ? &cmd
-                                                                                                          : nullptr;
-  }
+  // The entry's command in the last frame's list, where it lies now, or null when it has none there.
+  DrawCommand* Previous(const GraphicEntry& entry);
+  // Hands on the graphic's last command (from Previous) unchanged as this frame's next.
+  DrawCommand& Keep(DrawCommand& last);
+  // The place of this frame's next command, blank (a text's runs left to overwrite), in the storage of
+  // recycle (from Previous) when given. CommitPlaced or DropPlaced it next.
+  DrawCommand& Place(DrawCommand* recycle, bool keepRuns);
+  void CommitPlaced();
+  void DropPlaced();
 
   // rect: the rectangle of the graphic's RectTransform.
   void DrawGraphic(const Graphic& graphic, const Rect& rect, float alpha, bool clipped, const Rect& clip) {
@@ -596,18 +588,18 @@ class CanvasEmitter {
     if (same && entry.emitted) {
       if (!entry.hasCommand) return;  // it drew nothing from these inputs
       if (last != nullptr) {
-        DrawCommand& moved = list_.commands.emplace_back(std::move(*last));
-        if (!moved.target.empty()) moved.target.clear();  // a texture camera's pass sets it again
-        entry.index = list_.commands.size() - 1;
+        DrawCommand& kept = Keep(*last);
+        if (!kept.target.empty()) kept.target.clear();  // a texture camera's pass sets it again
+        entry.index = placedAt_;
         entry.commandBuild = canvasKept_.build;
         return;
       }
     }
-    const std::size_t before = list_.commands.size();
+    placed_ = false;
     EmitGraphic(graphic, rect, alpha, clipped, clip, last);
     entry.emitted = true;
-    entry.hasCommand = list_.commands.size() > before;
-    entry.index = before;
+    entry.hasCommand = placed_;
+    entry.index = placedAt_;
     entry.commandBuild = canvasKept_.build;
   }
 
@@ -615,8 +607,8 @@ class CanvasEmitter {
   // runs are left for EmitText to overwrite in place.
   DrawCommand& Begin(const Graphic& graphic, DrawCommand::Kind kind, bool clipped, const Rect& clip,
                      DrawCommand* recycle) {
-    DrawCommand& cmd = recycle != nullptr ? list_.commands.emplace_back(std::move(*recycle)) : list_.commands.emplace_back();
-    if (recycle != nullptr) ResetKeepingStorage(cmd, kind == DrawCommand::Kind::Text);
+    DrawCommand& cmd = Place(recycle, kind == DrawCommand::Kind::Text);
+    CommitPlaced();  // a graphic's command stands once begun, whatever it comes to hold
     cmd.kind = kind;
     cmd.source = graphic.gameObject()->name();
     cmd.instanceId = graphic.GetInstanceID();
@@ -811,7 +803,9 @@ class CanvasEmitter {
   DrawList& list_;
   int camera_;
   DrawList::CanvasKept& canvasKept_;
-  std::vector<DrawCommand>& previous_;  // the last frame's commands
+  DrawList::Kept& kept_;  // the list's build in progress, which the graphics' commands take part in
+  bool placed_ = false;          // the graphic being drawn made a command
+  std::size_t placedAt_ = 0;     // where the last command placed or kept lies
   CanvasGroupMemo* memo_ = nullptr;
   std::size_t cursor_ = 0;  // in the last frame's entries: where the next one is looked for first
   bool inPlace_ = true;     // every graphic so far came in last frame's order: its entries are where they were
@@ -1686,32 +1680,37 @@ struct DrawList::Kept {
   }
 
   // Hands on the entry's last command (last, from Previous) unchanged as this frame's next.
-  DrawCommand& Keep(std::vector<DrawCommand>& commands, RendererEntry& e, DrawCommand& last) {
+  // e: null for a command no renderer entry owns (a canvas graphic's).
+  DrawCommand& Keep(std::vector<DrawCommand>& commands, RendererEntry* e, DrawCommand& last) {
     DrawCommand* kept;
+    std::size_t at;
     if (inPlace) {
       BringToOut(commands, static_cast<std::size_t>(&last - commands.data()));
-      owners[out] = &e;
+      owners[out] = e;
       kept = &commands[out];
-      e.index = static_cast<std::uint32_t>(out++);
+      at = out++;
     } else {
       owners.resize(commands.size(), nullptr);
-      owners.push_back(&e);
+      owners.push_back(e);
       kept = &commands.emplace_back(std::move(last));
-      e.index = static_cast<std::uint32_t>(commands.size() - 1);
+      at = commands.size() - 1;
     }
-    e.commandBuild = build;
+    if (e != nullptr) {
+      e->index = static_cast<std::uint32_t>(at);
+      e->commandBuild = build;
+    }
     return *kept;
   }
 
   // A blank command to make the next one of this frame in: in the storage of last (the entry's last
   // command, from Previous) when given, else of whatever no entry needs. Commit or Drop it next.
-  DrawCommand& Claim(std::vector<DrawCommand>& commands, RendererEntry* e, DrawCommand* last) {
+  DrawCommand& Claim(std::vector<DrawCommand>& commands, RendererEntry* e, DrawCommand* last, bool keepRuns = false) {
     if (!inPlace) {
       owners.resize(commands.size(), nullptr);
       owners.push_back(e);
       if (last == nullptr) return commands.emplace_back();
       DrawCommand& cmd = commands.emplace_back(std::move(*last));
-      ResetKeepingStorage(cmd);
+      ResetKeepingStorage(cmd, keepRuns);
       cmd.pending.mesh.reset();
       return cmd;
     }
@@ -1729,7 +1728,7 @@ struct DrawList::Kept {
     }
     owners[out] = e;
     DrawCommand& cmd = commands[out];
-    ResetKeepingStorage(cmd);
+    ResetKeepingStorage(cmd, keepRuns);
     cmd.pending.mesh.reset();
     return cmd;
   }
@@ -1773,6 +1772,44 @@ struct DrawList::Kept {
     lastState = nullptr;
   }
 };
+
+DrawCommand* CanvasEmitter::Previous(const GraphicEntry& entry) {
+  if (!entry.hasCommand || entry.commandBuild + 1 != canvasKept_.build) return nullptr;
+  std::vector<DrawCommand>& commands = list_.commands;
+  DrawCommand* cmd = nullptr;
+  if (kept_.inPlace) {
+    if (entry.index >= kept_.out && entry.index < commands.size()) cmd = &commands[entry.index];
+  } else if (entry.index >= kept_.firstOld && entry.index - kept_.oldOffset < kept_.previous.size()) {
+    cmd = &kept_.previous[entry.index - kept_.oldOffset];
+  }
+  // No entry owns a graphic's command: one moved or made over since is known by what it holds.
+  return cmd != nullptr && cmd->instanceId == entry.inputs.instanceId && cmd->camera == camera_ &&
+                 cmd->source == entry.source
+             ? cmd
+             : nullptr;
+}
+
+DrawCommand& CanvasEmitter::Keep(DrawCommand& last) {
+  DrawCommand& cmd = kept_.Keep(list_.commands, nullptr, last);
+  placedAt_ = static_cast<std::size_t>(&cmd - list_.commands.data());
+  return cmd;
+}
+
+DrawCommand& CanvasEmitter::Place(DrawCommand* recycle, bool keepRuns) {
+  DrawCommand& cmd = kept_.Claim(list_.commands, nullptr, recycle, keepRuns);
+  placedAt_ = static_cast<std::size_t>(&cmd - list_.commands.data());
+  return cmd;
+}
+
+void CanvasEmitter::CommitPlaced() {
+  kept_.Commit(list_.commands, nullptr);
+  placed_ = true;
+}
+
+void CanvasEmitter::DropPlaced() {
+  kept_.Drop(list_.commands);
+  placed_ = false;
+}
 
 DrawList::DrawList() : kept_(std::make_unique<Kept>()) {}
 DrawList::~DrawList() = default;
@@ -1855,7 +1892,7 @@ void DrawList::Build() {
 
   // The sorting groups: root canvases and nested ones that override sorting.
   if (canvasKept_ == nullptr) canvasKept_ = std::make_unique<CanvasKept>();
-  canvasKept_->Begin(kept_.get(), kept.build, kept.previous, kept.firstOld, kept.oldOffset);
+  canvasKept_->Begin(kept_.get(), kept.build);
   std::vector<Canvas*> groups;
   for (Canvas* canvas : Canvas::ActiveCanvases()) {
     if (canvas->isActiveAndEnabled() && canvas->sortingCanvas() == canvas) groups.push_back(canvas);
@@ -2077,7 +2114,7 @@ void DrawList::Build() {
           if (!entry.hasCommand) continue;  // it drew nothing from these inputs
           // Its command from last frame, unchanged.
           if (last != nullptr) {
-            DrawCommand& same = kept.Keep(commands, entry, *last);
+            DrawCommand& same = kept.Keep(commands, &entry, *last);
             if (!same.target.empty()) same.target.clear();  // set again below for a texture camera
             continue;
           }
@@ -2094,7 +2131,7 @@ void DrawList::Build() {
             const bool inFront =
                 sighted && held.inFrontKnown ? held.inFront : BoxInFront(*state->content, held.toEye, view);
             if (inFront) {
-              DrawCommand& same = kept.Keep(commands, entry, *last);
+              DrawCommand& same = kept.Keep(commands, &entry, *last);
               if (lastTargeted && !same.target.empty()) same.target.clear();
               if (held.pendedAt != 0 && resolvedBuild_ < held.pendedAt) {
                 // Still pending as it was left, on the same content, camera and colour: the way to the
@@ -2134,7 +2171,6 @@ void DrawList::Build() {
         entry.emitted = true;
         entry.hasCommand = made;
       } else if (item.canvas != nullptr) {
-        kept.Diverge(commands);  // a canvas's commands are made at the list's end
         CanvasEmitter(*this, ci).Emit(*item.canvas);
       } else if (item.renderer->IsKind(component_kind::kParticleRenderer)) {
         kept.Diverge(commands);
@@ -2151,7 +2187,6 @@ void DrawList::Build() {
   }
 
   items.clear();  // nothing it points to is to be read after the passes
-  kept.Diverge(commands);
 
   // Overlays, and camera canvases without a camera, after every camera: by sorting layer, order in layer,
   // then hierarchy. The hierarchy is looked at only between overlays that tie on the first two, and a
@@ -2204,6 +2239,7 @@ void DrawList::Build() {
   }
   for (Overlay& overlay : overlays) CanvasEmitter(*this, -1).Emit(*overlay.canvas);
   canvasKept_->Prune();
+  kept.Diverge(commands);  // the immediate-mode pass adds its commands at the list's end
   // The immediate-mode overlays, over everything.
   GUI::RunPass(*this);
   kept.EndBuild(commands);

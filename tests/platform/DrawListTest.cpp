@@ -488,6 +488,8 @@ TEST_F(DrawListTest, AKeptListDrawsWhatAFreshListDrawsAfterEveryChange) {
     crowd.push_back(Box(name, crowdRoot, {0, -1, 9}));
   }
   std::weak_ptr<platform::Mesh> freed;
+  platform::Image* crest = nullptr;
+  platform::ParticleSystem* particles = nullptr;
 
   struct Step {
     const char* what;
@@ -664,6 +666,65 @@ TEST_F(DrawListTest, AKeptListDrawsWhatAFreshListDrawsAfterEveryChange) {
          added->SetName("Renamed");
        }},
       {"and renamed to the name of another", [&] { added->gameObject()->SetName("TwinB"); }},
+      // The canvases' commands are built in the same list as the renderers': each row below moves, makes
+      // or drops a canvas's commands among theirs.
+      {"a world canvas takes images again, drawn in the camera's pass", [&] {
+         world->worldCamera = camera;
+         crest = platform::ui::CreateImage("Crest", board, {40, 40});
+         platform::ui::CreateImage("Pennant", board, {30, 60}, platform::Color(1, 0, 0, 1));
+       }},
+      {"the world canvas sorts before every renderer", [&] { world->sortingOrder = -1; }},
+      {"one of its images goes and another comes", [&] {
+         crest->gameObject()->SetActive(false);
+         platform::ui::CreateImage("Banner", board, {20, 20}, platform::Color(0, 1, 0, 1));
+       }},
+      {"and the one that went comes back, the others standing", [&] { crest->gameObject()->SetActive(true); }},
+      {"its images change order", [&] { crest->transform()->SetAsLastSibling(); }},
+      {"a box sorts before the world canvas as the canvas sorts after every renderer", [&] {
+         added->sortingOrder = -2;
+         world->sortingOrder = 2;
+       }},
+      {"and they trade places back", [&] {
+         added->sortingOrder = 0;
+         world->sortingOrder = -1;
+       }},
+      {"a new wholly transparent box sorts first, drawing nothing where the canvas's first command lay", [&] {
+         platform::MeshRenderer* stray = Box("Stray", right, {0, 0, 6});
+         stray->sortingOrder = -4;
+         stray->material->SetAlpha(0.0f);
+       }},
+      {"a new box is drawn first, where the canvas's commands lay", [&] {
+         Box("Leader", right, {0, 0, 6})->sortingOrder = -3;
+       }},
+      {"a second world canvas comes among the renderers", [&] {
+         platform::RectTransform* sign = platform::ui::CreateRect("Sign", nullptr, {100, 100});
+         auto* signCanvas = sign->gameObject()->AddComponent<Canvas>();
+         signCanvas->renderMode = platform::RenderMode::WorldSpace;
+         signCanvas->worldCamera = camera;
+         sign->SetPosition({0, 0, 9});
+         sign->SetLocalScale({0.01f, 0.01f, 0.01f});
+         platform::ui::CreateImage("SignFace", sign, {60, 60});
+         platform::ui::CreateImage("SignMark", sign, {20, 20}, platform::Color(0, 0, 1, 1));
+       }},
+      {"a particle burst plays between the renderers and the canvases", [&] {
+         platform::GameObject* burst = platform::GameObject::Create("Burst");
+         burst->transform()->SetPosition({0, 0, 8});
+         particles = burst->AddComponent<platform::ParticleSystem>();
+         auto* renderer = burst->AddComponent<platform::ParticleSystemRenderer>();
+         renderer->material = std::make_shared<platform::Material>();
+         particles->Simulate(0.25f);
+       }},
+      {"and stops", [&] { particles->Stop(); }},
+      {"the camera draws its canvases into a texture", [&] {
+         camera->targetTexture = std::make_shared<platform::RenderTexture>(64, 64);
+       }},
+      {"an image of a canvas in the texture camera changes colour", [&] {
+         crest->color = platform::Color(1, 1, 0, 1);
+       }},
+      {"and the camera draws onto the screen again", [&] { camera->targetTexture = nullptr; }},
+      {"the world canvas loses every image", [&] {
+         for (int i = 0; i < board->childCount(); ++i) board->GetChild(i)->gameObject()->SetActive(false);
+       }},
   };
   for (const Step& step : steps) {
     step.change();
