@@ -127,19 +127,28 @@ void EventSystem::OnDisable() {
   std::erase_if(Enabled(), [this](const Ref<EventSystem>& s) { return !s || s.get() == this; });
 }
 
+namespace {
+
+// Whether the rectangle, through its projection to the screen, holds the screen position.
+bool CoversProjected(const RectTransform& rt, const UiProjection& projection, const Vector2& screenPosition) {
+  std::array<Vector3, 4> corners;
+  rt.GetLocalCorners(corners);
+  std::array<Vector2, 4> screen;
+  for (int i = 0; i < 4; ++i) {
+    if (!projection.Project(corners[i], screen[i])) return false;  // behind the camera
+  }
+  return InsideQuad(screen, screenPosition);
+}
+
+}  // namespace
+
 bool EventSystem::Covers(const Graphic& graphic, const Vector2& screenPosition) {
   const RectTransform* rt = graphic.rectTransform();
   Canvas* canvas = graphic.canvas();
   if (rt == nullptr || canvas == nullptr) return false;
   UiProjection projection;
   if (!UiProjection::For(*rt, *canvas, projection)) return false;
-  std::array<Vector3, 4> corners;
-  rt->GetLocalCorners(corners);
-  std::array<Vector2, 4> screen;
-  for (int i = 0; i < 4; ++i) {
-    if (!projection.Project(corners[i], screen[i])) return false;  // behind the camera
-  }
-  return InsideQuad(screen, screenPosition);
+  return CoversProjected(*rt, projection, screenPosition);
 }
 
 namespace {
@@ -202,13 +211,7 @@ bool CoversOn(const Graphic& graphic, Canvas& canvas, const Vector2& screenPosit
     projection.camera = nullptr;
     projection.localToScreen = shared.rootToScreen * rt->localToWorldMatrix();
   }
-  std::array<Vector3, 4> corners;
-  rt->GetLocalCorners(corners);
-  std::array<Vector2, 4> screen;
-  for (int i = 0; i < 4; ++i) {
-    if (!projection.Project(corners[i], screen[i])) return false;  // behind the camera
-  }
-  return InsideQuad(screen, screenPosition);
+  return CoversProjected(*rt, projection, screenPosition);
 }
 
 // Calls hit for every raycast target under the screen position, in the graphics' order.
