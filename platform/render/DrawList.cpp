@@ -318,7 +318,7 @@ class CanvasEmitter {
     // Screen-space groups share one root-to-screen mapping: worked out once, not once per graphic.
     Canvas* root = group.rootCanvas();
     screenSpace_ = root->renderMode != RenderMode::WorldSpace;
-    if (screenSpace_) rootToScreen_ = group.rootToScreenMatrix() * root->transform()->worldToLocalMatrix();
+    if (screenSpace_) rootToScreen_ = UiProjection::ScreenRoot(group);
     sortingLayer_ = group.sortingLayerID();
     sortingOrder_ = group.sortingOrder;
     memo_ = &canvasKept_.groups[CanvasGroupKey{&group, camera_}];

@@ -186,9 +186,8 @@ bool OverWithPaths(const Hit& a, const Hit& b) {
   return a.path > b.path;
 }
 
-// The part of a screen canvas's projection that all its graphics share (the screen's matrix times the root
-// canvas's inverse), worked out once per ray cast for the root canvas last met: nothing moves during a cast,
-// and a graphic's projection is this times its own matrix, as UiProjection::For multiplies them.
+// The part of a screen canvas's projection that all its graphics share (UiProjection::ScreenRoot), worked
+// out once per ray cast for the root canvas last met: nothing moves during a cast.
 struct SharedProjection {
   const Canvas* root = nullptr;
   Matrix4x4 rootToScreen;
@@ -205,11 +204,9 @@ bool CoversOn(const Graphic& graphic, Canvas& canvas, const Vector2& screenPosit
   } else {
     if (shared.root != root) {
       shared.root = root;
-      shared.rootToScreen = canvas.rootToScreenMatrix() * root->transform()->worldToLocalMatrix();
+      shared.rootToScreen = UiProjection::ScreenRoot(canvas);
     }
-    projection.screenSpace = true;
-    projection.camera = nullptr;
-    projection.localToScreen = shared.rootToScreen * rt->localToWorldMatrix();
+    projection = UiProjection::OnScreen(shared.rootToScreen, *rt);
   }
   return CoversProjected(*rt, projection, screenPosition);
 }

@@ -16,11 +16,20 @@ bool UiProjection::For(const Transform& element, Canvas& canvas, UiProjection& o
     out.localToWorld = element.localToWorldMatrix();
     return out.camera != nullptr;
   }
+  out = OnScreen(ScreenRoot(canvas), element);
+  return true;
+}
+
+Matrix4x4 UiProjection::ScreenRoot(Canvas& canvas) {
+  return canvas.rootToScreenMatrix() * canvas.rootCanvas()->transform()->worldToLocalMatrix();
+}
+
+UiProjection UiProjection::OnScreen(const Matrix4x4& screenRoot, const Transform& element) {
+  UiProjection out;
   out.screenSpace = true;
   out.camera = nullptr;
-  out.localToScreen = canvas.rootToScreenMatrix() * root->transform()->worldToLocalMatrix() *
-                      element.localToWorldMatrix();
-  return true;
+  out.localToScreen = screenRoot * element.localToWorldMatrix();
+  return out;
 }
 
 bool UiProjection::Project(const Vector3& local, Vector2& screen) const {

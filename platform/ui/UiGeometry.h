@@ -22,6 +22,11 @@ struct UiProjection {
 
   // The element under the canvas; false when it has no way to the screen (a world canvas without camera).
   static bool For(const Transform& element, Canvas& canvas, UiProjection& out);
+  // The part of a screen-space canvas's projection that every element under its root shares (the screen's
+  // matrix times the root's inverse), and the projection of an element from it: For gives the same bits, so
+  // a walk over many elements of one canvas works the shared part out once.
+  static Matrix4x4 ScreenRoot(Canvas& canvas);
+  static UiProjection OnScreen(const Matrix4x4& screenRoot, const Transform& element);
   // False when the point lies behind the camera.
   bool Project(const Vector3& local, Vector2& screen) const;
   // Screen pixels per local unit along x (for text and border sizes).
