@@ -822,6 +822,39 @@ namespace {
 struct RendererEntry;
 struct RendererHeld;
 
+// Asks for the cache lines that hold bytes [from, to) of the object at p, and only those: the walk reads a
+// few members of each object it passes, and a line asked for in vain takes the place of one it waits on.
+template <int Write = 0>
+inline void PrefetchBytes(const void* p, std::size_t from, std::size_t to) {
+  constexpr std::uintptr_t kLine = 64;
+  const auto base = reinterpret_cast<std::uintptr_t>(p);
+  for (std::uintptr_t at = (base + from) & ~(kLine - 1); at < base + to; at += kLine) {
+    __builtin_prefetch(reinterpret_cast<const void*>(at), Write);
+  }
+}
+
+// Where the members the walk reads lie in each object, in bytes from its start. A span that no longer covers
+// them (the classes laid out anew) costs waits, never a wrong result.
+struct HotBytes {
+  std::size_t from, to;
+};
+// A renderer's instance id, object, transform, state, kinds, material, sorting and slot, a mesh renderer's
+// mesh (a sprite renderer's sprite, colour and flips reach a little further).
+constexpr HotBytes kRendererHot{64, 176};
+// An object's name version, transform, activity and layer.
+constexpr HotBytes kObjectHot{56, 112};
+// A transform's chain and stamps, which every read of its world matrix looks at; its local placement and
+// matrix, which a moved one is worked out from and compared by; its kept canvas.
+constexpr HotBytes kTransformStamps{120, 154};
+constexpr HotBytes kTransformMatrix{156, 260};
+constexpr HotBytes kTransformCanvas{348, 360};
+// A material's version.
+constexpr HotBytes kMaterialVersion{136, 144};
+
+inline void Prefetch(const void* p, HotBytes bytes) {
+  if (p != nullptr) PrefetchBytes(p, bytes.from, bytes.to);
+}
+
 // An item's place in the drawing order but for the hierarchy: what tells a steady item from one to be
 // placed again.
 struct SortKey {
@@ -1945,18 +1978,17 @@ void DrawList::Build() {
     const std::size_t count = renderers.size();
     const bool lastTargeted = memo.targeted;  // last frame's commands of this pass name a texture
     for (std::size_t ri = 0; ri < count; ++ri) {
-      // The walk is bound by memory, each step a chain of loads (renderer, object, transform, entry): the
-      // links of the steps ahead are fetched early, each from the one fetched a few steps before. Entries
-      // lie by slot, mostly in the order of the walk.
-      if (ri + 32 < count) {
-        const char* ahead = reinterpret_cast<const char*>(renderers[ri + 32]);
-        __builtin_prefetch(ahead);
-        __builtin_prefetch(ahead + 64);
-        __builtin_prefetch(ahead + 128);
-      }
+      // The walk is bound by memory, each step a chain of loads (renderer, then its object, transform and
+      // entry, then the transform's parent, the material and the mesh): the links of the steps ahead are
+      // fetched early, each from one fetched a few steps before, and of each object only the lines the
+      // step reads. Entries lie by slot, mostly in the order of the walk.
+      if (ri + 32 < count) Prefetch(renderers[ri + 32], kRendererHot);
       if (ri + 16 < count) {
         const Renderer* ahead = renderers[ri + 16];
-        __builtin_prefetch(ahead->gameObject());
+        Prefetch(ahead->gameObject(), kObjectHot);
+        const Transform* t = ahead->transform();
+        Prefetch(t, kTransformStamps);
+        if (ahead->IsKind(component_kind::kMeshRenderer)) Prefetch(t, kTransformCanvas);
         if (const RendererEntry* next = table.Peek(ahead->drawSlot())) {
           __builtin_prefetch(next);
           __builtin_prefetch(reinterpret_cast<const char*>(next) + 64);
@@ -1964,15 +1996,16 @@ void DrawList::Build() {
       }
       if (ri + 8 < count) {
         const Renderer* ahead = renderers[ri + 8];
-        if (const GameObject* object = ahead->gameObject()) {
-          __builtin_prefetch(object->transform());
-        }
+        const Transform* t = ahead->transform();
+        // Its stamps came in above: the parent's, which its read looks at next.
+        Prefetch(t->parent(), kTransformStamps);
         const int slot = ahead->drawSlot();
         if (const RendererEntry* next = table.Peek(slot); next != nullptr) {
           // Either may be stale (let go since): asked for, never read, until checked.
-          if (next->material != nullptr) __builtin_prefetch(next->material);
+          Prefetch(next->material, kMaterialVersion);
           if (next->visual != nullptr) __builtin_prefetch(next->visual);
           if (next->movedLast) {
+            Prefetch(t, kTransformMatrix);
             const char* held = reinterpret_cast<const char*>(table.PeekHeld(slot));
             __builtin_prefetch(held);
             __builtin_prefetch(held + 64, 1);
