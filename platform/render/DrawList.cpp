@@ -854,6 +854,10 @@ constexpr HotBytes kMaterialVersion{136, 144};
 inline void Prefetch(const void* p, HotBytes bytes) {
   if (p != nullptr) PrefetchBytes(p, bytes.from, bytes.to);
 }
+// For lines the step writes: asked for as its own, so the write does not wait for them a second time.
+inline void PrefetchToWrite(const void* p, HotBytes bytes) {
+  if (p != nullptr) PrefetchBytes<1>(p, bytes.from, bytes.to);
+}
 
 // An item's place in the drawing order but for the hierarchy: what tells a steady item from one to be
 // placed again.
@@ -1998,14 +2002,17 @@ void DrawList::Build() {
         const Renderer* ahead = renderers[ri + 8];
         const Transform* t = ahead->transform();
         // Its stamps came in above: the parent's, which its read looks at next.
-        Prefetch(t->parent(), kTransformStamps);
+        const Transform* parent = t->parent();
+        Prefetch(parent, kTransformStamps);
         const int slot = ahead->drawSlot();
         if (const RendererEntry* next = table.Peek(slot); next != nullptr) {
           // Either may be stale (let go since): asked for, never read, until checked.
           Prefetch(next->material, kMaterialVersion);
           if (next->visual != nullptr) __builtin_prefetch(next->visual);
           if (next->movedLast) {
-            Prefetch(t, kTransformMatrix);
+            // Likely worked out anew, from its parent worked out anew before it.
+            PrefetchToWrite(t, kTransformMatrix);
+            PrefetchToWrite(parent, kTransformMatrix);
             const char* held = reinterpret_cast<const char*>(table.PeekHeld(slot));
             __builtin_prefetch(held);
             __builtin_prefetch(held + 64, 1);
