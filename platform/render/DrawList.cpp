@@ -841,6 +841,8 @@ struct HotBytes {
 // A renderer's instance id, object, transform, state, kinds, material, sorting and slot, a mesh renderer's
 // mesh (a sprite renderer's sprite, colour and flips reach a little further).
 constexpr HotBytes kRendererHot{64, 176};
+// Whether it was visible.
+constexpr HotBytes kRendererVisible{148, 149};
 // An object's name version, transform, activity and layer.
 constexpr HotBytes kObjectHot{56, 112};
 // A transform's chain and stamps, which every read of its world matrix looks at; its local placement and
@@ -1217,13 +1219,14 @@ void MarkSeen(const Camera& camera, const CameraView& view, const std::vector<Re
 // being walked (a handler destroys through Destroy, which waits for the end of the frame).
 void ApplyVisibility(const std::vector<Renderer*>& renderers, const std::vector<char>& seen) {
   // Up to the first change no handler runs, so nothing is copied for a frame in which none changes.
-  // Each step reads a renderer of its own: the ones ahead are asked for early.
+  // Each step reads a renderer of its own: the ones ahead are asked for early, and of a steady one only its
+  // visibility (whether it was destroyed matters only for one whose visibility changed).
   std::size_t first = 0;
   const std::size_t count = renderers.size();
   while (first < count) {
-    if (first + 8 < count) __builtin_prefetch(renderers[first + 8]);
+    if (first + 8 < count) Prefetch(renderers[first + 8], kRendererVisible);
     const Renderer* renderer = renderers[first];
-    if (!renderer->destroyed() && renderer->isVisible() != (seen[first] != 0)) break;
+    if (renderer->isVisible() != (seen[first] != 0) && !renderer->destroyed()) break;
     ++first;
   }
   if (first == renderers.size()) return;
