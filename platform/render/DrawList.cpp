@@ -1989,9 +1989,9 @@ void DrawList::Build() {
       // entry, then the transform's parent, the material and the mesh): the links of the steps ahead are
       // fetched early, each from one fetched a few steps before, and of each object only the lines the
       // step reads. Entries lie by slot, mostly in the order of the walk.
-      if (ri + 32 < count) Prefetch(renderers[ri + 32], kRendererHot);
-      if (ri + 16 < count) {
-        const Renderer* ahead = renderers[ri + 16];
+      if (ri + 48 < count) Prefetch(renderers[ri + 48], kRendererHot);
+      if (ri + 24 < count) {
+        const Renderer* ahead = renderers[ri + 24];
         Prefetch(ahead->gameObject(), kObjectHot);
         const Transform* t = ahead->transform();
         Prefetch(t, kTransformStamps);
@@ -2001,8 +2001,8 @@ void DrawList::Build() {
           __builtin_prefetch(reinterpret_cast<const char*>(next) + 64);
         }
       }
-      if (ri + 8 < count) {
-        const Renderer* ahead = renderers[ri + 8];
+      if (ri + 12 < count) {
+        const Renderer* ahead = renderers[ri + 12];
         const Transform* t = ahead->transform();
         // Its stamps came in above: the parent's, which its read looks at next.
         const Transform* parent = t->parent();
@@ -2016,8 +2016,9 @@ void DrawList::Build() {
             // Likely worked out anew, from its parent worked out anew before it.
             PrefetchToWrite(t, kTransformMatrix);
             PrefetchToWrite(parent, kTransformMatrix);
+            // What it holds apart: compared, then written, line by line.
             const char* held = reinterpret_cast<const char*>(table.PeekHeld(slot));
-            __builtin_prefetch(held);
+            __builtin_prefetch(held, 1);
             __builtin_prefetch(held + 64, 1);
             __builtin_prefetch(held + 128, 1);
           }
