@@ -2131,10 +2131,7 @@ void DrawList::Build() {
           __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64);
           __builtin_prefetch(&next.held->toEye);
           __builtin_prefetch(&next.held->meshState);
-          if (next.state != PassItem::State::Moved) {
-            __builtin_prefetch(next.renderer);
-            __builtin_prefetch(reinterpret_cast<const char*>(next.renderer) + 64);
-          }
+          if (next.state != PassItem::State::Moved) Prefetch(next.renderer, kRendererHot);
         }
       }
       if (k + 4 < itemCount) {
