@@ -383,6 +383,7 @@ TEST_F(CanvasDrawListTest, AStandingTreeIsWalkedAgainAfterEveryChangeOfItsShape)
   inset->transform()->SetParent(wrapper, false);
   ui::CreateImage("InsetImage", inset->transform(), {10, 90});
 
+  Image* late = nullptr;
   RectTransform* spare = nullptr;
   RectTransform* made = nullptr;
   platform::MeshRenderer* mesh = nullptr;
@@ -401,6 +402,16 @@ TEST_F(CanvasDrawListTest, AStandingTreeIsWalkedAgainAfterEveryChangeOfItsShape)
       {"its child goes inactive meanwhile", [&] { a->gameObject()->SetActive(false); }},
       {"the parent comes back without that child", [&] { row->gameObject()->SetActive(true); }},
       {"and the child comes back", [&] { a->gameObject()->SetActive(true); }},
+      {"a graphic is made inactive", [&] {
+         late = ui::CreateImage("Late", row, {15, 15});
+         late->gameObject()->SetActive(false);
+       }},
+      {"and is activated", [&] { late->gameObject()->SetActive(true); }},
+      {"a parent goes inactive and a graphic is made elsewhere", [&] {
+         row->gameObject()->SetActive(false);
+         ui::CreateImage("Elsewhere", frame, {15, 15});
+       }},
+      {"the parent comes back", [&] { row->gameObject()->SetActive(true); }},
       {"a group's root goes inactive with its plain parent", [&] { wrapper->gameObject()->SetActive(false); }},
       {"and comes back", [&] { wrapper->gameObject()->SetActive(true); }},
       {"an inner object of a nested group goes inactive", [&] { deeper->gameObject()->SetActive(false); }},
