@@ -416,6 +416,19 @@ class CanvasEmitter {
   // The node's object and its subtree, as a walk of the tree would visit them. parentRect: the rectangle of
   // the node's parent (the empty one under a plain transform), or null to work it out.
   void Visit(std::uint32_t index, float alpha, bool clipped, Rect clip, const Rect* parentRect) {
+    // The nodes are visited in their order: what a node a few ahead reads is asked for now (its transform's
+    // rectangle and matrix, its first parts), so the waits on a large group's scattered objects overlap.
+    constexpr std::uint32_t kAhead = 4;
+    if (index + kAhead < memo_->nodes.size()) {
+      const CanvasNode& ahead = memo_->nodes[index + kAhead];
+      const auto* at = reinterpret_cast<const char*>(ahead.transform);
+      __builtin_prefetch(at + 128);
+      __builtin_prefetch(at + 192);
+      __builtin_prefetch(at + 256);
+      if (ahead.rect) __builtin_prefetch(&static_cast<const RectTransform*>(ahead.transform)->sizeDelta());
+      const std::uint32_t drawn = ahead.firstPart + ahead.canvases + ahead.groups + ahead.masks;
+      if (ahead.graphics != 0) __builtin_prefetch(memo_->parts[drawn]);
+    }
     const CanvasNode& node = memo_->nodes[index];
     Component* const* part = memo_->parts.data() + node.firstPart;
     for (Component* const* last = part + node.canvases; part != last; ++part) {
