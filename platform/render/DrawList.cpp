@@ -238,6 +238,9 @@ struct CanvasNode {
   std::uint32_t firstPart;
   std::uint16_t canvases, groups, masks, graphics, meshes;
   bool rect;  // the transform is a RectTransform
+  // Its rectangle as worked out at that count of rectangle changes (0: not yet): the same while it stands.
+  std::uint64_t rectAt;
+  Rect rectangle;
 };
 
 // One sorting group in one camera's pass (or after the cameras): its graphics' entries in drawing order.
@@ -425,11 +428,12 @@ class CanvasEmitter {
       __builtin_prefetch(at + 128);
       __builtin_prefetch(at + 192);
       __builtin_prefetch(at + 256);
-      if (ahead.rect) __builtin_prefetch(&static_cast<const RectTransform*>(ahead.transform)->sizeDelta());
+      if (ahead.rect && ahead.rectAt != detail::rectLayoutCount)
+        __builtin_prefetch(&static_cast<const RectTransform*>(ahead.transform)->sizeDelta());
       const std::uint32_t drawn = ahead.firstPart + ahead.canvases + ahead.groups + ahead.masks;
       if (ahead.graphics != 0) __builtin_prefetch(memo_->parts[drawn]);
     }
-    const CanvasNode& node = memo_->nodes[index];
+    CanvasNode& node = memo_->nodes[index];
     Component* const* part = memo_->parts.data() + node.firstPart;
     for (Component* const* last = part + node.canvases; part != last; ++part) {
       const auto* nested = static_cast<const Canvas*>(*part);
@@ -443,7 +447,15 @@ class CanvasEmitter {
     const Transform& t = *node.transform;
     const auto* rt = node.rect ? static_cast<const RectTransform*>(&t) : nullptr;
     Rect rect;
-    if (rt != nullptr) rect = parentRect != nullptr ? rt->RectWithin(*parentRect) : rt->rect();
+    if (rt != nullptr) {
+      if (node.rectAt == detail::rectLayoutCount) {
+        rect = node.rectangle;
+      } else {
+        rect = parentRect != nullptr ? rt->RectWithin(*parentRect) : rt->rect();
+        node.rectangle = rect;
+        node.rectAt = detail::rectLayoutCount;
+      }
+    }
     for (Component* const* last = part + node.masks; part != last; ++part) {
       if (!(*part)->isActiveAndEnabled()) continue;
       Rect r;
