@@ -168,6 +168,7 @@ void Lifecycle::Attach(GameObject* object, std::shared_ptr<Component> component)
   raw->owner_ = object;
   object->components_.push_back(std::move(component));
   object->componentKinds_ |= raw->kinds_;
+  MarkTreeChanged(object->transform());
   if (raw->kinds_ & component_kind::kCanvas) object->transform()->ForgetNearestCanvas();
   Sync(raw);
 }
@@ -232,6 +233,7 @@ void Lifecycle::RefreshActivation(GameObject* object) {
   // started by a hook works above its caller's part and gives the room back, so a refresh allocates nothing
   // once they have grown. They hold plain pointers: an object or component destroyed by a hook meanwhile
   // stays in the graveyard until the frame's end, and reads as destroyed.
+  MarkTreeChanged(object->transform());
   World& w = W();
   auto& changed = w.activationObjects;
   auto& components = w.activationComponents;
@@ -289,6 +291,7 @@ void Lifecycle::SetSiblingIndex(Transform* child, int index) {
   list.erase(it);
   index = std::clamp(index, 0, static_cast<int>(list.size()));
   list.insert(list.begin() + index, std::move(owned));
+  MarkTreeChanged(child->parent_);
   if (child->parent_ != nullptr) child->parent_->RenumberChildren();
 }
 
@@ -335,6 +338,7 @@ void Lifecycle::DestroyComponentNow(Component* c) {
     if (it != list.end()) list.erase(it);
     o->componentKinds_ = 0;
     for (const auto& other : list) o->componentKinds_ |= other->kinds_;
+    MarkTreeChanged(o->transform());
     if (c->kinds_ & component_kind::kCanvas) o->transform()->ForgetNearestCanvas();
   }
   W().graveyard.push_back(std::move(keep));

@@ -231,11 +231,13 @@ void Transform::ForgetNearestCanvas() {
 }
 
 void Transform::AddChild(std::shared_ptr<GameObject> child) {
+  detail::MarkTreeChanged(this);
   child->transform()->siblingSlot_ = children_.size();
   children_.push_back(std::move(child));
 }
 
 void Transform::RemoveChild(Transform* child) {
+  detail::MarkTreeChanged(this);
   Detach(child);
   const std::size_t slot = child->siblingSlot_;
   if (slot < children_.size() && children_[slot].get() == child->gameObject()) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/TreeStamp.h"
 #include "platform/math/Matrix4x4.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
@@ -168,6 +169,10 @@ class Transform : public Component {
   // Known here implies known at every ancestor, so forgetting stops where it is not known.
   mutable bool canvasKnown_ = false;
   mutable Component* nearestCanvas_ = nullptr;
+
+ public:
+  // Moves with every change of the tree at or below this transform (platform/core/TreeStamp.h).
+  detail::TreeStamp treeStamp;
 };
 
 }  // namespace platform

@@ -228,11 +228,32 @@ struct GraphicEntry {
   std::size_t index = 0;
 };
 
+// An active object of a sorting group's tree as its last walk found it: what on it the pass reads (in
+// `parts`, from `firstPart`: its nested canvases, canvas groups, masks, graphics and mesh renderers, so many
+// of each, each kind in component order), and where its subtree ends. An object with none of these and
+// nothing kept below it is left out: no rectangle worked out under it is read.
+struct CanvasNode {
+  const Transform* transform;
+  std::uint32_t end;  // the index past the last node of its subtree
+  std::uint32_t firstPart;
+  std::uint16_t canvases, groups, masks, graphics, meshes;
+  bool rect;  // the transform is a RectTransform
+  // Its rectangle as worked out at that count of rectangle changes (0: not yet): the same while it stands.
+  std::uint64_t rectAt;
+  Rect rectangle;
+};
+
 // One sorting group in one camera's pass (or after the cameras): its graphics' entries in drawing order.
 struct CanvasGroupMemo {
   std::uint64_t used = 0;  // the build that drew it last
   GroupProjection projection{};
   std::vector<GraphicEntry> entries;
+  // What the walk of the group's tree found, while the root's tree stamp stays `treeStamp`: the pass goes
+  // over these instead of the tree, reading again only the values that change without moving the stamp.
+  const Transform* root = nullptr;
+  std::uint64_t treeStamp = 0;
+  std::vector<CanvasNode> nodes;  // in the walk's order
+  std::vector<Component*> parts;
 };
 
 // What a list keeps, per drawing object (a renderer, a canvas group) and camera pass.
@@ -342,81 +363,117 @@ class CanvasEmitter {
     }
     projectionChanged_ = !SameBits(projection, memo_->projection);
     memo_->projection = projection;
-    Visit(*group.transform(), 1.0f, false, Rect(), true, nullptr);
+    const Transform& tree = *group.transform();
+    if (memo_->root != &tree || memo_->treeStamp != tree.treeStamp.value()) {
+      memo_->root = &tree;
+      memo_->treeStamp = detail::TakeTreeStamp(tree);
+      memo_->nodes.clear();
+      memo_->parts.clear();
+      if (tree.gameObject()->activeInHierarchy()) Record(tree, true);
+    }
+    if (!memo_->nodes.empty()) Visit(0, 1.0f, false, Rect(), nullptr);
     // Entries past the last graphic drawn belong to graphics that went.
     if (inPlace_) memo_->entries.erase(memo_->entries.begin() + static_cast<std::ptrdiff_t>(cursor_), memo_->entries.end());
   }
 
  private:
-  // parentRect: the rectangle of t's parent when the walk has it (the empty one under a plain transform), or
-  // null to work it out.
-  void Visit(const Transform& t, float alpha, bool clipped, Rect clip, bool isGroupRoot, const Rect* parentRect) {
+  // Lists the active objects of t's tree (t active) with what on them the pass reads, whatever their
+  // values: whether a nested canvas hides or sorts, a group's alpha, and whether each part is enabled are
+  // read at each visit. Whether it kept t.
+  bool Record(const Transform& t, bool isGroupRoot) {
     namespace kind = component_kind;
-    GameObject* object = t.gameObject();
-    if (!object->activeInHierarchy()) return;
+    const GameObject* object = t.gameObject();
+    std::vector<CanvasNode>& nodes = memo_->nodes;
+    std::vector<Component*>& parts = memo_->parts;
+    const std::size_t at = nodes.size();
+    CanvasNode node{};
+    node.transform = &t;
+    node.firstPart = static_cast<std::uint32_t>(parts.size());
+    node.rect = t.IsKind(kind::kRectTransform);
     // The object's kinds say which of the passes over its components can find anything.
     const unsigned kinds = object->componentKinds();
     const auto& components = object->components();
-    if (!isGroupRoot && (kinds & kind::kCanvas)) {
+    auto collect = [&](unsigned k, std::uint16_t& count) {
+      if (!(kinds & k)) return;
       for (const auto& c : components) {
-        if (!c->IsKind(kind::kCanvas)) continue;
-        auto* nested = static_cast<Canvas*>(c.get());
-        if (!nested->enabled() || nested->overrideSorting) return;  // hidden, or a sorting group of its own
+        if (!c->IsKind(k)) continue;
+        parts.push_back(c.get());
+        ++count;
       }
+    };
+    if (!isGroupRoot) collect(kind::kCanvas, node.canvases);
+    collect(kind::kCanvasGroup, node.groups);
+    collect(kind::kRectMask, node.masks);
+    collect(kind::kGraphic, node.graphics);
+    collect(kind::kMeshRenderer, node.meshes);
+    nodes.push_back(node);
+    for (const auto& child : t.childObjects()) {
+      if (child->activeInHierarchy()) Record(*child->transform(), false);
     }
-    if (kinds & kind::kCanvasGroup) {
-      for (const auto& c : components) {
-        if (!c->IsKind(kind::kCanvasGroup)) continue;
-        auto* g = static_cast<CanvasGroup*>(c.get());
-        if (g->isActiveAndEnabled()) alpha = (g->ignoreParentGroups ? 1.0f : alpha) * g->alpha;
-      }
+    nodes[at].end = static_cast<std::uint32_t>(nodes.size());
+    if (isGroupRoot || nodes.size() > at + 1 || parts.size() > node.firstPart) return true;
+    nodes.pop_back();
+    return false;
+  }
+
+  // The node's object and its subtree, as a walk of the tree would visit them. parentRect: the rectangle of
+  // the node's parent (the empty one under a plain transform), or null to work it out.
+  void Visit(std::uint32_t index, float alpha, bool clipped, Rect clip, const Rect* parentRect) {
+    // The nodes are visited in their order: what a node a few ahead reads is asked for now (its transform's
+    // rectangle and matrix, its first parts), so the waits on a large group's scattered objects overlap.
+    constexpr std::uint32_t kAhead = 4;
+    if (index + kAhead < memo_->nodes.size()) {
+      const CanvasNode& ahead = memo_->nodes[index + kAhead];
+      const auto* at = reinterpret_cast<const char*>(ahead.transform);
+      __builtin_prefetch(at + 128);
+      __builtin_prefetch(at + 192);
+      __builtin_prefetch(at + 256);
+      if (ahead.rect && ahead.rectAt != detail::rectLayoutCount)
+        __builtin_prefetch(&static_cast<const RectTransform*>(ahead.transform)->sizeDelta());
+      const std::uint32_t drawn = ahead.firstPart + ahead.canvases + ahead.groups + ahead.masks;
+      if (ahead.graphics != 0) __builtin_prefetch(memo_->parts[drawn]);
+    }
+    CanvasNode& node = memo_->nodes[index];
+    Component* const* part = memo_->parts.data() + node.firstPart;
+    for (Component* const* last = part + node.canvases; part != last; ++part) {
+      const auto* nested = static_cast<const Canvas*>(*part);
+      if (!nested->enabled() || nested->overrideSorting) return;  // hidden, or a sorting group of its own
+    }
+    for (Component* const* last = part + node.groups; part != last; ++part) {
+      const auto* g = static_cast<const CanvasGroup*>(*part);
+      if (g->isActiveAndEnabled()) alpha = (g->ignoreParentGroups ? 1.0f : alpha) * g->alpha;
     }
     if (alpha <= 0.0f) return;
-    const auto* rt = t.IsKind(kind::kRectTransform) ? static_cast<const RectTransform*>(&t) : nullptr;
+    const Transform& t = *node.transform;
+    const auto* rt = node.rect ? static_cast<const RectTransform*>(&t) : nullptr;
     Rect rect;
-    if (rt != nullptr) rect = parentRect != nullptr ? rt->RectWithin(*parentRect) : rt->rect();
-    if (kinds & kind::kRectMask) {
-      for (const auto& c : components) {
-        if (!c->IsKind(kind::kRectMask) || !c->isActiveAndEnabled()) continue;
-        Rect r;
-        if (ScreenBounds(t, rect, r)) {
-          clip = clipped ? Intersect(clip, r) : r;
-          clipped = true;
-        }
+    if (rt != nullptr) {
+      if (node.rectAt == detail::rectLayoutCount) {
+        rect = node.rectangle;
+      } else {
+        rect = parentRect != nullptr ? rt->RectWithin(*parentRect) : rt->rect();
+        node.rectangle = rect;
+        node.rectAt = detail::rectLayoutCount;
       }
     }
-    if (kinds & kind::kGraphic) {
-      for (const auto& c : components) {
-        if (c->IsKind(kind::kGraphic) && c->isActiveAndEnabled()) {
-          DrawGraphic(*static_cast<Graphic*>(c.get()), rect, alpha, clipped, clip);
-        }
+    for (Component* const* last = part + node.masks; part != last; ++part) {
+      if (!(*part)->isActiveAndEnabled()) continue;
+      Rect r;
+      if (ScreenBounds(t, rect, r)) {
+        clip = clipped ? Intersect(clip, r) : r;
+        clipped = true;
       }
     }
-    if (kinds & kind::kMeshRenderer) {
-      for (const auto& c : components) {
-        if (c->IsKind(kind::kMeshRenderer) && c->isActiveAndEnabled()) {
-          EmitMesh(*static_cast<MeshRenderer*>(c.get()), t, alpha, clipped, clip);
-        }
-      }
+    for (Component* const* last = part + node.graphics; part != last; ++part) {
+      if ((*part)->isActiveAndEnabled()) DrawGraphic(*static_cast<const Graphic*>(*part), rt, rect, alpha, clipped, clip);
     }
-    // A layer of many siblings (the army emblems) is read from memory well ahead of its walk: an object, then
-    // its transform and components once the object is in and active. An inactive child is passed over on
-    // its object alone: its transform is never read.
+    for (Component* const* last = part + node.meshes; part != last; ++part) {
+      if ((*part)->isActiveAndEnabled()) EmitMesh(*static_cast<const MeshRenderer*>(*part), t, alpha, clipped, clip);
+    }
     static const Rect kNoRect;
     const Rect* childParentRect = rt != nullptr ? &rect : &kNoRect;
-    const auto& children = t.childObjects();
-    const std::size_t count = children.size();
-    for (std::size_t i = 0; i < count; ++i) {
-      if (i + 4 < count) __builtin_prefetch(children[i + 4].get());
-      if (i + 2 < count) {
-        const GameObject* ahead = children[i + 2].get();
-        if (ahead->activeInHierarchy()) {
-          __builtin_prefetch(ahead->transform());
-          __builtin_prefetch(ahead->components().data());
-        }
-      }
-      const GameObject* child = children[i].get();
-      if (child->activeInHierarchy()) Visit(*child->transform(), alpha, clipped, clip, false, childParentRect);
+    for (std::uint32_t child = index + 1; child < node.end; child = memo_->nodes[child].end) {
+      Visit(child, alpha, clipped, clip, childParentRect);
     }
   }
 
@@ -578,9 +635,9 @@ class CanvasEmitter {
   void CommitPlaced();
   void DropPlaced();
 
-  // rect: the rectangle of the graphic's RectTransform.
-  void DrawGraphic(const Graphic& graphic, const Rect& rect, float alpha, bool clipped, const Rect& clip) {
-    const RectTransform* rt = graphic.rectTransform();
+  // rt: the graphic's RectTransform, or null; rect: its rectangle.
+  void DrawGraphic(const Graphic& graphic, const RectTransform* rt, const Rect& rect, float alpha, bool clipped,
+                   const Rect& clip) {
     if (rt == nullptr) return;  // no rectangle, nothing drawn
     GraphicEntry& entry = Take(graphic);
     const bool same = Capture(entry, graphic, *rt, rect, alpha, clipped, clip) && !projectionChanged_;

@@ -65,6 +65,7 @@ void RectTransform::Relayout(Change&& change) {
   std::vector<std::pair<RectTransform*, Vector2>> anchored;
   Collect(this, anchored);
   change();
+  ++detail::rectLayoutCount;
   for (auto& [t, position] : anchored) t->SetAnchoredPosition(position);
 }
 

@@ -10,12 +10,19 @@
 // empty rectangle at its parent's origin. Make one with GameObject::Create<RectTransform>(name).
 
 #include <array>
+#include <cstdint>
 
 #include "platform/core/GameObject.h"
 #include "platform/math/Rect.h"
 #include "platform/math/Vector2.h"
 
 namespace platform {
+
+namespace detail {
+// Moves with every change of a RectTransform's anchors, pivot or size, anywhere: while it stands, each
+// rectangle in a tree of the same shape is the one worked out before.
+inline std::uint64_t rectLayoutCount = 1;
+}  // namespace detail
 
 class RectTransform : public Transform {
  public:

@@ -12,6 +12,7 @@
 
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/ScrollRect.h"
@@ -333,5 +334,155 @@ TEST_F(CanvasDrawListTest, OverlaysThatTieDrawInHierarchyOrderAcrossRootsAndWith
   for (const Case& c : cases) {
     c.change();
     EXPECT_EQ(drawn(), c.order) << c.what;
+  }
+}
+
+// The pass goes over what the last walk of a group's tree found while that tree keeps its shape, so every
+// change of the shape must bring a walk again: activity anywhere up the tree (and of objects under an
+// inactive parent), objects coming into a group, leaving it or changing places, components added, destroyed,
+// enabled or disabled, and canvases, masks and groups that come, go or change what they do. After each,
+// on the frame of the change and a steady one after it, the kept list holds what a fresh list holds.
+TEST_F(CanvasDrawListTest, AStandingTreeIsWalkedAgainAfterEveryChangeOfItsShape) {
+  using platform::GameObject;
+  using platform::RectTransform;
+  namespace ui = platform::ui;
+  // Deep rows of images and a label, an empty object and a plain transform between rectangles.
+  RectTransform* holder = ui::CreateRect("Holder", canvas->transform(), {600, 800});
+  RectTransform* frame = ui::CreateRect("Frame", holder, {500, 700});
+  RectTransform* row = ui::CreateRect("Row", frame, {400, 100});
+  Image* a = ImageAt("A", {200, 600}, {60, 60}, row);
+  Image* b = ImageAt("B", {300, 600}, {60, 60}, row);
+  Text* c = ui::CreateLabel("C", row, {200, 40}, "Row", 18);
+  RectTransform* empty = ui::CreateRect("Empty", frame, {40, 40});
+  platform::Transform* plain = GameObject::Create("Plain")->transform();
+  plain->SetParent(frame, false);
+  Image* underPlain = ui::CreateImage("UnderPlain", plain, {30, 30});
+  // A nested group, a masked and a faded part.
+  RectTransform* nestedRect = ui::CreateRect("Nested", holder, {200, 200});
+  auto* nested = nestedRect->gameObject()->AddComponent<Canvas>();
+  nested->overrideSorting = true;
+  nested->sortingOrder = 1;
+  ui::CreateImage("NestedImage", nestedRect, {50, 50});
+  RectTransform* deeper = ui::CreateRect("Deeper", nestedRect, {100, 100});
+  ui::CreateImage("DeeperImage", deeper, {20, 20});
+  RectTransform* masked = ui::CreateRect("Masked", canvas->transform(), {100, 100});
+  masked->gameObject()->AddComponent<platform::RectMask2D>();
+  ImageAt("MaskedImage", {380, 660}, {200, 60}, masked);
+  RectTransform* faded = ui::CreateRect("Faded", canvas->transform(), {100, 100});
+  faded->gameObject()->AddComponent<platform::CanvasGroup>()->alpha = 0.5f;
+  ui::CreateImage("FadedImage", faded, {40, 40});
+  RectTransform* meshHolder = ui::CreateRect("MeshHolder", canvas->transform(), {100, 100});
+  // Outside every canvas, another root group, and a root group under a plain object.
+  RectTransform* stray = ui::CreateRect("Stray", nullptr, {100, 100});
+  ui::CreateImage("StrayImage", stray, {20, 20});
+  Canvas* second = ui::CreateCanvas("Second");
+  second->sortingOrder = 2;
+  ui::CreateImage("SecondImage", second->transform(), {70, 30});
+  platform::Transform* wrapper = GameObject::Create("Wrapper")->transform();
+  Canvas* inset = ui::CreateCanvas("Inset");
+  inset->transform()->SetParent(wrapper, false);
+  ui::CreateImage("InsetImage", inset->transform(), {10, 90});
+
+  Image* late = nullptr;
+  RectTransform* spare = nullptr;
+  RectTransform* made = nullptr;
+  platform::MeshRenderer* mesh = nullptr;
+  platform::CanvasGroup* group = nullptr;
+  platform::RectMask2D* mask = nullptr;
+  Canvas* inner = nullptr;
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const std::vector<Step> steps = {
+      {"nothing", [] {}},
+      {"a grandparent goes inactive", [&] { holder->gameObject()->SetActive(false); }},
+      {"and comes back", [&] { holder->gameObject()->SetActive(true); }},
+      {"a parent goes inactive", [&] { row->gameObject()->SetActive(false); }},
+      {"its child goes inactive meanwhile", [&] { a->gameObject()->SetActive(false); }},
+      {"the parent comes back without that child", [&] { row->gameObject()->SetActive(true); }},
+      {"and the child comes back", [&] { a->gameObject()->SetActive(true); }},
+      {"a graphic is made inactive", [&] {
+         late = ui::CreateImage("Late", row, {15, 15});
+         late->gameObject()->SetActive(false);
+       }},
+      {"and is activated", [&] { late->gameObject()->SetActive(true); }},
+      {"a parent goes inactive and a graphic is made elsewhere", [&] {
+         row->gameObject()->SetActive(false);
+         ui::CreateImage("Elsewhere", frame, {15, 15});
+       }},
+      {"the parent comes back", [&] { row->gameObject()->SetActive(true); }},
+      {"a group's root goes inactive with its plain parent", [&] { wrapper->gameObject()->SetActive(false); }},
+      {"and comes back", [&] { wrapper->gameObject()->SetActive(true); }},
+      {"an inner object of a nested group goes inactive", [&] { deeper->gameObject()->SetActive(false); }},
+      {"and comes back", [&] { deeper->gameObject()->SetActive(true); }},
+      {"an object comes into the group from outside every canvas", [&] { stray->SetParent(frame, false); }},
+      {"and leaves it for the top level", [&] { stray->SetParent(nullptr, false); }},
+      {"an object moves to another group", [&] { faded->SetParent(second->transform(), false); }},
+      {"and back, first among its siblings", [&] {
+         faded->SetParent(canvas->transform(), false);
+         faded->SetAsFirstSibling();
+       }},
+      {"a deep sibling moves first", [&] { b->transform()->SetAsFirstSibling(); }},
+      {"a sibling moves to the middle", [&] { c->transform()->SetSiblingIndex(1); }},
+      {"an object under a plain transform moves under a rectangle", [&] {
+         underPlain->transform()->SetParent(row, false);
+       }},
+      {"a graphic is added to an object without one", [&] { empty->gameObject()->AddComponent<Image>(); }},
+      {"an empty object is made", [&] { spare = ui::CreateRect("Spare", frame, {80, 80}); }},
+      {"a graphic is made under it", [&] { ui::CreateImage("SpareImage", spare, {20, 20}); }},
+      {"a graphic is destroyed, its object kept", [&] { platform::Object::DestroyImmediate(a); }},
+      {"a graphic is disabled and enabled within the frame", [&] {
+         b->SetEnabled(false);
+         b->SetEnabled(true);
+       }},
+      {"a canvas group is added over graphics", [&] {
+         group = frame->gameObject()->AddComponent<platform::CanvasGroup>();
+         group->alpha = 0.5f;
+       }},
+      {"the group is disabled", [&] { group->SetEnabled(false); }},
+      {"enabled, hiding all", [&] {
+         group->SetEnabled(true);
+         group->alpha = 0.0f;
+       }},
+      {"a graphic is added under the hidden group", [&] { ui::CreateImage("Hidden", row, {10, 10}); }},
+      {"the group is destroyed", [&] { platform::Object::DestroyImmediate(group); }},
+      {"a mask is added", [&] { mask = row->gameObject()->AddComponent<platform::RectMask2D>(); }},
+      {"the mask is disabled", [&] { mask->SetEnabled(false); }},
+      {"and enabled", [&] { mask->SetEnabled(true); }},
+      {"the mask is destroyed", [&] { platform::Object::DestroyImmediate(mask); }},
+      {"a canvas that sorts on its own is added inside the group", [&] {
+         inner = row->gameObject()->AddComponent<Canvas>();
+         inner->overrideSorting = true;
+         inner->sortingOrder = 3;
+       }},
+      {"it stops sorting on its own", [&] { inner->overrideSorting = false; }},
+      {"it is disabled", [&] { inner->SetEnabled(false); }},
+      {"it is destroyed", [&] { platform::Object::DestroyImmediate(inner); }},
+      {"a nested group stops sorting on its own", [&] { nested->overrideSorting = false; }},
+      {"and sorts on its own again", [&] { nested->overrideSorting = true; }},
+      {"a mesh renderer is added under the canvas", [&] {
+         mesh = meshHolder->gameObject()->AddComponent<platform::MeshRenderer>();
+         mesh->mesh = std::make_shared<platform::Mesh>();
+         mesh->mesh->SetVertices({{-10, -10, 0}, {-10, 10, 0}, {10, 10, 0}, {10, -10, 0}});
+         mesh->mesh->SetTriangles({0, 1, 2, 0, 2, 3});
+       }},
+      {"it is disabled", [&] { mesh->SetEnabled(false); }},
+      {"and enabled", [&] { mesh->SetEnabled(true); }},
+      {"a tree of graphics is made at once", [&] {
+         made = ui::CreateRect("Made", canvas->transform(), {100, 100});
+         for (int i = 0; i < 3; ++i) ui::CreateImage("Made" + std::to_string(i), made, {10, 10});
+       }},
+      {"a tree of graphics is destroyed", [&] { platform::Object::DestroyImmediate(frame->gameObject()); }},
+      {"a nested group is destroyed", [&] { platform::Object::DestroyImmediate(nestedRect->gameObject()); }},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    for (const char* when : {" (first frame)", " (steady frame)"}) {
+      pump.Step();
+      platform::DrawList fresh;
+      fresh.Build();
+      draw_list_test::ExpectSameDrawLists(backend.drawList(), fresh, std::string(step.what) + when);
+    }
   }
 }
