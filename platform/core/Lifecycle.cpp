@@ -225,8 +225,9 @@ void Lifecycle::ReleaseGraveyard(std::vector<std::shared_ptr<Object>>& graveyard
 
 // A tree walk waits on memory: each object, its transform and its component list lie apart, and in a large
 // scene most are out of the cache. Asking for every child's parts before the walk goes down the first lets
-// those waits overlap.
+// those waits overlap: first the objects themselves, all together, then what they point to.
 void Lifecycle::PrefetchObjects(const std::vector<std::shared_ptr<GameObject>>& objects) {
+  for (const auto& object : objects) __builtin_prefetch(object.get());
   for (const auto& object : objects) {
     __builtin_prefetch(object->transform_);
     __builtin_prefetch(&object->transform_->children_);
