@@ -16,10 +16,20 @@ namespace {
 // to the end (so a pass in progress never sees them); holes are closed after each pass.
 enum ListKind { kStartList = 0, kUpdateList = 1, kLateList = 2, kGuiList = 3 };
 
+// A queued destroy; the object's raw pointer, when it is a game object, is only read once its owner is known
+// to hold it still.
+struct PendingDestroy {
+  std::weak_ptr<Object> target;
+  GameObject* object;
+};
+
 struct World {
   std::vector<std::shared_ptr<GameObject>> roots;  // every scene, in creation order
   std::vector<std::shared_ptr<Object>> graveyard;  // destroyed this frame; freed at its end
-  std::vector<std::weak_ptr<Object>> pendingDestroy;
+  // Every object of the trees destroyed this frame, each tree parents first, each object once: their
+  // memory is given back from here, children first, instead of by each tree's owner going down it.
+  std::vector<GameObject*> buried;
+  std::vector<PendingDestroy> pendingDestroy;
   std::vector<Component*> lists[4];
   int holes[4] = {0, 0, 0, 0};
   std::unordered_map<int, Scene> scenes;  // loaded scenes by handle
@@ -128,14 +138,99 @@ std::vector<std::shared_ptr<Component>> SnapshotAll() {
   return out;
 }
 
+// Where the shared count of an object made by MakeObject lies: just before it, in the same block.
+const void* CountOf(const void* object) {
+  return static_cast<const char*>(object) - 2 * sizeof(void*);
+}
+
+// A frame's queued destroys are mostly of trees out of the cache: the shared count of each (which the
+// lock reads) and the top of its tree are asked for a few destroys ahead, in two steps, the second reading
+// what the first brought, and only of an object its owners still hold.
+void PrefetchPending(const std::vector<PendingDestroy>& pending, std::size_t i) {
+  constexpr std::size_t kAhead = 4;
+  if (i + 2 * kAhead < pending.size()) {
+    if (const GameObject* far = pending[i + 2 * kAhead].object) {
+      __builtin_prefetch(CountOf(far));
+      __builtin_prefetch(far);
+      __builtin_prefetch(reinterpret_cast<const char*>(far) + 64);
+    }
+  }
+  if (i + kAhead < pending.size()) {
+    const PendingDestroy& near = pending[i + kAhead];
+    if (near.object != nullptr && !near.target.expired()) Lifecycle::PrefetchTop(near.object);
+  }
+}
+
 }  // namespace
+
+void Lifecycle::PrefetchTop(const GameObject* object) {
+  __builtin_prefetch(object->transform_);
+  __builtin_prefetch(&object->transform_->children_);
+  __builtin_prefetch(object->components_.data());
+}
+
+// The trees of a frame's destroys lie out of the cache by its end, and letting each go from its root walks
+// it down one pointer at a time, every count and destructor waiting on the one before. The buried list has
+// them flat, parents first: taken from its end, each object lets go of its children, which it comes after
+// and whose own children are already gone, so every object goes alone, just after its turn. Each object's
+// parts are asked for a few turns ahead, in three steps, as each step needs what the one before brought:
+// the object, then its transform and components list, then its children list and its components.
+void Lifecycle::ReleaseBuried(std::vector<GameObject*>& buried) {
+  constexpr std::size_t kAhead = 8;
+  const std::size_t n = buried.size();
+  auto object = [&buried](std::size_t i) { return buried[i]; };
+  for (std::size_t i = n; i-- > 0;) {
+    if (i >= 3 * kAhead) {
+      GameObject* far = object(i - 3 * kAhead);
+      __builtin_prefetch(CountOf(far));
+      __builtin_prefetch(far);
+      __builtin_prefetch(reinterpret_cast<const char*>(far) + 64);
+      __builtin_prefetch(reinterpret_cast<const char*>(far) + 128);
+    }
+    if (i >= 2 * kAhead) {
+      GameObject* mid = object(i - 2 * kAhead);
+      __builtin_prefetch(CountOf(mid->transform_));
+      __builtin_prefetch(mid->transform_);
+      __builtin_prefetch(&mid->transform_->children_);
+      __builtin_prefetch(mid->components_.data());
+    }
+    if (i >= kAhead) {
+      GameObject* near = object(i - kAhead);
+      __builtin_prefetch(near->transform_->children_.data());
+      for (const auto& c : near->components_) {
+        __builtin_prefetch(CountOf(c.get()));
+        __builtin_prefetch(c.get());
+      }
+    }
+    GameObject* o = object(i);
+    // Its children's own children are gone by now: each goes without walking further.
+    auto& children = o->transform_->children_;
+    children.clear();
+    o->transform_->childGaps_ = 0;
+  }
+}
+
+// What is left: the trees' roots, now alone, and components destroyed alone.
+void Lifecycle::ReleaseGraveyard(std::vector<std::shared_ptr<Object>>& graveyard) {
+  constexpr std::size_t kAhead = 8;
+  for (std::size_t i = 0; i < graveyard.size(); ++i) {
+    if (i + kAhead < graveyard.size()) {
+      const Object* next = graveyard[i + kAhead].get();
+      __builtin_prefetch(CountOf(next));
+      __builtin_prefetch(next);
+    }
+    graveyard[i].reset();
+  }
+}
 
 // A tree walk waits on memory: each object, its transform and its component list lie apart, and in a large
 // scene most are out of the cache. Asking for every child's parts before the walk goes down the first lets
-// those waits overlap.
+// those waits overlap: first the objects themselves, all together, then what they point to.
 void Lifecycle::PrefetchObjects(const std::vector<std::shared_ptr<GameObject>>& objects) {
+  for (const auto& object : objects) __builtin_prefetch(object.get());
   for (const auto& object : objects) {
     __builtin_prefetch(object->transform_);
+    __builtin_prefetch(&object->transform_->children_);
     __builtin_prefetch(object->components_.data());
   }
 }
@@ -306,7 +401,7 @@ void Lifecycle::Destroy(Object* object) {
     return;
   }
   object->destroyQueued_ = true;
-  W().pendingDestroy.push_back(object->weak_from_this());
+  W().pendingDestroy.push_back({object->weak_from_this(), dynamic_cast<GameObject*>(object)});
 }
 
 void Lifecycle::DestroyImmediate(Object* object) {
@@ -401,6 +496,9 @@ void Lifecycle::DestroyObjectNow(GameObject* object) {
       if (c->routineCount_ > 0) StopRoutinesOf(c.get());
       c->MarkDestroyed();
     }
+    // An object listed by a walk nested in this one (its parent went from one of its hooks) was marked and
+    // buried by that walk.
+    if (!o->destroyed()) w.buried.push_back(o);
     o->MarkDestroyed();
   }
   Transform* t = object->transform();
@@ -546,17 +644,31 @@ void Lifecycle::RunEndOfFrame() {
   World& w = W();
   // Destroys queued by OnDestroy hooks run in the same pass.
   while (!w.pendingDestroy.empty()) {
-    std::vector<std::weak_ptr<Object>> pending;
+    std::vector<PendingDestroy> pending;
     pending.swap(w.pendingDestroy);
-    for (const auto& weak : pending)
-      if (auto o = weak.lock()) {
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+      PrefetchPending(pending, i);
+      if (auto o = pending[i].target.lock()) {
         o->destroyQueued_ = false;
         DestroyImmediate(o.get());
       }
+    }
+    pending.clear();
+    if (w.pendingDestroy.empty()) w.pendingDestroy.swap(pending);
   }
+  // Destructors may not touch the world, but keep them off its vectors anyway. The lists keep their room for
+  // the next frame: a large destroy would otherwise grow them anew each time, and their freeing has the heap
+  // sort out every small block the trees gave back.
+  std::vector<GameObject*> buried;
+  buried.swap(w.buried);
   std::vector<std::shared_ptr<Object>> graveyard;
   graveyard.swap(w.graveyard);
-  graveyard.clear();  // destructors may not touch the world, but keep them off its vectors anyway
+  ReleaseBuried(buried);
+  ReleaseGraveyard(graveyard);
+  buried.clear();
+  graveyard.clear();
+  if (w.buried.empty()) w.buried.swap(buried);
+  if (w.graveyard.empty()) w.graveyard.swap(graveyard);
 }
 
 void Lifecycle::BroadcastQuit() {

@@ -55,6 +55,9 @@ class Lifecycle {
 
   static void MarkDefaultHook(Component* component, unsigned char bit) { component->defaultHooks_ |= bit; }
 
+  // Asks for the object's transform, its children list and its component list (a hint, ahead of a walk).
+  static void PrefetchTop(const GameObject* object);
+
  private:
   static void Sync(Component* component);
   static void RefreshActivation(GameObject* object);
@@ -67,6 +70,9 @@ class Lifecycle {
   // Lists o and every object below it, parents first, each marked as being destroyed.
   static void CollectDestroyed(GameObject* o, std::vector<GameObject*>& out);
   static void DestroyObjectNow(GameObject* object);
+  // The end of the frame's freeing: the destroyed trees children first, then what the graveyard holds.
+  static void ReleaseBuried(std::vector<GameObject*>& buried);
+  static void ReleaseGraveyard(std::vector<std::shared_ptr<Object>>& graveyard);
   static void DestroyComponentNow(Component* component);
 };
 

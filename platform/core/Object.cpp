@@ -1,12 +1,17 @@
 #include "platform/core/Object.h"
 
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <new>
 #include <utility>
 #include <vector>
 
 #include "platform/core/Lifecycle.h"
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #if defined(__SANITIZE_ADDRESS__)
 #define PLATFORM_OBJECT_BLOCKS_FROM_HEAP 1
@@ -46,18 +51,50 @@ struct Blocks {
 };
 constinit thread_local Blocks tBlocks{};
 
-// Every page stays listed for the process's life: the blocks on the free lists live in them.
+// The pages are cut from regions of 2 MiB on the same boundary, which the system is asked to back with huge
+// pages: a large scene's objects then take a few hundred address translations instead of one per 4 KiB, and a
+// walk over them out of the cache waits on the memory alone, not on the page tables as well.
+constexpr std::size_t kRegionBytes = 2 * 1024 * 1024;
+
+// Every region stays listed for the process's life: the blocks on the free lists live in them.
 std::mutex gPagesMutex;
-std::vector<void*>& Pages() {
-  static auto* pages = new std::vector<void*>();
-  return *pages;
+std::vector<void*>& Regions() {
+  static auto* regions = new std::vector<void*>();
+  return *regions;
+}
+char* gRegionNext = nullptr;  // the part of the current region not cut into pages yet
+char* gRegionEnd = nullptr;
+
+char* NewRegion() {
+#if defined(__linux__)
+  // Twice the size, so that a boundary lies inside; the ends around the aligned region are given back.
+  void* mapped = mmap(nullptr, 2 * kRegionBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) throw std::bad_alloc();
+  const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+  const std::uintptr_t aligned = (start + kRegionBytes - 1) & ~(kRegionBytes - 1);
+  if (aligned > start) munmap(mapped, aligned - start);
+  const std::uintptr_t tail = aligned + kRegionBytes;
+  const std::uintptr_t end = start + 2 * kRegionBytes;
+  if (end > tail) munmap(reinterpret_cast<void*>(tail), end - tail);
+  auto* region = reinterpret_cast<char*>(aligned);
+  madvise(region, kRegionBytes, MADV_HUGEPAGE);  // a hint: without it the region works the same
+  return region;
+#else
+  return static_cast<char*>(::operator new(kRegionBytes));
+#endif
 }
 
 char* NewPage() {
-  void* page = ::operator new(kPageBytes);
   std::lock_guard<std::mutex> lock(gPagesMutex);
-  Pages().push_back(page);
-  return static_cast<char*>(page);
+  if (gRegionNext == gRegionEnd) {
+    char* region = NewRegion();
+    Regions().push_back(region);
+    gRegionNext = region;
+    gRegionEnd = region + kRegionBytes;
+  }
+  char* page = gRegionNext;
+  gRegionNext += kPageBytes;
+  return page;
 }
 }  // namespace
 

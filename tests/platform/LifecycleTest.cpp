@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -307,6 +308,143 @@ TEST_F(Lifecycle, AChildAndItsParentDestroyedTogetherEachGoOnce) {
     for (const auto& ref : refs) EXPECT_FALSE(ref);
     for (const auto& ref : objects) EXPECT_FALSE(ref);
     EXPECT_EQ(Object::FindObjectOfType<Recorder>(true), nullptr);
+  }
+}
+
+// What a frame's end gives back: every object and component of the trees destroyed in the frame is freed
+// there, once, however the destroys came (queued, now, or from one another's hooks), and nothing living is.
+// A tree of P (children C1, C2) and C1's child G, each with a recorder, and another object O; the memory is
+// watched through weak owners, which expire only once an object is freed.
+struct FreeingCase {
+  const char* label;
+  int change;  // 0: G queued before P, 1: C1's disable destroys P now, 2: C2's recorder destroyed alone,
+               // 3: P's destroy destroys O now, 4: P's destroy makes a new object N under O,
+               // 5: G held by another owner past the frame, 6: G's destroy queues P again
+  Lines journal;      // the hooks from the first destroy on, the frame's end included
+  bool treeGone;      // P's tree freed by the frame's end
+  bool otherGone;     // O freed too
+};
+
+TEST_F(Lifecycle, TheFramesEndFreesEveryDestroyedObjectOnceAndNothingLiving) {
+  const Lines wholeTree = {"P.OnDisable", "C1.OnDisable", "G.OnDisable", "C2.OnDisable",
+                           "C2.OnDestroy", "G.OnDestroy", "C1.OnDestroy", "P.OnDestroy"};
+  Lines withOther = wholeTree;
+  withOther.insert(withOther.end(), {"O.OnDisable", "O.OnDestroy"});
+  Lines withNew = wholeTree;
+  withNew.insert(withNew.end(), {"N.Awake", "N.OnEnable"});
+  const FreeingCase cases[] = {
+      {"a grandchild queued before its root", 0,
+       {"G.OnDisable", "G.OnDestroy", "P.OnDisable", "C1.OnDisable", "C2.OnDisable", "C2.OnDestroy",
+        "C1.OnDestroy", "P.OnDestroy"},
+       true, false},
+      {"a child's disable destroys its parent now", 1,
+       {"C1.OnDisable", "P.OnDisable", "G.OnDisable", "C2.OnDisable", "C2.OnDestroy", "G.OnDestroy",
+        "C1.OnDestroy", "P.OnDestroy"},
+       true, false},
+      {"a component destroyed alone", 2, {"C2.OnDisable", "C2.OnDestroy"}, false, false},
+      {"a destroy destroys another object now", 3, withOther, true, true},
+      {"a destroy makes a new object", 4, withNew, true, false},
+      {"a grandchild held past the frame", 5, wholeTree, true, false},
+      {"a destroy queues its root again", 6, wholeTree, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    platform::Runtime::Reset();
+    GameObject* p = GameObject::Create("P");
+    GameObject* c1 = GameObject::Create("C1");
+    GameObject* c2 = GameObject::Create("C2");
+    GameObject* g = GameObject::Create("G");
+    GameObject* other = GameObject::Create("O");
+    c1->transform()->SetParent(p->transform());
+    c2->transform()->SetParent(p->transform());
+    g->transform()->SetParent(c1->transform());
+    Recorder* pr = p->AddComponent<Recorder>();
+    Recorder* c1r = c1->AddComponent<Recorder>();
+    Recorder* c2r = c2->AddComponent<Recorder>();
+    Recorder* gr = g->AddComponent<Recorder>();
+    other->AddComponent<Recorder>();
+    std::vector<std::weak_ptr<Object>> tree;
+    for (GameObject* o : {p, c1, c2, g}) {
+      tree.push_back(o->shared_from_this());
+      tree.push_back(o->transform()->shared_from_this());
+      tree.push_back(o->GetComponent<Recorder>()->shared_from_this());
+    }
+    const std::weak_ptr<Object> otherObject = other->shared_from_this();
+    const std::weak_ptr<Object> c2Recorder = c2r->shared_from_this();
+    Ref<GameObject> made;
+    std::shared_ptr<Object> held;
+    pump.Step();
+    Take();
+    switch (c.change) {
+      case 0:
+        Object::Destroy(g);
+        Object::Destroy(p);
+        break;
+      case 1:
+        c1r->onDisable = [p](Recorder&) { Object::DestroyImmediate(p); };
+        Object::Destroy(c1);
+        break;
+      case 2: Object::DestroyImmediate(c2r); break;
+      case 3:
+        pr->onDestroy = [other](Recorder&) { Object::DestroyImmediate(other); };
+        Object::Destroy(p);
+        break;
+      case 4:
+        pr->onDestroy = [other, &made](Recorder&) {
+          GameObject* n = GameObject::Create("N");
+          n->transform()->SetParent(other->transform());
+          n->AddComponent<Recorder>();
+          made = n;
+        };
+        Object::Destroy(p);
+        break;
+      case 5:
+        held = g->shared_from_this();
+        Object::Destroy(p);
+        break;
+      default:
+        gr->onDestroy = [p](Recorder&) { Object::Destroy(p); };
+        Object::Destroy(p);
+        break;
+    }
+    pump.Step();
+    Lines journal = Take();
+    // The frame's own updates of what was still living are not this test's business.
+    std::erase_if(journal, [](const std::string& line) {
+      return line.ends_with(".Update") || line.ends_with(".LateUpdate") || line.ends_with(".Start");
+    });
+    EXPECT_EQ(journal, c.journal);
+    if (c.change == 2) {
+      EXPECT_TRUE(c2Recorder.expired());
+      EXPECT_NE(c2->GetComponent<platform::Transform>(), nullptr);
+      EXPECT_EQ(c2->GetComponent<Recorder>(), nullptr);
+      EXPECT_FALSE(tree.front().expired());
+    }
+    if (c.treeGone) {
+      // A held object stays readable, destroyed, with its components (G's are the last three parts).
+      const std::size_t kept = held != nullptr ? 3 : 0;
+      for (std::size_t i = 0; i < tree.size(); ++i) {
+        EXPECT_EQ(tree[i].expired(), i < tree.size() - kept) << "part " << i;
+      }
+    }
+    if (held != nullptr) {
+      EXPECT_TRUE(held->destroyed());
+      EXPECT_EQ(held->name(), "G");
+      EXPECT_EQ(std::static_pointer_cast<GameObject>(held)->componentCount(), 2);
+    }
+    EXPECT_EQ(otherObject.expired(), c.otherGone);
+    if (c.change == 4) {
+      ASSERT_TRUE(made);
+      EXPECT_EQ(made->transform()->parent(), other->transform());
+    }
+    held.reset();
+    // And the next frame finds nothing left to do.
+    pump.Step();
+    journal = Take();
+    std::erase_if(journal, [](const std::string& line) {
+      return line.ends_with(".Update") || line.ends_with(".LateUpdate") || line.ends_with(".Start");
+    });
+    EXPECT_EQ(journal, Lines{});
   }
 }
 
