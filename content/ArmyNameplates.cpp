@@ -167,6 +167,7 @@ void ArmyNameplates::Arrange() {
     if (emblem == nullptr || rect == nullptr) continue;
     plate.object = child.get();
     plate.emblem = emblem;
+    plate.emblemNow = emblem;
     plate.rect = rect;
     const float width = FitPlate(plate, *emblem);
     const float scale = rect->localScale().x;
@@ -383,7 +384,8 @@ void ArmyNameplates::Arrange() {
   }
   for (Plate& plate : plates) {
     SetPosition(plate.rect, plate.placed);
-    if (ArmyEmblem* emblem = plate.emblem.get()) {
+    // Nothing since the plate was gathered ran code that could end its emblem.
+    if (ArmyEmblem* emblem = plate.emblemNow) {
       emblem->stacked = true;
       emblem->stackedFrom = plate.wanted;
       emblem->stackedTo = plate.placed;

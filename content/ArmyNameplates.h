@@ -70,6 +70,7 @@ class ArmyNameplates : public BaseBehaviour {
     const platform::GameObject* object = nullptr;
     // Its parts as last found, kept so that a plate seen again is not searched for them every frame.
     platform::Ref<ArmyEmblem> emblem;
+    ArmyEmblem* emblemNow = nullptr;  // the emblem as this stacking found it, alive until it ends
     platform::RectTransform* rect = nullptr;
     platform::Vector2 wanted;  // where its army put it
     platform::Vector2 placed;  // where it stands after stacking
