@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 
@@ -29,6 +30,17 @@ float Speed(const SO_Database* database, const std::shared_ptr<SO_Float>& (SO_Da
   if (database == nullptr) return 0.0f;
   const std::shared_ptr<SO_Float>& speed = (database->*value)();
   return speed != nullptr ? speed->value() : 0.0f;
+}
+
+// The grid whose cells were all told the terraform overlay's state last, which build of its cells, and what.
+struct TerraformShown {
+  platform::Ref<CityGrid> grid;
+  std::uint64_t cells = 0;
+  int show = -1;
+};
+TerraformShown& Told() {
+  static TerraformShown told;
+  return told;
 }
 
 void SetAlpha(std::initializer_list<MaterialPtr> list, float alpha) {
@@ -69,9 +81,17 @@ void UpdateCityCellLooks(AppService& hub) {
 
   // The overlays stay on for the whole fade out, not only while the mode is Terraform. Without a city the
   // cells are not visited: they keep their last state.
+  // A cell is shown or hidden only from here: once every cell of a build has been told a value, they all
+  // hold it until the value changes or the grid builds new cells, so a steady frame visits none of them.
   if (grid != nullptr) {
     const bool show = !platform::Mathf::Approximately(matAlphaCellTerraform, 0.0f);
-    grid->ForEach([show](CityCell& cell) { cell.ShowTerraforming(show); });
+    TerraformShown& told = Told();
+    if (told.grid.get() != grid || told.cells != grid->cellsVersion() || told.show != static_cast<int>(show)) {
+      grid->ForEach([show](CityCell& cell) { cell.ShowTerraforming(show); });
+      told.grid = grid;
+      told.cells = grid->cellsVersion();
+      told.show = static_cast<int>(show);
+    }
   }
 
   // The stripes of the two terraform contents scroll in opposite directions.

@@ -52,6 +52,7 @@ void CityGrid::Initialize(std::shared_ptr<CityModel> cityModel) {
     if (CityCell* c = cell.get()) platform::Object::Destroy(c->gameObject());
   }
   _cellMatrix.clear();
+  cellsVersion_ = platform::NextVersion();
 
   _cityModel = std::move(cityModel);
   matrixWidth_ = std::max(0, Width());

@@ -86,6 +86,9 @@ class CityGrid : public BaseBehaviour, public ICityCellGrid {
   bool Contains(const MapPosition& position) const { return GetCell(position) != nullptr; }
   // Every existing cell, x outer, y inner.
   void ForEach(const std::function<void(CityCell&)>& action) const;
+  // A number taken anew at each build of the cells (0 before the first), so a reader that visited every
+  // cell once knows whether cells came since.
+  std::uint64_t cellsVersion() const { return cellsVersion_; }
 
   // The footprint rooted at the root cell's position; null entries where no cell exists. A negative size
   // component counts as 0 and is written back into the size.
@@ -158,6 +161,7 @@ class CityGrid : public BaseBehaviour, public ICityCellGrid {
   // Indexed x * height + y; sized when the matrix exists.
   std::vector<platform::Ref<CityCell>> _cellMatrix;
   bool _hasMatrix = false;
+  std::uint64_t cellsVersion_ = 0;
   std::int32_t matrixWidth_ = 0;
   std::int32_t matrixHeight_ = 0;
   bool _isInitialized = false;

@@ -143,7 +143,15 @@ void ArmyNameplates::Arrange() {
   plates.clear();
   plates.reserve(children.size());
   bool changed = false;
-  for (const auto& child : children) {
+  // A large city's plates and their parts lie apart: the plate a few places on (as it was last stacked) is
+  // asked for while this one is read, so their waits overlap.
+  constexpr std::size_t kAhead = 4;
+  for (std::size_t k = 0; k < children.size(); ++k) {
+    const auto& child = children[k];
+    if (k + kAhead < children.size()) __builtin_prefetch(reinterpret_cast<const char*>(children[k + kAhead].get()) + 64);
+    if (const std::size_t next = plates.size() + kAhead; next < plates_.size() && plates_[next].object != nullptr)
+      for (const char* part : plates_[next].ahead)
+        if (part != nullptr) __builtin_prefetch(part);
     if (!child->activeSelf()) continue;
     // The plate in this place last frame, when it is this object: its emblem, while alive, is still the
     // object's first (components only join at the end), and an object keeps its transform. It is taken over
@@ -167,6 +175,7 @@ void ArmyNameplates::Arrange() {
     if (emblem == nullptr || rect == nullptr) continue;
     plate.object = child.get();
     plate.emblem = emblem;
+    plate.emblemNow = emblem;
     plate.rect = rect;
     const float width = FitPlate(plate, *emblem);
     const float scale = rect->localScale().x;
@@ -178,6 +187,14 @@ void ArmyNameplates::Arrange() {
     plate.left = plate.right = width / 2.0f * scale;
     plate.below = kHalfHeight * scale;
     plate.above = (Active(emblem->_actionContainer.get()) ? kOrderTop : kHalfHeight) * scale;
+    {
+      const platform::GameObject* box = emblem->_actionContainer.get();
+      const platform::Text* name = emblem->_textArmyName.get();
+      plate.ahead = {reinterpret_cast<const char*>(emblem) - 16,
+                     reinterpret_cast<const char*>(&emblem->_actionContainer),
+                     box != nullptr ? reinterpret_cast<const char*>(box) + 64 : nullptr,
+                     name != nullptr ? reinterpret_cast<const char*>(name) - 16 : nullptr};
+    }
     if (seen != nullptr) {
       changed = changed || plate.wanted.x != lastWanted.x || plate.wanted.y != lastWanted.y ||
                 plate.left != lastLeft || plate.below != lastBelow || plate.above != lastAbove;
@@ -383,7 +400,8 @@ void ArmyNameplates::Arrange() {
   }
   for (Plate& plate : plates) {
     SetPosition(plate.rect, plate.placed);
-    if (ArmyEmblem* emblem = plate.emblem.get()) {
+    // Nothing since the plate was gathered ran code that could end its emblem.
+    if (ArmyEmblem* emblem = plate.emblemNow) {
       emblem->stacked = true;
       emblem->stackedFrom = plate.wanted;
       emblem->stackedTo = plate.placed;

@@ -10,6 +10,7 @@
 // When no plate moved, resized or came or went since the last frame, the last stacking is kept as it is; a
 // plate is fitted again only when its name, its banner or its parts changed.
 
+#include <array>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -70,6 +71,10 @@ class ArmyNameplates : public BaseBehaviour {
     const platform::GameObject* object = nullptr;
     // Its parts as last found, kept so that a plate seen again is not searched for them every frame.
     platform::Ref<ArmyEmblem> emblem;
+    ArmyEmblem* emblemNow = nullptr;  // the emblem as this stacking found it, alive until it ends
+    // Where the parts the next stacking reads first lay at this one (the emblem's count and its order box's
+    // handle, the order box and the name): asked for ahead of the plate, never read through.
+    std::array<const char*, 4> ahead{};
     platform::RectTransform* rect = nullptr;
     platform::Vector2 wanted;  // where its army put it
     platform::Vector2 placed;  // where it stands after stacking

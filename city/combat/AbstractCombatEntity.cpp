@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <type_traits>
 #include <utility>
 
@@ -332,6 +333,17 @@ void AbstractCombatEntity::SetRendererPosition(const platform::Vector3& position
 }
 
 void AbstractCombatEntity::Update() {
+  // In a large city the nodes a view reads each frame lie far apart and out of the cache: they are asked for
+  // together here, so that their waits overlap instead of following one another.
+  if (_rendererTransform != nullptr) __builtin_prefetch(&_rendererTransform->localPosition());
+  // The banner point's world version is looked up through its chain: its node and the view's.
+  for (const platform::Transform* node : {_bannerPosition, transform()}) {
+    if (node == nullptr) continue;
+    const char* at = reinterpret_cast<const char*>(node);
+    __builtin_prefetch(at);
+    __builtin_prefetch(at + 64);
+    __builtin_prefetch(at + 128);
+  }
   StepWalk();
   StepEmblem();
 }
@@ -399,7 +411,11 @@ void AbstractCombatEntity::StepEmblem() {
   point->y += logic->armyEmblemIconDistance.Evaluate(fov);
   // Most emblems stand where they stood last frame: a write of the same values would only mark the plate's
   // whole tree for recomputing.
-  if (auto* rect = dynamic_cast<platform::RectTransform*>(badge->transform())) {
+  if (badge->GetInstanceID() != emblemId_) {
+    emblemId_ = badge->GetInstanceID();
+    emblemRect_ = dynamic_cast<platform::RectTransform*>(badge->transform());
+  }
+  if (platform::RectTransform* rect = emblemRect_) {
     const platform::Vector2 now = rect->anchoredPosition();
     if (badge->stacked && point->x == badge->stackedFrom.x && point->y == badge->stackedFrom.y &&
         now.x == badge->stackedTo.x && now.y == badge->stackedTo.y) {

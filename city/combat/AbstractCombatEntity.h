@@ -231,6 +231,10 @@ class AbstractCombatEntity : public BaseBehaviour {
     platform::Vector2 point;
   };
   EmblemAnchor emblemAnchor_;
+  // The emblem's rectangle, found once per emblem (known by its instance id, never reused): an object keeps
+  // the transform it was made with.
+  int emblemId_ = 0;
+  platform::RectTransform* emblemRect_ = nullptr;
 
   mutable std::optional<CombatEntityType> _type;
   mutable std::optional<std::vector<std::shared_ptr<WarTargetModel>>> _lastWarTargets;

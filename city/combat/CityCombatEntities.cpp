@@ -63,6 +63,8 @@ void CityCombatEntityArmy::Initialize() {
 }
 
 void CityCombatEntityArmy::Update() {
+  // Whether the army has an order is read from its model after the walk and the emblem: asked for first.
+  if (_data != nullptr) __builtin_prefetch(&_data->_orders);
   AbstractCombatEntity::Update();
   if (!isAlive()) return;
   // An army with no order has no time left: most stand, and their order is not looked up every frame.

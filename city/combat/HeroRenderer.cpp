@@ -110,8 +110,8 @@ void HeroRenderer::RefreshAttackTimer() { _timerCurAttack = AttackDelay(); }
 void HeroRenderer::Update() {
   platform::Animator* animator = _animator.get();
   if (animator == nullptr) return;
-  if (stateAnimator_.get() != animator) {
-    stateAnimator_ = animator;
+  if (animator->GetInstanceID() != stateAnimatorId_) {
+    stateAnimatorId_ = animator->GetInstanceID();
     stateParameter_ = animator->ParameterId("state");
   }
   animator->SetInteger(stateParameter_, static_cast<int>(_state));

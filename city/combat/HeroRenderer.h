@@ -81,8 +81,9 @@ class HeroRenderer : public BaseBehaviour {
 
   // The state's objects have been shown for _state at least once.
   bool stateShown_ = false;
-  // The animator's "state" parameter by its id, taken once per animator.
-  platform::Ref<platform::Animator> stateAnimator_;
+  // The animator's "state" parameter by its id, taken once per animator: the animator is known by its
+  // instance id (never reused), read from the animator itself, so the check reads no second handle.
+  int stateAnimatorId_ = 0;
   int stateParameter_ = -1;
   AbstractCombatEntity* Entity() const;
 

@@ -225,11 +225,20 @@ void Animator::Pose() {
       binding.rested = true;
     }
     if (offsets == nullptr) offsets = &SampleOf(current_, clipTime_, bindings_);
+    if (i == 0) posedFirst_ = reinterpret_cast<const char*>(moved);
     moved->SetLocalPosition(binding.rest + (*offsets)[i]);
   }
 }
 
 void Animator::Update() {
+  // A figure's model lies far from its animator in a large city: its handle's count (just before it), its
+  // flags and its placement are asked for before the clip is advanced, so the pose waits less for them.
+  if (posedFirst_ != nullptr) {
+    __builtin_prefetch(bindings_.data());
+    __builtin_prefetch(posedFirst_ - 16);
+    __builtin_prefetch(posedFirst_ + 64);
+    __builtin_prefetch(posedFirst_ + 128);
+  }
   const float dt = Time::deltaTime() * speed;
   playbackTime_ += dt;
   if (controller == nullptr) return;

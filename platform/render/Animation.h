@@ -157,6 +157,9 @@ class Animator : public Component {
   };
   std::shared_ptr<const AnimationClip> boundClip_;
   std::vector<Binding> bindings_;
+  // Where the first bound transform lay at the last pose: only asked for ahead of the next pose (a
+  // prefetch of an address that went away is harmless), never read through.
+  const char* posedFirst_ = nullptr;
 };
 
 }  // namespace platform

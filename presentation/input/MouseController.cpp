@@ -78,7 +78,8 @@ void MouseController::StepButtons() {
   switch (state) {
     case MouseState::WaitingForPress:
       if (PointerOverSelectedElement()) return;
-      if (InputController::IsOverUI(pointer) || !EitherDown()) return;
+      // The UI ray cast only for a press: a pointer waiting with no button down costs none.
+      if (!EitherDown() || InputController::IsOverUI(pointer)) return;
       if (The::flagManager().IsActiveFlag("TAP_DOWN")) {
         handler->Tap(pointer);
         state = MouseState::WaitingForRelease;

@@ -137,6 +137,42 @@ TEST_F(CellMaterialFadesTest, TheTerraformOverlaysGoOffOnlyWhenTheirFadeOutReach
   EXPECT_EQ(CellsShowingTerraform(*grid), 16);
 }
 
+// Steady frames leave the cells alone once all of them were told the overlays' state; cells that came since
+// (a new build of the grid, another city's grid, perhaps at the same address) are told in their first frame.
+// New cells come with their overlays on.
+TEST_F(CellMaterialFadesTest, CellsThatCameSinceTheLastVisitAreToldTheOverlaysStateInTheirFirstFrame) {
+  struct Case {
+    const char* what;
+    CellMode mode;
+    bool newCity;  // else the same grid builds its cells anew
+    int showing;
+  };
+  for (const Case& c : {Case{"rebuilt, hidden", CellMode::Quad, false, 0},
+                        Case{"rebuilt, shown", CellMode::Terraform, false, 6},
+                        Case{"another city, hidden", CellMode::Quad, true, 0},
+                        Case{"another city, shown", CellMode::Terraform, true, 6}}) {
+    SCOPED_TRACE(c.what);
+    hub->matAlphaCellTerraform = c.mode == CellMode::Terraform ? 1.0f : 0.0f;
+    CityGrid* grid = OpenCity(3, 2);
+    grid->SetCellMode(c.mode);
+    pump.Step(3);
+    ASSERT_EQ(CellsShowingTerraform(*grid), c.showing);
+    if (c.newCity) {
+      platform::Object::Destroy(grid->gameObject());
+      pump.Step();
+      grid = OpenCity(3, 2);
+      grid->SetCellMode(c.mode);
+    } else {
+      grid->Initialize(grid->cityModel());
+      ASSERT_EQ(CellsShowingTerraform(*grid), 6) << "made with the overlays on";
+    }
+    pump.Step();
+    EXPECT_EQ(CellsShowingTerraform(*grid), c.showing);
+    platform::Object::Destroy(grid->gameObject());
+    pump.Step();
+  }
+}
+
 TEST_F(CellMaterialFadesTest, TheStripesWrapAndTheUnavailableOnesRunTheOtherWay) {
   materials->cellTerraformAvailableContent()->SetMainTextureOffset({0.95f, 0.3f});
   pump.Step();  // 0.25 s at 0.4 a second: 0.1

@@ -164,6 +164,34 @@ TEST_F(ArmyRenderers, TheAttackTriggerComesEveryDelayOnlyInAttackStates) {
   EXPECT_EQ(animator->GetInteger("state"), 1);
 }
 
+// The figure takes the animator's "state" id once per animator: one that takes the figure's place, on its
+// object (perhaps where the last one lay) or on another, is set through its own id, where its other
+// parameters came first.
+TEST_F(ArmyRenderers, AFigureGivenAnotherAnimatorSetsItsStateThroughThatAnimatorsOwnParameter) {
+  for (const bool sameObject : {true, false}) {
+    SCOPED_TRACE(sameObject ? "on the figure's object" : "on another object");
+    ArmyRenderer* renderer = Visual(2, 2, {{0.0f, 0.0f, 0.0f}});
+    HeroRenderer* hero = Figure(renderer, 0);
+    auto* first = hero->gameObject()->AddComponent<platform::Animator>();
+    hero->_animator = first;
+    hero->PlayAnimation_Move();
+    pump.Step();
+    ASSERT_EQ(first->GetInteger("state"), 1);
+
+    platform::Object::DestroyImmediate(first);
+    platform::GameObject* host = sameObject ? hero->gameObject() : platform::GameObject::Create("Other");
+    auto* second = host->AddComponent<platform::Animator>();
+    second->SetInteger("speed", 7);  // takes the first id
+    hero->_animator = second;
+    pump.Step();
+    EXPECT_EQ(second->GetInteger("state"), 1);
+    EXPECT_EQ(second->GetInteger("speed"), 7);
+    platform::Object::Destroy(renderer->gameObject());
+    if (!sameObject) platform::Object::Destroy(host);
+    pump.Step();
+  }
+}
+
 TEST_F(ArmyRenderers, AReleaseShootsOneArrowPerTargetCellWithOneSound) {
   ArmyRenderer* renderer = Visual(2, 2, {{0.0f, 0.0f, 0.0f}});
   HeroRenderer* hero = Figure(renderer, 0);

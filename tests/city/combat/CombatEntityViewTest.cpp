@@ -197,6 +197,17 @@ TEST_F(CombatEntityView, AStandingArmysEmblemFollowsTheCameraAndIsPutBackWhenMov
   rect->SetLocalScale(platform::Vector3::one);
   pump.Step();
   expectInPlace("a move by other code");
+
+  // An emblem that takes the old one's place (which may be where the old one lay) is the one placed.
+  platform::Transform* layer = rect->parent();
+  platform::Object::DestroyImmediate(view->emblem->gameObject());
+  platform::GameObject* other = platform::Object::Instantiate(view->_armyBannerTemplate, layer);
+  ASSERT_NE(other, nullptr);
+  view->emblem = other->GetComponent<ArmyEmblem>();
+  rect = dynamic_cast<platform::RectTransform*>(other->transform());
+  ASSERT_NE(rect, nullptr);
+  pump.Step();
+  expectInPlace("another emblem");
 }
 
 // Two armies on one cell: the nameplate layer lifts one plate off the other. While both stand, neither plate
