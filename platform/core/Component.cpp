@@ -44,4 +44,20 @@ void Component::OnGUI() {
   detail::Lifecycle::MarkDefaultHook(this, detail::kDefaultGUI);
 }
 
+
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+#endif
+void Component::CheckLayout() {
+  using detail::LineOfField;
+  static_assert(LineOfField(offsetof(Component, owner_)) == 0, "the object lies beside the instance id");
+  static_assert(LineOfField(offsetof(Component, transform_)) == 1 && LineOfField(offsetof(Component, slots_)) == 1,
+                "the transform, kinds, flags and list places share the second line");
+  static_assert(sizeof(Component) == 88, "a subclass's first fields share the second line");
+}
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
 }  // namespace platform

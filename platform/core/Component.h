@@ -108,18 +108,22 @@ class Component : public Object {
   friend class Renderer;
 
   Transform* FindTransform() const;
+  static void CheckLayout();
 
+  // The object in the first line, beside the instance id; what every walk over components asks (the
+  // transform, the kinds, the enabled state) at the front of the second; what only the frame loop's list
+  // changes read after it. 48 bytes, so a subclass's first fields share the second line.
   GameObject* owner_ = nullptr;
   mutable Transform* transform_ = nullptr;  // the owner's, once asked for
+  unsigned kinds_ = 0;
   bool enabled_ = true;
-  bool awoken_ = false;
-  bool started_ = false;
   bool enabledState_ = false;  // OnEnable delivered and OnDisable not yet
   bool destroying_ = false;
+  bool awoken_ = false;
+  bool started_ = false;
   unsigned char defaultHooks_ = 0;   // bits of the per-frame hooks the class does not override
-  int slots_[4] = {-1, -1, -1, -1};  // positions in the frame loop's start/update/late-update/GUI lists
   int routineCount_ = 0;
-  unsigned kinds_ = 0;
+  int slots_[4] = {-1, -1, -1, -1};  // positions in the frame loop's start/update/late-update/GUI lists
 };
 
 }  // namespace platform

@@ -44,6 +44,9 @@ class GameObject final : public Object {
   GameObject(std::string name, std::shared_ptr<Transform> transform);
   ~GameObject() override;
 
+  const std::string& name() const override { return name_; }
+  void SetName(std::string name) override;
+
   Transform* transform() const { return transform_; }
   GameObject* gameObject() { return this; }
 
@@ -151,17 +154,24 @@ class GameObject final : public Object {
     for (const auto& child : childObjects()) child->CollectInChildren(out, includeInactive);
   }
 
-  ComponentList components_;
-  Transform* transform_ = nullptr;
+  static void CheckLayout();
+
+  // The first line (with the shared count and the name version) ends with what a renderer's walk and a
+  // tree walk ask first: the layer and the activity. The second holds the transform and the components;
+  // the name, the tag and the message handlers, read on demand, come after. 176 bytes: three lines with
+  // the shared count.
+  std::uint8_t layer_ = 0;  // 0-31, as SetLayer allows
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool dormant_ = false;
   bool destroying_ = false;  // being built by a template or scene builder: no hooks until the build ends
-  int layer_ = 0;
+  HideFlags hideFlags_ = HideFlags::None;
+  Transform* transform_ = nullptr;
+  ComponentList components_;
   unsigned componentKinds_ = 0;
   int sceneHandle_ = 0;  // meaningful on roots only
+  std::string name_;
   std::string tag_ = "Untagged";
-  HideFlags hideFlags_ = HideFlags::None;
   std::vector<MessageReceiver> messageReceivers_;
 };
 

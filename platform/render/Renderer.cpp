@@ -74,4 +74,20 @@ void Renderer::SetSortingLayerName(std::string_view name) {
   sortingLayerID_ = SortingLayer::NameToID(name);
 }
 
+
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+#endif
+void Renderer::CheckLayout() {
+  using detail::LineOfField;
+  static_assert(LineOfField(offsetof(Renderer, material)) == 1 &&
+                    LineOfField(offsetof(Renderer, sortingLayerID_) + sizeof(int) - 1) == 1,
+                "the material and the sorting fields share the second line");
+  static_assert(LineOfField(offsetof(Renderer, drawSlot_)) == 2, "the draw slot begins the third line");
+}
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
 }  // namespace platform

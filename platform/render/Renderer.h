@@ -51,6 +51,10 @@ class Renderer : public Component {
   void OnDisable() override;
 
  private:
+  static void CheckLayout();
+
+  // The material and the sorting order and layer end the component's second line, the draw slot begins
+  // the third, which the sprite's or the mesh's fields complete (a renderer's walk reads three lines).
   int sortingLayerID_ = 0;
   int drawSlot_ = -1;
   bool visible_ = false;
