@@ -51,10 +51,11 @@ void Component::OnGUI() {
 #endif
 void Component::CheckLayout() {
   using detail::LineOfField;
-  static_assert(LineOfField(offsetof(Component, owner_)) == 0, "the object lies beside the instance id");
+  static_assert(offsetof(Component, enabled_) < sizeof(Object) && LineOfField(offsetof(Component, awoken_)) == 0,
+                "the enabled state, the object and the kinds share the first line with the instance id");
   static_assert(LineOfField(offsetof(Component, transform_)) == 1 && LineOfField(offsetof(Component, slots_)) == 1,
-                "the transform, kinds, flags and list places share the second line");
-  static_assert(sizeof(Component) == 88, "a subclass's first fields share the second line");
+                "the transform and the list places share the second line");
+  static_assert(sizeof(Component) == 80, "a subclass's first fields share the second line");
 }
 #if defined(__GNUC__)
 #pragma GCC diagnostic pop

@@ -110,16 +110,16 @@ class Component : public Object {
   Transform* FindTransform() const;
   static void CheckLayout();
 
-  // The object in the first line, beside the instance id; what every walk over components asks (the
-  // transform, the kinds, the enabled state) at the front of the second; what only the frame loop's list
-  // changes read after it. 48 bytes, so a subclass's first fields share the second line.
-  GameObject* owner_ = nullptr;
-  mutable Transform* transform_ = nullptr;  // the owner's, once asked for
-  unsigned kinds_ = 0;
+  // What every walk over components asks first (the enabled state, the object, the kinds) ends the first
+  // line, beside the instance id; the transform and what only the frame loop's list changes read begin the
+  // second, which a subclass's first fields complete.
   bool enabled_ = true;
   bool enabledState_ = false;  // OnEnable delivered and OnDisable not yet
   bool destroying_ = false;
+  GameObject* owner_ = nullptr;
+  unsigned kinds_ = 0;
   bool awoken_ = false;
+  mutable Transform* transform_ = nullptr;  // the owner's, once asked for
   bool started_ = false;
   unsigned char defaultHooks_ = 0;   // bits of the per-frame hooks the class does not override
   int routineCount_ = 0;

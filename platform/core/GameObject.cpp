@@ -23,7 +23,7 @@ GameObject::GameObject(std::string name, std::shared_ptr<Transform> transform) {
 void GameObject::SetName(std::string name) {
   if (name == name_) return;
   name_ = std::move(name);
-  NameChanged();
+  nameVersion_ = NextVersion();
 }
 
 GameObject::~GameObject() = default;
@@ -64,11 +64,12 @@ GameObject* GameObject::parentObject() const {
 #endif
 void GameObject::CheckLayout() {
   using detail::LineOfField;
-  static_assert(LineOfField(offsetof(GameObject, layer_)) == 0 && LineOfField(offsetof(GameObject, hideFlags_)) == 0,
-                "the layer and the activity share the first line with the name version");
-  static_assert(LineOfField(offsetof(GameObject, transform_)) == 1 &&
+  static_assert(offsetof(GameObject, layer_) < sizeof(Object) &&
+                    LineOfField(offsetof(GameObject, nameVersion_) + sizeof(std::uint64_t) - 1) == 0,
+                "the layer, the activity, the transform and the name version share the first line");
+  static_assert(LineOfField(offsetof(GameObject, components_)) == 1 &&
                     LineOfField(offsetof(GameObject, componentKinds_)) == 1,
-                "the transform, the components and their kinds share the second line");
+                "the components and their kinds share the second line");
   static_assert(detail::LinesOfObject(sizeof(GameObject)) == 3, "an object takes three lines");
 }
 #if defined(__GNUC__)

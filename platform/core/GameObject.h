@@ -46,6 +46,7 @@ class GameObject final : public Object {
 
   const std::string& name() const override { return name_; }
   void SetName(std::string name) override;
+  std::uint64_t nameVersion() const override { return nameVersion_; }
 
   Transform* transform() const { return transform_; }
   GameObject* gameObject() { return this; }
@@ -156,17 +157,18 @@ class GameObject final : public Object {
 
   static void CheckLayout();
 
-  // The first line (with the shared count and the name version) ends with what a renderer's walk and a
-  // tree walk ask first: the layer and the activity. The second holds the transform and the components;
-  // the name, the tag and the message handlers, read on demand, come after. 176 bytes: three lines with
-  // the shared count.
+  // The first line (with the shared count) ends with what a renderer's walk and a tree walk ask first: the
+  // layer, the activity, the transform and the name version. The second holds the components; the name,
+  // the tag and the message handlers, read on demand, come after. 176 bytes: three lines with the shared
+  // count.
   std::uint8_t layer_ = 0;  // 0-31, as SetLayer allows
-  bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
+  bool activeSelf_ = true;
+  Transform* transform_ = nullptr;
+  std::uint64_t nameVersion_ = NextVersion();
   bool dormant_ = false;
   bool destroying_ = false;  // being built by a template or scene builder: no hooks until the build ends
   HideFlags hideFlags_ = HideFlags::None;
-  Transform* transform_ = nullptr;
   ComponentList components_;
   unsigned componentKinds_ = 0;
   int sceneHandle_ = 0;  // meaningful on roots only

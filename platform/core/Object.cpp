@@ -110,10 +110,15 @@ void FreeObjectBlock(void* block, std::size_t bytes) noexcept {
 namespace {
 const std::string kNoName;
 
-// The names of objects that keep none themselves (data assets): few, and read only on demand. An entry
-// stays until its object goes, so a name once read stays where it was read.
-std::unordered_map<const Object*, std::string>& NamesAside() {
-  static auto* names = new std::unordered_map<const Object*, std::string>();
+// The names of objects that keep none themselves (data assets), with their versions: few, and read only on
+// demand. An entry stays until its object goes, so a name once read stays where it was read. An object
+// never named has version 0.
+struct NameAside {
+  std::string name;
+  std::uint64_t version = 0;
+};
+std::unordered_map<const Object*, NameAside>& NamesAside() {
+  static auto* names = new std::unordered_map<const Object*, NameAside>();
   return *names;
 }
 }  // namespace
@@ -125,14 +130,20 @@ Object::~Object() {
 
 const std::string& Object::name() const {
   if (!namedAside_) return kNoName;
-  return NamesAside().find(this)->second;
+  return NamesAside().find(this)->second.name;
+}
+
+std::uint64_t Object::nameVersion() const {
+  if (!namedAside_) return 0;
+  return NamesAside().find(this)->second.version;
 }
 
 void Object::SetName(std::string name) {
   if (name == Object::name()) return;
-  NamesAside()[this] = std::move(name);
+  NameAside& aside = NamesAside()[this];
+  aside.name = std::move(name);
+  aside.version = NextVersion();
   namedAside_ = true;
-  NameChanged();
 }
 
 #if defined(__GNUC__)
@@ -141,10 +152,11 @@ void Object::SetName(std::string name) {
 #endif
 void Object::CheckLayout() {
   using detail::LineOfField;
-  static_assert(sizeof(Object) == 40, "the first line keeps 8 bytes for the subclass's hottest fields");
-  static_assert(LineOfField(offsetof(Object, destroyed_)) == 0 && LineOfField(offsetof(Object, instanceId_)) == 0 &&
-                    LineOfField(offsetof(Object, nameVersion_) + sizeof(std::uint64_t) - 1) == 0,
-                "the destroyed flag, the instance id and the name version share the first line");
+  // The flags follow the instance id, in the byte a subclass's first field comes after.
+  static_assert(offsetof(Object, instanceId_) + sizeof(int) == 28 && sizeof(Object) == 32,
+                "the first line keeps 19 bytes for the subclass's hottest fields");
+  static_assert(LineOfField(offsetof(Object, instanceId_)) == 0 && LineOfField(sizeof(Object) - 1) == 0,
+                "the destroyed flag and the instance id share the first line with the shared count");
 }
 #if defined(__GNUC__)
 #pragma GCC diagnostic pop

@@ -91,7 +91,7 @@ class Object : public std::enable_shared_from_this<Object> {
   virtual void SetName(std::string name);
   // Changes with every SetName that changes this object's name, so a reader that copied the name compares a
   // number to know it is still the same (a component's name is its object's: ask the object).
-  std::uint64_t nameVersion() const { return nameVersion_; }
+  virtual std::uint64_t nameVersion() const;
   // Unique among all objects of the process; never reused.
   int GetInstanceID() const { return instanceId_; }
   // True once the object has really been destroyed (not merely queued for the end of the frame).
@@ -120,21 +120,19 @@ class Object : public std::enable_shared_from_this<Object> {
  protected:
   // For the object model: marks the object destroyed.
   void MarkDestroyed() { destroyed_ = true; }
-  // For a subclass that keeps its name itself: its name changed.
-  void NameChanged() { nameVersion_ = NextVersion(); }
 
  private:
   friend class detail::Lifecycle;
   static void CheckLayout();
 
-  // 40 bytes with the vtable pointer and the shared-from-this handle: together with the shared count in
-  // front, they leave the first line's last 8 bytes to the subclass. A handle's read (the use count and
-  // destroyed_) and a renderer's compare (the instance id, its object's name version) stay on that line.
-  bool destroyed_ = false;
-  bool destroyQueued_ = false;
-  bool namedAside_ = false;  // a name is kept aside for this object
+  // 29 bytes of data with the vtable pointer and the shared-from-this handle: together with the shared
+  // count in front they leave the first line's last 19 bytes to the subclass, whose first fields take the
+  // tail of these (a class with virtuals lends its padding). A handle's read (the use count and
+  // destroyed_) and a renderer's compare (the instance id) stay on that line.
   int instanceId_;
-  std::uint64_t nameVersion_ = NextVersion();
+  bool destroyed_ : 1 = false;
+  bool destroyQueued_ : 1 = false;
+  bool namedAside_ : 1 = false;  // a name is kept aside for this object
 };
 
 // A handle to a scene object that reads as null once its target is destroyed (also when it was never set).

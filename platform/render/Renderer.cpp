@@ -82,9 +82,8 @@ void Renderer::SetSortingLayerName(std::string_view name) {
 void Renderer::CheckLayout() {
   using detail::LineOfField;
   static_assert(LineOfField(offsetof(Renderer, material)) == 1 &&
-                    LineOfField(offsetof(Renderer, sortingLayerID_) + sizeof(int) - 1) == 1,
-                "the material and the sorting fields share the second line");
-  static_assert(LineOfField(offsetof(Renderer, drawSlot_)) == 2, "the draw slot begins the third line");
+                    LineOfField(offsetof(Renderer, drawSlot_) + sizeof(int) - 1) == 1,
+                "the material, the sorting fields and the draw slot share the second line");
 }
 #if defined(__GNUC__)
 #pragma GCC diagnostic pop

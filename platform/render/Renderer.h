@@ -53,8 +53,8 @@ class Renderer : public Component {
  private:
   static void CheckLayout();
 
-  // The material and the sorting order and layer end the component's second line, the draw slot begins
-  // the third, which the sprite's or the mesh's fields complete (a renderer's walk reads three lines).
+  // The material, the sorting order and layer and the draw slot end the component's second line; the
+  // sprite's or the mesh's fields are in the third (a renderer's walk reads three lines).
   int sortingLayerID_ = 0;
   int drawSlot_ = -1;
   bool visible_ = false;
