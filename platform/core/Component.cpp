@@ -44,4 +44,21 @@ void Component::OnGUI() {
   detail::Lifecycle::MarkDefaultHook(this, detail::kDefaultGUI);
 }
 
+
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+#endif
+void Component::CheckLayout() {
+  using detail::LineOfField;
+  static_assert(offsetof(Component, enabled_) < sizeof(Object) && LineOfField(offsetof(Component, awoken_)) == 0,
+                "the enabled state, the object and the kinds share the first line with the instance id");
+  static_assert(LineOfField(offsetof(Component, transform_)) == 1 && LineOfField(offsetof(Component, slots_)) == 1,
+                "the transform and the list places share the second line");
+  static_assert(sizeof(Component) == 80, "a subclass's first fields share the second line");
+}
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
 }  // namespace platform

@@ -108,18 +108,22 @@ class Component : public Object {
   friend class Renderer;
 
   Transform* FindTransform() const;
+  static void CheckLayout();
 
-  GameObject* owner_ = nullptr;
-  mutable Transform* transform_ = nullptr;  // the owner's, once asked for
+  // What every walk over components asks first (the enabled state, the object, the kinds) ends the first
+  // line, beside the instance id; the transform and what only the frame loop's list changes read begin the
+  // second, which a subclass's first fields complete.
   bool enabled_ = true;
-  bool awoken_ = false;
-  bool started_ = false;
   bool enabledState_ = false;  // OnEnable delivered and OnDisable not yet
   bool destroying_ = false;
-  unsigned char defaultHooks_ = 0;   // bits of the per-frame hooks the class does not override
-  int slots_[4] = {-1, -1, -1, -1};  // positions in the frame loop's start/update/late-update/GUI lists
-  int routineCount_ = 0;
+  GameObject* owner_ = nullptr;
   unsigned kinds_ = 0;
+  bool awoken_ = false;
+  mutable Transform* transform_ = nullptr;  // the owner's, once asked for
+  bool started_ = false;
+  unsigned char defaultHooks_ = 0;   // bits of the per-frame hooks the class does not override
+  int routineCount_ = 0;
+  int slots_[4] = {-1, -1, -1, -1};  // positions in the frame loop's start/update/late-update/GUI lists
 };
 
 }  // namespace platform

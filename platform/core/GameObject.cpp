@@ -20,6 +20,12 @@ GameObject::GameObject(std::string name, std::shared_ptr<Transform> transform) {
   transform_ = transform.get();  // attached by CreateWith
 }
 
+void GameObject::SetName(std::string name) {
+  if (name == name_) return;
+  name_ = std::move(name);
+  nameVersion_ = NextVersion();
+}
+
 GameObject::~GameObject() = default;
 
 void GameObject::SetActive(bool active) {
@@ -50,5 +56,24 @@ GameObject* GameObject::parentObject() const {
   Transform* parent = transform_->parent();
   return parent != nullptr ? parent->gameObject() : nullptr;
 }
+
+
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+#endif
+void GameObject::CheckLayout() {
+  using detail::LineOfField;
+  static_assert(offsetof(GameObject, layer_) < sizeof(Object) &&
+                    LineOfField(offsetof(GameObject, nameVersion_) + sizeof(std::uint64_t) - 1) == 0,
+                "the layer, the activity, the transform and the name version share the first line");
+  static_assert(LineOfField(offsetof(GameObject, components_)) == 1 &&
+                    LineOfField(offsetof(GameObject, componentKinds_)) == 1,
+                "the components and their kinds share the second line");
+  static_assert(detail::LinesOfObject(sizeof(GameObject)) == 3, "an object takes three lines");
+}
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
 
 }  // namespace platform

@@ -44,6 +44,10 @@ class GameObject final : public Object {
   GameObject(std::string name, std::shared_ptr<Transform> transform);
   ~GameObject() override;
 
+  const std::string& name() const override { return name_; }
+  void SetName(std::string name) override;
+  std::uint64_t nameVersion() const override { return nameVersion_; }
+
   Transform* transform() const { return transform_; }
   GameObject* gameObject() { return this; }
 
@@ -151,17 +155,25 @@ class GameObject final : public Object {
     for (const auto& child : childObjects()) child->CollectInChildren(out, includeInactive);
   }
 
-  ComponentList components_;
-  Transform* transform_ = nullptr;
-  bool activeSelf_ = true;
+  static void CheckLayout();
+
+  // The first line (with the shared count) ends with what a renderer's walk and a tree walk ask first: the
+  // layer, the activity, the transform and the name version. The second holds the components; the name,
+  // the tag and the message handlers, read on demand, come after. 176 bytes: three lines with the shared
+  // count.
+  std::uint8_t layer_ = 0;  // 0-31, as SetLayer allows
   bool activeInHierarchy_ = true;
+  bool activeSelf_ = true;
+  Transform* transform_ = nullptr;
+  std::uint64_t nameVersion_ = NextVersion();
   bool dormant_ = false;
   bool destroying_ = false;  // being built by a template or scene builder: no hooks until the build ends
-  int layer_ = 0;
+  HideFlags hideFlags_ = HideFlags::None;
+  ComponentList components_;
   unsigned componentKinds_ = 0;
   int sceneHandle_ = 0;  // meaningful on roots only
+  std::string name_;
   std::string tag_ = "Untagged";
-  HideFlags hideFlags_ = HideFlags::None;
   std::vector<MessageReceiver> messageReceivers_;
 };
 

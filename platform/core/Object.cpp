@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <mutex>
 #include <new>
+#include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -32,11 +34,21 @@ void* AllocateObjectBlock(std::size_t bytes) { return ::operator new(bytes); }
 void FreeObjectBlock(void* block, std::size_t bytes) noexcept { ::operator delete(block, bytes); }
 #else
 namespace {
-// Block sizes go up by 16 bytes (the heap's alignment) to 2 KiB; larger objects take the heap's blocks.
+// Block sizes go up by 16 bytes (the heap's alignment) to one cache line, then by whole lines to 2 KiB;
+// larger objects take the heap's blocks. Pages start on a line, so every block past one line does too:
+// an object's shared count and first fields then share a line, and each of its later lines holds the same
+// fields in every object of its class (what a frame reads of it lies in as few lines as its class allows).
 constexpr std::size_t kGranule = 16;
 constexpr std::size_t kLargestBlock = 2048;
 constexpr std::size_t kSizes = kLargestBlock / kGranule;
 constexpr std::size_t kPageBytes = 64 * 1024;
+static_assert(kCacheLine % kGranule == 0 && kLargestBlock % kCacheLine == 0);
+
+// The size list of a request: its block's bytes in granules, less one.
+std::size_t SizeIndex(std::size_t bytes) {
+  const std::size_t step = bytes <= kCacheLine ? kGranule : kCacheLine;
+  return (bytes + step - 1) / step * step / kGranule - 1;
+}
 
 struct FreeBlock {
   FreeBlock* next;
@@ -80,7 +92,7 @@ char* NewRegion() {
   madvise(region, kRegionBytes, MADV_HUGEPAGE);  // a hint: without it the region works the same
   return region;
 #else
-  return static_cast<char*>(::operator new(kRegionBytes));
+  return static_cast<char*>(::operator new(kRegionBytes, std::align_val_t{kCacheLine}));  // pages start on a line
 #endif
 }
 
@@ -100,21 +112,20 @@ char* NewPage() {
 
 void* AllocateObjectBlock(std::size_t bytes) {
   if (bytes == 0 || bytes > kLargestBlock) return ::operator new(bytes);
-  const std::size_t size = (bytes + kGranule - 1) / kGranule;
+  const std::size_t size = SizeIndex(bytes);
   Blocks& blocks = tBlocks;
-  if (FreeBlock* block = blocks.free[size - 1]) {
-    blocks.free[size - 1] = block->next;
+  if (FreeBlock* block = blocks.free[size]) {
+    blocks.free[size] = block->next;
     return block;
   }
-  const std::size_t blockBytes = size * kGranule;
-  if (blocks.next[size - 1] == nullptr ||
-      static_cast<std::size_t>(blocks.end[size - 1] - blocks.next[size - 1]) < blockBytes) {
+  const std::size_t blockBytes = (size + 1) * kGranule;
+  if (blocks.next[size] == nullptr || static_cast<std::size_t>(blocks.end[size] - blocks.next[size]) < blockBytes) {
     char* page = NewPage();
-    blocks.next[size - 1] = page;
-    blocks.end[size - 1] = page + kPageBytes / blockBytes * blockBytes;
+    blocks.next[size] = page;
+    blocks.end[size] = page + kPageBytes / blockBytes * blockBytes;
   }
-  void* block = blocks.next[size - 1];
-  blocks.next[size - 1] += blockBytes;
+  void* block = blocks.next[size];
+  blocks.next[size] += blockBytes;
   return block;
 }
 
@@ -124,23 +135,69 @@ void FreeObjectBlock(void* block, std::size_t bytes) noexcept {
     ::operator delete(block, bytes);
     return;
   }
-  const std::size_t size = (bytes + kGranule - 1) / kGranule;
+  const std::size_t size = SizeIndex(bytes);
   Blocks& blocks = tBlocks;
   auto* freed = static_cast<FreeBlock*>(block);
-  freed->next = blocks.free[size - 1];
-  blocks.free[size - 1] = freed;
+  freed->next = blocks.free[size];
+  blocks.free[size] = freed;
 }
 #endif
 }  // namespace detail
 
+namespace {
+const std::string kNoName;
+
+// The names of objects that keep none themselves (data assets), with their versions: few, and read only on
+// demand. An entry stays until its object goes, so a name once read stays where it was read. An object
+// never named has version 0.
+struct NameAside {
+  std::string name;
+  std::uint64_t version = 0;
+};
+std::unordered_map<const Object*, NameAside>& NamesAside() {
+  static auto* names = new std::unordered_map<const Object*, NameAside>();
+  return *names;
+}
+}  // namespace
+
 Object::Object() : instanceId_(gNextInstanceId++) {}
-Object::~Object() = default;
+Object::~Object() {
+  if (namedAside_) NamesAside().erase(this);
+}
+
+const std::string& Object::name() const {
+  if (!namedAside_) return kNoName;
+  return NamesAside().find(this)->second.name;
+}
+
+std::uint64_t Object::nameVersion() const {
+  if (!namedAside_) return 0;
+  return NamesAside().find(this)->second.version;
+}
 
 void Object::SetName(std::string name) {
-  if (name == name_) return;
-  name_ = std::move(name);
-  nameVersion_ = NextVersion();
+  if (name == Object::name()) return;
+  NameAside& aside = NamesAside()[this];
+  aside.name = std::move(name);
+  aside.version = NextVersion();
+  namedAside_ = true;
 }
+
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+#endif
+void Object::CheckLayout() {
+  using detail::LineOfField;
+  // The flags follow the instance id, in the byte a subclass's first field comes after.
+  static_assert(offsetof(Object, instanceId_) + sizeof(int) == 28 && sizeof(Object) == 32,
+                "the first line keeps 19 bytes for the subclass's hottest fields");
+  static_assert(LineOfField(offsetof(Object, instanceId_)) == 0 && LineOfField(sizeof(Object) - 1) == 0,
+                "the destroyed flag and the instance id share the first line with the shared count");
+}
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
 
 void Object::Destroy(Object* object) {
   detail::Lifecycle::Destroy(object);

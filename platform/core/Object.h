@@ -57,6 +57,19 @@ struct ObjectBlockAllocator {
   }
 };
 
+// What comes before a scene object in its block: the shared owner's count (use and weak counts behind a
+// vtable pointer). A block of more than one cache line starts on a line, so the counts and the object's
+// first fields share the block's first line, and each later line of an object of a given class holds the
+// same fields wherever the object lies.
+inline constexpr std::size_t kCacheLine = 64;
+inline constexpr std::size_t kSharedCountBytes = 16;
+// The line of its block that a scene object's field at this offset lies in (0: with the shared count).
+constexpr std::size_t LineOfField(std::size_t offset) { return (kSharedCountBytes + offset) / kCacheLine; }
+// The lines a scene object of this size takes in its block.
+constexpr std::size_t LinesOfObject(std::size_t bytes) {
+  return (kSharedCountBytes + bytes + kCacheLine - 1) / kCacheLine;
+}
+
 // A new scene object or component in those blocks.
 template <typename T, typename... Args>
 std::shared_ptr<T> MakeObject(Args&&... args) {
@@ -72,11 +85,13 @@ class Object : public std::enable_shared_from_this<Object> {
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
 
-  virtual const std::string& name() const { return name_; }
+  // A game object keeps its own name and a component answers its object's; any other object's name is
+  // kept aside, off the lines a frame reads.
+  virtual const std::string& name() const;
   virtual void SetName(std::string name);
   // Changes with every SetName that changes this object's name, so a reader that copied the name compares a
   // number to know it is still the same (a component's name is its object's: ask the object).
-  std::uint64_t nameVersion() const { return nameVersion_; }
+  virtual std::uint64_t nameVersion() const;
   // Unique among all objects of the process; never reused.
   int GetInstanceID() const { return instanceId_; }
   // True once the object has really been destroyed (not merely queued for the end of the frame).
@@ -108,11 +123,16 @@ class Object : public std::enable_shared_from_this<Object> {
 
  private:
   friend class detail::Lifecycle;
-  std::string name_;
-  std::uint64_t nameVersion_ = NextVersion();
+  static void CheckLayout();
+
+  // 29 bytes of data with the vtable pointer and the shared-from-this handle: together with the shared
+  // count in front they leave the first line's last 19 bytes to the subclass, whose first fields take the
+  // tail of these (a class with virtuals lends its padding). A handle's read (the use count and
+  // destroyed_) and a renderer's compare (the instance id) stay on that line.
   int instanceId_;
-  bool destroyed_ = false;
-  bool destroyQueued_ = false;
+  bool destroyed_ : 1 = false;
+  bool destroyQueued_ : 1 = false;
+  bool namedAside_ : 1 = false;  // a name is kept aside for this object
 };
 
 // A handle to a scene object that reads as null once its target is destroyed (also when it was never set).

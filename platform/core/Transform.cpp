@@ -365,4 +365,28 @@ void Transform::Detach(Transform* child) {
   }
 }
 
+
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+#endif
+void Transform::CheckLayout() {
+  using detail::LineOfField;
+  static_assert(LineOfField(offsetof(Transform, children_)) == 1 &&
+                    LineOfField(offsetof(Transform, childGaps_) + sizeof(std::size_t) - 1) == 1,
+                "the children and their gaps share the second line");
+  static_assert(LineOfField(offsetof(Transform, parent_)) == 2 &&
+                    LineOfField(offsetof(Transform, siblingSlot_) + sizeof(std::size_t) - 1) == 2,
+                "the chain, the stamps, the canvas and the position share the third line");
+  static_assert(LineOfField(offsetof(Transform, localRotation_)) == 3 &&
+                    LineOfField(offsetof(Transform, rotationVersion_) + sizeof(std::uint64_t) - 1) == 3,
+                "the rest of the placement shares the fourth line");
+  static_assert((detail::kSharedCountBytes + offsetof(Transform, localToWorld_)) % detail::kCacheLine == 0,
+                "the world matrix has a line of its own");
+  static_assert(detail::LinesOfObject(sizeof(Transform)) == 6, "a transform takes six lines");
+}
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
 }  // namespace platform

@@ -146,29 +146,34 @@ class Transform : public Component {
   void CloseChildGaps() const;
   // After a change of the list's order: every child's own place in it.
   void RenumberChildren() const;
+  static void CheckLayout();
 
-  // What a read looks at first, together: the chain, the stamps and the local placement.
+  // By cache line of the object's block. The second line's end: the children, which a tree walk reads
+  // after the object and kinds of the first.
+  mutable std::vector<std::shared_ptr<GameObject>> children_;  // null where a child left, until the next read
+  mutable std::size_t childGaps_ = 0;
+  // The third: all that a read of a matrix that holds looks at, here and up the chain (the chain, the
+  // stamps), the canvas a renderer's walk asks for, and the position most moves change.
   Transform* parent_ = nullptr;
   mutable std::uint64_t checkedEpoch_ = 0;   // the epoch in which the matrix was last found to hold
   mutable std::uint64_t worldVersion_ = 0;
   mutable std::uint64_t parentVersion_ = 0;  // the parent's world version the matrix was worked out from
-  mutable bool localChanged_ = true;         // the local placement or the parent changed since
-  Vector3 localPosition_;
-  Quaternion localRotation_;
-  Vector3 localScale_ = Vector3::one;
-  mutable Matrix4x4 localToWorld_;
-
-  mutable std::vector<std::shared_ptr<GameObject>> children_;  // null where a child left, until the next read
-  mutable std::size_t childGaps_ = 0;
-  mutable std::size_t siblingSlot_ = 0;  // where this transform stands in its parent's list
-  // The world versions the rotation and the scale were last worked out for.
-  mutable std::uint64_t rotationVersion_ = 0;
-  mutable std::uint64_t scaleVersion_ = 0;
-  mutable Quaternion worldRotation_;
-  mutable Vector3 lossyScale_ = Vector3::one;
+  mutable Component* nearestCanvas_ = nullptr;
+  mutable bool localChanged_ = true;  // the local placement or the parent changed since
   // Known here implies known at every ancestor, so forgetting stops where it is not known.
   mutable bool canvasKnown_ = false;
-  mutable Component* nearestCanvas_ = nullptr;
+  Vector3 localPosition_;
+  mutable std::size_t siblingSlot_ = 0;  // where this transform stands in its parent's list
+  // The fourth: the rest of the local placement, the world rotation and scale as last worked out, and the
+  // world version the rotation was worked out for.
+  Quaternion localRotation_;
+  Vector3 localScale_ = Vector3::one;
+  mutable Quaternion worldRotation_;
+  mutable Vector3 lossyScale_ = Vector3::one;
+  mutable std::uint64_t rotationVersion_ = 0;
+  // The fifth: the world matrix, on a line of its own.
+  mutable Matrix4x4 localToWorld_;
+  mutable std::uint64_t scaleVersion_ = 0;  // the world version the scale was worked out for
 
  public:
   // Moves with every change of the tree at or below this transform (platform/core/TreeStamp.h).

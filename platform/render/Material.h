@@ -97,14 +97,16 @@ class Material {
     return true;
   }
 
-  std::string name_;
-  std::string shader_;
+  // What a draw list reads of every renderer's material each frame (the version) and on a change (the
+  // colour, texture placement and grey flag) lies in the first line; the strings after.
+  std::uint64_t version_ = NextVersion();
   Color color_ = Color::white;
-  std::string mainTexture_;
   Vector2 mainTextureOffset_;
   Vector2 mainTextureScale_ = Vector2::one;
   bool grayscale_ = false;
-  std::uint64_t version_ = NextVersion();
+  std::string name_;
+  std::string shader_;
+  std::string mainTexture_;
 };
 
 }  // namespace platform

@@ -148,4 +148,17 @@ void MeshRenderer::SetMaterials(MaterialList list) {
   ownMade_ = true;
 }
 
+
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+#endif
+// A renderer's walk reads all three lines of a mesh renderer, its mesh in the third.
+static_assert(detail::LineOfField(offsetof(MeshRenderer, mesh) + sizeof(MeshRenderer::mesh) - 1) == 2 &&
+                  detail::LinesOfObject(sizeof(MeshRenderer)) == 3,
+              "a mesh renderer takes three lines, its mesh in the third");
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
 }  // namespace platform

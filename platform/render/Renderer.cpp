@@ -74,4 +74,19 @@ void Renderer::SetSortingLayerName(std::string_view name) {
   sortingLayerID_ = SortingLayer::NameToID(name);
 }
 
+
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+#endif
+void Renderer::CheckLayout() {
+  using detail::LineOfField;
+  static_assert(LineOfField(offsetof(Renderer, material)) == 1 &&
+                    LineOfField(offsetof(Renderer, drawSlot_) + sizeof(int) - 1) == 1,
+                "the material, the sorting fields and the draw slot share the second line");
+}
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
 }  // namespace platform

@@ -51,6 +51,10 @@ class Renderer : public Component {
   void OnDisable() override;
 
  private:
+  static void CheckLayout();
+
+  // The material, the sorting order and layer and the draw slot end the component's second line; the
+  // sprite's or the mesh's fields are in the third (a renderer's walk reads three lines).
   int sortingLayerID_ = 0;
   int drawSlot_ = -1;
   bool visible_ = false;

@@ -32,4 +32,16 @@ class SpriteRenderer : public Renderer {
   }
 };
 
+// A renderer's walk reads all three lines of a sprite renderer, its sprite, colour and flips in the third.
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+#endif
+static_assert(detail::LineOfField(offsetof(SpriteRenderer, flipY)) == 2 &&
+                  detail::LinesOfObject(sizeof(SpriteRenderer)) == 3,
+              "a sprite renderer takes three lines, its sprite, colour and flips in the third");
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
 }  // namespace platform
