@@ -891,24 +891,25 @@ inline void PrefetchBytes(const void* p, std::size_t from, std::size_t to) {
 }
 
 // Where the members the walk reads lie in each object, in bytes from its start. A span that no longer covers
-// them (the classes laid out anew) costs waits, never a wrong result.
+// them (the classes laid out anew) costs waits, never a wrong result; the classes' own layout checks keep
+// these members on the lines named here.
 struct HotBytes {
   std::size_t from, to;
 };
-// A renderer's instance id, object, transform, state, kinds, material, sorting and slot, a mesh renderer's
-// mesh (a sprite renderer's sprite, colour and flips reach a little further).
-constexpr HotBytes kRendererHot{64, 176};
+// A renderer's instance id, object, state, kinds, transform, material, sorting and slot, a mesh renderer's
+// mesh (a sprite renderer's sprite, colour and flips reach a little further, within the same line).
+constexpr HotBytes kRendererHot{24, 136};
 // Whether it was visible.
-constexpr HotBytes kRendererVisible{148, 149};
-// An object's name version, transform, activity and layer.
-constexpr HotBytes kObjectHot{56, 112};
-// A transform's chain and stamps, which every read of its world matrix looks at; its local placement and
-// matrix, which a moved one is worked out from and compared by; its kept canvas.
-constexpr HotBytes kTransformStamps{120, 154};
-constexpr HotBytes kTransformMatrix{156, 260};
-constexpr HotBytes kTransformCanvas{348, 360};
+constexpr HotBytes kRendererVisible{108, 109};
+// An object's layer, activity, transform and name version.
+constexpr HotBytes kObjectHot{29, 48};
+// A transform's chain, stamps and kept canvas, which every read of its world matrix (and a mesh renderer's
+// canvas lookup) looks at; its local placement and matrix, which a moved one is worked out from and
+// compared by.
+constexpr HotBytes kTransformStamps{112, 154};
+constexpr HotBytes kTransformMatrix{156, 304};
 // A material's version.
-constexpr HotBytes kMaterialVersion{136, 144};
+constexpr HotBytes kMaterialVersion{0, 8};
 
 inline void Prefetch(const void* p, HotBytes bytes) {
   if (p != nullptr) PrefetchBytes(p, bytes.from, bytes.to);
@@ -2052,7 +2053,6 @@ void DrawList::Build() {
         Prefetch(ahead->gameObject(), kObjectHot);
         const Transform* t = ahead->transform();
         Prefetch(t, kTransformStamps);
-        if (ahead->IsKind(component_kind::kMeshRenderer)) Prefetch(t, kTransformCanvas);
         if (const RendererEntry* next = table.Peek(ahead->drawSlot())) {
           __builtin_prefetch(next);
           __builtin_prefetch(reinterpret_cast<const char*>(next) + 64);
