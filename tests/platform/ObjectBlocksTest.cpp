@@ -28,14 +28,14 @@ using platform::GameObject;
 using platform::detail::kCacheLine;
 using platform::detail::kSharedCountBytes;
 
-std::uintptr_t Address(const void* p) { return reinterpret_cast<std::uintptr_t>(p); }
-
 class Small : public platform::Component {};
 class Large : public platform::Component {
   char payload_[700] = {};
 };
 
 #ifndef OBJECT_BLOCKS_FROM_HEAP
+std::uintptr_t Address(const void* p) { return reinterpret_cast<std::uintptr_t>(p); }
+
 // A block past one line starts on a line, blocks of one size never overlap, and a freed block is what the
 // next request of its size (rounded as the blocks round it) takes first.
 TEST(ObjectBlocksTest, BlocksPastOneLineStartOnALineAndAreTakenAgainBySizeClass) {
