@@ -31,9 +31,27 @@ using platform::Vector2;
 
 class CanvasDrawListTest : public ui_test::UiFixture {
  protected:
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+
   const platform::DrawList& Frame() {
     pump.Step();
     return backend.drawList();
+  }
+  // Each change in turn: the kept list of its frame, and of the steady frame after it, is what a list built
+  // afresh gives.
+  void ExpectEachStepDrawnAsAFreshList(const std::vector<Step>& steps) {
+    for (const Step& step : steps) {
+      step.change();
+      for (const char* when : {" (first frame)", " (steady frame)"}) {
+        pump.Step();
+        platform::DrawList fresh;
+        fresh.Build();
+        draw_list_test::ExpectSameDrawLists(backend.drawList(), fresh, std::string(step.what) + when);
+      }
+    }
   }
 };
 
@@ -83,10 +101,6 @@ TEST_F(CanvasDrawListTest, AKeptListDrawsWhatAFreshListDrawsAfterEveryChangeToAC
   Image* added = nullptr;
   auto material = std::make_shared<platform::Material>();
 
-  struct Step {
-    const char* what;
-    std::function<void()> change;
-  };
   const std::vector<Step> steps = {
       {"nothing", [] {}},
       {"an image's colour", [&] { plain->color = Color(1, 0, 0, 1); }},
@@ -208,15 +222,7 @@ TEST_F(CanvasDrawListTest, AKeptListDrawsWhatAFreshListDrawsAfterEveryChangeToAC
       {"a world canvas's label", [&] { caption->text = "Moved"; }},
       {"the last label is removed", [&] { platform::Object::DestroyImmediate(tail->gameObject()); }},
   };
-  for (const Step& step : steps) {
-    step.change();
-    for (const char* when : {" (first frame)", " (steady frame)"}) {
-      pump.Step();
-      platform::DrawList fresh;
-      fresh.Build();
-      draw_list_test::ExpectSameDrawLists(backend.drawList(), fresh, std::string(step.what) + when);
-    }
-  }
+  ExpectEachStepDrawnAsAFreshList(steps);
 }
 
 // The walk works each rectangle out from its parent's: a graphic deep in stretched, inset and offset parents
@@ -390,10 +396,6 @@ TEST_F(CanvasDrawListTest, AStandingTreeIsWalkedAgainAfterEveryChangeOfItsShape)
   platform::CanvasGroup* group = nullptr;
   platform::RectMask2D* mask = nullptr;
   Canvas* inner = nullptr;
-  struct Step {
-    const char* what;
-    std::function<void()> change;
-  };
   const std::vector<Step> steps = {
       {"nothing", [] {}},
       {"a grandparent goes inactive", [&] { holder->gameObject()->SetActive(false); }},
@@ -476,13 +478,5 @@ TEST_F(CanvasDrawListTest, AStandingTreeIsWalkedAgainAfterEveryChangeOfItsShape)
       {"a tree of graphics is destroyed", [&] { platform::Object::DestroyImmediate(frame->gameObject()); }},
       {"a nested group is destroyed", [&] { platform::Object::DestroyImmediate(nestedRect->gameObject()); }},
   };
-  for (const Step& step : steps) {
-    step.change();
-    for (const char* when : {" (first frame)", " (steady frame)"}) {
-      pump.Step();
-      platform::DrawList fresh;
-      fresh.Build();
-      draw_list_test::ExpectSameDrawLists(backend.drawList(), fresh, std::string(step.what) + when);
-    }
-  }
+  ExpectEachStepDrawnAsAFreshList(steps);
 }
