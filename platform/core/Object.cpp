@@ -149,11 +149,13 @@ const std::string kNoName;
 
 // The names of objects that keep none themselves (data assets), with their versions: few, and read only on
 // demand. An entry stays until its object goes, so a name once read stays where it was read. An object
-// never named has version 0.
+// never named has version 0. An object may go on any thread (its last owner lets go of it there), so the
+// table is locked; its entries are nodes that never move, so a name read stays valid unlocked.
 struct NameAside {
   std::string name;
   std::uint64_t version = 0;
 };
+std::mutex gNamesAsideMutex;
 std::unordered_map<const Object*, NameAside>& NamesAside() {
   static auto* names = new std::unordered_map<const Object*, NameAside>();
   return *names;
@@ -162,24 +164,31 @@ std::unordered_map<const Object*, NameAside>& NamesAside() {
 
 Object::Object() : instanceId_(gNextInstanceId++) {}
 Object::~Object() {
-  if (namedAside_) NamesAside().erase(this);
+  if (!namedAside_) return;
+  std::lock_guard<std::mutex> lock(gNamesAsideMutex);
+  NamesAside().erase(this);
 }
 
 const std::string& Object::name() const {
   if (!namedAside_) return kNoName;
+  std::lock_guard<std::mutex> lock(gNamesAsideMutex);
   return NamesAside().find(this)->second.name;
 }
 
 std::uint64_t Object::nameVersion() const {
   if (!namedAside_) return 0;
+  std::lock_guard<std::mutex> lock(gNamesAsideMutex);
   return NamesAside().find(this)->second.version;
 }
 
 void Object::SetName(std::string name) {
   if (name == Object::name()) return;
-  NameAside& aside = NamesAside()[this];
-  aside.name = std::move(name);
-  aside.version = NextVersion();
+  {
+    std::lock_guard<std::mutex> lock(gNamesAsideMutex);
+    NameAside& aside = NamesAside()[this];
+    aside.name = std::move(name);
+    aside.version = NextVersion();
+  }
   namedAside_ = true;
 }
 
