@@ -190,10 +190,10 @@ void ArmyNameplates::Arrange() {
     {
       const platform::GameObject* box = emblem->_actionContainer.get();
       const platform::Text* name = emblem->_textArmyName.get();
-      plate.ahead = {reinterpret_cast<const char*>(emblem) - 16,
+      plate.ahead = {platform::detail::SharedCountOf(emblem),
                      reinterpret_cast<const char*>(&emblem->_actionContainer),
                      box != nullptr ? reinterpret_cast<const char*>(box) + 64 : nullptr,
-                     name != nullptr ? reinterpret_cast<const char*>(name) - 16 : nullptr};
+                     name != nullptr ? platform::detail::SharedCountOf(name) : nullptr};
     }
     if (seen != nullptr) {
       changed = changed || plate.wanted.x != lastWanted.x || plate.wanted.y != lastWanted.y ||

@@ -138,11 +138,6 @@ std::vector<std::shared_ptr<Component>> SnapshotAll() {
   return out;
 }
 
-// Where the shared count of an object made by MakeObject lies: just before it, in the same block.
-const void* CountOf(const void* object) {
-  return static_cast<const char*>(object) - 2 * sizeof(void*);
-}
-
 // A frame's queued destroys are mostly of trees out of the cache: the shared count of each (which the
 // lock reads) and the top of its tree are asked for a few destroys ahead, in two steps, the second reading
 // what the first brought, and only of an object its owners still hold.
@@ -150,7 +145,7 @@ void PrefetchPending(const std::vector<PendingDestroy>& pending, std::size_t i) 
   constexpr std::size_t kAhead = 4;
   if (i + 2 * kAhead < pending.size()) {
     if (const GameObject* far = pending[i + 2 * kAhead].object) {
-      __builtin_prefetch(CountOf(far));
+      __builtin_prefetch(SharedCountOf(far));
       __builtin_prefetch(far);
       __builtin_prefetch(reinterpret_cast<const char*>(far) + 64);
     }
@@ -182,14 +177,14 @@ void Lifecycle::ReleaseBuried(std::vector<GameObject*>& buried) {
   for (std::size_t i = n; i-- > 0;) {
     if (i >= 3 * kAhead) {
       GameObject* far = object(i - 3 * kAhead);
-      __builtin_prefetch(CountOf(far));
+      __builtin_prefetch(SharedCountOf(far));
       __builtin_prefetch(far);
       __builtin_prefetch(reinterpret_cast<const char*>(far) + 64);
       __builtin_prefetch(reinterpret_cast<const char*>(far) + 128);
     }
     if (i >= 2 * kAhead) {
       GameObject* mid = object(i - 2 * kAhead);
-      __builtin_prefetch(CountOf(mid->transform_));
+      __builtin_prefetch(SharedCountOf(mid->transform_));
       __builtin_prefetch(mid->transform_);
       __builtin_prefetch(&mid->transform_->children_);
       __builtin_prefetch(mid->components_.data());
@@ -198,7 +193,7 @@ void Lifecycle::ReleaseBuried(std::vector<GameObject*>& buried) {
       GameObject* near = object(i - kAhead);
       __builtin_prefetch(near->transform_->children_.data());
       for (const auto& c : near->components_) {
-        __builtin_prefetch(CountOf(c.get()));
+        __builtin_prefetch(SharedCountOf(c.get()));
         __builtin_prefetch(c.get());
       }
     }
@@ -216,7 +211,7 @@ void Lifecycle::ReleaseGraveyard(std::vector<std::shared_ptr<Object>>& graveyard
   for (std::size_t i = 0; i < graveyard.size(); ++i) {
     if (i + kAhead < graveyard.size()) {
       const Object* next = graveyard[i + kAhead].get();
-      __builtin_prefetch(CountOf(next));
+      __builtin_prefetch(SharedCountOf(next));
       __builtin_prefetch(next);
     }
     graveyard[i].reset();

@@ -69,6 +69,11 @@ constexpr std::size_t LineOfField(std::size_t offset) { return (kSharedCountByte
 constexpr std::size_t LinesOfObject(std::size_t bytes) {
   return (kSharedCountBytes + bytes + kCacheLine - 1) / kCacheLine;
 }
+// Where the shared count of a scene object made by MakeObject lies, for asking for it ahead (a handle's read
+// and the object's release read it first); never read through.
+inline const char* SharedCountOf(const void* object) {
+  return static_cast<const char*>(object) - kSharedCountBytes;
+}
 
 // A new scene object or component in those blocks.
 template <typename T, typename... Args>

@@ -235,7 +235,7 @@ void Animator::Update() {
   // flags and its placement are asked for before the clip is advanced, so the pose waits less for them.
   if (posedFirst_ != nullptr) {
     __builtin_prefetch(bindings_.data());
-    __builtin_prefetch(posedFirst_ - 16);
+    __builtin_prefetch(detail::SharedCountOf(posedFirst_));
     __builtin_prefetch(posedFirst_ + 64);
     __builtin_prefetch(posedFirst_ + 128);
   }

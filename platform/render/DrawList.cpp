@@ -216,6 +216,47 @@ struct GroupProjection {
   bool orthographic;
 };
 
+// Asks for the cache lines that hold bytes [from, to) of the object at p, and only those: the renderer and
+// canvas walks read a few members of each object they pass, and a line asked for in vain takes the place of
+// one they wait on.
+template <int Write = 0>
+inline void PrefetchBytes(const void* p, std::size_t from, std::size_t to) {
+  constexpr std::uintptr_t kLine = 64;
+  const auto base = reinterpret_cast<std::uintptr_t>(p);
+  for (std::uintptr_t at = (base + from) & ~(kLine - 1); at < base + to; at += kLine) {
+    __builtin_prefetch(reinterpret_cast<const void*>(at), Write);
+  }
+}
+
+// Where the members the walks read lie in each object, in bytes from its start. A span that no longer covers
+// them (the classes laid out anew) costs waits, never a wrong result; the classes' own layout checks keep
+// these members on the lines named here.
+struct HotBytes {
+  std::size_t from, to;
+};
+// A renderer's instance id, object, state, kinds, transform, material, sorting and slot, a mesh renderer's
+// mesh (a sprite renderer's sprite, colour and flips reach a little further, within the same line).
+constexpr HotBytes kRendererHot{24, 136};
+// Whether it was visible.
+constexpr HotBytes kRendererVisible{108, 109};
+// An object's layer, activity, transform and name version.
+constexpr HotBytes kObjectHot{29, 48};
+// A transform's chain, stamps and kept canvas, which every read of its world matrix (and a mesh renderer's
+// canvas lookup) looks at; with them its local placement and matrix, which a moved one is worked out from
+// and compared by, and a graphic's projection reads.
+constexpr HotBytes kTransformStamps{112, 154};
+constexpr HotBytes kTransformMatrix{156, 304};
+// A material's version.
+constexpr HotBytes kMaterialVersion{0, 8};
+
+inline void Prefetch(const void* p, HotBytes bytes) {
+  if (p != nullptr) PrefetchBytes(p, bytes.from, bytes.to);
+}
+// For lines the step writes: asked for as its own, so the write does not wait for them a second time.
+inline void PrefetchToWrite(const void* p, HotBytes bytes) {
+  if (p != nullptr) PrefetchBytes<1>(p, bytes.from, bytes.to);
+}
+
 // One graphic's command as last made: what from, and where it lies in the last built list.
 struct GraphicEntry {
   const Graphic* graphic = nullptr;  // compared, never followed
@@ -424,10 +465,7 @@ class CanvasEmitter {
     constexpr std::uint32_t kAhead = 4;
     if (index + kAhead < memo_->nodes.size()) {
       const CanvasNode& ahead = memo_->nodes[index + kAhead];
-      const auto* at = reinterpret_cast<const char*>(ahead.transform);
-      __builtin_prefetch(at + 128);
-      __builtin_prefetch(at + 192);
-      __builtin_prefetch(at + 256);
+      Prefetch(ahead.transform, kTransformMatrix);
       if (ahead.rect && ahead.rectAt != detail::rectLayoutCount)
         __builtin_prefetch(&static_cast<const RectTransform*>(ahead.transform)->sizeDelta());
       const std::uint32_t drawn = ahead.firstPart + ahead.canvases + ahead.groups + ahead.masks;
@@ -878,46 +916,6 @@ namespace {
 
 struct RendererEntry;
 struct RendererHeld;
-
-// Asks for the cache lines that hold bytes [from, to) of the object at p, and only those: the walk reads a
-// few members of each object it passes, and a line asked for in vain takes the place of one it waits on.
-template <int Write = 0>
-inline void PrefetchBytes(const void* p, std::size_t from, std::size_t to) {
-  constexpr std::uintptr_t kLine = 64;
-  const auto base = reinterpret_cast<std::uintptr_t>(p);
-  for (std::uintptr_t at = (base + from) & ~(kLine - 1); at < base + to; at += kLine) {
-    __builtin_prefetch(reinterpret_cast<const void*>(at), Write);
-  }
-}
-
-// Where the members the walk reads lie in each object, in bytes from its start. A span that no longer covers
-// them (the classes laid out anew) costs waits, never a wrong result; the classes' own layout checks keep
-// these members on the lines named here.
-struct HotBytes {
-  std::size_t from, to;
-};
-// A renderer's instance id, object, state, kinds, transform, material, sorting and slot, a mesh renderer's
-// mesh (a sprite renderer's sprite, colour and flips reach a little further, within the same line).
-constexpr HotBytes kRendererHot{24, 136};
-// Whether it was visible.
-constexpr HotBytes kRendererVisible{108, 109};
-// An object's layer, activity, transform and name version.
-constexpr HotBytes kObjectHot{29, 48};
-// A transform's chain, stamps and kept canvas, which every read of its world matrix (and a mesh renderer's
-// canvas lookup) looks at; its local placement and matrix, which a moved one is worked out from and
-// compared by.
-constexpr HotBytes kTransformStamps{112, 154};
-constexpr HotBytes kTransformMatrix{156, 304};
-// A material's version.
-constexpr HotBytes kMaterialVersion{0, 8};
-
-inline void Prefetch(const void* p, HotBytes bytes) {
-  if (p != nullptr) PrefetchBytes(p, bytes.from, bytes.to);
-}
-// For lines the step writes: asked for as its own, so the write does not wait for them a second time.
-inline void PrefetchToWrite(const void* p, HotBytes bytes) {
-  if (p != nullptr) PrefetchBytes<1>(p, bytes.from, bytes.to);
-}
 
 // An item's place in the drawing order but for the hierarchy: what tells a steady item from one to be
 // placed again.
