@@ -8,6 +8,7 @@
 // (an EnabledPlace), and a removal leaves a hole there that the next read of the list closes.
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace platform {
@@ -36,9 +37,13 @@ class EnabledList {
     Compact();
     return State().list;
   }
+  // Moves whenever a member joins or leaves (closing holes keeps the order, so it does not): a reader that
+  // keeps what it made of the list knows by it when that is stale.
+  static std::uint64_t Changes() { return State().changes; }
   static void Add(T* item, EnabledPlace& place) {
     if (place.listed()) return;
     auto& s = State();
+    ++s.changes;
     place.at_ = s.list.size();
     s.list.push_back(item);
     s.places.push_back(&place);
@@ -46,6 +51,7 @@ class EnabledList {
   static void Remove(EnabledPlace& place) {
     if (!place.listed()) return;
     auto& s = State();
+    ++s.changes;
     s.list[place.at_] = nullptr;
     s.places[place.at_] = nullptr;
     place.at_ = EnabledPlace::kNone;
@@ -59,6 +65,7 @@ class EnabledList {
     std::vector<T*> list;                // in the order enabled; null where one left
     std::vector<EnabledPlace*> places;   // by place in the list: the member's own record of it
     std::size_t holes = 0;
+    std::uint64_t changes = 0;
   };
   static Lists& State() {
     static Lists lists;

@@ -216,14 +216,9 @@ template <typename OnHit>
 void ForEachHit(const Vector2& screenPosition, OnHit&& hit) {
   const std::vector<Camera*> cameras = Camera::DrawOrder();
   SharedProjection shared;
-  const std::vector<Graphic*>& graphics = Graphic::ActiveGraphics();
-  const std::size_t count = graphics.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    // Most graphics are no raycast targets, so the walk reads little more than one flag of each, which lie
-    // apart: a few graphics ahead are asked for, so the waits overlap.
-    if (i + 8 < count) __builtin_prefetch(&graphics[i + 8]->raycastTarget);
-    Graphic* graphic = graphics[i];
-    if (!graphic->raycastTarget || !graphic->isActiveAndEnabled()) continue;
+  // Most graphics are no raycast targets: only the ones that are are visited.
+  for (Graphic* graphic : Graphic::ActiveRaycastTargets()) {
+    if (!graphic->isActiveAndEnabled()) continue;
     Canvas* canvas = graphic->canvas();
     if (canvas == nullptr || !canvas->isActiveAndEnabled()) continue;
     if (BlockedByGroup(graphic->gameObject()) || !CoversOn(*graphic, *canvas, screenPosition, shared)) continue;

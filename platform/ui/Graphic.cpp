@@ -21,6 +21,29 @@ const std::vector<Graphic*>& Graphic::ActiveGraphics() {
   return EnabledList<Graphic>::Items();
 }
 
+const std::vector<Graphic*>& Graphic::ActiveRaycastTargets() {
+  struct Targets {
+    bool made = false;
+    std::uint64_t registryChanges = 0;
+    std::uint64_t flagChanges = 0;
+    std::vector<Graphic*> list;
+  };
+  static Targets targets;
+  const std::vector<Graphic*>& graphics = ActiveGraphics();
+  const std::uint64_t registryChanges = EnabledList<Graphic>::Changes();
+  if (targets.made && targets.registryChanges == registryChanges && targets.flagChanges == detail::raycastTargetChanges) {
+    return targets.list;
+  }
+  targets.list.clear();
+  for (Graphic* graphic : graphics) {
+    if (graphic->raycastTarget) targets.list.push_back(graphic);
+  }
+  targets.made = true;
+  targets.registryChanges = registryChanges;
+  targets.flagChanges = detail::raycastTargetChanges;
+  return targets.list;
+}
+
 void Graphic::OnEnable() {
   EnabledList<Graphic>::Add(this, enabledPlace_);
 }

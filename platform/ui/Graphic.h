@@ -8,6 +8,7 @@
 // Drawn colour = color × the transition tint (set by a selectable's colour-tint transition) × the material's
 // colour, with alpha multiplied down the canvas groups above.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,31 @@ class Material;
 class RectTransform;
 class Sprite;
 
+namespace detail {
+// Moves with every change of any graphic's raycastTarget.
+inline std::uint64_t raycastTargetChanges = 0;
+}  // namespace detail
+
+// A graphic's raycastTarget: read and set as a bool. A change is counted, so the ray cast keeps its list of
+// targets from one frame to the next instead of reading every graphic's flag each frame.
+class RaycastTargetFlag {
+ public:
+  RaycastTargetFlag(bool on = true) : on_(on) {}  // NOLINT(google-explicit-constructor): set as a bool
+  RaycastTargetFlag(const RaycastTargetFlag& other) = default;
+  RaycastTargetFlag& operator=(const RaycastTargetFlag& other) { return *this = other.on_; }
+  RaycastTargetFlag& operator=(bool on) {
+    if (on != on_) {
+      on_ = on;
+      ++detail::raycastTargetChanges;
+    }
+    return *this;
+  }
+  operator bool() const { return on_; }  // NOLINT(google-explicit-constructor): read as a bool
+
+ private:
+  bool on_;
+};
+
 class Graphic : public Component {
  public:
   Graphic() { AddKind(component_kind::kGraphic); }
@@ -31,7 +57,7 @@ class Graphic : public Component {
   // Null: the graphic's default material.
   std::shared_ptr<Material> material;
   // Whether UI ray casts can hit it.
-  bool raycastTarget = true;
+  RaycastTargetFlag raycastTarget = true;
 
   // Text graphics are the labels (grey-scale switches and the like leave them alone).
   virtual bool isTextGraphic() const { return false; }
@@ -47,6 +73,9 @@ class Graphic : public Component {
 
   // The graphics enabled on active objects, in the order they were enabled.
   static const std::vector<Graphic*>& ActiveGraphics();
+  // Of those, the ones that take ray casts, in the same order; made again only after a graphic joined or
+  // left the registry or a raycastTarget changed.
+  static const std::vector<Graphic*>& ActiveRaycastTargets();
 
  protected:
   void OnEnable() override;

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
@@ -94,6 +98,52 @@ TEST_F(UiRaycastTest, OnlyLivingRaycastTargetsOutsideBlockingGroupsAreHit) {
   platform::Object::DestroyImmediate(inner->gameObject());
   canvas->SetEnabled(false);
   EXPECT_TRUE(HitNames({100, 100}).empty()) << "a disabled canvas hides its graphics from the pointer";
+}
+
+// The cast keeps its list of targets between casts: each change of what takes casts, made between two
+// casts, shows in the second, in the first one after it as in a later one.
+TEST_F(UiRaycastTest, TheKeptTargetsFollowEveryChangeOfWhatTakesCasts) {
+  Canvas* canvas = MakeCanvas("Canvas");
+  Image* a = MakeImage("A", canvas, {100, 100}, {50, 50});
+  Image* b = MakeImage("B", canvas, {100, 100}, {50, 50});
+  Image* c = MakeImage("C", canvas, {100, 100}, {50, 50});
+  Image* late = nullptr;
+  using Names = std::vector<std::string>;
+  struct Step {
+    const char* change;
+    std::function<void()> apply;
+    Names hits;
+  };
+  const std::vector<Step> steps = {
+      {"nothing", [] {}, {"C", "B", "A"}},
+      {"a flag cleared", [&] { b->raycastTarget = false; }, {"C", "A"}},
+      {"the same flag cleared again", [&] { b->raycastTarget = false; }, {"C", "A"}},
+      {"a flag set again", [&] { b->raycastTarget = true; }, {"C", "B", "A"}},
+      {"a flag copied from a cleared one", [&] {
+         const platform::RaycastTargetFlag cleared = false;
+         a->raycastTarget = cleared;
+       }, {"C", "B"}},
+      {"a flag copied from a set one", [&] { a->raycastTarget = c->raycastTarget; }, {"C", "B", "A"}},
+      {"a graphic disabled", [&] { a->SetEnabled(false); }, {"C", "B"}},
+      {"a graphic enabled again (now last in the registry)", [&] { a->SetEnabled(true); }, {"C", "B", "A"}},
+      {"an object deactivated", [&] { c->gameObject()->SetActive(false); }, {"B", "A"}},
+      {"an object activated", [&] { c->gameObject()->SetActive(true); }, {"C", "B", "A"}},
+      {"a graphic destroyed", [&] { platform::Object::DestroyImmediate(b->gameObject()); }, {"C", "A"}},
+      {"a graphic made, its flag cleared at once", [&] {
+         late = MakeImage("Late", canvas, {100, 100}, {50, 50});
+         late->raycastTarget = false;
+       }, {"C", "A"}},
+      {"its flag set a cast later", [&] { late->raycastTarget = true; }, {"Late", "C", "A"}},
+      {"a flag cleared and set back between casts", [&] {
+         c->raycastTarget = false;
+         c->raycastTarget = true;
+       }, {"Late", "C", "A"}},
+  };
+  for (const Step& step : steps) {
+    step.apply();
+    EXPECT_EQ(HitNames({100, 100}), step.hits) << "after " << step.change;
+    EXPECT_EQ(HitNames({100, 100}), step.hits) << "a cast again after " << step.change;
+  }
 }
 
 TEST_F(UiRaycastTest, AGraphicScaledToNothingCoversNoPoint) {
