@@ -11,6 +11,7 @@
 
 #include "platform/core/Application.h"
 #include "platform/math/SameBits.h"
+#include "platform/render/BoxSight.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/Material.h"
@@ -93,6 +94,7 @@ struct CameraView {
   }
   float Distance(const Vector3& eye) const { return -eye.z; }
   Vector2 ToScreen(const Vector3& eye) const { return EyeToScreen(eye, pixels, half, orthographic); }
+  detail::SightView Sight() const { return {half, nearPlane, orthographic}; }
 };
 
 struct EyeVertex {
@@ -1065,9 +1067,7 @@ bool EmitSprite(DrawCommand& cmd, const CameraView& view, int camera, SpriteRend
 
 // Whether a point through toEye lies in front of the near plane (and, in perspective, off the camera's plane):
 // what the clipping path keeps whole.
-inline bool InFront(const Vector3& eye, const CameraView& view) {
-  return -eye.z - view.nearPlane >= 0.0f && (view.orthographic || -eye.z > 1e-6f);
-}
+inline bool InFront(const Vector3& eye, const CameraView& view) { return detail::InFront(eye, view.Sight()); }
 
 // Whether every vertex of the snapshot lies in front, told from its box's corners alone. Each rounded step
 // of a point's eye depth grows or shrinks with each coordinate, so no vertex inside the box comes out
@@ -1178,50 +1178,16 @@ bool EmitMesh(DrawCommand& cmd, const CameraView& view, int camera, MeshRenderer
   return !cmd.indices.empty();
 }
 
-// A box's corners through toEye, corner i taking hi where bit 0 / 1 / 2 of i is set for x / y / z.
-using EyeCorners = std::array<Vector3, 8>;
-void CornersToEye(const Vector3& lo, const Vector3& hi, const Matrix4x4& toEye, EyeCorners& eyes) {
-  for (int i = 0; i < 8; ++i) {
-    const Vector3 corner((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
-    eyes[static_cast<std::size_t>(i)] = toEye.MultiplyPoint3x4(corner);
-  }
-}
-
-// Whether any part of a box, given by its corners in eye space, lies in the camera's view. A perspective
-// box reaching behind the camera counts as seen: conservative, never a missed first sight.
-bool SeesCorners(const CameraView& view, const EyeCorners& eyes) {
-  float minX = INFINITY, maxX = -INFINITY, minY = INFINITY, maxY = -INFINITY, minD = INFINITY, maxD = -INFINITY;
-  bool behind = false;
-  for (const Vector3& eye : eyes) {
-    float depth = -eye.z;
-    minD = std::min(minD, depth);
-    maxD = std::max(maxD, depth);
-    float x = eye.x, y = eye.y;
-    if (!view.orthographic) {
-      if (depth <= 1e-6f) {
-        behind = true;
-        continue;
-      }
-      x /= depth;
-      y /= depth;
-    }
-    minX = std::min(minX, x);
-    maxX = std::max(maxX, x);
-    minY = std::min(minY, y);
-    maxY = std::max(maxY, y);
-  }
-  if (maxD < view.nearPlane) return false;
-  if (behind) return true;
-  return maxX >= -view.half.x && minX <= view.half.x && maxY >= -view.half.y && minY <= view.half.y;
-}
-
 // Whether any part of the renderer's box lies in the camera's view.
 bool SeesBounds(const CameraView& view, Renderer& renderer) {
   Vector3 lo, hi;
   if (!renderer.LocalBounds(lo, hi)) return false;
-  EyeCorners eyes;
-  CornersToEye(lo, hi, view.worldToEye * renderer.transform()->localToWorldMatrix(), eyes);
-  return SeesCorners(view, eyes);
+  const Matrix4x4 toEye = view.worldToEye * renderer.transform()->localToWorldMatrix();
+  const detail::SightView sight = view.Sight();
+  if (detail::BoxSight quick; detail::QuickSight(lo, hi, toEye, sight, quick)) return quick.seen;
+  detail::EyeCorners eyes;
+  detail::CornersToEye(lo, hi, toEye, eyes);
+  return detail::SeesCorners(sight, eyes);
 }
 
 // Camera-facing quads of the burst: one ring of them, spreading and rising as the system's clock runs.
@@ -1640,15 +1606,22 @@ struct DrawList::Kept {
     const MeshSnapshot& content = *KnownMesh(held, r)->content;
     Vector3 lo = content.lo, hi = content.hi;  // the vertices' box, as the mesh measures it
     if (mesh->hasBounds()) mesh->GetBounds(lo, hi);
-    EyeCorners eyes;
-    CornersToEye(lo, hi, held.toEye, eyes);
     held.sightBuild = build;
     held.inFrontKnown = SameBits(lo, content.lo) && SameBits(hi, content.hi);
-    if (held.inFrontKnown) {
-      held.inFront = content.finite &&
-                     std::all_of(eyes.begin(), eyes.end(), [&view](const Vector3& eye) { return InFront(eye, view); });
+    // Most boxes lie clear of every plane they could cross: told without their corners.
+    const detail::SightView sight = view.Sight();
+    if (detail::BoxSight quick; detail::QuickSight(lo, hi, held.toEye, sight, quick)) {
+      if (held.inFrontKnown) held.inFront = content.finite && quick.inFront;
+      return quick.seen;
     }
-    return SeesCorners(view, eyes);
+    detail::EyeCorners eyes;
+    detail::CornersToEye(lo, hi, held.toEye, eyes);
+    if (held.inFrontKnown) {
+      held.inFront = content.finite && std::all_of(eyes.begin(), eyes.end(), [&sight](const Vector3& eye) {
+                       return detail::InFront(eye, sight);
+                     });
+    }
+    return detail::SeesCorners(sight, eyes);
   }
 
   void Capture(RendererEntry& e, RendererHeld& held, const Renderer& r, std::uint64_t cameraStamp) {
