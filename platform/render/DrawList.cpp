@@ -163,39 +163,37 @@ bool KeepText(std::string& kept, const std::string& now) {
   return false;
 }
 
-// What a graphic's command is made from, but for its text (and the group's way to the screen). What carries
-// a version (the object's name, the material, the sprite) is kept as that number, so a steady graphic costs
-// one compare of this block and none of the strings behind those versions.
+// What a graphic's command is made from, but for its text, its world matrix and what its whole sorting group
+// shares (the group's way to the screen, its sorting, its reference pixels per unit). What carries a version
+// (the object's name, the material, the sprite, the matrix) is kept as that number, so a steady graphic costs
+// one compare of this block and none of the strings or matrices behind those versions.
 struct GraphicInputs {
   int instanceId;
-  int sortingLayer;
-  int sortingOrder;
-  bool clipped;
-  Rect clip;
   float alpha;  // multiplied down the canvas groups
-  Matrix4x4 localToWorld;
+  Rect clip;
   Rect rect;
   Color color;
   Color tint;
+  std::uint64_t worldVersion;
   std::uint64_t nameVersion;
   const Material* material;
   std::uint64_t materialVersion;
   // An image's sprite and how it lays it out.
   const Sprite* sprite;
   std::uint64_t spriteVersion;
-  float referencePixelsPerUnit;
   float fillAmount;
   int type;
   int fillMethod;
   int fillOrigin;
-  bool preserveAspect;
-  bool fillCenter;
-  bool fillClockwise;
   // A text's settings.
   int fontSize;
   int fontStyle;
   int alignment;
   float lineSpacing;
+  bool clipped;
+  bool preserveAspect;
+  bool fillCenter;
+  bool fillClockwise;
   bool richText;
   bool wrap;
   bool truncate;
@@ -214,6 +212,10 @@ struct GroupProjection {
   float orthographicSize;
   float nearClipPlane;
   bool orthographic;
+  // What every graphic of the group is drawn with besides.
+  int sortingLayer;
+  int sortingOrder;
+  float referencePixelsPerUnit;
 };
 
 // Asks for the cache lines that hold bytes [from, to) of the object at p, and only those: the renderer and
@@ -257,16 +259,18 @@ inline void PrefetchToWrite(const void* p, HotBytes bytes) {
   if (p != nullptr) PrefetchBytes<1>(p, bytes.from, bytes.to);
 }
 
-// One graphic's command as last made: what from, and where it lies in the last built list.
+// One graphic's command as last made: what from, and where it lies in the last built list. A steady graphic
+// reads the front of its entry, up to its source; the matrix behind the world version lies last.
 struct GraphicEntry {
   const Graphic* graphic = nullptr;  // compared, never followed
   GraphicInputs inputs{};
-  std::string source;  // the object's name at inputs.nameVersion
-  std::string text;
   bool emitted = false;     // the last emission was made from these inputs
   bool hasCommand = false;  // and made a command: the one below
   std::uint64_t commandBuild = 0;  // the build whose list holds it at index
   std::size_t index = 0;
+  std::string source;  // the object's name at inputs.nameVersion
+  std::string text;    // a text's, at the last emission
+  Matrix4x4 localToWorld;  // the matrix at inputs.worldVersion
 };
 
 // An active object of a sorting group's tree as its last walk found it: what on it the pass reads (in
@@ -402,6 +406,9 @@ class CanvasEmitter {
       projection.nearClipPlane = camera->nearClipPlane;
       projection.orthographic = camera->orthographic;
     }
+    projection.sortingLayer = sortingLayer_;
+    projection.sortingOrder = sortingOrder_;
+    projection.referencePixelsPerUnit = group.referencePixelsPerUnit;
     projectionChanged_ = !SameBits(projection, memo_->projection);
     memo_->projection = projection;
     const Transform& tree = *group.transform();
@@ -461,11 +468,12 @@ class CanvasEmitter {
   // the node's parent (the empty one under a plain transform), or null to work it out.
   void Visit(std::uint32_t index, float alpha, bool clipped, Rect clip, const Rect* parentRect) {
     // The nodes are visited in their order: what a node a few ahead reads is asked for now (its transform's
-    // rectangle and matrix, its first parts), so the waits on a large group's scattered objects overlap.
+    // rectangle and the stamps its matrix is known by, its first parts), so the waits on a large group's
+    // scattered objects overlap.
     constexpr std::uint32_t kAhead = 4;
     if (index + kAhead < memo_->nodes.size()) {
       const CanvasNode& ahead = memo_->nodes[index + kAhead];
-      Prefetch(ahead.transform, kTransformMatrix);
+      Prefetch(ahead.transform, kTransformStamps);
       if (ahead.rect && ahead.rectAt != detail::rectLayoutCount)
         __builtin_prefetch(&static_cast<const RectTransform*>(ahead.transform)->sizeDelta());
       const std::uint32_t drawn = ahead.firstPart + ahead.canvases + ahead.groups + ahead.masks;
@@ -607,36 +615,41 @@ class CanvasEmitter {
     return entry;
   }
 
-  // Whether the entry was made from what the graphic is now; it holds what the graphic is now afterwards.
+  // Whether the entry was made from what the graphic is now; it holds what the graphic is now afterwards. What
+  // the whole group shares is compared once for the group (projectionChanged_).
   bool Capture(GraphicEntry& entry, const Graphic& graphic, const RectTransform& rt, const Rect& rect, float alpha,
                bool clipped, const Rect& clip) {
-    static const std::string kNone;
     GraphicInputs now;
     Zero(now);
     now.instanceId = graphic.GetInstanceID();
-    now.sortingLayer = sortingLayer_;
-    now.sortingOrder = sortingOrder_;
     now.clipped = clipped;
     now.clip = clip;
     now.alpha = alpha;
-    now.localToWorld = rt.localToWorldMatrix();
     now.rect = rect;
     now.color = graphic.color;
     now.tint = graphic.tintColor();
     const GameObject& object = *graphic.gameObject();
     now.nameVersion = object.nameVersion();
+    // The matrix is compared only when worked out anew since, and may hold the same bits again.
+    now.worldVersion = rt.worldVersion();
+    bool moved = false;
+    if (now.worldVersion != entry.inputs.worldVersion) {
+      const Matrix4x4& matrix = rt.localToWorldMatrix();
+      moved = !SameBits(matrix, entry.localToWorld);
+      if (moved) entry.localToWorld = matrix;
+      entry.inputs.worldVersion = now.worldVersion;
+    }
     if (const Material* m = graphic.material.get()) {
       now.material = m;
       now.materialVersion = m->version();
     }
-    const std::string* text = &kNone;
+    const std::string* text = nullptr;
     if (graphic.IsKind(component_kind::kImage)) {
       const auto& image = static_cast<const Image&>(graphic);
       if (const Sprite* sprite = image.activeSprite()) {
         now.sprite = sprite;
         now.spriteVersion = sprite->version();
       }
-      now.referencePixelsPerUnit = group_->referencePixelsPerUnit;
       now.fillAmount = image.fillAmount();
       now.type = static_cast<int>(image.type);
       now.fillMethod = static_cast<int>(image.fillMethod);
@@ -660,7 +673,9 @@ class CanvasEmitter {
       if (entry.inputs.nameVersion != now.nameVersion) entry.source = object.name();
       entry.inputs = now;
     }
-    return KeepText(entry.text, *text) && same;
+    same = same && !moved;
+    // Only a text keeps one: any other graphic's stays empty.
+    return text == nullptr ? same : KeepText(entry.text, *text) && same;
   }
 
   // The entry's command in the last frame's list, where it lies now, or null when it has none there.
