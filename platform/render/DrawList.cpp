@@ -248,6 +248,9 @@ constexpr HotBytes kObjectHot{29, 48};
 // and compared by, and a graphic's projection reads.
 constexpr HotBytes kTransformStamps{112, 154};
 constexpr HotBytes kTransformMatrix{156, 304};
+// What the canvas pass compares of a graphic: its state, object and instance id, its colours and material,
+// and an image's sprites and layout or a text's text and settings.
+constexpr HotBytes kGraphicCompared{0, 212};
 // A material's version.
 constexpr HotBytes kMaterialVersion{0, 8};
 
@@ -279,6 +282,7 @@ struct GraphicEntry {
 // nothing kept below it is left out: no rectangle worked out under it is read.
 struct CanvasNode {
   const Transform* transform;
+  const GameObject* object;  // the transform's, whose name version each graphic on it compares
   std::uint32_t end;  // the index past the last node of its subtree
   std::uint32_t firstPart;
   std::uint16_t canvases, groups, masks, graphics, meshes;
@@ -436,6 +440,7 @@ class CanvasEmitter {
     const std::size_t at = nodes.size();
     CanvasNode node{};
     node.transform = &t;
+    node.object = object;
     node.firstPart = static_cast<std::uint32_t>(parts.size());
     node.rect = t.IsKind(kind::kRectTransform);
     // The object's kinds say which of the passes over its components can find anything.
@@ -477,7 +482,10 @@ class CanvasEmitter {
       if (ahead.rect && ahead.rectAt != detail::rectLayoutCount)
         __builtin_prefetch(&static_cast<const RectTransform*>(ahead.transform)->sizeDelta());
       const std::uint32_t drawn = ahead.firstPart + ahead.canvases + ahead.groups + ahead.masks;
-      if (ahead.graphics != 0) __builtin_prefetch(memo_->parts[drawn]);
+      if (ahead.graphics != 0) {
+        Prefetch(memo_->parts[drawn], kGraphicCompared);
+        Prefetch(ahead.object, kObjectHot);
+      }
     }
     CanvasNode& node = memo_->nodes[index];
     Component* const* part = memo_->parts.data() + node.firstPart;
