@@ -156,6 +156,20 @@ void Zero(T& value) {
   std::memset(static_cast<void*>(&value), 0, sizeof(T));
 }
 
+// SameBits for a block compared every frame per item: whole words folded together with no early exit, which
+// the compiler unrolls in place of a call to memcmp.
+template <typename T>
+bool SameWords(const T& a, const T& b) {
+  static_assert(std::is_trivially_copyable_v<T> && sizeof(T) % sizeof(std::uint64_t) == 0);
+  constexpr std::size_t kWords = sizeof(T) / sizeof(std::uint64_t);
+  std::uint64_t wa[kWords], wb[kWords];
+  std::memcpy(wa, &a, sizeof(T));
+  std::memcpy(wb, &b, sizeof(T));
+  std::uint64_t differ = 0;
+  for (std::size_t i = 0; i < kWords; ++i) differ |= wa[i] ^ wb[i];
+  return differ == 0;
+}
+
 // Whether the kept text is the text now; it is the text now afterwards either way.
 bool KeepText(std::string& kept, const std::string& now) {
   if (kept == now) return true;
@@ -243,10 +257,14 @@ constexpr HotBytes kRendererHot{24, 136};
 constexpr HotBytes kRendererVisible{108, 109};
 // An object's layer, activity, transform and name version.
 constexpr HotBytes kObjectHot{29, 48};
+// With them its components and their kinds, which a walk of its tree reads.
+constexpr HotBytes kObjectTree{0, 2 * detail::kCacheLine - detail::kSharedCountBytes};
 // A transform's chain, stamps and kept canvas, which every read of its world matrix (and a mesh renderer's
 // canvas lookup) looks at; with them its local placement and matrix, which a moved one is worked out from
 // and compared by, and a graphic's projection reads.
 constexpr HotBytes kTransformStamps{112, 154};
+// Its kinds and its children, which a walk of its tree reads.
+constexpr HotBytes kTransformChildren{0, 2 * detail::kCacheLine - detail::kSharedCountBytes};
 constexpr HotBytes kTransformMatrix{156, 304};
 // What the canvas pass compares of a graphic: its state, object and instance id, its colours and material,
 // and an image's sprites and layout or a text's text and settings.
@@ -460,8 +478,15 @@ class CanvasEmitter {
     collect(kind::kGraphic, node.graphics);
     collect(kind::kMeshRenderer, node.meshes);
     nodes.push_back(node);
-    for (const auto& child : t.childObjects()) {
-      if (child->activeInHierarchy()) Record(*child->transform(), false);
+    // A canvas may hold thousands of children, each in its own place: the objects a few ahead are asked
+    // for now, and their transforms (known from the object) once those have come.
+    constexpr std::size_t kObjectAhead = 8, kTransformAhead = 4;
+    const auto& children = t.childObjects();
+    for (std::size_t i = 0; i < children.size(); ++i) {
+      if (i + kObjectAhead < children.size()) Prefetch(children[i + kObjectAhead].get(), kObjectTree);
+      if (i + kTransformAhead < children.size()) Prefetch(children[i + kTransformAhead]->transform(), kTransformChildren);
+      const GameObject& child = *children[i];
+      if (child.activeInHierarchy()) Record(*child.transform(), false);
     }
     nodes[at].end = static_cast<std::uint32_t>(nodes.size());
     if (isGroupRoot || nodes.size() > at + 1 || parts.size() > node.firstPart) return true;
@@ -676,7 +701,7 @@ class CanvasEmitter {
       now.truncate = label.verticalOverflow == Text::VerticalWrapMode::Truncate;
       text = &label.text;
     }
-    bool same = SameBits(entry.inputs, now);
+    bool same = SameWords(entry.inputs, now);
     if (!same) {
       if (entry.inputs.nameVersion != now.nameVersion) entry.source = object.name();
       entry.inputs = now;
