@@ -158,6 +158,20 @@ void Zero(T& value) {
   std::memset(static_cast<void*>(&value), 0, sizeof(T));
 }
 
+// SameBits for a block compared every frame per item: whole words folded together with no early exit, which
+// the compiler unrolls in place of a call to memcmp.
+template <typename T>
+bool SameWords(const T& a, const T& b) {
+  static_assert(std::is_trivially_copyable_v<T> && sizeof(T) % sizeof(std::uint64_t) == 0);
+  constexpr std::size_t kWords = sizeof(T) / sizeof(std::uint64_t);
+  std::uint64_t wa[kWords], wb[kWords];
+  std::memcpy(wa, &a, sizeof(T));
+  std::memcpy(wb, &b, sizeof(T));
+  std::uint64_t differ = 0;
+  for (std::size_t i = 0; i < kWords; ++i) differ |= wa[i] ^ wb[i];
+  return differ == 0;
+}
+
 // Whether the kept text is the text now; it is the text now afterwards either way.
 bool KeepText(std::string& kept, const std::string& now) {
   if (kept == now) return true;
@@ -165,39 +179,37 @@ bool KeepText(std::string& kept, const std::string& now) {
   return false;
 }
 
-// What a graphic's command is made from, but for its text (and the group's way to the screen). What carries
-// a version (the object's name, the material, the sprite) is kept as that number, so a steady graphic costs
-// one compare of this block and none of the strings behind those versions.
+// What a graphic's command is made from, but for its text, its world matrix and what its whole sorting group
+// shares (the group's way to the screen, its sorting, its reference pixels per unit). What carries a version
+// (the object's name, the material, the sprite, the matrix) is kept as that number, so a steady graphic costs
+// one compare of this block and none of the strings or matrices behind those versions.
 struct GraphicInputs {
   int instanceId;
-  int sortingLayer;
-  int sortingOrder;
-  bool clipped;
-  Rect clip;
   float alpha;  // multiplied down the canvas groups
-  Matrix4x4 localToWorld;
+  Rect clip;
   Rect rect;
   Color color;
   Color tint;
+  std::uint64_t worldVersion;
   std::uint64_t nameVersion;
   const Material* material;
   std::uint64_t materialVersion;
   // An image's sprite and how it lays it out.
   const Sprite* sprite;
   std::uint64_t spriteVersion;
-  float referencePixelsPerUnit;
   float fillAmount;
   int type;
   int fillMethod;
   int fillOrigin;
-  bool preserveAspect;
-  bool fillCenter;
-  bool fillClockwise;
   // A text's settings.
   int fontSize;
   int fontStyle;
   int alignment;
   float lineSpacing;
+  bool clipped;
+  bool preserveAspect;
+  bool fillCenter;
+  bool fillClockwise;
   bool richText;
   bool wrap;
   bool truncate;
@@ -216,6 +228,10 @@ struct GroupProjection {
   float orthographicSize;
   float nearClipPlane;
   bool orthographic;
+  // What every graphic of the group is drawn with besides.
+  int sortingLayer;
+  int sortingOrder;
+  float referencePixelsPerUnit;
 };
 
 // Asks for the cache lines that hold bytes [from, to) of the object at p, and only those: the renderer and
@@ -243,11 +259,18 @@ constexpr HotBytes kRendererHot{24, 136};
 constexpr HotBytes kRendererVisible{108, 109};
 // An object's layer, activity, transform and name version.
 constexpr HotBytes kObjectHot{29, 48};
+// With them its components and their kinds, which a walk of its tree reads.
+constexpr HotBytes kObjectTree{0, 2 * detail::kCacheLine - detail::kSharedCountBytes};
 // A transform's chain, stamps and kept canvas, which every read of its world matrix (and a mesh renderer's
 // canvas lookup) looks at; with them its local placement and matrix, which a moved one is worked out from
 // and compared by, and a graphic's projection reads.
 constexpr HotBytes kTransformStamps{112, 154};
+// Its kinds and its children, which a walk of its tree reads.
+constexpr HotBytes kTransformChildren{0, 2 * detail::kCacheLine - detail::kSharedCountBytes};
 constexpr HotBytes kTransformMatrix{156, 304};
+// What the canvas pass compares of a graphic: its state, object and instance id, its colours and material,
+// and an image's sprites and layout or a text's text and settings.
+constexpr HotBytes kGraphicCompared{0, 212};
 // A material's version.
 constexpr HotBytes kMaterialVersion{0, 8};
 
@@ -259,16 +282,18 @@ inline void PrefetchToWrite(const void* p, HotBytes bytes) {
   if (p != nullptr) PrefetchBytes<1>(p, bytes.from, bytes.to);
 }
 
-// One graphic's command as last made: what from, and where it lies in the last built list.
+// One graphic's command as last made: what from, and where it lies in the last built list. A steady graphic
+// reads the front of its entry, up to its source; the matrix behind the world version lies last.
 struct GraphicEntry {
   const Graphic* graphic = nullptr;  // compared, never followed
   GraphicInputs inputs{};
-  std::string source;  // the object's name at inputs.nameVersion
-  std::string text;
   bool emitted = false;     // the last emission was made from these inputs
   bool hasCommand = false;  // and made a command: the one below
   std::uint64_t commandBuild = 0;  // the build whose list holds it at index
   std::size_t index = 0;
+  std::string source;  // the object's name at inputs.nameVersion
+  std::string text;    // a text's, at the last emission
+  Matrix4x4 localToWorld;  // the matrix at inputs.worldVersion
 };
 
 // An active object of a sorting group's tree as its last walk found it: what on it the pass reads (in
@@ -277,6 +302,7 @@ struct GraphicEntry {
 // nothing kept below it is left out: no rectangle worked out under it is read.
 struct CanvasNode {
   const Transform* transform;
+  const GameObject* object;  // the transform's, whose name version each graphic on it compares
   std::uint32_t end;  // the index past the last node of its subtree
   std::uint32_t firstPart;
   std::uint16_t canvases, groups, masks, graphics, meshes;
@@ -404,6 +430,9 @@ class CanvasEmitter {
       projection.nearClipPlane = camera->nearClipPlane;
       projection.orthographic = camera->orthographic;
     }
+    projection.sortingLayer = sortingLayer_;
+    projection.sortingOrder = sortingOrder_;
+    projection.referencePixelsPerUnit = group.referencePixelsPerUnit;
     projectionChanged_ = !SameBits(projection, memo_->projection);
     memo_->projection = projection;
     const Transform& tree = *group.transform();
@@ -431,6 +460,7 @@ class CanvasEmitter {
     const std::size_t at = nodes.size();
     CanvasNode node{};
     node.transform = &t;
+    node.object = object;
     node.firstPart = static_cast<std::uint32_t>(parts.size());
     node.rect = t.IsKind(kind::kRectTransform);
     // The object's kinds say which of the passes over its components can find anything.
@@ -450,8 +480,15 @@ class CanvasEmitter {
     collect(kind::kGraphic, node.graphics);
     collect(kind::kMeshRenderer, node.meshes);
     nodes.push_back(node);
-    for (const auto& child : t.childObjects()) {
-      if (child->activeInHierarchy()) Record(*child->transform(), false);
+    // A canvas may hold thousands of children, each in its own place: the objects a few ahead are asked
+    // for now, and their transforms (known from the object) once those have come.
+    constexpr std::size_t kObjectAhead = 8, kTransformAhead = 4;
+    const auto& children = t.childObjects();
+    for (std::size_t i = 0; i < children.size(); ++i) {
+      if (i + kObjectAhead < children.size()) Prefetch(children[i + kObjectAhead].get(), kObjectTree);
+      if (i + kTransformAhead < children.size()) Prefetch(children[i + kTransformAhead]->transform(), kTransformChildren);
+      const GameObject& child = *children[i];
+      if (child.activeInHierarchy()) Record(*child.transform(), false);
     }
     nodes[at].end = static_cast<std::uint32_t>(nodes.size());
     if (isGroupRoot || nodes.size() > at + 1 || parts.size() > node.firstPart) return true;
@@ -463,15 +500,19 @@ class CanvasEmitter {
   // the node's parent (the empty one under a plain transform), or null to work it out.
   void Visit(std::uint32_t index, float alpha, bool clipped, Rect clip, const Rect* parentRect) {
     // The nodes are visited in their order: what a node a few ahead reads is asked for now (its transform's
-    // rectangle and matrix, its first parts), so the waits on a large group's scattered objects overlap.
+    // rectangle and the stamps its matrix is known by, its first parts), so the waits on a large group's
+    // scattered objects overlap.
     constexpr std::uint32_t kAhead = 4;
     if (index + kAhead < memo_->nodes.size()) {
       const CanvasNode& ahead = memo_->nodes[index + kAhead];
-      Prefetch(ahead.transform, kTransformMatrix);
+      Prefetch(ahead.transform, kTransformStamps);
       if (ahead.rect && ahead.rectAt != detail::rectLayoutCount)
         __builtin_prefetch(&static_cast<const RectTransform*>(ahead.transform)->sizeDelta());
       const std::uint32_t drawn = ahead.firstPart + ahead.canvases + ahead.groups + ahead.masks;
-      if (ahead.graphics != 0) __builtin_prefetch(memo_->parts[drawn]);
+      if (ahead.graphics != 0) {
+        Prefetch(memo_->parts[drawn], kGraphicCompared);
+        Prefetch(ahead.object, kObjectHot);
+      }
     }
     CanvasNode& node = memo_->nodes[index];
     Component* const* part = memo_->parts.data() + node.firstPart;
@@ -609,36 +650,41 @@ class CanvasEmitter {
     return entry;
   }
 
-  // Whether the entry was made from what the graphic is now; it holds what the graphic is now afterwards.
+  // Whether the entry was made from what the graphic is now; it holds what the graphic is now afterwards. What
+  // the whole group shares is compared once for the group (projectionChanged_).
   bool Capture(GraphicEntry& entry, const Graphic& graphic, const RectTransform& rt, const Rect& rect, float alpha,
                bool clipped, const Rect& clip) {
-    static const std::string kNone;
     GraphicInputs now;
     Zero(now);
     now.instanceId = graphic.GetInstanceID();
-    now.sortingLayer = sortingLayer_;
-    now.sortingOrder = sortingOrder_;
     now.clipped = clipped;
     now.clip = clip;
     now.alpha = alpha;
-    now.localToWorld = rt.localToWorldMatrix();
     now.rect = rect;
     now.color = graphic.color;
     now.tint = graphic.tintColor();
     const GameObject& object = *graphic.gameObject();
     now.nameVersion = object.nameVersion();
+    // The matrix is compared only when worked out anew since, and may hold the same bits again.
+    now.worldVersion = rt.worldVersion();
+    bool moved = false;
+    if (now.worldVersion != entry.inputs.worldVersion) {
+      const Matrix4x4& matrix = rt.localToWorldMatrix();
+      moved = !SameBits(matrix, entry.localToWorld);
+      if (moved) entry.localToWorld = matrix;
+      entry.inputs.worldVersion = now.worldVersion;
+    }
     if (const Material* m = graphic.material.get()) {
       now.material = m;
       now.materialVersion = m->version();
     }
-    const std::string* text = &kNone;
+    const std::string* text = nullptr;
     if (graphic.IsKind(component_kind::kImage)) {
       const auto& image = static_cast<const Image&>(graphic);
       if (const Sprite* sprite = image.activeSprite()) {
         now.sprite = sprite;
         now.spriteVersion = sprite->version();
       }
-      now.referencePixelsPerUnit = group_->referencePixelsPerUnit;
       now.fillAmount = image.fillAmount();
       now.type = static_cast<int>(image.type);
       now.fillMethod = static_cast<int>(image.fillMethod);
@@ -657,12 +703,14 @@ class CanvasEmitter {
       now.truncate = label.verticalOverflow == Text::VerticalWrapMode::Truncate;
       text = &label.text;
     }
-    bool same = SameBits(entry.inputs, now);
+    bool same = SameWords(entry.inputs, now);
     if (!same) {
       if (entry.inputs.nameVersion != now.nameVersion) entry.source = object.name();
       entry.inputs = now;
     }
-    return KeepText(entry.text, *text) && same;
+    same = same && !moved;
+    // Only a text keeps one: any other graphic's stays empty.
+    return text == nullptr ? same : KeepText(entry.text, *text) && same;
   }
 
   // The entry's command in the last frame's list, where it lies now, or null when it has none there.

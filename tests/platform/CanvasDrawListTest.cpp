@@ -480,3 +480,55 @@ TEST_F(CanvasDrawListTest, AStandingTreeIsWalkedAgainAfterEveryChangeOfItsShape)
   };
   ExpectEachStepDrawnAsAFreshList(steps);
 }
+
+// The changes a steady graphic's compact compare must still see: a text or a name changed in place at the
+// same length, a colour's alpha alone, a sprite swapped for an equal one, a rectangle moved but not resized
+// (by itself or by a parent, which changes its matrix alone), a matrix worked out anew to the same bits, and
+// what the whole sorting group shares. Among a row of many children, some inactive and some with nothing to
+// draw, the walk finds the same graphics as a fresh list.
+TEST_F(CanvasDrawListTest, AKeptListDrawsWhatAFreshListDrawsAfterChangesThatKeepAGraphicsSize) {
+  auto sprite = std::make_shared<platform::Sprite>("Frame", "ui/frame.png", platform::Rect(0, 0, 64, 64));
+  platform::RectTransform* panel = platform::ui::CreateRect("Panel", canvas->transform(), {400, 300});
+  Image* image = ImageAt("Image", {300, 600}, {80, 40}, panel);
+  image->sprite = sprite;
+  Text* label = platform::ui::CreateLabel("Label", panel, {200, 40}, "Army 1", 20);
+  Text* longLabel =
+      platform::ui::CreateLabel("LongLabel", panel, {300, 40}, "A label longer than any kept in place", 16);
+  platform::RectTransform* row = platform::ui::CreateRect("Row", canvas->transform(), {600, 40});
+  std::vector<platform::GameObject*> children;
+  for (int i = 0; i < 20; ++i) {
+    const std::string name = "Cell" + std::to_string(i);
+    platform::GameObject* child = i % 4 == 3 ? platform::ui::CreateRect(name, row, {10, 10})->gameObject()
+                                             : platform::ui::CreateImage(name, row, {10, 10})->gameObject();
+    child->transform()->SetLocalPosition({static_cast<float>(i * 12), 0, 0});
+    if (i % 3 == 1) child->SetActive(false);
+    children.push_back(child);
+  }
+
+  const std::vector<Step> steps = {
+      {"nothing", [] {}},
+      {"a short text changed in place at the same length", [&] { label->text[5] = '2'; }},
+      {"a long text changed in place at the same length", [&] { longLabel->text[2] = 'L'; }},
+      {"a colour's alpha alone", [&] { image->color.a = 0.5f; }},
+      {"a label's alpha alone", [&] { label->color.a = 0.25f; }},
+      {"a sprite swapped for an equal one", [&] {
+         image->sprite = std::make_shared<platform::Sprite>("Frame", "ui/frame.png", platform::Rect(0, 0, 64, 64));
+       }},
+      {"a rectangle moved, not resized", [&] { image->rectTransform()->SetAnchoredPosition({12, -7}); }},
+      {"a label moved, not resized", [&] { label->rectTransform()->SetAnchoredPosition({-40, 30}); }},
+      {"a parent moved, its children not resized", [&] { panel->SetLocalPosition({25, 10, 0}); }},
+      {"a matrix worked out anew to the same bits", [&] {
+         const platform::Vector3 at = panel->localPosition();
+         panel->SetLocalPosition({0, 0, 0});
+         (void)image->transform()->position();
+         panel->SetLocalPosition(at);
+       }},
+      {"an object renamed at the same length", [&] { image->gameObject()->SetName("Imagf"); }},
+      {"the root canvas's sorting order", [&] { canvas->sortingOrder = 3; }},
+      {"the root canvas's sorting layer", [&] { canvas->SetSortingLayerName("Background"); }},
+      {"a child in the middle of the row goes inactive", [&] { children[8]->SetActive(false); }},
+      {"an inactive one comes back", [&] { children[1]->SetActive(true); }},
+      {"the row's last child goes", [&] { platform::Object::DestroyImmediate(children.back()); }},
+  };
+  ExpectEachStepDrawnAsAFreshList(steps);
+}
