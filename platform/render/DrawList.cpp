@@ -18,6 +18,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RectTransform.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/RenderersStamp.h"
 #include "platform/render/SortingLayer.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Graphic.h"
@@ -1284,9 +1285,21 @@ void MarkSeen(const Camera& camera, const CameraView& view, const std::vector<Re
   }
 }
 
+// What a list's last ApplyVisibility left: the renderers' visibility by place in their list, at the
+// renderers' stamp then; known only when nothing but that walk changed a renderer while it ran.
+struct VisibilityMemo {
+  std::vector<char> seen;
+  std::uint64_t stamp = 0;
+  bool known = false;
+};
+
 // Visibility changes last, over a copy, so a handler that enables or disables renderers changes no list
 // being walked (a handler destroys through Destroy, which waits for the end of the frame).
-void ApplyVisibility(const std::vector<Renderer*>& renderers, const std::vector<char>& seen) {
+void ApplyVisibility(const std::vector<Renderer*>& renderers, const std::vector<char>& seen, VisibilityMemo& memo) {
+  // No renderer came, went or changed visibility since the last walk left each as it saw them, and the
+  // cameras see the same: nothing would change.
+  if (memo.known && memo.stamp == RenderersStamp() && memo.seen == seen) return;
+  memo.known = false;
   // Up to the first change no handler runs, so nothing is copied for a frame in which none changes.
   // Each step reads a renderer of its own: the ones ahead are asked for early, and of a steady one only its
   // visibility (whether it was destroyed matters only for one whose visibility changed).
@@ -1298,11 +1311,20 @@ void ApplyVisibility(const std::vector<Renderer*>& renderers, const std::vector<
     if (renderer->isVisible() != (seen[first] != 0) && !renderer->destroyed()) break;
     ++first;
   }
-  if (first == renderers.size()) return;
-  std::vector<Renderer*> walked(renderers.begin(), renderers.end());
-  for (std::size_t ri = first; ri < walked.size(); ++ri) {
-    if (!walked[ri]->destroyed()) walked[ri]->SetVisibleThisFrame(seen[ri] != 0);
+  // Each change this walk makes moves the stamp once; any more, and some handler changed a renderer.
+  std::uint64_t stamp = RenderersStamp();
+  if (first < count) {
+    std::vector<Renderer*> walked(renderers.begin(), renderers.end());
+    for (std::size_t ri = first; ri < walked.size(); ++ri) {
+      if (walked[ri]->destroyed()) continue;
+      if (walked[ri]->isVisible() != (seen[ri] != 0)) ++stamp;
+      walked[ri]->SetVisibleThisFrame(seen[ri] != 0);
+    }
   }
+  if (stamp != RenderersStamp()) return;
+  memo.seen.assign(seen.begin(), seen.end());
+  memo.stamp = stamp;
+  memo.known = true;
 }
 
 // What a camera's projection was, as a renderer's command depends on it.
@@ -1530,6 +1552,7 @@ struct DrawList::Kept {
   std::vector<std::vector<int>> paths;  // the canvases' hierarchy paths
   std::vector<SortKey> keys;
   std::vector<char> changed;
+  VisibilityMemo visibility;
 
   // The list is built where last frame's lies: while every command comes out where it lay (or a few swap
   // places), commands stay in place and only the changed ones are made again, in their own storage. Until
@@ -1965,7 +1988,7 @@ void DrawList::BuildWithoutDrawing() {
   std::vector<char> seen(renderers.size(), 0);
   for (Camera* camera : cameras) MarkSeen(*camera, CameraView(*camera), renderers, seen);
   GUI::RunPass(*this);
-  ApplyVisibility(renderers, seen);
+  ApplyVisibility(renderers, seen, kept_->visibility);
 }
 
 const DrawCommand* DrawList::Find(std::string_view source) const {
@@ -2357,7 +2380,7 @@ void DrawList::Build() {
   GUI::RunPass(*this);
   kept.EndBuild(commands);
 
-  ApplyVisibility(renderers, seen);
+  ApplyVisibility(renderers, seen, kept.visibility);
   kept.Prune();
 }
 

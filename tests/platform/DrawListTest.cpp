@@ -266,6 +266,57 @@ TEST_F(DrawListTest, RenderersHearWhenTheyComeIntoAndLeaveEveryCamerasView) {
   EXPECT_EQ(a->becameVisible, 1);
 }
 
+// A steady frame tells no renderer anything, yet each frame sets right whatever changed a renderer's
+// visibility since the last: another list telling it that it left every view, a renderer going as another
+// comes, one disabled and enabled again between frames.
+TEST_F(DrawListTest, AFrameTellsRenderersWhatChangedSinceTheLastWhoeverChangedIt) {
+  auto* camera = platform::GameObject::Create("Camera")->AddComponent<platform::Camera>();
+  camera->orthographic = true;
+  camera->orthographicSize = 2.0f;
+  camera->SetAspect(1.0f);
+  camera->nearClipPlane = -10.0f;
+  platform::MeshRenderer* inside = UnitQuad("Inside", {0, 0, 0});
+  platform::MeshRenderer* edge = UnitQuad("Edge", {1, 0, 0});
+  auto* a = inside->gameObject()->AddComponent<VisibilityProbe>();
+  auto* b = edge->gameObject()->AddComponent<VisibilityProbe>();
+  auto heard = [](const VisibilityProbe* probe) { return std::vector<int>{probe->becameVisible, probe->becameInvisible}; };
+
+  Frame();
+  Frame();
+  Frame();
+  EXPECT_EQ(heard(a), (std::vector<int>{1, 0})) << "told once, then nothing while it stays in view";
+
+  // Another list that sees through no camera tells the renderers they left; the next frame tells them again.
+  camera->SetEnabled(false);
+  platform::DrawList other;
+  other.BuildWithoutDrawing();
+  EXPECT_EQ(heard(a), (std::vector<int>{1, 1}));
+  EXPECT_FALSE(inside->isVisible());
+  camera->SetEnabled(true);
+  Frame();
+  EXPECT_EQ(heard(a), (std::vector<int>{2, 1})) << "seen again after another list said it was not";
+  EXPECT_TRUE(inside->isVisible());
+
+  // One goes and another comes in the same frame, in view.
+  edge->SetEnabled(false);
+  EXPECT_EQ(heard(b), (std::vector<int>{2, 2}));
+  platform::MeshRenderer* late = UnitQuad("Late", {-1, 0, 0});
+  auto* c = late->gameObject()->AddComponent<VisibilityProbe>();
+  Frame();
+  EXPECT_EQ(heard(c), (std::vector<int>{1, 0}));
+  EXPECT_TRUE(late->isVisible());
+  EXPECT_EQ(heard(a), (std::vector<int>{2, 1}));
+
+  // Disabled and enabled again between frames: it left every view, and the next frame sees it again.
+  inside->SetEnabled(false);
+  inside->SetEnabled(true);
+  EXPECT_EQ(heard(a), (std::vector<int>{2, 2}));
+  Frame();
+  EXPECT_EQ(heard(a), (std::vector<int>{3, 2}));
+  Frame();
+  EXPECT_EQ(heard(a), (std::vector<int>{3, 2}));
+  EXPECT_EQ(heard(c), (std::vector<int>{1, 0}));
+}
 
 TEST_F(DrawListTest, VertexColoursMultiplyTheMaterialsColour) {
   auto* camera = platform::GameObject::Create("Camera")->AddComponent<platform::Camera>();
