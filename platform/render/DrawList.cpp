@@ -19,6 +19,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RectTransform.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/RenderersStamp.h"
 #include "platform/render/SortingLayer.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Graphic.h"
@@ -976,20 +977,31 @@ struct SortKey {
   bool canvas;  // ties are broken by its hierarchy, which is not in the key
 };
 
-// Something a camera pass draws (its sort key lies apart, in a list of its own).
+// Where an item's command lay last frame when it is kept unchanged: none (a place no list reaches).
+constexpr std::uint32_t kNotKept = (1u << 30) - 1;
+
+// Something a camera pass draws (its sort key lies apart, in a list of its own), in a quarter of a cache
+// line: a big city's pass gathers many thousands a frame, and the emission reads them out of order.
 struct PassItem {
-  Renderer* renderer = nullptr;
-  Canvas* canvas = nullptr;
-  RendererEntry* entry = nullptr;  // what the list keeps for a sprite or mesh renderer
-  RendererHeld* held = nullptr;    // and what that entry holds apart
+  // A sprite or mesh renderer (with an entry at slot in the pass's table) that only moved (its way to the
+  // eye worked out in the walk: the emission reads its entry and the moved part of what it holds) or not
+  // (the renderer too); a canvas (its hierarchy at path in the pass's paths); any other renderer.
+  enum class Kind : std::uint32_t { Kept, Moved, Canvas, Other };
+  PassItem(void* what, std::uint32_t ref, std::uint32_t keptAt, Kind kind)
+      : what(what), ref(ref), keptAt(std::min(keptAt, kNotKept)), kind(kind) {}
+
+  void* what;  // the Renderer or the Canvas
+  // Kept and Moved: the renderer's slot; Canvas: its path.
+  std::uint32_t ref;
   // A renderer whose command is last frame's unchanged: where that command lay (kNotKept otherwise).
-  std::uint32_t keptAt = 0;
-  std::uint32_t path = 0;  // a canvas's hierarchy, in the pass's paths
-  // What the emission reads of it: a renderer that only moved (its way to the eye worked out in the walk)
-  // reads its entry and the moved part of what it holds; any other, the renderer too.
-  enum class State : std::uint8_t { Other, Moved } state = State::Other;
+  std::uint32_t keptAt : 30;
+  Kind kind : 2;
+
+  bool hasEntry() const { return kind == Kind::Kept || kind == Kind::Moved; }
+  Renderer* renderer() const { return static_cast<Renderer*>(what); }
+  Canvas* canvas() const { return static_cast<Canvas*>(what); }
 };
-constexpr std::uint32_t kNotKept = 0xffffffffu;
+static_assert(sizeof(PassItem) == 16);
 
 // Drawing order: sorting layer, order in layer, farther first, hierarchy; then the order gathered, so that
 // any sort gives what a stable sort of the gathered items gives. The keys lie apart from the items, so a
@@ -1008,8 +1020,8 @@ struct PassOrder {
     if (a.canvas || b.canvas) {
       // A renderer ties with a canvas as an empty path would.
       static const std::vector<int> kNone;
-      const std::vector<int>& pa = a.canvas ? paths[items[ia].path] : kNone;
-      const std::vector<int>& pb = b.canvas ? paths[items[ib].path] : kNone;
+      const std::vector<int>& pa = a.canvas ? paths[items[ia].ref] : kNone;
+      const std::vector<int>& pb = b.canvas ? paths[items[ib].ref] : kNone;
       if (pa != pb) return pa < pb;
     }
     return ia < ib;
@@ -1024,6 +1036,8 @@ struct PassOrder {
 void SortPass(const PassOrder& before, const std::vector<char>* changed, std::vector<std::uint32_t>& order) {
   std::size_t budget = order.size() * 4 + 64;
   for (std::size_t i = 1; i < order.size(); ++i) {
+    // The keys lie by item, the order by place: the ones ahead are asked for early.
+    if (i + 16 < order.size()) __builtin_prefetch(&before.keys[order[i + 16]]);
     if (changed != nullptr && !(*changed)[order[i]] && !(*changed)[order[i - 1]]) continue;
     if (!before(order[i], order[i - 1])) continue;
     const std::uint32_t moving = order[i];
@@ -1285,9 +1299,21 @@ void MarkSeen(const Camera& camera, const CameraView& view, const std::vector<Re
   }
 }
 
+// What a list's last ApplyVisibility left: the renderers' visibility by place in their list, at the
+// renderers' stamp then; known only when nothing but that walk changed a renderer while it ran.
+struct VisibilityMemo {
+  std::vector<char> seen;
+  std::uint64_t stamp = 0;
+  bool known = false;
+};
+
 // Visibility changes last, over a copy, so a handler that enables or disables renderers changes no list
 // being walked (a handler destroys through Destroy, which waits for the end of the frame).
-void ApplyVisibility(const std::vector<Renderer*>& renderers, const std::vector<char>& seen) {
+void ApplyVisibility(const std::vector<Renderer*>& renderers, const std::vector<char>& seen, VisibilityMemo& memo) {
+  // No renderer came, went or changed visibility since the last walk left each as it saw them, and the
+  // cameras see the same: nothing would change.
+  if (memo.known && memo.stamp == RenderersStamp() && memo.seen == seen) return;
+  memo.known = false;
   // Up to the first change no handler runs, so nothing is copied for a frame in which none changes.
   // Each step reads a renderer of its own: the ones ahead are asked for early, and of a steady one only its
   // visibility (whether it was destroyed matters only for one whose visibility changed).
@@ -1299,11 +1325,20 @@ void ApplyVisibility(const std::vector<Renderer*>& renderers, const std::vector<
     if (renderer->isVisible() != (seen[first] != 0) && !renderer->destroyed()) break;
     ++first;
   }
-  if (first == renderers.size()) return;
-  std::vector<Renderer*> walked(renderers.begin(), renderers.end());
-  for (std::size_t ri = first; ri < walked.size(); ++ri) {
-    if (!walked[ri]->destroyed()) walked[ri]->SetVisibleThisFrame(seen[ri] != 0);
+  // Each change this walk makes moves the stamp once; any more, and some handler changed a renderer.
+  std::uint64_t stamp = RenderersStamp();
+  if (first < count) {
+    std::vector<Renderer*> walked(renderers.begin(), renderers.end());
+    for (std::size_t ri = first; ri < walked.size(); ++ri) {
+      if (walked[ri]->destroyed()) continue;
+      if (walked[ri]->isVisible() != (seen[ri] != 0)) ++stamp;
+      walked[ri]->SetVisibleThisFrame(seen[ri] != 0);
+    }
   }
+  if (stamp != RenderersStamp()) return;
+  memo.seen.assign(seen.begin(), seen.end());
+  memo.stamp = stamp;
+  memo.known = true;
 }
 
 // What a camera's projection was, as a renderer's command depends on it.
@@ -1440,6 +1475,8 @@ class SlotTable {
     }
     return {entry, held};
   }
+  // The entry and held part at a slot EntryOf gave out.
+  Slot At(std::uint32_t slot) { return {entries_[slot / kBlock][slot % kBlock], held_[slot / kBlock][slot % kBlock]}; }
   // Where the slot's entry and held part lie, or null when no block holds them yet: for reading ahead.
   const RendererEntry* Peek(int slot) const {
     const auto at = static_cast<std::size_t>(slot);
@@ -1523,12 +1560,13 @@ struct DrawList::Kept {
   std::uint64_t meshGeneration = 0;  // counts the prunes that let mesh states go
   std::vector<PassMemo> passes;      // by camera index
   std::uint64_t build = 0;
-  // A camera pass's items, their keys and drawing order, kept for their storage only.
+  // A camera pass's items and their keys, kept for their storage only (the keys trade storage with the
+  // pass's memo once sorted).
   std::vector<PassItem> items;
   std::vector<std::vector<int>> paths;  // the canvases' hierarchy paths
   std::vector<SortKey> keys;
   std::vector<char> changed;
-  std::vector<std::uint32_t> order;
+  VisibilityMemo visibility;
 
   // The list is built where last frame's lies: while every command comes out where it lay (or a few swap
   // places), commands stay in place and only the changed ones are made again, in their own storage. Until
@@ -1971,7 +2009,7 @@ void DrawList::BuildWithoutDrawing() {
   std::vector<char> seen(renderers.size(), 0);
   for (Camera* camera : cameras) MarkSeen(*camera, CameraView(*camera), renderers, seen);
   GUI::RunPass(*this);
-  ApplyVisibility(renderers, seen);
+  ApplyVisibility(renderers, seen, kept_->visibility);
 }
 
 const DrawCommand* DrawList::Find(std::string_view source) const {
@@ -2034,7 +2072,6 @@ void DrawList::Build() {
   std::vector<std::vector<int>>& paths = kept.paths;
   std::vector<SortKey>& keys = kept.keys;
   std::vector<char>& changed = kept.changed;
-  std::vector<std::uint32_t>& order = kept.order;
   for (int ci = 0; ci < cameraCount; ++ci) {
     Camera& camera = *cameras[static_cast<std::size_t>(ci)];
     CameraView view(camera);
@@ -2109,16 +2146,17 @@ void DrawList::Build() {
       RendererHeld* held = nullptr;
       float distance = 0.0f;
       std::uint32_t keptAt = kNotKept;
-      PassItem::State state = PassItem::State::Other;
+      PassItem::Kind kind = PassItem::Kind::Other;
       if (renderer->IsKind(component_kind::kSpriteRenderer | component_kind::kMeshRenderer)) {
         const SlotTable::Slot slot = table.EntryOf(*renderer);
         entry = &slot.entry;
         held = &slot.held;
+        kind = PassItem::Kind::Kept;
         const Kept::Match match = kept.Compare(*entry, *held, *renderer, memo.cameraStamp);
         if (match == Kept::Match::Moved && deferProjection_ && renderer->IsKind(component_kind::kMeshRenderer)) {
           kept.CaptureMove(*entry, *held, *renderer);
           entry->seen = kept.SeeMoved(view, *static_cast<const MeshRenderer*>(renderer), *held);
-          if (held->sightBuild == kept.build) state = PassItem::State::Moved;
+          if (held->sightBuild == kept.build) kind = PassItem::Kind::Moved;
           entry->distance = view.Distance(view.worldToEye.MultiplyPoint3x4(held->localToWorld.GetPosition()));
         } else if (match != Kept::Match::Same) {
           kept.Capture(*entry, *held, *renderer, memo.cameraStamp);
@@ -2142,7 +2180,7 @@ void DrawList::Build() {
       if (canvasDraws) continue;
       keys.push_back({SortingLayer::GetLayerValueFromID(renderer->sortingLayerID()), renderer->sortingOrder, distance,
                       false});
-      items.push_back({renderer, nullptr, entry, held, keptAt, 0, state});
+      items.emplace_back(renderer, static_cast<std::uint32_t>(renderer->drawSlot()), keptAt, kind);
       gathered(renderer);
     }
     if (camera.clearFlags == Camera::ClearFlags::SolidColor) {
@@ -2163,8 +2201,7 @@ void DrawList::Build() {
                            ? root->planeDistance
                            : view.Distance(view.worldToEye.MultiplyPoint3x4(group->transform()->position()));
       keys.push_back({SortingLayer::GetLayerValueFromID(group->sortingLayerID()), group->sortingOrder, distance, true});
-      items.push_back({nullptr, group, nullptr, nullptr, kNotKept, static_cast<std::uint32_t>(paths.size()),
-                       PassItem::State::Other});
+      items.emplace_back(group, static_cast<std::uint32_t>(paths.size()), kNotKept, PassItem::Kind::Canvas);
       paths.push_back(DrawPath(group->transform(), rootIndex));
       gathered(group);
     }
@@ -2172,9 +2209,10 @@ void DrawList::Build() {
     // canvas's hierarchy is not kept, so a canvas counts as changed). Otherwise sorted from the order
     // gathered.
     const PassOrder before{keys, items, paths};
-    if (sameItems && memo.items.size() == items.size() && memo.order.size() == items.size() &&
+    // Sorted where it lies: last frame's order is this frame's first guess.
+    std::vector<std::uint32_t>& order = memo.order;
+    if (sameItems && memo.items.size() == items.size() && order.size() == items.size() &&
         memo.keys.size() == items.size()) {
-      order.assign(memo.order.begin(), memo.order.end());
       changed.resize(items.size());
       bool any = false;
       for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -2192,8 +2230,8 @@ void DrawList::Build() {
       for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
       SortPass(before, nullptr, order);
     }
-    memo.order.assign(order.begin(), order.end());
-    memo.keys.assign(keys.begin(), keys.end());
+    // This frame's keys are the memo's now, last frame's the storage of the next pass's.
+    memo.keys.swap(keys);
     // The entries and renderers were last read in the walk, too long ago to be at hand: each that is to be
     // looked at is asked for a few items ahead, then its command once the entry is in. A renderer whose
     // command stays where it lay is not looked at at all.
@@ -2202,24 +2240,26 @@ void DrawList::Build() {
       if (k + 16 < itemCount) __builtin_prefetch(&items[order[k + 16]]);
       if (k + 8 < itemCount) {
         const PassItem& next = items[order[k + 8]];
-        if (const RendererEntry* ahead = next.entry; ahead != nullptr && next.keptAt == kNotKept) {
-          __builtin_prefetch(ahead);
-          __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64);
-          __builtin_prefetch(&next.held->toEye);
-          __builtin_prefetch(&next.held->meshState);
-          if (next.state != PassItem::State::Moved) Prefetch(next.renderer, kRendererHot);
+        if (next.hasEntry() && next.keptAt == kNotKept) {
+          const SlotTable::Slot ahead = table.At(next.ref);
+          __builtin_prefetch(&ahead.entry);
+          __builtin_prefetch(reinterpret_cast<const char*>(&ahead.entry) + 64);
+          __builtin_prefetch(&ahead.held.toEye);
+          __builtin_prefetch(&ahead.held.meshState);
+          if (next.kind != PassItem::Kind::Moved) Prefetch(next.renderer(), kRendererHot);
         }
       }
       if (k + 4 < itemCount) {
         const PassItem& next = items[order[k + 4]];
-        if (next.entry != nullptr && next.keptAt == kNotKept) {
-          kept.PrefetchCommand(commands, *next.entry, next.state == PassItem::State::Moved && !lastTargeted);
+        if (next.hasEntry() && next.keptAt == kNotKept) {
+          kept.PrefetchCommand(commands, table.At(next.ref).entry, next.kind == PassItem::Kind::Moved && !lastTargeted);
         }
       }
-      PassItem& item = items[order[k]];
-      if (item.entry != nullptr) {
-        RendererEntry& entry = *item.entry;
-        RendererHeld& held = *item.held;
+      const PassItem& item = items[order[k]];
+      if (item.hasEntry()) {
+        const SlotTable::Slot slot = table.At(item.ref);
+        RendererEntry& entry = slot.entry;
+        RendererHeld& held = slot.held;
         if (item.keptAt != kNotKept) {
           if (kept.KeepInPlace(entry, item.keptAt)) continue;
           entry.commandBuild = kept.build - 1;  // the walk marked it this frame's: it is still last frame's
@@ -2239,7 +2279,7 @@ void DrawList::Build() {
         // A mesh that only moved and stays wholly in front: its command from last frame, to be projected
         // from its new matrix when read.
         if (entry.emitted && moved && entry.hasCommand && last != nullptr) {
-          const auto& meshRenderer = *static_cast<const MeshRenderer*>(item.renderer);
+          const auto& meshRenderer = *static_cast<const MeshRenderer*>(item.renderer());
           // The walk worked out its way to the eye and whether it lies in front, from the corners it was
           // seen by.
           const bool sighted = held.sightBuild == kept.build;
@@ -2269,10 +2309,10 @@ void DrawList::Build() {
         DrawCommand& cmd = kept.Claim(commands, &entry, last);
         bool made = false;
         held.pendedAt = 0;
-        if (item.renderer->IsKind(component_kind::kSpriteRenderer)) {
-          made = EmitSprite(cmd, view, ci, *static_cast<SpriteRenderer*>(item.renderer));
+        if (item.renderer()->IsKind(component_kind::kSpriteRenderer)) {
+          made = EmitSprite(cmd, view, ci, *static_cast<SpriteRenderer*>(item.renderer()));
         } else {
-          auto& meshRenderer = *static_cast<MeshRenderer*>(item.renderer);
+          auto& meshRenderer = *static_cast<MeshRenderer*>(item.renderer());
           MeshState* state = kept.KnownMesh(held, meshRenderer);
           made = EmitMesh(cmd, view, ci, meshRenderer, state != nullptr ? &state->content : nullptr, deferProjection_);
           if (made && cmd.pending.mesh != nullptr) {
@@ -2287,11 +2327,11 @@ void DrawList::Build() {
         }
         entry.emitted = true;
         entry.hasCommand = made;
-      } else if (item.canvas != nullptr) {
-        CanvasEmitter(*this, ci).Emit(*item.canvas);
-      } else if (item.renderer->IsKind(component_kind::kParticleRenderer)) {
+      } else if (item.kind == PassItem::Kind::Canvas) {
+        CanvasEmitter(*this, ci).Emit(*item.canvas());
+      } else if (item.renderer()->IsKind(component_kind::kParticleRenderer)) {
         kept.Diverge(commands);
-        EmitParticles(*this, view, ci, *static_cast<ParticleSystemRenderer*>(item.renderer));
+        EmitParticles(*this, view, ci, *static_cast<ParticleSystemRenderer*>(item.renderer()));
       }
     }
     memo.targeted = camera.targetTexture != nullptr;
@@ -2361,7 +2401,7 @@ void DrawList::Build() {
   GUI::RunPass(*this);
   kept.EndBuild(commands);
 
-  ApplyVisibility(renderers, seen);
+  ApplyVisibility(renderers, seen, kept.visibility);
   kept.Prune();
 }
 

@@ -1,6 +1,7 @@
 #include "platform/render/Renderer.h"
 
 #include "platform/core/EnabledList.h"
+#include "platform/render/RenderersStamp.h"
 #include "platform/render/SortingLayer.h"
 
 #include <algorithm>
@@ -17,6 +18,11 @@ Slots& DrawSlots() {
   return slots;
 }
 
+std::uint64_t& Stamp() {
+  static std::uint64_t stamp = 0;
+  return stamp;
+}
+
 }  // namespace
 
 const std::vector<Renderer*>& Renderer::ActiveRenderers() {
@@ -25,7 +31,10 @@ const std::vector<Renderer*>& Renderer::ActiveRenderers() {
 
 int Renderer::SlotCount() { return DrawSlots().count; }
 
+std::uint64_t RenderersStamp() { return Stamp(); }
+
 void Renderer::OnEnable() {
+  ++Stamp();
   EnabledList<Renderer>::Add(this, enabledPlace_);
   if (drawSlot_ < 0) {
     Slots& slots = DrawSlots();
@@ -39,6 +48,7 @@ void Renderer::OnEnable() {
 }
 
 void Renderer::OnDisable() {
+  ++Stamp();
   EnabledList<Renderer>::Remove(enabledPlace_);
   if (drawSlot_ >= 0) {
     DrawSlots().free.push_back(drawSlot_);
@@ -50,6 +60,7 @@ void Renderer::OnDisable() {
 void Renderer::SetVisibleThisFrame(bool visible) {
   if (visible == visible_) return;
   visible_ = visible;
+  ++Stamp();
   // A handler may add or remove components: walk a copy.
   std::vector<Component*> components = gameObject()->GetComponents<Component>();
   for (Component* component : components) {

@@ -2,6 +2,7 @@
 // passes, rich text.
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -263,6 +264,58 @@ TEST_F(DrawListTest, RenderersHearWhenTheyComeIntoAndLeaveEveryCamerasView) {
   outside->SetEnabled(false);
   EXPECT_EQ(c->becameInvisible, 1) << "a disabled renderer leaves every view";
   EXPECT_EQ(a->becameVisible, 1);
+}
+
+// A steady frame tells no renderer anything, yet each frame sets right whatever changed a renderer's
+// visibility since the last: another list telling it that it left every view, a renderer going as another
+// comes, one disabled and enabled again between frames.
+TEST_F(DrawListTest, AFrameTellsRenderersWhatChangedSinceTheLastWhoeverChangedIt) {
+  auto* camera = platform::GameObject::Create("Camera")->AddComponent<platform::Camera>();
+  camera->orthographic = true;
+  camera->orthographicSize = 2.0f;
+  camera->SetAspect(1.0f);
+  camera->nearClipPlane = -10.0f;
+  platform::MeshRenderer* inside = UnitQuad("Inside", {0, 0, 0});
+  platform::MeshRenderer* edge = UnitQuad("Edge", {1, 0, 0});
+  auto* a = inside->gameObject()->AddComponent<VisibilityProbe>();
+  auto* b = edge->gameObject()->AddComponent<VisibilityProbe>();
+  auto heard = [](const VisibilityProbe* probe) { return std::vector<int>{probe->becameVisible, probe->becameInvisible}; };
+
+  Frame();
+  Frame();
+  Frame();
+  EXPECT_EQ(heard(a), (std::vector<int>{1, 0})) << "told once, then nothing while it stays in view";
+
+  // Another list that sees through no camera tells the renderers they left; the next frame tells them again.
+  camera->SetEnabled(false);
+  platform::DrawList other;
+  other.BuildWithoutDrawing();
+  EXPECT_EQ(heard(a), (std::vector<int>{1, 1}));
+  EXPECT_FALSE(inside->isVisible());
+  camera->SetEnabled(true);
+  Frame();
+  EXPECT_EQ(heard(a), (std::vector<int>{2, 1})) << "seen again after another list said it was not";
+  EXPECT_TRUE(inside->isVisible());
+
+  // One goes and another comes in the same frame, in view.
+  edge->SetEnabled(false);
+  EXPECT_EQ(heard(b), (std::vector<int>{2, 2}));
+  platform::MeshRenderer* late = UnitQuad("Late", {-1, 0, 0});
+  auto* c = late->gameObject()->AddComponent<VisibilityProbe>();
+  Frame();
+  EXPECT_EQ(heard(c), (std::vector<int>{1, 0}));
+  EXPECT_TRUE(late->isVisible());
+  EXPECT_EQ(heard(a), (std::vector<int>{2, 1}));
+
+  // Disabled and enabled again between frames: it left every view, and the next frame sees it again.
+  inside->SetEnabled(false);
+  inside->SetEnabled(true);
+  EXPECT_EQ(heard(a), (std::vector<int>{2, 2}));
+  Frame();
+  EXPECT_EQ(heard(a), (std::vector<int>{3, 2}));
+  Frame();
+  EXPECT_EQ(heard(a), (std::vector<int>{3, 2}));
+  EXPECT_EQ(heard(c), (std::vector<int>{1, 0}));
 }
 
 TEST_F(DrawListTest, VertexColoursMultiplyTheMaterialsColour) {
@@ -871,5 +924,118 @@ TEST_F(DrawListTest, AFigureLeftPendingOverUnreadBuildsDrawsWhereItLastStood) {
     fresh.Build();
     deferring.Resolve();
     draw_list_test::ExpectSameDrawLists(deferring, fresh, frame.what);
+  }
+}
+
+// A kept list sorts each camera's pass as a plain stable sort of its items in the order gathered would:
+// sorting layer, order in layer, farther first. Many figures drift a little every frame, so most keys change
+// while the order mostly holds; some come to tie exactly, trade places, change layer or order, and a world
+// canvas ties with them. Two cameras look from opposite ends, so their passes order the same items the
+// other way round.
+TEST_F(DrawListTest, EachPassDrawsItsItemsInKeyOrderAsTheyDriftTieAndTradePlaces) {
+  auto* front = platform::GameObject::Create("Front")->AddComponent<platform::Camera>();
+  front->transform()->SetPosition({0, 0.5f, -10});
+  auto* back = platform::GameObject::Create("Back")->AddComponent<platform::Camera>();
+  back->transform()->SetPosition({0, 0.5f, 30});
+  back->transform()->LookAt(platform::Vector3(0, 0.5f, 0));
+  back->depth = 1;
+  back->clearFlags = platform::Camera::ClearFlags::Nothing;
+
+  // Depths are multiples of 1/64 in [0, 20), so every distance is worked out exactly and ties are true ties.
+  constexpr int kBoxes = 40;
+  std::vector<platform::MeshRenderer*> boxes;
+  std::vector<float> depth;
+  std::uint32_t seed = 12345u;
+  auto next = [&seed](std::uint32_t below) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % below;
+  };
+  const char* const layers[] = {"Default", "Background", "Effects"};
+  for (int i = 0; i < kBoxes; ++i) {
+    depth.push_back(static_cast<float>(next(20 * 64)) / 64.0f);
+    boxes.push_back(Box(("Box" + std::to_string(i)).c_str(), nullptr, {0, 0, depth.back()}));
+  }
+  platform::RectTransform* board = platform::ui::CreateRect("Board", nullptr, {100, 100});
+  auto* world = board->gameObject()->AddComponent<Canvas>();
+  world->renderMode = platform::RenderMode::WorldSpace;
+  world->worldCamera = front;
+  board->SetLocalScale({0.01f, 0.01f, 0.01f});
+  platform::ui::CreateImage("Mark", board, {50, 50});
+  float boardDepth = depth[7];  // ties with a box: the box, gathered first, draws first
+
+  auto expected = [&](bool fromFront) {
+    struct Item {
+      int layer;
+      int order;
+      float distance;
+      std::string name;
+    };
+    std::vector<Item> items;
+    for (int i = 0; i < kBoxes; ++i) {
+      const platform::MeshRenderer* box = boxes[static_cast<std::size_t>(i)];
+      const float z = depth[static_cast<std::size_t>(i)];
+      items.push_back({SortingLayer::GetLayerValueFromID(box->sortingLayerID()), box->sortingOrder,
+                       fromFront ? z + 10.0f : 30.0f - z, box->gameObject()->name()});
+    }
+    if (fromFront) {
+      items.push_back({SortingLayer::GetLayerValueFromID(world->sortingLayerID()), world->sortingOrder,
+                       boardDepth + 10.0f, "Mark"});
+    }
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+      if (a.layer != b.layer) return a.layer < b.layer;
+      if (a.order != b.order) return a.order < b.order;
+      return a.distance > b.distance;
+    });
+    std::vector<std::string> names;
+    for (const Item& item : items) names.push_back(item.name);
+    return names;
+  };
+  auto drawn = [](const platform::DrawList& list, int camera) {
+    std::vector<std::string> names;
+    for (const platform::DrawCommand& cmd : list.commands) {
+      if (cmd.camera == camera && cmd.kind == platform::DrawCommand::Kind::Geometry) names.push_back(cmd.source);
+    }
+    return names;
+  };
+
+  for (int frame = 0; frame < 60; ++frame) {
+    if (frame > 0) {
+      for (int i = 0; i < kBoxes; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        switch (next(24)) {
+          case 0:  // comes to tie with another
+            depth[at] = depth[next(kBoxes)];
+            break;
+          case 1:  // jumps elsewhere
+            depth[at] = static_cast<float>(next(20 * 64)) / 64.0f;
+            break;
+          case 2:
+            boxes[at]->sortingOrder = static_cast<int>(next(3)) - 1;
+            break;
+          case 3:
+            boxes[at]->SetSortingLayerName(layers[next(3)]);
+            break;
+          case 4:
+          case 5:  // stands
+            break;
+          default: {  // drifts by a step or two, as a figure bobs
+            const float step = static_cast<float>(static_cast<int>(next(5)) - 2) / 64.0f;
+            depth[at] = std::clamp(depth[at] + step, 0.0f, 20.0f - 1.0f / 64.0f);
+          }
+        }
+        boxes[at]->transform()->SetLocalPosition({0, 0, depth[at]});
+      }
+      if (next(4) == 0) boardDepth = depth[next(kBoxes)];
+      if (next(8) == 0) world->sortingOrder = static_cast<int>(next(3)) - 1;
+    }
+    board->SetPosition({0, 0, boardDepth});
+    pump.Step();
+    const platform::DrawList& list = backend.drawList();
+    const std::string step = "frame " + std::to_string(frame);
+    EXPECT_EQ(drawn(list, 0), expected(true)) << step;
+    EXPECT_EQ(drawn(list, 1), expected(false)) << step;
+    platform::DrawList fresh;
+    fresh.Build();
+    draw_list_test::ExpectSameDrawLists(list, fresh, step);
   }
 }
