@@ -220,27 +220,13 @@ void Lifecycle::ReleaseGraveyard(std::vector<std::shared_ptr<Object>>& graveyard
 
 // A tree walk waits on memory: each object, its transform and its component list lie apart, and in a large
 // scene most are out of the cache. Asking for every child's parts before the walk goes down the first lets
-// those waits overlap, in steps, each reading what the one before brought: the objects' two first lines
-// (the transform, then the components), then the transforms and component lists, then the children lists.
+// those waits overlap: first the objects themselves, all together, then what they point to.
 void Lifecycle::PrefetchObjects(const std::vector<std::shared_ptr<GameObject>>& objects) {
-  for (const auto& object : objects) {
-    __builtin_prefetch(object.get());
-    __builtin_prefetch(&object->components_);
-  }
+  for (const auto& object : objects) __builtin_prefetch(object.get());
   for (const auto& object : objects) {
     __builtin_prefetch(object->transform_);
     __builtin_prefetch(&object->transform_->children_);
     __builtin_prefetch(object->components_.data());
-  }
-  for (const auto& object : objects) __builtin_prefetch(object->transform_->children_.data());
-}
-
-// A switch-off or a destroy reads both lines of each component: the state on the first, the routines and the
-// list places (which a switch-off gives up) on the second.
-void Lifecycle::PrefetchComponents(const GameObject* object) {
-  for (const auto& c : object->components_) {
-    __builtin_prefetch(c.get());
-    __builtin_prefetch(&c->routineCount_);
   }
 }
 
@@ -325,7 +311,7 @@ void Lifecycle::CollectActivationChanges(GameObject* o, bool parentActive, std::
   o->activeInHierarchy_ = now;
   changed.push_back(o);
   // The hooks' pass reads every component of a changed object: ask for them all together.
-  PrefetchComponents(o);
+  for (const auto& c : o->components_) __builtin_prefetch(c.get());
   // The children's parent is this object, whose flag is now set.
   const auto& children = o->childObjects();
   PrefetchObjects(children);
@@ -455,7 +441,7 @@ void Lifecycle::CollectDestroyed(GameObject* o, std::vector<GameObject*>& out) {
   o->destroying_ = true;
   out.push_back(o);
   // The disable pass reads every component next: ask for them all together.
-  PrefetchComponents(o);
+  for (const auto& c : o->components_) __builtin_prefetch(c.get());
   const auto& children = o->childObjects();
   PrefetchObjects(children);
   for (const auto& child : children) CollectDestroyed(child.get(), out);

@@ -65,10 +65,8 @@ class Lifecycle {
   // parents first.
   static void CollectActivationChanges(GameObject* o, std::vector<GameObject*>& changed);
   static void CollectActivationChanges(GameObject* o, bool parentActive, std::vector<GameObject*>& changed);
-  // Asks for each object's transform, component list and children list ahead of a walk that reads them.
+  // Asks for each object's transform and component list ahead of a walk that reads them.
   static void PrefetchObjects(const std::vector<std::shared_ptr<GameObject>>& objects);
-  // Asks for both lines of each of the object's components.
-  static void PrefetchComponents(const GameObject* object);
   // Lists o and every object below it, parents first, each marked as being destroyed.
   static void CollectDestroyed(GameObject* o, std::vector<GameObject*>& out);
   static void DestroyObjectNow(GameObject* object);
