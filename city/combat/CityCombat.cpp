@@ -188,10 +188,12 @@ void CityCombat::OnCombatModelChanged(const std::shared_ptr<CombatUpdateModel>& 
   }
   if (delta->myUnits != nullptr) UpdateCombatModels(*delta->myUnits);
   if (delta->killedArmies != nullptr) {
-    const auto killed = *delta->killedArmies;
+    // The list is held, not copied: nothing changes a received delta, and a copy of a large one is a heap
+    // block of its own and a count taken on every id.
+    const auto killed = delta->killedArmies;
     // Each cell that loses armies is re-batched once, after the last of them.
     CityCell::RemovalBatch batch;
-    for (const auto& id : killed) {
+    for (const auto& id : *killed) {
       if (id == nullptr) continue;
       auto army = The::modelManager().Get<CombatEntityArmy>(id);
       if (army == nullptr) continue;

@@ -533,6 +533,71 @@ TEST_F(Lifecycle, SetActiveFiresEnableAndDisableDownTheTree) {
   EXPECT_FALSE(off->activeInHierarchy());
 }
 
+// A tree switched off and then queued for destruction in the same frame (as a view that leaves is): the
+// switch-off gives every disable at once, parents first; the frame's end gives only the destroys, children
+// first, and passes over a child that left before. R has children A (with A1, A2), B and C (with C1); B
+// leaves first in each case.
+struct OffThenGoneCase {
+  const char* label;
+  bool switchOff;     // R switched off before its destroy is queued
+  bool bDestroyed;    // B destroyed at once (else moved to the top level)
+  Lines atOnce;       // the hooks before the frame
+  Lines atEnd;        // the hooks of the frame's end
+};
+
+TEST_F(Lifecycle, ATreeSwitchedOffThenDestroyedGivesEachHookOnceInTreeOrder) {
+  const Lines destroys = {"C1.OnDestroy", "C.OnDestroy", "A2.OnDestroy", "A1.OnDestroy", "A.OnDestroy",
+                          "R.OnDestroy"};
+  const Lines disables = {"R.OnDisable", "A.OnDisable", "A1.OnDisable", "A2.OnDisable", "C.OnDisable",
+                          "C1.OnDisable"};
+  Lines bothAtEnd = disables;
+  bothAtEnd.insert(bothAtEnd.end(), destroys.begin(), destroys.end());
+  const OffThenGoneCase cases[] = {
+      {"switched off, then queued; B destroyed before", true, true, disables, destroys},
+      {"switched off, then queued; B moved away before", true, false, disables, destroys},
+      {"only queued; B destroyed before", false, true, {}, bothAtEnd},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    platform::Runtime::Reset();
+    auto make = [](const char* name, GameObject* parent) {
+      GameObject* o = GameObject::Create(name);
+      if (parent != nullptr) o->transform()->SetParent(parent->transform());
+      o->AddComponent<Recorder>();
+      return o;
+    };
+    GameObject* r = make("R", nullptr);
+    GameObject* a = make("A", r);
+    make("A1", a);
+    make("A2", a);
+    GameObject* b = make("B", r);
+    GameObject* cc = make("C", r);
+    make("C1", cc);
+    const Ref<GameObject> bRef = b;
+    pump.Step();
+    Take();
+    if (c.bDestroyed) {
+      Object::DestroyImmediate(b);
+      EXPECT_EQ(Take(), (Lines{"B.OnDisable", "B.OnDestroy"}));
+    } else {
+      b->transform()->SetParent(nullptr);
+    }
+    EXPECT_EQ(r->transform()->childCount(), 2);
+    if (c.switchOff) r->SetActive(false);
+    Object::Destroy(r);
+    EXPECT_EQ(Take(), c.atOnce);
+    pump.Step();
+    // The frame's own updates (of what is still on) are not what is looked at here.
+    Lines atEnd;
+    for (const auto& line : Take()) {
+      if (!line.ends_with(".Update") && !line.ends_with(".LateUpdate")) atEnd.push_back(line);
+    }
+    EXPECT_EQ(atEnd, c.atEnd);
+    EXPECT_EQ(static_cast<bool>(bRef), !c.bDestroyed);
+    EXPECT_EQ(Object::FindObjectsOfType<Recorder>(true).size(), c.bDestroyed ? 0u : 1u);
+  }
+}
+
 TEST_F(Lifecycle, QuitReachesEveryLivingComponentAndSetsTheFlag) {
   GameObject* a = GameObject::Create("A");
   GameObject* b = GameObject::Create("B");
