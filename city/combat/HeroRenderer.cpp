@@ -113,8 +113,15 @@ void HeroRenderer::Update() {
   if (animator->GetInstanceID() != stateAnimatorId_) {
     stateAnimatorId_ = animator->GetInstanceID();
     stateParameter_ = animator->ParameterId("state");
+    stateWrittenVersion_ = 0;  // no count an animator reaches: the first write is made
   }
-  animator->SetInteger(stateParameter_, static_cast<int>(_state));
+  // A figure's state mostly stays for many frames: the parameter is written again only when the state
+  // changed or something else changed a parameter since, so the animator's parameter list is not read.
+  if (_state != stateWritten_ || animator->parametersVersion() != stateWrittenVersion_) {
+    animator->SetInteger(stateParameter_, static_cast<int>(_state));
+    stateWritten_ = _state;
+    stateWrittenVersion_ = animator->parametersVersion();
+  }
   _timerCurAttack -= platform::Time::deltaTime();
   if (_timerCurAttack < 0.0f) {
     _timerCurAttack = AttackDelay();

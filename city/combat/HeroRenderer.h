@@ -9,6 +9,7 @@
 // HeroAnimatorRenderer sits on the same object and answers the clips' events: at a release it shoots one
 // arrow per target cell, at a melee impact it plays the sword hit.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -40,7 +41,22 @@ class HeroRenderer : public BaseBehaviour {
     std::vector<AnimationState> states;
   };
 
+  // What each frame's update reads comes first, in the lines right after the behaviour's own.
   platform::Ref<platform::Animator> _animator;  // may be none
+
+ private:
+  AnimationState _state = AnimationState::Idle;
+  float _timerCurAttack = 0.0f;
+  // The animator's "state" parameter by its id, taken once per animator: the animator is known by its
+  // instance id (never reused), read from the animator itself, so the check reads no second handle.
+  int stateAnimatorId_ = 0;
+  int stateParameter_ = -1;
+  // The animator's count of parameter changes right after this figure last wrote its state, and the state
+  // written: while both hold, the parameter still has that value and the write is left out.
+  std::uint32_t stateWrittenVersion_ = 0;
+  AnimationState stateWritten_ = AnimationState::Idle;
+
+ public:
   std::shared_ptr<SO_Float> _attackDelayTime;
   platform::Ref<platform::Renderer> _outlineRenderer;
   std::vector<platform::Ref<platform::Renderer>> _attitudeRenderers;
@@ -81,17 +97,11 @@ class HeroRenderer : public BaseBehaviour {
 
   // The state's objects have been shown for _state at least once.
   bool stateShown_ = false;
-  // The animator's "state" parameter by its id, taken once per animator: the animator is known by its
-  // instance id (never reused), read from the animator itself, so the check reads no second handle.
-  int stateAnimatorId_ = 0;
-  int stateParameter_ = -1;
   AbstractCombatEntity* Entity() const;
 
-  AnimationState _state = AnimationState::Idle;
   platform::Ref<BaseBehaviour> _entityRef;
   AbstractCombatEntity* _entity = nullptr;
   std::vector<std::shared_ptr<WarTargetModel>> _targets;
-  float _timerCurAttack = 0.0f;
 };
 
 class HeroAnimatorRenderer : public BaseBehaviour {

@@ -122,7 +122,12 @@ void Invoke(const Component* c, const char* hook, F&& f) {
 // (a hole, a component added at the end) is read as it is; a prefetch never faults.
 void PrefetchAhead(const std::vector<Component*>& list, size_t i, size_t n) {
   constexpr size_t kAhead = 8;
-  if (i + kAhead < n && i + kAhead < list.size()) __builtin_prefetch(list[i + kAhead]);
+  if (i + kAhead < n && i + kAhead < list.size()) {
+    // Its first line holds the hook's table, its second the started flag the walk tests first.
+    const Component* c = list[i + kAhead];
+    __builtin_prefetch(c);
+    if (c != nullptr) __builtin_prefetch(SharedCountOf(c) + kCacheLine);
+  }
 }
 
 void CollectSubtree(GameObject* object, std::vector<GameObject*>& out) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -67,6 +68,7 @@ void Animator::SetInteger(int id, int value) {
   int& stored = integers_[static_cast<std::size_t>(id)].second;
   if (stored == value) return;
   stored = value;
+  if (++parametersVersion_ == 0) parametersVersion_ = 1;  // 0 stays a count no animator shows
   chosen_ = false;
 }
 
@@ -262,5 +264,20 @@ void Animator::Update() {
   if (GameObject* object = gameObject(); object == nullptr || destroyed()) return;
   Pose();
 }
+
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+#endif
+void Animator::CheckLayout() {
+  using detail::LineOfField;
+  static_assert(LineOfField(offsetof(Animator, parametersVersion_)) == 1,
+                "the count of parameter changes shares the line the frame loop reads");
+  static_assert(LineOfField(offsetof(Animator, bindings_) + sizeof(bindings_) - 1) == 3,
+                "what a frame reads ends in the fourth line");
+}
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
 
 }  // namespace platform

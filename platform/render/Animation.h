@@ -8,6 +8,7 @@
 // Animator: one state machine (AnimatorController) with integer parameters and triggers, run on game time ×
 // speed: it poses child transforms from its clips and fires their events as messages to its own object.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -101,6 +102,12 @@ struct AnimatorController {
 };
 
 class Animator : public Component {
+ private:
+  // What every frame reads lies at the front, in the lines right after the component's own: the count of
+  // parameter changes, the clocks, the clip playing and its bindings. The parameters' names and the rest
+  // positions, read only on a change, come last.
+  std::uint32_t parametersVersion_ = 1;
+
  public:
   float speed = 1.0f;
   std::shared_ptr<const AnimatorController> controller;
@@ -115,6 +122,9 @@ class Animator : public Component {
   // until set. An id stays valid for the animator's life.
   int ParameterId(std::string_view name);
   void SetInteger(int id, int value);
+  // Counts the changes of the integer parameters' values: a caller that wrote one and finds the count as
+  // its write left it knows every parameter still holds what it held then.
+  std::uint32_t parametersVersion() const { return parametersVersion_; }
   // A trigger stays set until a triggered clip consumes it or it is reset.
   void SetTrigger(std::string_view name);
   void ResetTrigger(std::string_view name);
@@ -134,19 +144,20 @@ class Animator : public Component {
   void Start(std::shared_ptr<const AnimationClip> clip, bool oneShot);
   void Advance(float dt);
   void Pose();
+  static void CheckLayout();
 
   float playbackTime_ = 0.0f;
-  std::vector<std::pair<std::string, int>> integers_;
+  float clipTime_ = 0.0f;
   bool chosen_ = false;  // chosenClip_ is what the parameters select under chosenController_
+  bool oneShot_ = false;
+  bool fresh_ = false;  // the clip has not advanced yet: its events at time 0 are due
+  // Where the first bound transform lay at the last pose: only asked for ahead of the next pose (a
+  // prefetch of an address that went away is harmless), never read through.
+  const char* posedFirst_ = nullptr;
+  std::shared_ptr<const AnimationClip> current_;
   std::shared_ptr<const AnimatorController> chosenController_;  // held, so no other controller takes its address
   std::shared_ptr<const AnimationClip> chosenClip_;
   std::vector<std::string> triggers_;
-  std::shared_ptr<const AnimationClip> current_;
-  bool oneShot_ = false;
-  bool fresh_ = false;  // the clip has not advanced yet: its events at time 0 are due
-  float clipTime_ = 0.0f;
-  // Rest positions of the transforms clips have moved, by path; an entry, once made, never changes.
-  std::vector<std::pair<std::string, Vector3>> rest_;
   // The current clip's tracks bound to their transforms and rest positions once, not looked up by name at
   // every pose; a bound transform that was destroyed or left this object is looked up again.
   struct Binding {
@@ -157,9 +168,9 @@ class Animator : public Component {
   };
   std::shared_ptr<const AnimationClip> boundClip_;
   std::vector<Binding> bindings_;
-  // Where the first bound transform lay at the last pose: only asked for ahead of the next pose (a
-  // prefetch of an address that went away is harmless), never read through.
-  const char* posedFirst_ = nullptr;
+  std::vector<std::pair<std::string, int>> integers_;
+  // Rest positions of the transforms clips have moved, by path; an entry, once made, never changes.
+  std::vector<std::pair<std::string, Vector3>> rest_;
 };
 
 }  // namespace platform

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -470,3 +472,34 @@ TEST(Animator, AParameterChangedMidClipStartsTheClipItChoosesFromItsStart) {
 }
 
 }  // namespace
+
+// The count of parameter changes, which lets a caller that wrote a value tell whether it still holds: it
+// moves with every value that changes, set by name or by id, and stays with a write of the value held, a
+// new parameter's id or a trigger.
+TEST(Animator, TheCountOfParameterChangesMovesExactlyWhenAValueChanges) {
+  testing_support::FramePump pump(0.25);
+  auto* animator = GameObject::Create("figure")->AddComponent<platform::Animator>();
+  const int state = animator->ParameterId("state");
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+    bool moves;
+  };
+  const std::vector<Step> steps = {
+      {"the value held, by id", [&] { animator->SetInteger(state, 0); }, false},
+      {"a new value by id", [&] { animator->SetInteger(state, 1); }, true},
+      {"the value held, by name", [&] { animator->SetInteger("state", 1); }, false},
+      {"a new value by name", [&] { animator->SetInteger("state", 2); }, true},
+      {"a new parameter's id", [&] { animator->ParameterId("speed"); }, false},
+      {"a new parameter set to 0", [&] { animator->SetInteger("tempo", 0); }, false},
+      {"a trigger", [&] { animator->SetTrigger("attack"); }, false},
+      {"a frame", [&] { pump.Step(); }, false},
+      {"another parameter changed", [&] { animator->SetInteger("speed", 3); }, true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    const std::uint32_t before = animator->parametersVersion();
+    step.act();
+    EXPECT_EQ(animator->parametersVersion() != before, step.moves);
+  }
+}

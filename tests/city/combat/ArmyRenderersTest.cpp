@@ -2,6 +2,7 @@
 // attack trigger's cadence on game time, a release shooting arrows, and the flight and fade of an arrow.
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -188,6 +189,56 @@ TEST_F(ArmyRenderers, AFigureGivenAnotherAnimatorSetsItsStateThroughThatAnimator
     EXPECT_EQ(second->GetInteger("speed"), 7);
     platform::Object::Destroy(renderer->gameObject());
     if (!sameObject) platform::Object::Destroy(host);
+    pump.Step();
+  }
+}
+
+// A figure leaves its animator's "state" alone while it still holds the figure's state; whatever else
+// changed a parameter since (the state itself, to another value or back, or another parameter), the
+// figure's next frame sets it again, and a state of its own that changed always reaches the animator.
+TEST_F(ArmyRenderers, AFigureSetsItsStateAgainAfterAnyOtherChangeOfItsAnimatorsParameters) {
+  struct Case {
+    const char* name;
+    std::function<void(platform::Animator&, HeroRenderer&)> meddle;
+    int expected;
+  };
+  const int move = static_cast<int>(HeroState::Move);
+  const std::vector<Case> cases = {
+      {"nothing", [](platform::Animator&, HeroRenderer&) {}, move},
+      {"the state set to another value", [](platform::Animator& a, HeroRenderer&) { a.SetInteger("state", 3); }, move},
+      {"the state set away and back",
+       [move](platform::Animator& a, HeroRenderer&) {
+         a.SetInteger("state", 0);
+         a.SetInteger("state", move);
+       },
+       move},
+      {"another parameter set", [](platform::Animator& a, HeroRenderer&) { a.SetInteger("speed", 4); }, move},
+      {"another parameter set, then the state",
+       [](platform::Animator& a, HeroRenderer&) {
+         a.SetInteger("speed", 4);
+         a.SetInteger("state", 2);
+       },
+       move},
+      {"the figure's own state changed", [](platform::Animator&, HeroRenderer& h) { h.PlayAnimation_AttackMelee(); },
+       static_cast<int>(HeroState::MeleeAttack)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ArmyRenderer* renderer = Visual(2, 2, {{0.0f, 0.0f, 0.0f}});
+    HeroRenderer* hero = Figure(renderer, 0);
+    auto* animator = hero->gameObject()->AddComponent<platform::Animator>();
+    hero->_animator = animator;
+    hero->PlayAnimation_Move();
+    pump.Step();
+    pump.Step();
+    ASSERT_EQ(animator->GetInteger("state"), move);
+    c.meddle(*animator, *hero);
+    pump.Step();
+    EXPECT_EQ(animator->GetInteger("state"), c.expected);
+    // Left alone, it keeps it.
+    pump.Step();
+    EXPECT_EQ(animator->GetInteger("state"), c.expected);
+    platform::Object::Destroy(renderer->gameObject());
     pump.Step();
   }
 }
