@@ -27,6 +27,15 @@ namespace {
 
 class DrawListTest : public ui_test::UiFixture {
  protected:
+  // A camera that sees the square from (-2, -2) to (2, 2), whatever lies before or behind it.
+  platform::Camera* SquareOrthographicCamera() {
+    auto* camera = platform::GameObject::Create("Camera")->AddComponent<platform::Camera>();
+    camera->orthographic = true;
+    camera->orthographicSize = 2.0f;
+    camera->SetAspect(1.0f);
+    camera->nearClipPlane = -10.0f;
+    return camera;
+  }
   const platform::DrawList& Frame() {
     pump.Step();
     return backend.drawList();
@@ -235,11 +244,7 @@ platform::MeshRenderer* UnitQuad(const char* name, platform::Vector3 at) {
 }  // namespace
 
 TEST_F(DrawListTest, RenderersHearWhenTheyComeIntoAndLeaveEveryCamerasView) {
-  auto* camera = platform::GameObject::Create("Camera")->AddComponent<platform::Camera>();
-  camera->orthographic = true;
-  camera->orthographicSize = 2.0f;
-  camera->SetAspect(1.0f);
-  camera->nearClipPlane = -10.0f;
+  platform::Camera* camera = SquareOrthographicCamera();
   platform::MeshRenderer* inside = UnitQuad("Inside", {0, 0, 0});
   platform::MeshRenderer* edge = UnitQuad("Edge", {2.4f, 0, 0});  // reaches 0.1 into the view
   platform::MeshRenderer* outside = UnitQuad("Outside", {3.0f, 0, 0});
@@ -270,11 +275,7 @@ TEST_F(DrawListTest, RenderersHearWhenTheyComeIntoAndLeaveEveryCamerasView) {
 // visibility since the last: another list telling it that it left every view, a renderer going as another
 // comes, one disabled and enabled again between frames.
 TEST_F(DrawListTest, AFrameTellsRenderersWhatChangedSinceTheLastWhoeverChangedIt) {
-  auto* camera = platform::GameObject::Create("Camera")->AddComponent<platform::Camera>();
-  camera->orthographic = true;
-  camera->orthographicSize = 2.0f;
-  camera->SetAspect(1.0f);
-  camera->nearClipPlane = -10.0f;
+  platform::Camera* camera = SquareOrthographicCamera();
   platform::MeshRenderer* inside = UnitQuad("Inside", {0, 0, 0});
   platform::MeshRenderer* edge = UnitQuad("Edge", {1, 0, 0});
   auto* a = inside->gameObject()->AddComponent<VisibilityProbe>();
@@ -435,11 +436,7 @@ TEST_F(DrawListTest, AGraphicDrawsUnderTheCanvasItNowLiesUnder) {
 // A frame that is not drawn still does what drawing does to the scene: the renderers learn what the cameras
 // see, exactly as a drawn frame tells them, and no camera or canvas command is made.
 TEST_F(DrawListTest, AFrameBuiltWithoutDrawingTellsRenderersWhatTheCamerasSee) {
-  auto* camera = platform::GameObject::Create("Camera")->AddComponent<platform::Camera>();
-  camera->orthographic = true;
-  camera->orthographicSize = 2.0f;
-  camera->SetAspect(1.0f);
-  camera->nearClipPlane = -10.0f;
+  platform::Camera* camera = SquareOrthographicCamera();
   platform::MeshRenderer* inside = UnitQuad("Inside", {0, 0, 0});
   platform::MeshRenderer* outside = UnitQuad("Outside", {3.0f, 0, 0});
   auto* a = inside->gameObject()->AddComponent<VisibilityProbe>();
