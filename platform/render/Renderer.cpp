@@ -18,9 +18,10 @@ Slots& DrawSlots() {
   return slots;
 }
 
-std::uint64_t& Stamp() {
-  static std::uint64_t stamp = 0;
-  return stamp;
+// Moves with every change of a renderer's visibility; joins and leaves are counted by the enabled list.
+std::uint64_t& VisibilityChanges() {
+  static std::uint64_t changes = 0;
+  return changes;
 }
 
 }  // namespace
@@ -31,10 +32,9 @@ const std::vector<Renderer*>& Renderer::ActiveRenderers() {
 
 int Renderer::SlotCount() { return DrawSlots().count; }
 
-std::uint64_t RenderersStamp() { return Stamp(); }
+std::uint64_t RenderersStamp() { return EnabledList<Renderer>::Changes() + VisibilityChanges(); }
 
 void Renderer::OnEnable() {
-  ++Stamp();
   EnabledList<Renderer>::Add(this, enabledPlace_);
   if (drawSlot_ < 0) {
     Slots& slots = DrawSlots();
@@ -48,7 +48,6 @@ void Renderer::OnEnable() {
 }
 
 void Renderer::OnDisable() {
-  ++Stamp();
   EnabledList<Renderer>::Remove(enabledPlace_);
   if (drawSlot_ >= 0) {
     DrawSlots().free.push_back(drawSlot_);
@@ -60,7 +59,7 @@ void Renderer::OnDisable() {
 void Renderer::SetVisibleThisFrame(bool visible) {
   if (visible == visible_) return;
   visible_ = visible;
-  ++Stamp();
+  ++VisibilityChanges();
   // A handler may add or remove components: walk a copy.
   std::vector<Component*> components = gameObject()->GetComponents<Component>();
   for (Component* component : components) {
