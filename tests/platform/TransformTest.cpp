@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -368,47 +369,50 @@ TEST_F(Transforms, EveryWorldPlacementEqualsTheOneWorkedOutFromScratchAfterAnySe
   }
 }
 
-// A tree with a chain 24 deep and branches hanging off it, changed, re-parented and read in a long
-// pseudo-random sequence, so that marks meet every mix of clean and dirty transforms on their way down. Each
-// read must give what the chain gives from scratch, and a version that did not move must come with the very
-// matrix it came with before.
+// A tree with a chain 24 deep and branches hanging off it, changed, re-parented, grown, cut and read in a
+// long pseudo-random sequence, so that marks meet every mix of clean and dirty transforms on their way down,
+// and children's lists hold gaps where a child was destroyed. Each read must give what the chain gives
+// from scratch, and a version that did not move must come with the very matrix it came with before.
 TEST_F(Transforms, LongRandomSequencesOverADeepTreeReadWhatTheChainGivesFromScratch) {
   constexpr int kChain = 24;
   constexpr int kNodes = 40;
   std::minstd_rand random(20261220);
-  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % static_cast<unsigned>(n)); };
   auto value = [&](float low, float high) {
     return low + (high - low) * static_cast<float>(random() % 1000) / 1000.0f;
   };
   std::vector<platform::Transform*> nodes;
-  for (int i = 0; i < kNodes; ++i) {
-    platform::Transform* t = GameObject::Create("N" + std::to_string(i))->transform();
-    if (i > 0) t->SetParent(nodes[static_cast<size_t>(i < kChain ? i - 1 : pick(i))], false);
+  int made = 0;
+  auto make = [&](platform::Transform* parent) {
+    platform::Transform* t = GameObject::Create("N" + std::to_string(made++))->transform();
+    if (parent != nullptr) t->SetParent(parent, false);
     t->SetLocalPosition({value(-1, 1), value(-1, 1), value(-1, 1)});
     nodes.push_back(t);
+  };
+  for (int i = 0; i < kNodes; ++i) {
+    make(i == 0 ? nullptr : nodes[i < kChain ? nodes.size() - 1 : pick(nodes.size())]);
   }
   struct Seen {
     std::uint64_t version = 0;
     platform::Matrix4x4 matrix;
   };
-  std::vector<Seen> seen(kNodes);
-  auto check = [&](int i, int step) {
-    platform::Transform* t = nodes[static_cast<size_t>(i)];
+  std::map<const platform::Transform*, Seen> seen;
+  auto check = [&](platform::Transform* t, int step) {
     const Fresh fresh = FromScratch(t);
     const std::uint64_t version = t->worldVersion();
     ASSERT_NE(version, 0u);
     ASSERT_TRUE(SameBits(t->localToWorldMatrix(), fresh.matrix)) << "step " << step << ": " << t->name();
     ASSERT_TRUE(SameBits(t->rotation(), fresh.rotation)) << "step " << step << ": " << t->name();
     ASSERT_TRUE(SameBits(t->lossyScale(), fresh.scale)) << "step " << step << ": " << t->name();
-    Seen& last = seen[static_cast<size_t>(i)];
+    Seen& last = seen[t];
     if (version == last.version) {
       ASSERT_TRUE(SameBits(t->localToWorldMatrix(), last.matrix)) << "step " << step << ": " << t->name();
     }
     last = {version, t->localToWorldMatrix()};
   };
-  for (int step = 0; step < 3000; ++step) {
-    platform::Transform* t = nodes[static_cast<size_t>(pick(kNodes))];
-    switch (pick(8)) {
+  for (int step = 0; step < 4000; ++step) {
+    platform::Transform* t = nodes[pick(nodes.size())];
+    switch (pick(10)) {
       case 0:
         t->SetLocalPosition({value(-1, 1), value(-1, 1), value(-1, 1)});
         break;
@@ -420,17 +424,35 @@ TEST_F(Transforms, LongRandomSequencesOverADeepTreeReadWhatTheChainGivesFromScra
         t->SetLocalScale(pick(2) == 0 ? Vector3::one : Vector3(value(0.5f, 2), value(0.5f, 2), value(0.5f, 2)));
         break;
       case 3: {
-        platform::Transform* parent = pick(6) == 0 ? nullptr : nodes[static_cast<size_t>(pick(kNodes))];
+        platform::Transform* parent = pick(6) == 0 ? nullptr : nodes[pick(nodes.size())];
         if (parent == nullptr || !parent->IsChildOf(t)) t->SetParent(parent, pick(2) == 0);
         break;
       }
+      case 4:  // a new child, under a transform that may be dirty
+        make(t);
+        break;
+      case 5: {
+        // A subtree destroyed, its parent's list left with a gap; the parent is then changed and read
+        // before anything else reads that list.
+        if (nodes.size() < static_cast<std::size_t>(kNodes / 2) || t->parent() == nullptr) break;
+        platform::Transform* parent = t->parent();
+        platform::Object::DestroyImmediate(t->gameObject());
+        std::erase_if(nodes, [&seen](platform::Transform* each) {
+          if (!each->destroyed()) return false;
+          seen.erase(each);
+          return true;
+        });
+        parent->SetLocalPosition({value(-1, 1), value(-1, 1), value(-1, 1)});
+        check(parent, step);
+        break;
+      }
       default:
-        check(pick(kNodes), step);
+        check(nodes[pick(nodes.size())], step);
         break;
     }
     if (HasFatalFailure()) return;
   }
-  for (int i = 0; i < kNodes; ++i) check(i, -1);
+  for (platform::Transform* t : nodes) check(t, -1);
 }
 
 // A destroyed transform leaves its tree for the top level: it keeps the placement it held, or, when a change
