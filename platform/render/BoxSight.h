@@ -140,4 +140,10 @@ inline bool QuickSight(const Vector3& lo, const Vector3& hi, const Matrix4x4& to
   return true;
 }
 
+// The sight of a box: from its centre and extents where that tells it, from its corners otherwise.
+inline BoxSight SightOf(const Vector3& lo, const Vector3& hi, const Matrix4x4& toEye, const SightView& view) {
+  if (BoxSight quick; QuickSight(lo, hi, toEye, view, quick)) return quick;
+  return SightByCorners(lo, hi, toEye, view);
+}
+
 }  // namespace platform::detail

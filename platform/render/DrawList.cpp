@@ -1244,12 +1244,7 @@ bool EmitMesh(DrawCommand& cmd, const CameraView& view, int camera, MeshRenderer
 bool SeesBounds(const CameraView& view, Renderer& renderer) {
   Vector3 lo, hi;
   if (!renderer.LocalBounds(lo, hi)) return false;
-  const Matrix4x4 toEye = view.worldToEye * renderer.transform()->localToWorldMatrix();
-  const detail::SightView sight = view.Sight();
-  if (detail::BoxSight quick; detail::QuickSight(lo, hi, toEye, sight, quick)) return quick.seen;
-  detail::EyeCorners eyes;
-  detail::CornersToEye(lo, hi, toEye, eyes);
-  return detail::SeesCorners(sight, eyes);
+  return detail::SightOf(lo, hi, view.worldToEye * renderer.transform()->localToWorldMatrix(), view.Sight()).seen;
 }
 
 // Camera-facing quads of the burst: one ring of them, spreading and rising as the system's clock runs.
@@ -1695,19 +1690,9 @@ struct DrawList::Kept {
     held.sightBuild = build;
     held.inFrontKnown = SameBits(lo, content.lo) && SameBits(hi, content.hi);
     // Most boxes lie clear of every plane they could cross: told without their corners.
-    const detail::SightView sight = view.Sight();
-    if (detail::BoxSight quick; detail::QuickSight(lo, hi, held.toEye, sight, quick)) {
-      if (held.inFrontKnown) held.inFront = content.finite && quick.inFront;
-      return quick.seen;
-    }
-    detail::EyeCorners eyes;
-    detail::CornersToEye(lo, hi, held.toEye, eyes);
-    if (held.inFrontKnown) {
-      held.inFront = content.finite && std::all_of(eyes.begin(), eyes.end(), [&sight](const Vector3& eye) {
-                       return detail::InFront(eye, sight);
-                     });
-    }
-    return detail::SeesCorners(sight, eyes);
+    const detail::BoxSight sight = detail::SightOf(lo, hi, held.toEye, view.Sight());
+    if (held.inFrontKnown) held.inFront = content.finite && sight.inFront;
+    return sight.seen;
   }
 
   void Capture(RendererEntry& e, RendererHeld& held, const Renderer& r, std::uint64_t cameraStamp) {

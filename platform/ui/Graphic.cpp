@@ -29,13 +29,13 @@ const std::vector<Graphic*>& Graphic::ActiveRaycastTargets() {
     std::vector<Graphic*> list;
   };
   static Targets targets;
-  const std::vector<Graphic*>& graphics = ActiveGraphics();
   const std::uint64_t registryChanges = EnabledList<Graphic>::Changes();
-  if (targets.made && targets.registryChanges == registryChanges && targets.flagChanges == detail::raycastTargetChanges) {
+  if (targets.made && targets.registryChanges == registryChanges &&
+      targets.flagChanges == detail::raycastTargetChanges) {
     return targets.list;
   }
   targets.list.clear();
-  for (Graphic* graphic : graphics) {
+  for (Graphic* graphic : ActiveGraphics()) {
     if (graphic->raycastTarget) targets.list.push_back(graphic);
   }
   targets.made = true;
